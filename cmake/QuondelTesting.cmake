@@ -1,0 +1,18 @@
+# Every tests/<dir>/test_*.cpp becomes one GoogleTest executable registered with CTest.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# quondel_add_gtests(<dir-prefix> LIBS <targets...>): one executable per test_*.cpp in the
+# calling directory, linked with the given targets and GoogleTest's main.
+function(quondel_add_gtests prefix)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
+  foreach(source IN LISTS test_sources)
+    get_filename_component(name "${source}" NAME_WE)
+    set(target "${prefix}_${name}")
+    add_executable(${target} "${source}")
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE QUONDEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+  endforeach()
+endfunction()

@@ -1,0 +1,72 @@
+#pragma once
+// The document base: path name, title, modified flag, its views, and the open and save
+// steps that read and write the whole file. A derived document supplies its bytes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CRecentFileList;
+class IDocumentView;
+class IUserPrompt;
+
+class CDocument {
+public:
+    // recentFiles may be absent (tools that keep no recent-file list).
+    explicit CDocument(IUserPrompt &prompt, CRecentFileList *recentFiles = nullptr);
+    virtual ~CDocument();
+    CDocument(const CDocument &) = delete;
+    CDocument &operator=(const CDocument &) = delete;
+
+    const std::string &GetPathName() const { return m_strPathName; }
+    // The title becomes the file name; the file goes on the recent-file list when asked.
+    void SetPathName(const std::string &path, bool addToRecentFiles = true);
+    // No path, the default title.
+    void ClearPathName();
+    const std::string &GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string &title) { m_strTitle = title; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    void AddView(IDocumentView *view);
+    void RemoveView(IDocumentView *view);
+    bool HasViews() const { return !m_views.empty(); }
+    void UpdateAllViews();
+    void CommitViewEdits();
+
+    // The framework's steps. New clears the path name and the modified flag and leaves the
+    // contents alone. Open reads the whole file and hands it to ReadFromBytes; a file that
+    // cannot be read or is refused shows the framework's failure message, and the contents
+    // are then emptied (DeleteContents). Save writes WriteToBytes atomically (temporary file
+    // in the same directory, then rename, keeping the old file's permissions), clears the
+    // modified flag on success and shows the failure message otherwise. Neither open nor
+    // save changes the path name: OpenDocumentFile does for opening, derived documents for
+    // saving.
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const char *path);
+    virtual bool OnSaveDocument(const char *path);
+
+    // The template's open: OnOpenDocument, then on success the path name (and recent files).
+    bool OpenDocumentFile(const char *path);
+
+    // The default title of a document without a path.
+    static const char *DefaultTitle();
+
+protected:
+    // Replace the contents from the file's bytes; on refusal say why in error (one line,
+    // no trailing period) and leave the document in any consistent state.
+    virtual bool ReadFromBytes(std::string_view bytes, std::string &error) = 0;
+    virtual std::string WriteToBytes() const = 0;
+    virtual void DeleteContents() {}
+
+    IUserPrompt &Prompt() const { return m_prompt; }
+    CRecentFileList *RecentFiles() const { return m_pRecentFiles; }
+
+private:
+    IUserPrompt &m_prompt;
+    CRecentFileList *m_pRecentFiles;
+    std::string m_strPathName;
+    std::string m_strTitle;
+    bool m_bModified = false;
+    std::vector<IDocumentView *> m_views;
+};

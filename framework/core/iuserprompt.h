@@ -1,0 +1,33 @@
+#pragma once
+// The one way the program asks the user anything. The model talks only to this interface;
+// the application installs the Qt implementation (CQtUserPrompt), tests a scripted one
+// (CScriptedPrompt) that checks every text.
+
+#include <optional>
+#include <string>
+
+enum class PromptIcon { None, Error, Exclamation, Question, Information };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class PromptAnswer { Ok, Cancel, Yes, No };
+
+struct FileChooserRequest {
+    std::string title;         // empty: the chooser's own default title
+    std::string directory;     // where the chooser starts; empty: the current directory
+    std::string initialName;   // file name proposed (save) or preselected (open)
+    std::string defaultSuffix; // without the dot, appended when the user types none
+    // Filters in the traditional form "Name (*.x)|*.x|All Files (*.*)|*.*||".
+    std::string filter;
+};
+
+class IUserPrompt {
+public:
+    virtual ~IUserPrompt() = default;
+
+    // A modal message box. Texts are UTF-8 and shown exactly as given.
+    virtual PromptAnswer Message(const std::string &text, PromptIcon icon,
+                                 PromptButtons buttons = PromptButtons::Ok) = 0;
+    // A file to open or to save to; nothing when the user cancels. Choosing an existing file
+    // to save to asks no overwrite question.
+    virtual std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) = 0;
+    virtual std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) = 0;
+};

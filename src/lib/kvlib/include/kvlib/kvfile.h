@@ -1,0 +1,37 @@
+/* Files and directories, the environment, the current directory and text lines. */
+#ifndef KVLIB_KVFILE_H
+#define KVLIB_KVFILE_H
+
+#include <stdio.h>
+
+#include <kvlib/kvresult.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int kvFileTest(const char *path, int kind);
+int kvFileTestFull(const char *path, int kind, char *out);
+int kvFileExists(const char *path);
+/* mtime is local time in seconds since the epoch; each output is optional. */
+int kvFileStat(const char *path, long *mtime, long *size, int *kind);
+int kvFileRemove(const char *path, int kind);
+int kvFileCopy(const char *src, const char *dst);
+int kvFileCreate(const char *path, int kind);
+/* Creates a new empty file "kvXXXXXX" in the directory; the buffer receives its path. */
+int kvFileTempName(char *dir);
+
+/* The value lives in a shared 512-byte buffer that the next call overwrites. */
+const char *kvGetEnv(const char *name);
+int kvGetEnvCopy(const char *name, char *out);
+int kvGetCwd(char *out);
+
+char *kvFgets(char *buf, int n, FILE *stream);
+/* The line lives in a shared growing buffer that the next call overwrites. */
+char *kvReadLine(FILE *stream);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,13 @@
+/* The runtime library. */
+#ifndef KVLIB_KVLIB_H
+#define KVLIB_KVLIB_H
+
+#include <kvlib/kvresult.h>
+#include <kvlib/kvmem.h>
+#include <kvlib/kvexit.h>
+#include <kvlib/kvstr.h>
+#include <kvlib/kvpath.h>
+#include <kvlib/kvfile.h>
+#include <kvlib/kvtdir.h>
+
+#endif

@@ -4,7 +4,7 @@
 #define KVLIB_KVEXIT_H
 
 #ifdef __cplusplus
-#define KV_NORETURN KV_NORETURN
+#define KV_NORETURN [[noreturn]]
 extern "C" {
 #else
 #define KV_NORETURN _Noreturn

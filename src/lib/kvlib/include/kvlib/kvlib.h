@@ -9,5 +9,9 @@
 #include <kvlib/kvpath.h>
 #include <kvlib/kvfile.h>
 #include <kvlib/kvtdir.h>
+#include <kvlib/kvhash.h>
+#include <kvlib/kvregexp.h>
+#include <kvlib/kvfmt.h>
+#include <kvlib/kverr.h>
 
 #endif

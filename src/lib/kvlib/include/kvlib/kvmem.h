@@ -22,6 +22,10 @@ void kvMemFlFree(void *p, size_t size);
 
 typedef void (*kvPurgeFnT)(void);
 void kvMemAddPurge(kvPurgeFnT routine);
+/* The usage report of debug mode, one line at a time; nothing outside debug mode. */
+void kvMemReport(void (*output)(const char *line));
+/* The hash of tag texts (also used for other text keys). */
+unsigned kvStrHash(const char *text);
 
 /* The system allocator with the retry rule; never absent. */
 void *kvMemRawAlloc(size_t size);

@@ -1,0 +1,92 @@
+#pragma once
+// The project document: a primary directory and a library search list, read from and
+// written to a .kpj file. Every change to a project's libraries goes through the library
+// operations here, which ask a linked schematic editor first.
+
+#include <string>
+#include <string_view>
+
+#include "framework/core/cdocument.h"
+#include "project/clibrarygroup.h"
+
+class CRecentFileList;
+class IEditorLink;
+class IQuondelHost;
+class IUserPrompt;
+
+class CQuondelDoc : public CDocument {
+public:
+    // The primary directory starts as the current working directory.
+    CQuondelDoc(IUserPrompt &prompt, IQuondelHost &host, CRecentFileList *recentFiles = nullptr);
+    ~CQuondelDoc() override;
+
+    // New: path name cleared; at a start without an active project the old project list
+    // (vf/project.lst along TDIR) is looked up, otherwise the user may clear the libraries.
+    bool OnNewDocument() override;
+    // Open with the file checks (missing, not accessible, empty); the file's list and
+    // primary directory replace the current ones; the primary directory becomes current.
+    bool OnOpenDocument(const char *path) override;
+    // Checks the primary directory, makes the project active when the main window exists,
+    // writes the file atomically and takes the path as the document's path name.
+    bool OnSaveDocument(const char *path) override;
+
+    // The Save command (57603) and the Save As command (57604); true when the project was
+    // saved.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+
+    // Trims the primary directory, refuses a blank one or one with control characters,
+    // offers to create a missing one, and makes it current. False: do not go on.
+    bool CheckPrimaryDirectory();
+    std::string GetPrimaryDirectory() const { return m_strPrimaryDirectory; }
+    void SetPrimaryDirectory(const char *dir);
+
+    // Rewrites plotvane.ini in the primary directory from its template, keeping the
+    // previous file as plotvane.bak. Failures are shown to the user only.
+    void WriteSearchOrderFile();
+    // Saves (asking for a path when there is none), then rewrites plotvane.ini and records
+    // the project with the office library.
+    void SetActive();
+
+    // Library operations; positions are 0-based.
+    // False for a position outside -1..count (-1 appends), for a path or alias with a
+    // control character, or when a linked editor refuses.
+    bool AddLib(const char *path, const char *alias, int type, int position);
+    bool DeleteLib(int index);
+    // to counts in the list without the moved entry.
+    bool MoveLib(int from, int to);
+    // Returns the change of the count (0 or negative).
+    int RemoveAllLibraries();
+    bool IsLibDeleteable(const char *path, const char *alias, int type);
+    int GetNumLibraries() const { return m_libraries.GetCount(); }
+    // -1 / "" for an index outside the list.
+    int GetLibraryType(int index) const;
+    std::string GetLibraryPath(int index) const;
+    std::string GetLibraryAlias(int index) const;
+
+    const CLibraryGroup &GetLibraries() const { return m_libraries; }
+    CLibraryGroup &GetLibraries() { return m_libraries; }
+    const std::string &GetProjectFile() const { return m_strProjectFile; }
+    // The old-release project list found at a start without an active project, or "".
+    const std::string &GetProjectList() const { return m_strProjectList; }
+    IQuondelHost &Host() const { return m_host; }
+
+    // The file filter of the project file choosers.
+    static constexpr const char *kFileFilter = "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||";
+
+protected:
+    bool ReadFromBytes(std::string_view bytes, std::string &error) override;
+    std::string WriteToBytes() const override;
+    void DeleteContents() override;
+
+private:
+    // The editor link when an editor is linked and answers, else none.
+    IEditorLink *AliveEditor();
+    void ChangeToPrimaryDirectory() const;
+
+    IQuondelHost &m_host;
+    std::string m_strProjectFile;
+    std::string m_strProjectList;
+    std::string m_strPrimaryDirectory;
+    CLibraryGroup m_libraries;
+};

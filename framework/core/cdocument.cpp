@@ -1,0 +1,214 @@
+#include "framework/core/cdocument.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/core/atomicfile.h"
+#include "framework/core/crecentfilelist.h"
+#include "framework/core/documentfile.h"
+#include "framework/core/idocumentview.h"
+#include "framework/core/iuserprompt.h"
+
+namespace {
+
+std::string FileNameOf(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string AbsolutePath(const std::string &path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+std::string FormatFailure(const char *pattern, const std::string &path, const std::string &reason)
+{
+    std::string text = pattern;
+    const auto first = text.find("%s");
+    text.replace(first, 2, path);
+    const auto second = text.find("%s", first + path.size());
+    text.replace(second, 2, reason);
+    return text;
+}
+
+} // namespace
+
+const char *const kDocumentOpenFailure = "Unable to open the project file %s: %s.";
+const char *const kDocumentSaveFailure = "Unable to save the project file %s: %s.";
+
+bool ReadWholeFile(const std::string &path, std::string &bytes, std::string &error)
+{
+    bytes.clear();
+    error.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        close(fd);
+        return false;
+    }
+    if (st.st_size > kDocumentFileMaxBytes) {
+        error = "the file is larger than 512 MiB";
+        close(fd);
+        return false;
+    }
+    // The size is a hint only (the file may change meanwhile); reading stops at the cap.
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = std::strerror(errno);
+            break;
+        }
+        if (got == 0)
+            break;
+        if (bytes.size() + static_cast<size_t>(got) > static_cast<size_t>(kDocumentFileMaxBytes)) {
+            error = "the file is larger than 512 MiB";
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    if (!error.empty()) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return false;
+    }
+    return true;
+}
+
+CDocument::CDocument(IUserPrompt &prompt, CRecentFileList *recentFiles)
+    : m_prompt(prompt), m_pRecentFiles(recentFiles), m_strTitle(DefaultTitle())
+{
+}
+
+CDocument::~CDocument() = default;
+
+const char *CDocument::DefaultTitle()
+{
+    return "Untitled";
+}
+
+void CDocument::SetPathName(const std::string &path, bool addToRecentFiles)
+{
+    m_strPathName = AbsolutePath(path);
+    m_strTitle = FileNameOf(m_strPathName);
+    if (m_strTitle.empty())
+        m_strTitle = DefaultTitle();
+    if (addToRecentFiles && m_pRecentFiles != nullptr && !m_strPathName.empty()) {
+        m_pRecentFiles->Add(m_strPathName);
+        m_pRecentFiles->WriteSettings();
+    }
+}
+
+void CDocument::ClearPathName()
+{
+    m_strPathName.clear();
+    m_strTitle = DefaultTitle();
+}
+
+void CDocument::AddView(IDocumentView *view)
+{
+    if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CDocument::RemoveView(IDocumentView *view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CDocument::UpdateAllViews()
+{
+    // A copy, so that a view may detach itself while it is told.
+    const auto views = m_views;
+    for (IDocumentView *view : views)
+        view->OnUpdate(*this);
+}
+
+void CDocument::CommitViewEdits()
+{
+    const auto views = m_views;
+    for (IDocumentView *view : views)
+        view->CommitEdits(*this);
+}
+
+bool CDocument::OnNewDocument()
+{
+    ClearPathName();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const char *path)
+{
+    const std::string name = path != nullptr ? path : "";
+    std::string bytes;
+    std::string error;
+    bool ok = !name.empty() && ReadWholeFile(name, bytes, error);
+    if (name.empty())
+        error = "no file name given";
+    if (ok) {
+        ok = ReadFromBytes(bytes, error);
+        if (!ok && error.empty())
+            error = "the file is not a valid project file";
+    }
+    if (!ok) {
+        DeleteContents();
+        SetModifiedFlag(false);
+        UpdateAllViews();
+        m_prompt.Message(FormatFailure(kDocumentOpenFailure, name, error), PromptIcon::Error);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const char *path)
+{
+    const std::string name = path != nullptr ? path : "";
+    std::string error;
+    bool ok = false;
+    if (name.empty())
+        error = "no file name given";
+    else
+        ok = WriteFileAtomically(name, WriteToBytes(), error);
+    if (!ok) {
+        m_prompt.Message(FormatFailure(kDocumentSaveFailure, name, error), PromptIcon::Error);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OpenDocumentFile(const char *path)
+{
+    if (!OnOpenDocument(path))
+        return false;
+    SetPathName(path);
+    UpdateAllViews();
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Reading a document's file whole, and the framework's messages when a document file
+// cannot be read or written (the first %s is the path, the second the reason).
+
+#include <cstdint>
+#include <string>
+
+// No document file is larger; a bigger one is refused before anything is allocated.
+constexpr std::int64_t kDocumentFileMaxBytes = std::int64_t{512} * 1024 * 1024;
+
+extern const char *const kDocumentOpenFailure; // "Unable to open the project file %s: %s."
+extern const char *const kDocumentSaveFailure; // "Unable to save the project file %s: %s."
+
+// The whole regular file at path, at most kDocumentFileMaxBytes; otherwise false and the
+// reason (one line, no trailing period) in error.
+bool ReadWholeFile(const std::string &path, std::string &bytes, std::string &error);

@@ -1,0 +1,25 @@
+#include "framework/core/settingsstore.h"
+
+#include <cstdlib>
+
+#include <QFile>
+
+std::string ConfigHomeDirectory()
+{
+    const char *xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return xdg;
+    const char *home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.config";
+    return {};
+}
+
+QString SettingsStorePath()
+{
+    const std::string home = ConfigHomeDirectory();
+    if (home.empty())
+        return {};
+    return QFile::decodeName(home.c_str())
+           + QStringLiteral("/Korvalent/Korvalent Project Manager.ini");
+}

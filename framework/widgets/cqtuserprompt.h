@@ -1,0 +1,34 @@
+#pragma once
+// The ask-the-user service of the running program: Qt message boxes and file dialogs.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "framework/core/iuserprompt.h"
+
+class CQtUserPrompt : public IUserPrompt {
+public:
+    explicit CQtUserPrompt(QWidget *parent = nullptr) : m_parent(parent) {}
+
+    // The window the dialogs are modal to (the main window once it exists).
+    void SetParent(QWidget *parent) { m_parent = parent; }
+
+    PromptAnswer Message(const std::string &text, PromptIcon icon,
+                         PromptButtons buttons = PromptButtons::Ok) override;
+    std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
+    std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
+
+    // "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||" -> "Project File (*.kpj);;All Files (*)":
+    // each name keeps its text before the parenthesis and gets its own patterns, separated
+    // by blanks, with "*.*" as "*" (on this system a file name need not have a dot).
+    static QString ConvertFilter(const std::string &filter);
+
+    // The title of every message box.
+    static const char *WindowTitle() { return "Korvalent Project Manager"; }
+
+private:
+    std::optional<std::string> ChooseFile(const FileChooserRequest &request, bool save);
+
+    QPointer<QWidget> m_parent;
+};

@@ -52,8 +52,10 @@ public:
     // False for a position outside -1..count (-1 appends), for a path or alias with a
     // control character, or when a linked editor refuses.
     bool AddLib(const char *path, const char *alias, int type, int position);
+    // False for an index outside the list or when a linked editor refuses.
     bool DeleteLib(int index);
-    // to counts in the list without the moved entry.
+    // to counts in the list without the moved entry (-1 appends); false and no change for
+    // a from or to outside the list.
     bool MoveLib(int from, int to);
     // Returns the change of the count (0 or negative).
     int RemoveAllLibraries();
@@ -70,6 +72,11 @@ public:
     // The old-release project list found at a start without an active project, or "".
     const std::string &GetProjectList() const { return m_strProjectList; }
     IQuondelHost &Host() const { return m_host; }
+    IUserPrompt &UserPrompt() const { return Prompt(); }
+
+    // Replaces a linked editor's project with this one: new project, project path, the
+    // primary directory, then every library in search order.
+    void PushToEditor();
 
     // The file filter of the project file choosers.
     static constexpr const char *kFileFilter = "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||";

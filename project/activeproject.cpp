@@ -1,0 +1,18 @@
+#include "project/activeproject.h"
+
+#include "framework/core/iuserprompt.h"
+#include "project/cquondeldoc.h"
+#include "project/iquondelhost.h"
+#include "suite/ctarnwickoffice.h"
+
+void MakeActiveProject(IQuondelHost &host, const char *projectFile)
+{
+    CQuondelDoc *document = host.ActiveDocument();
+    if (!host.HasMainWindow() || document == nullptr)
+        return;
+    document->WriteSearchOrderFile();
+    CTarnwickOffice *office = host.Office();
+    const std::string primary = document->GetPrimaryDirectory();
+    if (office == nullptr || office->DefineActiveProject(projectFile, primary.c_str()) == 0)
+        document->UserPrompt().Message("Unable to set active project", PromptIcon::Error);
+}

@@ -1,0 +1,86 @@
+#include "project/clibrarygroup.h"
+
+#include <algorithm>
+
+#include <kvlib/kvstr.h>
+
+#include "project/cquondeldoc.h"
+
+CPlotvaneLibrary *CLibraryGroup::GetAt(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_arLibraries[static_cast<size_t>(index)].get();
+}
+
+int CLibraryGroup::IndexOf(const CPlotvaneLibrary *entry) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_arLibraries[static_cast<size_t>(i)].get() == entry)
+            return i;
+    }
+    return -1;
+}
+
+int CLibraryGroup::Find(int type, const char *path, const char *alias) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const CPlotvaneLibrary &entry = *m_arLibraries[static_cast<size_t>(i)];
+        if (entry.GetType() == type && kvStrCaseEqual(entry.GetPath().c_str(), path ? path : "") &&
+            kvStrCaseEqual(entry.GetAlias().c_str(), alias ? alias : ""))
+            return i;
+    }
+    return -1;
+}
+
+int CLibraryGroup::Add(int type, const char *path, const char *alias)
+{
+    m_arLibraries.push_back(
+        std::make_unique<CPlotvaneLibrary>(this, type, path ? path : "", alias ? alias : ""));
+    return 1;
+}
+
+int CLibraryGroup::InsertAt(int type, const char *path, const char *alias, int pos)
+{
+    if (pos < 0 || pos > GetCount())
+        return 0;
+    m_arLibraries.insert(
+        m_arLibraries.begin() + pos,
+        std::make_unique<CPlotvaneLibrary>(this, type, path ? path : "", alias ? alias : ""));
+    return 1;
+}
+
+void CLibraryGroup::Remove(CPlotvaneLibrary *entry)
+{
+    const int index = IndexOf(entry);
+    if (index < 0)
+        return;
+    m_arLibraries.erase(m_arLibraries.begin() + index);
+    if (m_pDocument != nullptr)
+        m_pDocument->SetModifiedFlag(true);
+}
+
+void CLibraryGroup::RemoveAll()
+{
+    m_arLibraries.clear();
+}
+
+int CLibraryGroup::DeleteThroughDocument(CPlotvaneLibrary *entry)
+{
+    if (m_pDocument == nullptr)
+        return 0;
+    return m_pDocument->DeleteLib(IndexOf(entry)) ? 1 : 0;
+}
+
+void CLibraryGroup::Adopt(std::vector<std::unique_ptr<CPlotvaneLibrary>> entries)
+{
+    m_arLibraries = std::move(entries);
+    for (auto &entry : m_arLibraries)
+        entry->SetGroup(this);
+}
+
+void CLibraryGroup::UpdateImages()
+{
+    for (auto &entry : m_arLibraries)
+        entry->UpdateImage();
+}

@@ -1,0 +1,408 @@
+#include "project/cquondeldoc.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <kvlib/kvfile.h>
+#include <kvlib/kvpath.h>
+#include <kvlib/kvstr.h>
+#include <kvlib/kvtdir.h>
+
+#include "framework/core/iuserprompt.h"
+#include "project/activeproject.h"
+#include "project/ieditorlink.h"
+#include "project/iquondelhost.h"
+#include "project/kpjfile.h"
+#include "suite/ctarnwickoffice.h"
+
+namespace {
+
+std::string CurrentDirectory()
+{
+    char buf[kvPathBufSize];
+    if (::getcwd(buf, sizeof buf) == nullptr)
+        return {};
+    return buf;
+}
+
+// The whitespace set the primary directory is trimmed of.
+constexpr const char *kBlanks = " \t\n\v\f\r";
+
+std::string Trimmed(const std::string &s)
+{
+    const size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string::npos)
+        return {};
+    const size_t last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+std::string Format(const char *format, const std::string &arg)
+{
+    std::string text = format;
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, arg);
+    return text;
+}
+
+// The editor's type for a library offered with AddLib.
+int EditorTypeForAdd(int type)
+{
+    if (type == LibWriteable)
+        return 1;
+    if (type == LibMegafile)
+        return 3;
+    return 2;
+}
+
+// The editor's type for a library sent with PushToEditor.
+int EditorTypeForPush(int type)
+{
+    if (type == LibReadonly)
+        return 2;
+    if (type == LibMegafile)
+        return 3;
+    return 1;
+}
+
+// The document's type for one of the editor's.
+int TypeFromEditor(int editorType)
+{
+    switch (editorType) {
+    case 0: return LibPrimary;
+    case 1: return LibWriteable;
+    case 2: return LibReadonly;
+    case 3: return LibMegafile;
+    default: return editorType;
+    }
+}
+
+} // namespace
+
+CQuondelDoc::CQuondelDoc(IUserPrompt &prompt, IQuondelHost &host, CRecentFileList *recentFiles)
+    : CDocument(prompt, recentFiles), m_host(host), m_strPrimaryDirectory(CurrentDirectory())
+{
+    m_libraries.SetDocument(this);
+}
+
+CQuondelDoc::~CQuondelDoc() = default;
+
+IEditorLink *CQuondelDoc::AliveEditor()
+{
+    IEditorLink *link = m_host.EditorLink();
+    return link != nullptr && link->IsEditorAlive() ? link : nullptr;
+}
+
+void CQuondelDoc::ChangeToPrimaryDirectory() const
+{
+    if (::chdir(m_strPrimaryDirectory.c_str()) != 0) {
+        // Not being able to enter it is not an error here; the callers go on.
+    }
+}
+
+bool CQuondelDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    if (m_host.NoActiveProject()) {
+        char vf[kvPathBufSize];
+        if (kvTdirSearch("vf", kvKindDir, vf) != kvOk)
+            return true;
+        char list[kvPathBufSize];
+        if (kvPathMake(list, nullptr, vf, "project", "lst") == kvOk && kvFileExists(list))
+            m_strProjectList = list;
+        return true;
+    }
+    if (m_libraries.GetCount() > 0 &&
+        Prompt().Message("Clear all libraries?", PromptIcon::Question, PromptButtons::YesNo) ==
+            PromptAnswer::Yes)
+        RemoveAllLibraries();
+    UpdateAllViews();
+    return true;
+}
+
+bool CQuondelDoc::OnOpenDocument(const char *path)
+{
+    if (IEditorLink *link = AliveEditor()) {
+        if (link->EditorHasOpenWindows()) {
+            Prompt().Message("Unable to open a new project because Plotvane windows are open",
+                             PromptIcon::None);
+            return false;
+        }
+        const std::optional<bool> started = link->NewProject();
+        if (started.has_value() && !*started) {
+            Prompt().Message("Unable to change the project in Plotvane.", PromptIcon::None);
+            return false;
+        }
+    }
+
+    struct stat status;
+    if (::stat(path, &status) != 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        Prompt().Message(Format(missing ? "The project file %s does not exist"
+                                        : "Could not access the project file %s.",
+                                path),
+                         PromptIcon::Error);
+        return false;
+    }
+    if (status.st_size == 0) {
+        Prompt().Message(Format("The project file %s is empty", path), PromptIcon::Error);
+        return false;
+    }
+
+    if (!CDocument::OnOpenDocument(path))
+        return false;
+    ChangeToPrimaryDirectory();
+    if (m_host.HasMainWindow())
+        MakeActiveProject(m_host, path);
+    m_strProjectFile = path;
+    if (AliveEditor() != nullptr)
+        PushToEditor();
+    return true;
+}
+
+bool CQuondelDoc::OnSaveDocument(const char *path)
+{
+    if (!CheckPrimaryDirectory())
+        return false;
+    if (m_host.HasMainWindow())
+        MakeActiveProject(m_host, path);
+    const std::string target = path; // path may be our own path name, which changes below
+    if (!CDocument::OnSaveDocument(target.c_str()))
+        return false;
+    m_strProjectFile = target;
+    SetPathName(target);
+    return true;
+}
+
+bool CQuondelDoc::OnFileSave()
+{
+    if (!CheckPrimaryDirectory())
+        return false;
+    if (!GetPathName().empty())
+        return OnSaveDocument(GetPathName().c_str());
+    return OnFileSaveAs();
+}
+
+bool CQuondelDoc::OnFileSaveAs()
+{
+    if (!CheckPrimaryDirectory())
+        return false;
+    ChangeToPrimaryDirectory();
+    FileChooserRequest request;
+    request.initialName = GetTitle();
+    request.defaultSuffix = "kpj";
+    request.filter = kFileFilter;
+    const std::optional<std::string> chosen = Prompt().ChooseSaveFile(request);
+    if (!chosen)
+        return false;
+    return OnSaveDocument(chosen->c_str());
+}
+
+bool CQuondelDoc::CheckPrimaryDirectory()
+{
+    CommitViewEdits();
+    m_strPrimaryDirectory = Trimmed(m_strPrimaryDirectory);
+    if (m_strPrimaryDirectory.empty()) {
+        Prompt().Message("A blank Primary Directory string is not allowed", PromptIcon::Error);
+        return false;
+    }
+    // The directory is written into plotvane.ini as a line of its own.
+    if (!CPlotvaneLibrary::IsCleanText(m_strPrimaryDirectory)) {
+        Prompt().Message(
+            "A Primary Directory with a line break or another control character is not allowed",
+            PromptIcon::Error);
+        return false;
+    }
+    if (kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
+        const PromptAnswer answer = Prompt().Message(
+            Format("Primary directory '%s' does not exist, create it?", m_strPrimaryDirectory),
+            PromptIcon::Question, PromptButtons::YesNoCancel);
+        if (answer == PromptAnswer::Cancel)
+            return false;
+        if (answer == PromptAnswer::Yes &&
+            kvFileCreate(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
+            Prompt().Message(Format("Unable to create directory '%s'", m_strPrimaryDirectory),
+                             PromptIcon::Error);
+            return false;
+        }
+    }
+    ChangeToPrimaryDirectory();
+    return true;
+}
+
+void CQuondelDoc::SetPrimaryDirectory(const char *dir)
+{
+    const char *value = dir != nullptr ? dir : "";
+    if (kvStrCaseEqual(value, m_strPrimaryDirectory.c_str()))
+        return;
+    m_strPrimaryDirectory = value;
+    if (AliveEditor() != nullptr)
+        PushToEditor();
+    SetModifiedFlag(true);
+    UpdateAllViews();
+}
+
+void CQuondelDoc::SetActive()
+{
+    OnFileSave();
+    if (GetPathName().empty())
+        return;
+    WriteSearchOrderFile();
+    if (CTarnwickOffice *office = m_host.Office())
+        office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str());
+}
+
+void CQuondelDoc::PushToEditor()
+{
+    IEditorLink *link = m_host.EditorLink();
+    if (link == nullptr)
+        return;
+    link->NewProject();
+    link->SetProjectPath(m_strProjectFile);
+    if (!link->AddLibrary(m_strPrimaryDirectory, "", 0, 0).has_value())
+        return; // the link is gone
+    for (const auto &entry : m_libraries.Entries()) {
+        if (!link->AddLibrary(entry->GetPath(), entry->GetAlias(),
+                              EditorTypeForPush(entry->GetType()), -1)
+                 .has_value())
+            return;
+    }
+}
+
+bool CQuondelDoc::AddLib(const char *path, const char *alias, int type, int position)
+{
+    const std::string strPath = path != nullptr ? path : "";
+    const std::string strAlias = alias != nullptr ? alias : "";
+    const int count = m_libraries.GetCount();
+    if (position < -1 || position > count)
+        return false;
+    if (!CPlotvaneLibrary::IsCleanText(strPath) || !CPlotvaneLibrary::IsCleanText(strAlias))
+        return false;
+    if (IEditorLink *link = AliveEditor()) {
+        const int editorPosition = position == -1 ? count + 1 : position + 1;
+        const std::optional<bool> agreed =
+            link->AddLibrary(strPath, strAlias, EditorTypeForAdd(type), editorPosition);
+        if (agreed.has_value() && !*agreed)
+            return false;
+    }
+    if (position == -1)
+        m_libraries.Add(type, strPath.c_str(), strAlias.c_str());
+    else
+        m_libraries.InsertAt(type, strPath.c_str(), strAlias.c_str(), position);
+    SetModifiedFlag(true);
+    UpdateAllViews();
+    return true;
+}
+
+bool CQuondelDoc::DeleteLib(int index)
+{
+    // An index outside the list deletes nothing and says so; a linked editor is not asked
+    // (its position index + 1 could be another library, or the primary directory).
+    CPlotvaneLibrary *entry = m_libraries.GetAt(index);
+    if (entry == nullptr)
+        return false;
+    if (IEditorLink *link = AliveEditor()) {
+        const std::optional<bool> agreed = link->RemoveLibrary(index + 1);
+        if (agreed.has_value() && !*agreed)
+            return false;
+    }
+    m_libraries.Remove(entry);
+    SetModifiedFlag(true);
+    UpdateAllViews();
+    return true;
+}
+
+bool CQuondelDoc::MoveLib(int from, int to)
+{
+    const CPlotvaneLibrary *entry = m_libraries.GetAt(from);
+    if (entry == nullptr)
+        return false;
+    // Checked before the delete, so that a bad target never loses the library.
+    if (to < -1 || to > m_libraries.GetCount() - 1)
+        return false;
+    const std::string path = entry->GetPath();
+    const std::string alias = entry->GetAlias();
+    const int type = entry->GetType();
+    if (!DeleteLib(from))
+        return false;
+    return AddLib(path.c_str(), alias.c_str(), type, to);
+}
+
+int CQuondelDoc::RemoveAllLibraries()
+{
+    const int before = m_libraries.GetCount();
+    m_libraries.RemoveAll();
+    if (IEditorLink *link = AliveEditor()) {
+        const std::optional<bool> started = link->NewProject();
+        if (started.has_value() && *started) {
+            link->SetProjectPath(m_strProjectFile);
+            link->AddLibrary(m_strPrimaryDirectory, "", 0, 0);
+        } else if (started.has_value()) {
+            // The editor keeps its list: take it back so that both agree.
+            if (const auto list = link->SearchList()) {
+                for (const EditorLibrary &item : *list) {
+                    if (CPlotvaneLibrary::IsCleanText(item.path) &&
+                        CPlotvaneLibrary::IsCleanText(item.alias))
+                        m_libraries.Add(TypeFromEditor(item.type), item.path.c_str(),
+                                        item.alias.c_str());
+                }
+            }
+        }
+    }
+    SetModifiedFlag(true);
+    UpdateAllViews();
+    return m_libraries.GetCount() - before;
+}
+
+bool CQuondelDoc::IsLibDeleteable(const char *path, const char *alias, int type)
+{
+    IEditorLink *link = AliveEditor();
+    if (link == nullptr)
+        return true;
+    const int index = m_libraries.Find(type, path, alias);
+    const std::optional<bool> answer = link->CanRemoveLibrary(index + 1);
+    return answer.value_or(true);
+}
+
+int CQuondelDoc::GetLibraryType(int index) const
+{
+    const CPlotvaneLibrary *entry = m_libraries.GetAt(index);
+    return entry != nullptr ? entry->GetType() : -1;
+}
+
+std::string CQuondelDoc::GetLibraryPath(int index) const
+{
+    const CPlotvaneLibrary *entry = m_libraries.GetAt(index);
+    return entry != nullptr ? entry->GetPath() : std::string();
+}
+
+std::string CQuondelDoc::GetLibraryAlias(int index) const
+{
+    const CPlotvaneLibrary *entry = m_libraries.GetAt(index);
+    return entry != nullptr ? entry->GetAlias() : std::string();
+}
+
+bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
+{
+    std::string directory;
+    if (!KpjRead(bytes, m_libraries, directory, error))
+        return false;
+    m_strPrimaryDirectory = std::move(directory);
+    m_libraries.UpdateImages();
+    UpdateAllViews();
+    return true;
+}
+
+std::string CQuondelDoc::WriteToBytes() const
+{
+    return KpjWrite(m_libraries, m_strPrimaryDirectory);
+}
+
+void CQuondelDoc::DeleteContents()
+{
+    m_libraries.RemoveAll();
+}

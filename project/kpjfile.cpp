@@ -1,0 +1,283 @@
+// Project file (.kpj), little-endian throughout, in the framework's archive form for a list
+// of serialized objects:
+//
+//   count      u16 n; when n >= 0xFFFF: u16 FFFF, then u32 n
+//   n entries  in search order:
+//     class    first entry: u16 FFFF (new class), u16 0000 (schema), u16 0010 (name
+//              length), the 16 bytes "CPlotvaneLibrary" (no terminator);
+//              every later entry: u16 8001 (the class with index 1)
+//     path     string
+//     alias    string
+//     type     i32 (0 Readonly, 1 Writeable, 2 Megafile, 3 Primary)
+//   primary directory  string
+//
+//   string     u8 len when len < 0xFF; else FF, u16 len when len < 0xFFFE;
+//              else FF, u16 FFFF, u32 len; then len bytes, no terminator
+//
+// Example, one read-only library /lib/std aliased std, primary directory /p:
+//   01 00  FF FF 00 00 10 00 "CPlotvaneLibrary"  08 "/lib/std"  03 "std"  00 00 00 00  02 "/p"
+//
+// The reader accepts exactly this: any other class tag, class name or schema, a string in
+// the wide-character form (FF FE FF), a truncated file or bytes after the primary directory
+// are refused. Every count and length is checked against the bytes that remain before
+// anything is allocated for it.
+
+#include "project/kpjfile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "project/clibrarygroup.h"
+#include "project/cplotvanelibrary.h"
+
+namespace {
+
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassRefTag = 0x8001; // class flag 0x8000 + class index 1
+constexpr uint16_t kSchema = 0;
+constexpr std::string_view kClassName = "CPlotvaneLibrary";
+// The smallest entry that can follow the first: tag, two empty strings, type.
+constexpr size_t kMinEntryBytes = 2 + 1 + 1 + 4;
+
+void PutU16(std::string &out, uint16_t v)
+{
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+void PutU32(std::string &out, uint32_t v)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void PutString(std::string &out, std::string_view s)
+{
+    const size_t n = s.size();
+    if (n < 0xFF) {
+        out.push_back(static_cast<char>(n));
+    } else if (n < 0xFFFE) {
+        out.push_back(static_cast<char>(0xFF));
+        PutU16(out, static_cast<uint16_t>(n));
+    } else {
+        out.push_back(static_cast<char>(0xFF));
+        PutU16(out, 0xFFFF);
+        PutU32(out, static_cast<uint32_t>(n));
+    }
+    out.append(s);
+}
+
+std::string Hex(uint32_t v, int digits)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%0*X", digits, static_cast<unsigned>(v));
+    return buf;
+}
+
+// A bounds-checked cursor over the file. The first failure sticks: later reads give zeros
+// and the message names the first problem.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+
+    bool Failed() const { return !m_error.empty(); }
+    const std::string &Error() const { return m_error; }
+    size_t Offset() const { return m_pos; }
+    size_t Remaining() const { return m_bytes.size() - m_pos; }
+
+    void Fail(const std::string &why)
+    {
+        if (m_error.empty())
+            m_error = why;
+    }
+
+    uint32_t U8() { return Take(1) ? static_cast<uint8_t>(m_bytes[m_pos - 1]) : 0; }
+    uint32_t U16()
+    {
+        if (!Take(2))
+            return 0;
+        return Byte(m_pos - 2) | Byte(m_pos - 1) << 8;
+    }
+    uint32_t U32()
+    {
+        if (!Take(4))
+            return 0;
+        return Byte(m_pos - 4) | Byte(m_pos - 3) << 8 | Byte(m_pos - 2) << 16 |
+               Byte(m_pos - 1) << 24;
+    }
+
+    std::string_view Bytes(size_t n)
+    {
+        if (!Take(n))
+            return {};
+        return m_bytes.substr(m_pos - n, n);
+    }
+
+    std::string String(const char *what)
+    {
+        const size_t start = m_pos;
+        uint32_t n = U8();
+        if (n == 0xFF) {
+            n = U16();
+            if (n == 0xFFFE) {
+                Fail(std::string(what) + " at byte " + std::to_string(start) +
+                     " is a wide-character string, which project files do not hold");
+                return {};
+            }
+            if (n == 0xFFFF)
+                n = U32();
+        }
+        if (Failed())
+            return {};
+        if (n > Remaining()) {
+            Fail(std::string(what) + " at byte " + std::to_string(start) + " claims " +
+                 std::to_string(n) + " bytes but only " + std::to_string(Remaining()) +
+                 " remain");
+            return {};
+        }
+        return std::string(Bytes(n));
+    }
+
+private:
+    uint32_t Byte(size_t i) const { return static_cast<uint8_t>(m_bytes[i]); }
+
+    bool Take(size_t n)
+    {
+        if (Failed())
+            return false;
+        if (n > Remaining()) {
+            Fail("the file is truncated at byte " + std::to_string(m_bytes.size()));
+            return false;
+        }
+        m_pos += n;
+        return true;
+    }
+
+    std::string_view m_bytes;
+    size_t m_pos = 0;
+    std::string m_error;
+};
+
+// "library 3 path" and the like, for messages.
+std::string Field(uint32_t entry, const char *field)
+{
+    return "library " + std::to_string(entry + 1) + " " + field;
+}
+
+void ReadClassTag(Reader &in, uint32_t entry)
+{
+    const size_t at = in.Offset();
+    const uint32_t tag = in.U16();
+    if (in.Failed())
+        return;
+    const uint32_t expected = entry == 0 ? kNewClassTag : kClassRefTag;
+    if (tag != expected) {
+        in.Fail(Field(entry, "has the class tag ") + Hex(tag, 4) + " at byte " +
+                std::to_string(at) + " where " + Hex(expected, 4) + " belongs");
+        return;
+    }
+    if (entry != 0)
+        return;
+    const uint32_t schema = in.U16();
+    const uint32_t nameLength = in.U16();
+    if (in.Failed())
+        return;
+    if (schema != kSchema) {
+        in.Fail("the class record has schema " + std::to_string(schema) + ", expected " +
+                std::to_string(kSchema));
+        return;
+    }
+    if (nameLength != kClassName.size() || in.Remaining() < nameLength ||
+        in.Bytes(nameLength) != kClassName) {
+        if (!in.Failed())
+            in.Fail("the class record does not name CPlotvaneLibrary");
+    }
+}
+
+} // namespace
+
+std::string KpjWrite(const CLibraryGroup &libraries, std::string_view primaryDirectory)
+{
+    std::string out;
+    size_t estimate = 6 + 22 + primaryDirectory.size() + 5;
+    for (const auto &entry : libraries.Entries())
+        estimate += 2 + 4 + entry->GetPath().size() + 5 + entry->GetAlias().size() + 5;
+    out.reserve(estimate);
+
+    const size_t count = libraries.Entries().size();
+    if (count < 0xFFFF) {
+        PutU16(out, static_cast<uint16_t>(count));
+    } else {
+        PutU16(out, 0xFFFF);
+        PutU32(out, static_cast<uint32_t>(count));
+    }
+    bool first = true;
+    for (const auto &entry : libraries.Entries()) {
+        if (first) {
+            PutU16(out, kNewClassTag);
+            PutU16(out, kSchema);
+            PutU16(out, static_cast<uint16_t>(kClassName.size()));
+            out.append(kClassName);
+            first = false;
+        } else {
+            PutU16(out, kClassRefTag);
+        }
+        PutString(out, entry->GetPath());
+        PutString(out, entry->GetAlias());
+        PutU32(out, static_cast<uint32_t>(entry->GetType()));
+    }
+    PutString(out, primaryDirectory);
+    return out;
+}
+
+bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &primaryDirectory,
+             std::string &error)
+{
+    Reader in(bytes);
+    uint32_t count = in.U16();
+    if (count == 0xFFFF)
+        count = in.U32();
+    // Every entry takes at least kMinEntryBytes and the directory at least one byte, so a
+    // count the rest of the file cannot hold is refused before anything is allocated.
+    if (!in.Failed() && count > 0 && (in.Remaining() < 1 || count > (in.Remaining() - 1) / kMinEntryBytes))
+        in.Fail("the file claims " + std::to_string(count) + " libraries but holds only " +
+                std::to_string(in.Remaining()) + " bytes after the count");
+
+    std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+    if (!in.Failed())
+        entries.reserve(count);
+    for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
+        ReadClassTag(in, i);
+        std::string path = in.String(Field(i, "path").c_str());
+        std::string alias = in.String(Field(i, "alias").c_str());
+        const int32_t type = static_cast<int32_t>(in.U32());
+        if (in.Failed())
+            break;
+        if (!CPlotvaneLibrary::IsCleanText(path))
+            in.Fail(Field(i, "path holds a line break or another control character"));
+        else if (!CPlotvaneLibrary::IsCleanText(alias))
+            in.Fail(Field(i, "alias holds a line break or another control character"));
+        auto entry = std::make_unique<CPlotvaneLibrary>();
+        entry->SetPath(std::move(path));
+        entry->SetAlias(std::move(alias));
+        entry->SetType(type);
+        entries.push_back(std::move(entry));
+    }
+    std::string directory = in.String("the primary directory");
+    if (!in.Failed() && !CPlotvaneLibrary::IsCleanText(directory))
+        in.Fail("the primary directory holds a line break or another control character");
+    if (!in.Failed() && in.Remaining() != 0)
+        in.Fail(std::to_string(in.Remaining()) + " unexpected bytes follow the primary directory at byte " +
+                std::to_string(in.Offset()));
+
+    if (in.Failed()) {
+        libraries.RemoveAll();
+        error = in.Error();
+        return false;
+    }
+    libraries.Adopt(std::move(entries));
+    primaryDirectory = std::move(directory);
+    return true;
+}

@@ -1,0 +1,148 @@
+#include "framework/core/atomicfile.h"
+
+#include <csignal>
+#include <filesystem>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/framework/scratch.h"
+
+namespace {
+
+mode_t ModeOf(const std::string &path)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// Only the target may remain: a failed or finished save leaves no temporary file behind.
+size_t EntriesIn(const std::string &dir)
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(dir))
+        ++count;
+    return count;
+}
+
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_old(umask(mask)) {}
+    ~UmaskScope() { umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+} // namespace
+
+TEST(AtomicFile, ReplacesContentsAndKeepsThePermissionsOfTheOldFile)
+{
+    ScratchDir dir;
+    const std::string path = dir / "project.kpj";
+    for (mode_t mode : {0600, 0640, 0604, 0755}) {
+        WriteFileBytes(path, "old contents that are longer than the new ones");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(path, "new", error)) << error;
+        EXPECT_EQ(ReadFileBytes(path), "new");
+        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    }
+}
+
+TEST(AtomicFile, NewFileGetsTheUsualPermissionsUnderTheUmask)
+{
+    ScratchDir dir;
+    struct Case {
+        mode_t mask;
+        mode_t expected;
+    };
+    const Case cases[] = {{022, 0644}, {027, 0640}, {077, 0600}};
+    for (const Case &c : cases) {
+        const std::string path = dir / ("new-" + std::to_string(c.mask));
+        UmaskScope scope(c.mask);
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(path, std::string("a\0b", 3), error)) << error;
+        EXPECT_EQ(ReadFileBytes(path), std::string("a\0b", 3));
+        EXPECT_EQ(ModeOf(path), c.expected) << std::oct << c.mask;
+    }
+}
+
+TEST(AtomicFile, ReplacesTheFileBehindASymbolicLinkAndKeepsTheLink)
+{
+    ScratchDir dir;
+    const std::string real = dir / "real.kpj";
+    const std::string link = dir / "link.kpj";
+    WriteFileBytes(real, "old");
+    std::filesystem::create_symlink(real, link);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(link, "new", error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(real), "new");
+}
+
+TEST(AtomicFile, MissingDirectoryFailsWithAReason)
+{
+    ScratchDir dir;
+    const std::string path = dir / "no-such-dir/project.kpj";
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, "bytes", error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir / "no-such-dir"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-such-dir"));
+}
+
+TEST(AtomicFile, DirectoryAtThePathIsNotReplaced)
+{
+    ScratchDir dir;
+    const std::string path = dir / "sub";
+    std::filesystem::create_directory(path);
+    WriteFileBytes(path + "/inside", "kept");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, "bytes", error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(ReadFileBytes(path + "/inside"), "kept");
+}
+
+TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact)
+{
+    ScratchDir dir;
+    const std::string path = dir / "project.kpj";
+    WriteFileBytes(path, "the old project");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+
+    // A file size limit makes the write itself fail (as a full disk would), whoever runs
+    // the test.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = WriteFileAtomically(path, std::string(100000, 'x'), error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(ReadFileBytes(path), "the old project");
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(AtomicFile, TemporaryNameTooLongLeavesTheOldFileIntact)
+{
+    ScratchDir dir;
+    const std::string path = dir / std::string(250, 'p');
+    WriteFileBytes(path, "old");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}

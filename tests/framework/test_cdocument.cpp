@@ -1,0 +1,188 @@
+#include "framework/core/cdocument.h"
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/crecentfilelist.h"
+#include "framework/core/documentfile.h"
+#include "framework/core/idocumentview.h"
+#include "framework/testing/cscriptedprompt.h"
+#include "tests/framework/scratch.h"
+
+namespace {
+
+// A document whose contents are its file's bytes; a file starting with "BAD" is refused.
+class CTextDoc : public CDocument {
+public:
+    using CDocument::CDocument;
+    std::string text;
+    int deletions = 0;
+
+protected:
+    bool ReadFromBytes(std::string_view bytes, std::string &error) override
+    {
+        if (bytes.substr(0, 3) == "BAD") {
+            error = "bad magic";
+            return false;
+        }
+        text = bytes;
+        return true;
+    }
+    std::string WriteToBytes() const override { return text; }
+    void DeleteContents() override
+    {
+        text.clear();
+        ++deletions;
+    }
+};
+
+class CCountingView : public IDocumentView {
+public:
+    int updates = 0;
+    int commits = 0;
+    void OnUpdate(CDocument &) override { ++updates; }
+    void CommitEdits(CDocument &) override { ++commits; }
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    ScopedEnv config{"XDG_CONFIG_HOME", dir / "config"};
+    CScriptedPrompt prompt;
+};
+
+} // namespace
+
+TEST_F(DocumentTest, SavedFileOpensWithTheSameContentsPathAndTitle)
+{
+    CRecentFileList recent;
+    const std::string path = dir / "my project.kpj";
+    {
+        CTextDoc doc(prompt, &recent);
+        doc.text = std::string("line\r\n\0\xff end", 12);
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+        EXPECT_FALSE(doc.IsModified());
+        // Saving alone leaves the path name to the derived document.
+        EXPECT_EQ(doc.GetPathName(), "");
+    }
+    EXPECT_EQ(ReadFileBytes(path), std::string("line\r\n\0\xff end", 12));
+
+    CTextDoc doc(prompt, &recent);
+    CCountingView view;
+    doc.AddView(&view);
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+    EXPECT_EQ(doc.text, std::string("line\r\n\0\xff end", 12));
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.GetTitle(), "my project.kpj");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(doc.deletions, 0);
+
+    CRecentFileList stored;
+    stored.ReadSettings();
+    EXPECT_EQ(stored.Files(), std::vector<std::string>{path});
+}
+
+TEST_F(DocumentTest, FileThatCannotBeReadShowsTheFailureMessageAndEmptiesTheDocument)
+{
+    std::filesystem::create_directory(dir / "folder.kpj");
+    WriteFileBytes(dir / "refused.kpj", "BAD contents");
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "missing.kpj", "No such file or directory"},
+        {dir / "folder.kpj", "not a regular file"},
+        {dir / "refused.kpj", "bad magic"},
+    };
+    for (const Case &c : cases) {
+        CTextDoc doc(prompt);
+        doc.text = "old contents";
+        doc.SetPathName(dir / "previous.kpj", false);
+        CCountingView view;
+        doc.AddView(&view);
+        prompt.ExpectMessage("Unable to open the project file " + c.path + ": " + c.reason + ".",
+                             PromptIcon::Error);
+        EXPECT_FALSE(doc.OpenDocumentFile(c.path.c_str())) << c.path;
+        EXPECT_TRUE(prompt.Verify()) << c.path;
+        EXPECT_EQ(doc.text, "");
+        EXPECT_EQ(doc.deletions, 1);
+        EXPECT_EQ(view.updates, 1);
+        EXPECT_EQ(doc.GetPathName(), dir / "previous.kpj");
+    }
+}
+
+TEST_F(DocumentTest, FileOverTheSizeCapIsRefusedBeforeReading)
+{
+    const std::string path = dir / "huge.kpj";
+    WriteFileBytes(path, "");
+    // Sparse: no disk space is used, and nothing may be allocated for it either.
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(kDocumentFileMaxBytes) + 1);
+    CTextDoc doc(prompt);
+    prompt.ExpectMessage("Unable to open the project file " + path + ": the file is larger than 512 MiB.",
+                         PromptIcon::Error);
+    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+}
+
+TEST_F(DocumentTest, SaveFailureShowsTheMessageAndKeepsTheModifiedFlag)
+{
+    const std::string path = dir / "gone/project.kpj";
+    CTextDoc doc(prompt);
+    doc.text = "contents";
+    doc.SetModifiedFlag();
+    prompt.ExpectMessage("Unable to save the project file " + path + ": cannot create a temporary file in "
+                             + (dir / "gone") + ": No such file or directory.",
+                         PromptIcon::Error);
+    EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, NewDocumentClearsPathAndFlagButKeepsContents)
+{
+    CTextDoc doc(prompt);
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    doc.text = "kept";
+    doc.SetPathName(dir / "a.kpj", false);
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.text, "kept");
+}
+
+TEST_F(DocumentTest, RelativePathNameIsMadeAbsolute)
+{
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    CTextDoc doc(prompt);
+    doc.SetPathName("sub/../b.kpj", false);
+    std::filesystem::current_path(old);
+    EXPECT_EQ(doc.GetPathName(), std::filesystem::canonical(dir.Path()).string() + "/b.kpj");
+    EXPECT_EQ(doc.GetTitle(), "b.kpj");
+}
+
+TEST_F(DocumentTest, ViewsAreToldOnceEachAndCanLeave)
+{
+    CTextDoc doc(prompt);
+    CCountingView first, second;
+    doc.AddView(&first);
+    doc.AddView(&first);
+    doc.AddView(&second);
+    doc.UpdateAllViews();
+    doc.CommitViewEdits();
+    EXPECT_EQ(first.updates, 1);
+    EXPECT_EQ(first.commits, 1);
+    doc.RemoveView(&first);
+    doc.UpdateAllViews();
+    EXPECT_EQ(first.updates, 1);
+    EXPECT_EQ(second.updates, 2);
+    doc.RemoveView(&second);
+    EXPECT_FALSE(doc.HasViews());
+}

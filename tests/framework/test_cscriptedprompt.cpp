@@ -1,0 +1,102 @@
+#include "framework/testing/cscriptedprompt.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+TEST(ScriptedPrompt, AnswersExpectedQuestionsInOrderAndLogsEveryText)
+{
+    CScriptedPrompt prompt;
+    prompt.ExpectMessage("First?", PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No);
+    prompt.ExpectSaveFile("/tmp/x.kpj", {.filter = "F|*.f||", .defaultSuffix = "kpj", .initialName = {}});
+    prompt.ExpectMessage("Done", PromptIcon::Information);
+
+    EXPECT_EQ(prompt.Message("First?", PromptIcon::Question, PromptButtons::YesNoCancel), PromptAnswer::No);
+    FileChooserRequest request;
+    request.filter = "F|*.f||";
+    request.defaultSuffix = "kpj";
+    request.initialName = "Untitled";
+    EXPECT_EQ(prompt.ChooseSaveFile(request), std::optional<std::string>("/tmp/x.kpj"));
+    EXPECT_EQ(prompt.Message("Done", PromptIcon::Information), PromptAnswer::Ok);
+    EXPECT_TRUE(prompt.Verify());
+    EXPECT_EQ(prompt.Log(), (std::vector<std::string>{"First?", "Done"}));
+}
+
+TEST(ScriptedPrompt, CancelledChooserAnswersNothing)
+{
+    CScriptedPrompt prompt;
+    prompt.ExpectOpenFile(std::nullopt);
+    EXPECT_EQ(prompt.ChooseOpenFile({}), std::nullopt);
+}
+
+TEST(ScriptedPrompt, UnexpectedTextFailsTheTestAndIsAnsweredCautiously)
+{
+    struct Case {
+        PromptButtons buttons;
+        PromptAnswer cautious;
+    };
+    const Case cases[] = {{PromptButtons::Ok, PromptAnswer::Ok},
+                          {PromptButtons::OkCancel, PromptAnswer::Cancel},
+                          {PromptButtons::YesNo, PromptAnswer::No},
+                          {PromptButtons::YesNoCancel, PromptAnswer::Cancel}};
+    for (const Case &c : cases) {
+        CScriptedPrompt prompt;
+        prompt.ExpectMessage("Expected text", PromptIcon::Question, c.buttons, PromptAnswer::Yes);
+        PromptAnswer answer = PromptAnswer::Yes;
+        EXPECT_NONFATAL_FAILURE(answer = prompt.Message("Other text", PromptIcon::Question, c.buttons),
+                                "unexpected message \"Other text\"");
+        EXPECT_EQ(answer, c.cautious);
+        // The expectation is still waiting for its text.
+        EXPECT_EQ(prompt.Message("Expected text", PromptIcon::Question, c.buttons), PromptAnswer::Yes);
+    }
+}
+
+TEST(ScriptedPrompt, WrongIconOrButtonsFailTheTest)
+{
+    CScriptedPrompt prompt;
+    prompt.ExpectMessage("Text", PromptIcon::Error);
+    EXPECT_NONFATAL_FAILURE(prompt.Message("Text", PromptIcon::Exclamation), "icon Exclamation");
+    EXPECT_NONFATAL_FAILURE(prompt.Message("Text", PromptIcon::Error, PromptButtons::OkCancel),
+                            "buttons OkCancel");
+    prompt.Message("Text", PromptIcon::Error);
+}
+
+TEST(ScriptedPrompt, CallWithNothingExpectedFailsTheTest)
+{
+    CScriptedPrompt prompt;
+    EXPECT_NONFATAL_FAILURE(prompt.Message("Surprise", PromptIcon::None), "nothing more was expected");
+    std::optional<std::string> chosen = "unchanged";
+    EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseOpenFile({}), "unexpected open-file chooser");
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_EQ(prompt.Log(), std::vector<std::string>{"Surprise"});
+}
+
+TEST(ScriptedPrompt, ChooserWithOtherFilterOrKindFailsTheTest)
+{
+    CScriptedPrompt prompt;
+    prompt.ExpectSaveFile("/a.kpj", {.filter = "Project File (*.kpj)|*.kpj||", .defaultSuffix = {},
+                                     .initialName = {}});
+    FileChooserRequest request;
+    request.filter = "All Files (*.*)|*.*||";
+    EXPECT_NONFATAL_FAILURE(prompt.ChooseSaveFile(request), "filter \"All Files (*.*)|*.*||\"");
+    request.filter = "Project File (*.kpj)|*.kpj||";
+    EXPECT_NONFATAL_FAILURE(prompt.ChooseOpenFile(request), "expected save-file chooser");
+    EXPECT_EQ(prompt.ChooseSaveFile(request), std::optional<std::string>("/a.kpj"));
+}
+
+TEST(ScriptedPrompt, LeftOverExpectationsFailAtVerifyAndAtDestruction)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CScriptedPrompt prompt;
+            prompt.ExpectMessage("Never shown", PromptIcon::Error);
+            EXPECT_FALSE(prompt.Verify());
+            EXPECT_EQ(prompt.Pending(), 0u);
+        },
+        "expected but never asked: message \"Never shown\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CScriptedPrompt prompt;
+            prompt.ExpectOpenFile("/x");
+        },
+        "expected but never asked: open-file chooser");
+}

@@ -1,0 +1,187 @@
+// Library entries and the search list: the disk tests behind the pictures, labels,
+// lookups and positions.
+
+#include <gtest/gtest.h>
+
+#include "framework/testing/cscriptedprompt.h"
+#include "project/clibrarygroup.h"
+#include "project/cquondeldoc.h"
+#include "projecttest.h"
+
+TEST(LibraryEntry, PictureFollowsTheDiskAsTheTypeRequires)
+{
+    Sandbox box;
+    fs::create_directories(box / "plain");
+    fs::create_directories(box / "withsym/sym");
+    WriteFile(box / "symlib/sym.lib", "");
+    WriteFile(box / "schlib/sch.lib", "");
+    WriteFile(box / "symdir/sym", ""); // a file named sym is no sym directory
+    fs::create_directories(box / "dirlib/sym.lib"); // a directory named sym.lib is no file
+    WriteFile(box / "afile", "");
+
+    struct Case {
+        int type;
+        std::string path;
+        int image;
+    };
+    const Case cases[] = {
+        {LibReadonly, box / "withsym", 0},
+        {LibReadonly, box / "plain", 4},
+        {LibReadonly, box / "symdir", 4},
+        {LibReadonly, box / "missing", 4},
+        {LibWriteable, box / "plain", 1},
+        {LibWriteable, box / "afile", 5},
+        {LibWriteable, box / "missing", 5},
+        {LibMegafile, box / "symlib", 2},
+        {LibMegafile, box / "schlib", 2},
+        {LibMegafile, box / "plain", 6},
+        {LibMegafile, box / "dirlib", 6},
+        {LibMegafile, box / "missing", 6},
+        {LibPrimary, box / "missing", 3},
+        {LibPrimary, box / "plain", 3},
+        {9, box / "missing", 9},
+        {-1, box / "missing", -1},
+        {LibWriteable, "plain", 1}, // relative to the current directory
+        {LibWriteable, "/" + std::string(300, 'x'), 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.path);
+        CPlotvaneLibrary entry(nullptr, c.type, c.path, "");
+        EXPECT_EQ(entry.GetImage(), c.image);
+        EXPECT_EQ(entry.IsMissing(), c.image != c.type);
+    }
+}
+
+TEST(LibraryEntry, ImageIsTestedAgainOnUpdate)
+{
+    Sandbox box;
+    CPlotvaneLibrary entry(nullptr, LibWriteable, box / "later", "");
+    EXPECT_EQ(entry.GetImage(), 5);
+    fs::create_directories(box / "later");
+    entry.UpdateImage();
+    EXPECT_EQ(entry.GetImage(), 1);
+    EXPECT_TRUE(entry.DirectoryExists());
+
+    const CPlotvaneLibrary copy(entry);
+    EXPECT_EQ(copy.GetGroup(), nullptr);
+    EXPECT_EQ(copy.GetImage(), 1);
+    EXPECT_EQ(copy.GetPath(), entry.GetPath());
+}
+
+TEST(LibraryEntry, LabelAndTypeLetters)
+{
+    EXPECT_EQ(CPlotvaneLibrary(nullptr, LibReadonly, "/lib/std", "").GetLabel(), "/lib/std");
+    EXPECT_EQ(CPlotvaneLibrary(nullptr, LibReadonly, "/lib/std", "std").GetLabel(), "/lib/std (std)");
+
+    struct Case {
+        int type;
+        const char *letter;
+    };
+    const Case cases[] = {{0, "r"}, {1, "w"}, {2, "rm"}, {3, "p"}, {4, ""}, {-1, ""}};
+    for (const Case &c : cases) {
+        EXPECT_STREQ(CPlotvaneLibrary::TypeLetter(c.type), c.letter);
+        if (*c.letter) {
+            EXPECT_EQ(CPlotvaneLibrary::TypeFromLetter(c.letter), c.type);
+        }
+    }
+    EXPECT_EQ(CPlotvaneLibrary::TypeFromLetter("RM"), LibMegafile);
+    EXPECT_EQ(CPlotvaneLibrary::TypeFromLetter(""), -1);
+    EXPECT_EQ(CPlotvaneLibrary::TypeFromLetter("m"), -1);
+}
+
+TEST(LibraryEntry, CleanTextRefusesControlCharacters)
+{
+    EXPECT_TRUE(CPlotvaneLibrary::IsCleanText(""));
+    EXPECT_TRUE(CPlotvaneLibrary::IsCleanText("/lib/a b (c)\xC3\xA4"));
+    for (const char *bad : {"a\nb", "a\r", "\tx", "x\x1B", "x\x7F"}) {
+        EXPECT_FALSE(CPlotvaneLibrary::IsCleanText(bad)) << bad;
+    }
+    EXPECT_FALSE(CPlotvaneLibrary::IsCleanText(std::string("a\0b", 3)));
+}
+
+TEST(LibraryGroup, FindIgnoresCaseButNeedsTheSameType)
+{
+    Sandbox box;
+    CLibraryGroup group;
+    group.Add(LibReadonly, "/Lib/Std", "STD");
+    group.Add(LibWriteable, "/lib/std", "std");
+    group.Add(LibReadonly, "/lib/std", "std"); // duplicates are kept
+    EXPECT_EQ(group.GetCount(), 3);
+    EXPECT_EQ(group.Find(LibReadonly, "/lib/std", "std"), 0);
+    EXPECT_EQ(group.Find(LibWriteable, "/LIB/STD", "Std"), 1);
+    EXPECT_EQ(group.Find(LibMegafile, "/lib/std", "std"), -1);
+    EXPECT_EQ(group.Find(LibReadonly, "/lib/std", ""), -1);
+    EXPECT_EQ(group.Find(LibReadonly, "/lib/st", "std"), -1);
+}
+
+TEST(LibraryGroup, PositionsOfInsertAndGetAt)
+{
+    Sandbox box;
+    CLibraryGroup group;
+    EXPECT_EQ(group.GetAt(0), nullptr);
+    EXPECT_EQ(group.InsertAt(LibReadonly, "/b", "", 0), 1);
+    EXPECT_EQ(group.InsertAt(LibReadonly, "/a", "", 0), 1);
+    EXPECT_EQ(group.InsertAt(LibReadonly, "/c", "", 2), 1); // count appends
+    EXPECT_EQ(group.InsertAt(LibReadonly, "/x", "", 4), 0);
+    EXPECT_EQ(group.InsertAt(LibReadonly, "/x", "", -1), 0);
+    ASSERT_EQ(group.GetCount(), 3);
+    EXPECT_EQ(group.GetAt(0)->GetPath(), "/a");
+    EXPECT_EQ(group.GetAt(1)->GetPath(), "/b");
+    EXPECT_EQ(group.GetAt(2)->GetPath(), "/c");
+    EXPECT_EQ(group.GetAt(3), nullptr);
+    EXPECT_EQ(group.GetAt(-1), nullptr);
+    EXPECT_EQ(group.IndexOf(group.GetAt(2)), 2);
+    const CPlotvaneLibrary stranger(nullptr, LibReadonly, "/a", "");
+    EXPECT_EQ(group.IndexOf(&stranger), -1);
+    for (int i = 0; i < group.GetCount(); ++i)
+        EXPECT_EQ(group.GetAt(i)->GetGroup(), &group);
+}
+
+TEST(LibraryGroup, RemoveMarksTheDocumentModified)
+{
+    Sandbox box;
+    CScriptedPrompt prompt;
+    CTestHost host;
+    CQuondelDoc doc(prompt, host);
+    CLibraryGroup &group = doc.GetLibraries();
+    group.Add(LibReadonly, "/a", "");
+    group.Add(LibReadonly, "/b", "");
+    EXPECT_FALSE(doc.IsModified());
+
+    CPlotvaneLibrary stranger(nullptr, LibReadonly, "/a", "");
+    group.Remove(&stranger);
+    EXPECT_EQ(group.GetCount(), 2);
+    EXPECT_FALSE(doc.IsModified());
+
+    group.Remove(group.GetAt(0));
+    ASSERT_EQ(group.GetCount(), 1);
+    EXPECT_EQ(group.GetAt(0)->GetPath(), "/b");
+    EXPECT_TRUE(doc.IsModified());
+
+    group.RemoveAll();
+    EXPECT_EQ(group.GetCount(), 0);
+}
+
+TEST(LibraryGroup, DeleteKeyGoesThroughTheDocument)
+{
+    Sandbox box;
+    CScriptedPrompt prompt;
+    CTestHost host;
+    CQuondelDoc doc(prompt, host);
+    doc.AddLib("/a", "", LibReadonly, -1);
+    doc.AddLib("/b", "", LibReadonly, -1);
+    doc.SetModifiedFlag(false);
+
+    CPlotvaneLibrary *first = doc.GetLibraries().GetAt(0);
+    EXPECT_EQ(first->OnKey(nullptr, 45), 0);
+    EXPECT_EQ(doc.GetNumLibraries(), 2);
+    EXPECT_EQ(first->OnKey(nullptr, CPlotvaneLibrary::kDeleteKey), 1);
+    EXPECT_EQ(doc.GetNumLibraries(), 1);
+    EXPECT_EQ(doc.GetLibraryPath(0), "/b");
+    EXPECT_TRUE(doc.IsModified());
+
+    CLibraryGroup loose; // no document behind it
+    loose.Add(LibReadonly, "/c", "");
+    EXPECT_EQ(loose.GetAt(0)->OnKey(nullptr, CPlotvaneLibrary::kDeleteKey), 0);
+    EXPECT_EQ(loose.GetCount(), 1);
+}

@@ -1,49 +1,100 @@
 // Fatal termination, the out-of-memory rule and the exit registry.
 //
-// The registry (kept only under KV_MEMDBG or KV_PURIFY) and the order table are records:
-// nothing walks them. They are short linked lists here; the number of long-lived buffers
-// the library registers is small.
+// The registry (kept only under KV_MEMDBG or KV_PURIFY, where the usage report shows its
+// records) maps the pair (release routine, argument) to nothing; the order table, kept in every
+// mode, maps a release routine to its order. Both are records only: nothing walks them, and
+// neither the fatal nor the normal end calls the routines.
+#include "kvmemint.h"
+
+#include <kvlib/kverr.h>
 #include <kvlib/kvexit.h>
+#include <kvlib/kvhash.h>
 #include <kvlib/kvmem.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-extern "C" void kvMemRunPurges(void);
+#include <unistd.h>
 
 namespace {
 
-struct ExitRecord {
+constexpr int kRegistryChains = 401;
+constexpr int kOrderChains = 29;
+
+struct ExitPair {
     kvExitFnT routine;
     void *argument;
-    ExitRecord *next;
 };
 
-struct OrderRecord {
+// The order table's key; a routine's address needs a pointer's width, not 4 bytes.
+struct OrderKey {
     kvExitFnT routine;
-    int order;
-    OrderRecord *next;
 };
 
-enum class RegistryMode { Undecided, Kept, None };
+enum class Registry { Undecided, None, Kept };
 
-RegistryMode registryMode = RegistryMode::Undecided;
-ExitRecord *exitRecords = nullptr;
-OrderRecord *orderRecords = nullptr;
+Registry registryMode = Registry::Undecided;
+kvHashT *registry = nullptr;
+kvHashT *orderTable = nullptr;
 bool purging = false;
 
-bool switchSet(const char *name)
+uintptr_t address(kvExitFnT routine)
 {
-    const char *value = std::getenv(name);
-    return value && *value;
+    return reinterpret_cast<uintptr_t>(routine);
+}
+
+unsigned pairHash(const void *key)
+{
+    auto *pair = static_cast<const ExitPair *>(key);
+    return static_cast<unsigned>(address(pair->routine) + reinterpret_cast<uintptr_t>(pair->argument));
+}
+
+int pairEqual(const void *stored, const void *probe)
+{
+    auto *a = static_cast<const ExitPair *>(stored);
+    auto *b = static_cast<const ExitPair *>(probe);
+    return a->routine == b->routine && a->argument == b->argument;
+}
+
+void *pairCopy(const void *probe)
+{
+    auto *copy = static_cast<ExitPair *>(kvMemAlloc(sizeof(ExitPair), "kvExitHandler"));
+    *copy = *static_cast<const ExitPair *>(probe);
+    return copy;
+}
+
+unsigned orderHash(const void *key)
+{
+    return static_cast<unsigned>(address(static_cast<const OrderKey *>(key)->routine));
+}
+
+int orderEqual(const void *stored, const void *probe)
+{
+    return static_cast<const OrderKey *>(stored)->routine == static_cast<const OrderKey *>(probe)->routine;
+}
+
+void *orderCopy(const void *probe)
+{
+    auto *copy = static_cast<OrderKey *>(kvMemAlloc(sizeof(OrderKey), "kvOnExitSetOrder"));
+    *copy = *static_cast<const OrderKey *>(probe);
+    return copy;
 }
 
 bool registryKept()
 {
-    if (registryMode == RegistryMode::Undecided)
-        registryMode = switchSet("KV_MEMDBG") || switchSet("KV_PURIFY") ? RegistryMode::Kept
-                                                                         : RegistryMode::None;
-    return registryMode == RegistryMode::Kept;
+    if (registryMode == Registry::Undecided) {
+        registryMode = kvMemSwitchSet("KV_MEMDBG") || kvMemSwitchSet("KV_PURIFY") ? Registry::Kept : Registry::None;
+        if (registryMode == Registry::Kept) {
+            registry = kvHashCreate(kRegistryChains, pairHash, pairEqual, pairCopy, kvMemFree);
+            kvHashSetGrowth(registry, 2.0, 2.0);
+        }
+    }
+    return registryMode == Registry::Kept;
+}
+
+void printLine(const char *line)
+{
+    std::printf("%s\n", line);
 }
 
 } // namespace
@@ -52,45 +103,36 @@ void kvExitHandler(kvExitFnT routine, void *argument)
 {
     if (!registryKept())
         return;
-    for (ExitRecord *r = exitRecords; r; r = r->next)
-        if (r->routine == routine && r->argument == argument)
-            return;
-    auto *r = static_cast<ExitRecord *>(kvMemAlloc(sizeof(ExitRecord), "kvExitHandler"));
-    *r = {routine, argument, exitRecords};
-    exitRecords = r;
+    ExitPair probe = {routine, argument};
+    kvHashInsert(registry, &probe, nullptr);
 }
 
 void kvExitHandlerRemove(kvExitFnT routine, void *argument)
 {
-    for (ExitRecord **link = &exitRecords; *link; link = &(*link)->next) {
-        ExitRecord *r = *link;
-        if (r->routine == routine && r->argument == argument) {
-            *link = r->next;
-            kvMemFree(r);
-            return;
-        }
-    }
+    if (!registry)
+        return;
+    ExitPair probe = {routine, argument};
+    kvHashRemove(registry, &probe);
 }
 
 int kvOnExitSetOrder(kvExitFnT routine, int order)
 {
-    for (OrderRecord *r = orderRecords; r; r = r->next) {
-        if (r->routine == routine) {
-            int before = r->order;
-            r->order = order;
-            return before;
-        }
-    }
-    auto *r = static_cast<OrderRecord *>(kvMemAlloc(sizeof(OrderRecord), "kvOnExitSetOrder"));
-    *r = {routine, order, orderRecords};
-    orderRecords = r;
-    return 0;
+    if (!orderTable)
+        orderTable = kvHashCreate(kOrderChains, orderHash, orderEqual, orderCopy, kvMemFree);
+    OrderKey probe = {routine};
+    void *before = kvHashInsert(orderTable, &probe, reinterpret_cast<void *>(static_cast<intptr_t>(order)));
+    return static_cast<int>(reinterpret_cast<intptr_t>(before));
 }
 
+// Without a console the text is shown in a box, and the process ends at once after it.
 void kvAbnormalExit(int status)
 {
-    std::fputs("Abnormal program termination\n", stderr);
-    std::exit(status);
+    if (kvHasConsole()) {
+        std::fputs("Abnormal program termination\n", stderr);
+        std::exit(status);
+    }
+    kvErrShow("Abnormal program termination");
+    _exit(status);
 }
 
 void kvFatalExit(void)
@@ -98,14 +140,18 @@ void kvFatalExit(void)
     kvAbnormalExit(3);
 }
 
+// The end goes to standard error even without a console, and the usage report (debug mode
+// only) to standard output.
 void kvMemOutOfMemory(int attempt)
 {
-    if (attempt < 2 && !purging) {
+    if (attempt < 2 && attempt >= 0 && !purging) {
         purging = true;
         kvMemRunPurges();
         purging = false;
         return;
     }
+    kvMemReport(printLine);
+    std::fflush(stdout);
     std::fputs("Out of memory.\n", stderr);
     kvFatalExit();
 }

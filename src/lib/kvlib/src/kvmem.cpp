@@ -1,6 +1,9 @@
-// Memory manager, plain form: tags are accepted and ignored, every block comes straight from
-// the system allocator with the retry rule of kvMemOutOfMemory.
+// Memory manager: the raw allocators with their retry rule, the purge routines, the string
+// hash of tags, and the entry points that hand each request to the plain or the debug form.
+#include "kvmemint.h"
+
 #include <kvlib/kvexit.h>
+#include <kvlib/kvfile.h>
 #include <kvlib/kvmem.h>
 
 #include <cstdlib>
@@ -16,12 +19,27 @@ PurgeNode *purgeList = nullptr; // newest first
 
 } // namespace
 
-extern "C" void kvMemRunPurges(void)
+bool kvMemSwitchSet(const char *name)
+{
+    return kvGetEnv(name) != nullptr; // kvGetEnv answers none for an empty value
+}
+
+void kvMemRunPurges(void)
 {
     for (PurgeNode *node = purgeList; node; node = node->next)
         node->routine();
 }
 
+void kvMemAddPurge(kvPurgeFnT routine)
+{
+    auto *node = static_cast<PurgeNode *>(kvMemAlloc(sizeof(PurgeNode), "Purge Routine"));
+    node->routine = routine;
+    node->next = purgeList;
+    purgeList = node;
+}
+
+// Each failed attempt goes to kvMemOutOfMemory, which purges and returns twice and ends the
+// process on the third failure.
 void *kvMemRawAlloc(size_t size)
 {
     if (size == 0)
@@ -38,7 +56,7 @@ void *kvMemRawCalloc(size_t count, size_t size)
     if (count == 0 || size == 0)
         count = size = 1;
     for (int attempt = 0;; ++attempt) {
-        if (void *p = std::calloc(count, size))
+        if (void *p = std::calloc(count, size)) // calloc refuses a product that overflows
             return p;
         kvMemOutOfMemory(attempt);
     }
@@ -55,40 +73,44 @@ void *kvMemRawRealloc(void *p, size_t size)
     }
 }
 
-void *kvMemAlloc(size_t size, const char *)
+void *kvMemAlloc(size_t size, const char *tag)
 {
+    if (kvMemDebugging())
+        return kvMemDbgAlloc(size, tag);
     return kvMemRawAlloc(size);
 }
 
-void *kvMemCalloc(size_t count, size_t size, const char *)
+void *kvMemCalloc(size_t count, size_t size, const char *tag)
 {
+    if (kvMemDebugging())
+        return kvMemDbgCalloc(count, size, tag);
     return kvMemRawCalloc(count, size);
 }
 
 void *kvMemRealloc(void *p, size_t size, const char *tag)
 {
-    return p ? kvMemRawRealloc(p, size) : kvMemAlloc(size, tag);
+    if (!p)
+        return kvMemAlloc(size, tag);
+    if (kvMemDebugging())
+        return kvMemDbgRealloc(p, size, tag);
+    return kvMemRawRealloc(p, size);
 }
 
+// Outside debug mode an absent pointer is ignored; in debug mode it is an unknown block.
 void kvMemFree(void *p)
 {
-    std::free(p);
+    if (kvMemDebugging())
+        kvMemDbgFree(p);
+    else
+        std::free(p);
 }
 
-void *kvMemFlAlloc(size_t size, const char *tag)
+unsigned kvStrHash(const char *text)
 {
-    return kvMemAlloc(size == 0 ? 8 : size, tag);
-}
-
-void kvMemFlFree(void *p, size_t)
-{
-    kvMemFree(p);
-}
-
-void kvMemAddPurge(kvPurgeFnT routine)
-{
-    auto *node = static_cast<PurgeNode *>(kvMemRawAlloc(sizeof(PurgeNode)));
-    node->routine = routine;
-    node->next = purgeList;
-    purgeList = node;
+    unsigned hash = 0;
+    if (!text)
+        return 0;
+    for (unsigned k = 0; text[k]; ++k)
+        hash += static_cast<unsigned>(static_cast<unsigned char>(text[k])) << ((7 * k) % 16);
+    return hash;
 }

@@ -74,7 +74,7 @@ bool CPlotvaneLibrary::DirectoryExists() const
     return IsDirectory(m_strPath.c_str());
 }
 
-int CPlotvaneLibrary::OnKey(CNodeCtrl *control, int key)
+int CPlotvaneLibrary::OnKey(INodeControl *control, int key)
 {
     if (key != kDeleteKey || m_pGroup == nullptr)
         return 0;

@@ -54,7 +54,7 @@ public:
 
     // The Delete key (46) deletes the library through the document, which asks a linked
     // schematic editor first.
-    int OnKey(CNodeCtrl *control, int key) override;
+    int OnKey(INodeControl *control, int key) override;
 
     // "r", "w", "rm", "p", or "" for a code without a letter.
     static const char *TypeLetter(int type);

@@ -3,7 +3,7 @@
 // data is a node, and the control forwards its notifications and keys to the node of the
 // current row. The hooks are empty here; the tree control arrives with its own classes.
 
-class CNodeCtrl; // the tree control's window object; only passed through here
+class INodeControl; // the tree control's operations (framework/core/inodecontrol.h)
 
 class CTreeNode {
 public:
@@ -13,17 +13,17 @@ public:
     CTreeNode &operator=(const CTreeNode &) = default;
 
     // The node's row was double-clicked.
-    virtual void OnActivate(CNodeCtrl *control) {}
+    virtual void OnActivate(INodeControl *control) {}
     // The node's row became the current row.
-    virtual void OnSelect(CNodeCtrl *control) {}
+    virtual void OnSelect(INodeControl *control) {}
     // The control that shows the node is going away.
-    virtual void ReleaseDisplay(CNodeCtrl *control) {}
+    virtual void ReleaseDisplay(INodeControl *control) {}
     // Rebuild the node's children in the control.
-    virtual void Refresh(CNodeCtrl *control) {}
-    virtual void OnEvent4BE(CNodeCtrl *control) {}
-    virtual void OnEvent4C8(CNodeCtrl *control) {}
+    virtual void Refresh(INodeControl *control) {}
+    virtual void OnEvent4BE(INodeControl *control) {}
+    virtual void OnEvent4C8(INodeControl *control) {}
     // A key went down while the node is current; non-zero when the key did something.
-    virtual int OnKey(CNodeCtrl *control, int key) { return 0; }
+    virtual int OnKey(INodeControl *control, int key) { return 0; }
 };
 
 // A node that has children.

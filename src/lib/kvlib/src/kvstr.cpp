@@ -54,13 +54,15 @@ bool switchSet(const char *name)
 // A free small block keeps the link to the next free block of its size in its first 4 bytes.
 // That is too small for a pointer, so the link is the signed distance from the block to the
 // next one, 0 ending the list. A block too far from the list's head for 32 bits is left off
-// the list; StrBlocks are never released, so nothing is lost but that block.
+// the list (StrBlocks are never released, so nothing is lost but that block), and so is a
+// repeated release of the head itself.
 void pushFree(char *block, int size)
 {
     char *head = kvStrFreeLst[size];
     int32_t link = 0;
     if (head) {
-        intptr_t distance = reinterpret_cast<intptr_t>(head) - reinterpret_cast<intptr_t>(block);
+        auto distance = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(head) -
+                                              reinterpret_cast<uintptr_t>(block));
         if (distance == 0 || distance < INT32_MIN || distance > INT32_MAX)
             return;
         link = static_cast<int32_t>(distance);
@@ -76,8 +78,8 @@ char *popFree(int size)
         return nullptr;
     int32_t link;
     std::memcpy(&link, block, sizeof link);
-    kvStrFreeLst[size] =
-        link ? reinterpret_cast<char *>(reinterpret_cast<intptr_t>(block) + link) : nullptr;
+    uintptr_t next = reinterpret_cast<uintptr_t>(block) + static_cast<uintptr_t>(intptr_t{link});
+    kvStrFreeLst[size] = link ? reinterpret_cast<char *>(next) : nullptr;
     return block;
 }
 

@@ -218,6 +218,7 @@ TEST(KvStrModeChecked, DisabledStringHasExactlyTheRequestedSize)
     EXPECT_DEATH(
         {
             setenv("KV_STRDISABLE", "1", 1);
+            unsetenv("KV_MEMDBG"); // debug blocks would pad the string with guard words
             char *s = kvStrAlloc(10);
             static_cast<volatile char *>(s)[10] = 0;
             std::_Exit(0);

@@ -18,6 +18,8 @@ typedef struct kvStrBufT {
     char *text;   /* managed string of capacity + 1 bytes */
 } kvStrBufT;
 
+/* n counts the terminator; 0 and 1 (and a negative n) give the shared empty string.
+   Releasing that string, or an absent one, does nothing. */
 char *kvStrAlloc(int n);
 void kvStrFree(char *s);
 char *kvStrDup(const char *s);
@@ -46,8 +48,10 @@ int kvStrNCaseCmp(const char *a, const char *b, int n);
 /* Index of the keyword the word names exactly or by unique prefix; -1 none, -2 ambiguous. */
 int kvStrLookup(const char *word, const char *const *table, int count);
 int kvStrInSet(int c, const char *set);
+/* dst receives at most n - 1 characters; the next call starts at the result. */
 const char *kvStrToken(const char *src, char *dst, int n, const char *set);
 char *kvStrTrim(char *s);
+/* buf must hold strlen(src) + 1 bytes: the token never needs more. */
 const char *kvStrParseToken(const char *src, char *buf, const char *set);
 
 enum {

@@ -1,0 +1,185 @@
+#include "suite/ctarnwickoffice.h"
+
+#include <filesystem>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/framework/scratch.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+class OfficeRecordTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    ScopedEnv home{"HOME", dir / "home"};
+    ScopedEnv config{"XDG_CONFIG_HOME", dir / "config"};
+    std::string Record() const { return dir / "config/Korvalent/office.ini"; }
+    void WriteRecord(const std::string &bytes) const
+    {
+        std::filesystem::create_directories(dir / "config/Korvalent");
+        WriteFileBytes(Record(), bytes);
+    }
+};
+
+std::string ActiveProjectOf(CTarnwickOffice &office)
+{
+    const char *active = office.GetActiveProject();
+    return active != nullptr ? active : "(none)";
+}
+
+} // namespace
+
+TEST_F(OfficeRecordTest, RecordedProjectIsReadBackByAnotherRunByteForByte)
+{
+    const std::string cases[][2] = {
+        {"/home/ann/designs/board.kpj", "/home/ann/designs/board"},
+        {"/d/with space/100% done;#=x.kpj", "/d/with space"},
+        {"  /leading and trailing blanks.kpj  ", " /dir "},
+        {"/d/[ActiveProject]/x.kpj", "/d/a=b"},
+        {"/d/\xc3\xa4\xff\xfe latin.kpj", "/d/\xe9t\xe9"},
+        {"/d/x.kpj", ""},
+    };
+    for (const auto &c : cases) {
+        {
+            CTarnwickOffice office;
+            EXPECT_EQ(office.Initialize(), 1);
+            ASSERT_NE(office.DefineActiveProject(c[0].c_str(), c[1].c_str()), 0) << c[0];
+        }
+        CTarnwickOffice later;
+        EXPECT_EQ(ActiveProjectOf(later), c[0]);
+        EXPECT_EQ(later.GetActivePrimaryDirectory(), c[1]);
+    }
+}
+
+TEST_F(OfficeRecordTest, NewRecordIsWrittenAsItsSectionAndTwoKeys)
+{
+    CTarnwickOffice office;
+    EXPECT_EQ(ActiveProjectOf(office), "(none)");
+    EXPECT_EQ(office.GetActivePrimaryDirectory(), "");
+    ASSERT_NE(office.DefineActiveProject("/p/a.kpj", "/p/a"), 0);
+    EXPECT_EQ(CTarnwickOffice::RecordPath(), Record());
+    EXPECT_EQ(ReadFileBytes(Record()), "[ActiveProject]\nProjectFile=/p/a.kpj\nPrimaryDirectory=/p/a\n");
+}
+
+TEST_F(OfficeRecordTest, RewriteKeepsEverythingElseInTheFile)
+{
+    WriteRecord("; the suite's settings\r\n"
+                "[Tools]\r\n"
+                "ProjectFile=/not/ours.kpj\r\n"
+                "Editor = plotvane\r\n"
+                "[ activeproject ]\r\n"
+                "Owner=ann\r\n"
+                "projectfile = /old.kpj\r\n"
+                "PrimaryDirectory=/old\r\n"
+                "line without equals\r\n"
+                "[ActiveProject]\n"
+                "ProjectFile=/older.kpj\n"
+                "Kept=yes\n"
+                "[Last]\n"
+                "x=1");
+    ASSERT_EQ(chmod(Record().c_str(), 0600), 0);
+    CTarnwickOffice office;
+    ASSERT_NE(office.DefineActiveProject("/new.kpj", "/new"), 0);
+    EXPECT_EQ(ReadFileBytes(Record()), "; the suite's settings\r\n"
+                                       "[Tools]\r\n"
+                                       "ProjectFile=/not/ours.kpj\r\n"
+                                       "Editor = plotvane\r\n"
+                                       "[ activeproject ]\r\n"
+                                       "ProjectFile=/new.kpj\n"
+                                       "PrimaryDirectory=/new\n"
+                                       "Owner=ann\r\n"
+                                       "line without equals\r\n"
+                                       "[ActiveProject]\n"
+                                       "Kept=yes\n"
+                                       "[Last]\n"
+                                       "x=1\n");
+    struct stat st {};
+    ASSERT_EQ(stat(Record().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(ActiveProjectOf(office), "/new.kpj");
+}
+
+TEST_F(OfficeRecordTest, SectionIsAddedToAFileWithoutIt)
+{
+    WriteRecord("[Tools]\nEditor=plotvane");
+    CTarnwickOffice office;
+    ASSERT_NE(office.DefineActiveProject("/a.kpj", "/a"), 0);
+    EXPECT_EQ(ReadFileBytes(Record()),
+              "[Tools]\nEditor=plotvane\n\n[ActiveProject]\nProjectFile=/a.kpj\nPrimaryDirectory=/a\n");
+}
+
+TEST_F(OfficeRecordTest, ValuesWithControlCharactersOrNoProjectAreRefusedAndChangeNothing)
+{
+    CTarnwickOffice office;
+    ASSERT_NE(office.DefineActiveProject("/good.kpj", "/good"), 0);
+    const std::string before = ReadFileBytes(Record());
+    struct Case {
+        const char *file;
+        const char *directory;
+    };
+    const Case cases[] = {
+        {"/a.kpj\n[Other]", "/a"}, {"/a.kpj", "/a\r"},  {"/a\t.kpj", "/a"}, {"/a\x01.kpj", "/a"},
+        {"/a.kpj", "/a\x7f"},      {"/a.kpj", "/a\x1b[0m"}, {"", "/a"},      {nullptr, "/a"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(office.DefineActiveProject(c.file, c.directory), 0)
+            << (c.file ? c.file : "(null)") << " / " << c.directory;
+        EXPECT_EQ(ReadFileBytes(Record()), before);
+    }
+    EXPECT_EQ(ActiveProjectOf(office), "/good.kpj");
+}
+
+TEST_F(OfficeRecordTest, DamagedFileIsReadSafely)
+{
+    struct Case {
+        std::string bytes;
+        std::string project;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"\0\0garbage\xff\n[ActiveProject\n=\n[ActiveProject]\n\0=x\nProjectFile\n"
+         "ProjectFile=/x\x01y\nProjectFile=/real.kpj\nPrimaryDirectory=/real\n"s,
+         "/real.kpj", "/real"},
+        {"[ActiveProject]\nProjectFile=\nPrimaryDirectory=/d\n", "(none)", "/d"},
+        {"ProjectFile=/outside/any/section.kpj\n", "(none)", ""},
+        {"[Other]\nProjectFile=/other.kpj\n", "(none)", ""},
+        {"", "(none)", ""},
+    };
+    for (const Case &c : cases) {
+        WriteRecord(c.bytes);
+        CTarnwickOffice office;
+        EXPECT_EQ(ActiveProjectOf(office), c.project) << c.bytes;
+        EXPECT_EQ(office.GetActivePrimaryDirectory(), c.directory) << c.bytes;
+    }
+}
+
+TEST_F(OfficeRecordTest, OversizedOrUnreadableRecordIsNeitherReadNorReplaced)
+{
+    const std::string huge = "[ActiveProject]\nProjectFile=/a.kpj\n" + std::string(2 * 1024 * 1024, '#');
+    WriteRecord(huge);
+    CTarnwickOffice office;
+    EXPECT_EQ(office.GetActiveProject(), nullptr);
+    EXPECT_EQ(office.DefineActiveProject("/b.kpj", "/b"), 0);
+    EXPECT_EQ(ReadFileBytes(Record()), huge);
+
+    std::filesystem::remove(Record());
+    std::filesystem::create_directory(Record());
+    EXPECT_EQ(office.GetActiveProject(), nullptr);
+    EXPECT_EQ(office.DefineActiveProject("/b.kpj", "/b"), 0);
+}
+
+TEST_F(OfficeRecordTest, RecordLivesUnderHomeWhenXdgConfigHomeIsUnsetOrRelative)
+{
+    for (const char *xdg : {"", "relative/config"}) {
+        ScopedEnv other("XDG_CONFIG_HOME", xdg);
+        EXPECT_EQ(CTarnwickOffice::RecordPath(), dir / "home/.config/Korvalent/office.ini");
+        CTarnwickOffice office;
+        ASSERT_NE(office.DefineActiveProject("/h.kpj", "/h"), 0);
+        EXPECT_EQ(ActiveProjectOf(office), "/h.kpj");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Record()));
+}

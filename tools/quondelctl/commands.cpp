@@ -1,0 +1,518 @@
+#include "tools/quondelctl/commands.h"
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <kvlib/kvresult.h>
+
+#include "project/activeproject.h"
+#include "project/cplotvanelibrary.h"
+#include "project/cquondeldoc.h"
+#include "suite/ctarnwickoffice.h"
+#include "tools/quondelctl/ctlhost.h"
+#include "tools/quondelctl/ctlprompt.h"
+#include "tools/quondelctl/json.h"
+
+namespace {
+
+constexpr const char *kTool = "quondelctl";
+
+struct OptionSpec {
+    const char *name; // without the leading "--"
+    const char *value; // the value's name in help texts, or null for a switch
+    const char *help;
+};
+
+struct Invocation;
+using Runner = int (*)(Invocation &);
+
+struct CommandSpec {
+    const char *name;
+    std::vector<const char *> positionals;
+    std::vector<OptionSpec> options;
+    const char *summary;
+    const char *details;
+    Runner run;
+};
+
+struct Invocation {
+    const CommandSpec &command;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> options;
+    std::FILE *out;
+    std::FILE *err;
+
+    std::string Prefix() const { return std::string(kTool) + " " + command.name; }
+    bool Has(const char *name) const { return options.count(name) != 0; }
+    std::string Option(const char *name) const
+    {
+        const auto found = options.find(name);
+        return found != options.end() ? found->second : std::string();
+    }
+    void Fail(const std::string &text) const
+    {
+        std::fprintf(err, "%s: error: %s\n", Prefix().c_str(), text.c_str());
+    }
+};
+
+const OptionSpec kCreatePrimary{"create-primary", nullptr,
+                                "create the primary directory when it does not exist (otherwise "
+                                "the project is saved without it)"};
+
+std::string Synopsis(const CommandSpec &command)
+{
+    std::string text = std::string(kTool) + " " + command.name;
+    for (const char *positional : command.positionals)
+        text += std::string(" ") + positional;
+    for (const OptionSpec &option : command.options) {
+        text += std::string(" [--") + option.name;
+        if (option.value != nullptr)
+            text += std::string(" ") + option.value;
+        text += "]";
+    }
+    return text;
+}
+
+void PrintCommandHelp(const CommandSpec &command, std::FILE *out)
+{
+    std::fprintf(out, "Usage: %s\n\n%s\n", Synopsis(command).c_str(), command.summary);
+    if (command.details != nullptr && command.details[0] != '\0')
+        std::fprintf(out, "\n%s\n", command.details);
+    std::fprintf(out, "\nOptions:\n");
+    for (const OptionSpec &option : command.options) {
+        std::string head = std::string("--") + option.name;
+        if (option.value != nullptr)
+            head += std::string(" ") + option.value;
+        std::fprintf(out, "  %-18s %s\n", head.c_str(), option.help);
+    }
+    std::fprintf(out, "  %-18s %s\n", "-h, --help", "show this help and exit");
+}
+
+int UsageError(const CommandSpec *command, const std::string &text, std::FILE *err)
+{
+    if (command == nullptr) {
+        std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", kTool, text.c_str(), kTool);
+    } else {
+        std::fprintf(err, "%s %s: %s\nUsage: %s\nTry '%s %s --help' for more information.\n", kTool,
+                     command->name, text.c_str(), Synopsis(*command).c_str(), kTool, command->name);
+    }
+    return kExitUsage;
+}
+
+// "-1" is a number, not an option.
+bool LooksLikeOption(const std::string &arg)
+{
+    return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9');
+}
+
+std::optional<int> ParseInt(const std::string &text)
+{
+    int value = 0;
+    const char *end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+// Relative to the current directory, "." and ".." resolved lexically; a trailing '/' is
+// dropped except from "/" itself. Bytes are kept otherwise (no trimming).
+std::optional<std::string> MakeAbsolute(const std::string &path, std::string &error)
+{
+    if (path.empty()) {
+        error = "an empty path is not allowed";
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
+    if (ec) {
+        error = "cannot make " + path + " absolute: " + ec.message();
+        return std::nullopt;
+    }
+    while (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    if (absolute.size() > static_cast<size_t>(kvPathMax)) {
+        error = "the path " + absolute + " is longer than " + std::to_string(kvPathMax) + " characters";
+        return std::nullopt;
+    }
+    return absolute;
+}
+
+// The tool's view of one project document: the prompt, the host and the document.
+struct Session {
+    explicit Session(const Invocation &invocation)
+        : prompt(invocation.Prefix(), invocation.Has("create-primary"), invocation.err),
+          document(prompt, host)
+    {
+        host.SetDocument(&document);
+    }
+    CCtlPrompt prompt;
+    CCtlHost host;
+    CQuondelDoc document;
+};
+
+// The positional argument at index made absolute; a usage error is reported on failure.
+std::optional<std::string> PathArgument(Invocation &invocation, size_t index)
+{
+    std::string error;
+    auto path = MakeAbsolute(invocation.args[index], error);
+    if (!path)
+        UsageError(&invocation.command, error, invocation.err);
+    return path;
+}
+
+std::optional<int> IntArgument(Invocation &invocation, const std::string &text, const char *what)
+{
+    auto value = ParseInt(text);
+    if (!value)
+        UsageError(&invocation.command, std::string(what) + " must be a whole number, not '" + text + "'",
+                   invocation.err);
+    return value;
+}
+
+int Save(Session &session, const std::string &file)
+{
+    return session.document.OnSaveDocument(file.c_str()) && !session.prompt.Failed() ? kExitOk : kExitRefused;
+}
+
+int RunNew(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    std::optional<std::string> primary;
+    if (invocation.Has("primary")) {
+        std::string error;
+        primary = MakeAbsolute(invocation.Option("primary"), error);
+        if (!primary)
+            return UsageError(&invocation.command, error, invocation.err);
+    }
+    std::error_code ec;
+    if (std::filesystem::symlink_status(*file, ec).type() != std::filesystem::file_type::not_found
+        && !invocation.Has("force")) {
+        invocation.Fail(*file + " already exists (--force replaces it)");
+        return kExitRefused;
+    }
+    Session session(invocation);
+    if (primary)
+        session.document.SetPrimaryDirectory(primary->c_str());
+    return Save(session, *file);
+}
+
+int Open(Session &session, const std::string &file)
+{
+    return session.document.OpenDocumentFile(file.c_str()) && !session.prompt.Failed() ? kExitOk : kExitRefused;
+}
+
+std::string TypeText(const CPlotvaneLibrary &entry)
+{
+    const char *letter = entry.GetTypeLetter();
+    return letter[0] != '\0' ? letter : std::to_string(entry.GetType());
+}
+
+int RunShow(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    Session session(invocation);
+    if (const int status = Open(session, *file))
+        return status;
+    const CQuondelDoc &doc = session.document;
+    const auto &entries = doc.GetLibraries().Entries();
+    std::FILE *out = invocation.out;
+    if (invocation.Has("json")) {
+        std::fprintf(out, "{\n  \"projectFile\": %s,\n  \"primaryDirectory\": %s,\n  \"libraries\": [",
+                     JsonString(*file).c_str(), JsonString(doc.GetPrimaryDirectory()).c_str());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const CPlotvaneLibrary &entry = *entries[i];
+            std::fprintf(out,
+                         "%s\n    {\"index\": %zu, \"type\": %s, \"typeCode\": %d, \"path\": %s, "
+                         "\"alias\": %s, \"present\": %s}",
+                         i == 0 ? "" : ",", i, JsonString(entry.GetTypeLetter()).c_str(), entry.GetType(),
+                         JsonString(entry.GetPath()).c_str(), JsonString(entry.GetAlias()).c_str(),
+                         entry.IsMissing() ? "false" : "true");
+        }
+        std::fprintf(out, "%s]\n}\n", entries.empty() ? "" : "\n  ");
+        return kExitOk;
+    }
+    std::fprintf(out, "Project file: %s\nPrimary directory: %s\n", file->c_str(), doc.GetPrimaryDirectory().c_str());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const CPlotvaneLibrary &entry = *entries[i];
+        std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\n", i, TypeText(entry).c_str(), entry.GetPath().c_str(),
+                     entry.GetAlias().c_str(), entry.IsMissing() ? "missing" : "present");
+    }
+    return kExitOk;
+}
+
+std::string RangeText(int count)
+{
+    return count == 0 ? "the project has no libraries" : "valid: 0 to " + std::to_string(count - 1);
+}
+
+int RunAdd(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    const auto path = file ? PathArgument(invocation, 1) : std::nullopt;
+    if (!file || !path)
+        return kExitUsage;
+    int type = LibReadonly;
+    if (invocation.Has("type")) {
+        type = CPlotvaneLibrary::TypeFromLetter(invocation.Option("type"));
+        if (type < 0)
+            return UsageError(&invocation.command,
+                              "unknown library type '" + invocation.Option("type") + "' (r, w, rm or p)",
+                              invocation.err);
+    }
+    int position = -1;
+    if (invocation.Has("at")) {
+        const auto at = IntArgument(invocation, invocation.Option("at"), "--at");
+        if (!at)
+            return kExitUsage;
+        position = *at;
+    }
+    const std::string alias = invocation.Option("alias");
+
+    Session session(invocation);
+    if (const int status = Open(session, *file))
+        return status;
+    const int count = session.document.GetNumLibraries();
+    if (!session.document.AddLib(path->c_str(), alias.c_str(), type, position)) {
+        if (position < -1 || position > count)
+            invocation.Fail("cannot add " + *path + " to " + *file + ": position " + std::to_string(position)
+                            + " is out of range (0 to " + std::to_string(count) + ", or -1 to append)");
+        else if (!CPlotvaneLibrary::IsCleanText(*path) || !CPlotvaneLibrary::IsCleanText(alias))
+            invocation.Fail("cannot add " + *path + " to " + *file
+                            + ": a path or alias with a line break or another control character is not allowed");
+        else
+            invocation.Fail("cannot add " + *path + " to " + *file);
+        return kExitRefused;
+    }
+    return Save(session, *file);
+}
+
+int RunRemove(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    const auto index = IntArgument(invocation, invocation.args[1], "INDEX");
+    if (!index)
+        return kExitUsage;
+    Session session(invocation);
+    if (const int status = Open(session, *file))
+        return status;
+    const int count = session.document.GetNumLibraries();
+    if (!session.document.DeleteLib(*index)) {
+        invocation.Fail("cannot remove library " + std::to_string(*index) + " from " + *file + ": "
+                        + (*index < 0 || *index >= count ? "out of range (" + RangeText(count) + ")"
+                                                         : std::string("refused")));
+        return kExitRefused;
+    }
+    return Save(session, *file);
+}
+
+int RunMove(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    const auto from = IntArgument(invocation, invocation.args[1], "FROM");
+    const auto to = from ? IntArgument(invocation, invocation.args[2], "TO") : std::nullopt;
+    if (!from || !to)
+        return kExitUsage;
+    Session session(invocation);
+    if (const int status = Open(session, *file))
+        return status;
+    const int count = session.document.GetNumLibraries();
+    if (!session.document.MoveLib(*from, *to)) {
+        std::string why = "refused";
+        if (*from < 0 || *from >= count)
+            why = "FROM is out of range (" + RangeText(count) + ")";
+        else if (*to < -1 || *to > count - 1)
+            why = "TO is out of range (0 to " + std::to_string(count - 1) + ", or -1 for the end)";
+        invocation.Fail("cannot move library " + std::to_string(*from) + " to " + std::to_string(*to) + " in "
+                        + *file + ": " + why);
+        return kExitRefused;
+    }
+    return Save(session, *file);
+}
+
+int RunPrimary(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    const auto dir = file ? PathArgument(invocation, 1) : std::nullopt;
+    if (!file || !dir)
+        return kExitUsage;
+    Session session(invocation);
+    if (const int status = Open(session, *file))
+        return status;
+    session.document.SetPrimaryDirectory(dir->c_str());
+    return Save(session, *file);
+}
+
+int RunActivate(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    Session session(invocation);
+    if (const int status = Open(session, *file))
+        return status;
+    session.host.SetActivating(true);
+    MakeActiveProject(session.host, file->c_str());
+    return session.prompt.Failed() ? kExitRefused : kExitOk;
+}
+
+int RunActive(Invocation &invocation)
+{
+    CTarnwickOffice office;
+    const char *project = office.GetActiveProject();
+    if (project == nullptr) {
+        invocation.Fail("no active project is recorded in " + CTarnwickOffice::RecordPath());
+        return kExitRefused;
+    }
+    const std::string file = project;
+    const std::string primary = office.GetActivePrimaryDirectory();
+    if (invocation.Has("json"))
+        std::fprintf(invocation.out, "{\n  \"projectFile\": %s,\n  \"primaryDirectory\": %s\n}\n",
+                     JsonString(file).c_str(), JsonString(primary).c_str());
+    else
+        std::fprintf(invocation.out, "Project file: %s\nPrimary directory: %s\n", file.c_str(), primary.c_str());
+    return kExitOk;
+}
+
+const std::vector<CommandSpec> &Commands()
+{
+    static const OptionSpec json{"json", nullptr, "print JSON instead of text"};
+    static const std::vector<CommandSpec> commands = {
+        {"new", {"FILE"},
+         {{"primary", "DIR", "the primary directory (default: the current directory)"},
+          {"force", nullptr, "replace FILE when it exists"}, kCreatePrimary},
+         "Create FILE as a project without libraries.", "", RunNew},
+        {"show", {"FILE"}, {json},
+         "Print the project's primary directory and its libraries in search order.",
+         "Each library is one line: index, type letter, path, alias and whether it is present\n"
+         "on disk, separated by tabs.",
+         RunShow},
+        {"add", {"FILE", "PATH"},
+         {{"alias", "A", "the library's alias (default: none)"},
+          {"type", "T", "r (read-only, the default), w (writeable), rm (megafile) or p (primary)"},
+          {"at", "N", "insert at index N (0 is searched first; default: append)"}, kCreatePrimary},
+         "Add the library directory PATH to the project FILE and save it.", "", RunAdd},
+        {"remove", {"FILE", "INDEX"}, {kCreatePrimary},
+         "Remove the library at INDEX (0 is the first) from the project FILE and save it.", "", RunRemove},
+        {"move", {"FILE", "FROM", "TO"}, {kCreatePrimary},
+         "Move the library at index FROM to index TO and save the project.",
+         "TO counts in the list without the moved library; -1 moves it to the end.", RunMove},
+        {"primary", {"FILE", "DIR"}, {kCreatePrimary},
+         "Set the primary directory of the project FILE to DIR and save it.", "", RunPrimary},
+        {"activate", {"FILE"}, {kCreatePrimary},
+         "Make FILE the suite's active project.",
+         "Rewrites plotvane.ini in the project's primary directory (the previous file is kept\n"
+         "as plotvane.bak) and records the project file and primary directory in the\n"
+         "office record ($XDG_CONFIG_HOME/Korvalent/office.ini).",
+         RunActivate},
+        {"active", {}, {json}, "Print the suite's active project file and its primary directory.", "",
+         RunActive},
+    };
+    return commands;
+}
+
+void PrintToolHelp(std::FILE *out)
+{
+    std::fprintf(out,
+                 "Usage: %s COMMAND [ARGUMENTS] [OPTIONS]\n\n"
+                 "Creates, edits and activates Korvalent projects (.kpj files) without asking\n"
+                 "anything: messages go to standard error, and the one question a command can\n"
+                 "meet (create a missing primary directory?) is answered by --create-primary.\n\n"
+                 "Commands:\n",
+                 kTool);
+    for (const CommandSpec &command : Commands())
+        std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
+    std::fprintf(out,
+                 "\nRelative paths are taken from the current directory and recorded absolute.\n"
+                 "Exit status: 0 success, 1 the project refused (a file that does not open, an\n"
+                 "index out of range, a failed save), 2 wrong usage.\n"
+                 "'%s COMMAND --help' describes one command.\n",
+                 kTool);
+}
+
+const OptionSpec *FindOption(const CommandSpec &command, const std::string &name)
+{
+    for (const OptionSpec &option : command.options)
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
+} // namespace
+
+int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
+{
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.empty())
+        return UsageError(nullptr, "no command given", err);
+    if (args[0] == "--help" || args[0] == "-h") {
+        PrintToolHelp(out);
+        return kExitOk;
+    }
+    const CommandSpec *command = nullptr;
+    for (const CommandSpec &candidate : Commands())
+        if (args[0] == candidate.name)
+            command = &candidate;
+    if (command == nullptr)
+        return UsageError(nullptr, "unknown command '" + args[0] + "'", err);
+
+    Invocation invocation{*command, {}, {}, out, err};
+    bool optionsEnded = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || !LooksLikeOption(arg)) {
+            invocation.args.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            PrintCommandHelp(*command, out);
+            return kExitOk;
+        }
+        if (arg.compare(0, 2, "--") != 0)
+            return UsageError(command, "unknown option '" + arg + "'", err);
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const OptionSpec *option = FindOption(*command, name);
+        if (option == nullptr)
+            return UsageError(command, "unknown option '--" + name + "'", err);
+        if (invocation.options.count(name) != 0)
+            return UsageError(command, "option '--" + name + "' given twice", err);
+        if (option->value == nullptr) {
+            if (equals != std::string::npos)
+                return UsageError(command, "option '--" + name + "' takes no value", err);
+            invocation.options[name] = "";
+        } else if (equals != std::string::npos) {
+            invocation.options[name] = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            invocation.options[name] = args[++i];
+        } else {
+            return UsageError(command, "option '--" + name + "' needs a value (" + option->value + ")", err);
+        }
+    }
+    if (invocation.args.size() < command->positionals.size())
+        return UsageError(command,
+                          std::string("missing ") + command->positionals[invocation.args.size()], err);
+    if (invocation.args.size() > command->positionals.size())
+        return UsageError(command, "unexpected argument '" + invocation.args[command->positionals.size()] + "'",
+                          err);
+    const int status = command->run(invocation);
+    std::fflush(out);
+    return status;
+}

@@ -1,0 +1,51 @@
+#include "tools/quondelctl/ctlprompt.h"
+
+namespace {
+
+bool IsCreatePrimaryQuestion(const std::string &text)
+{
+    static const std::string start = "Primary directory '";
+    static const std::string end = "' does not exist, create it?";
+    return text.size() >= start.size() + end.size() && text.compare(0, start.size(), start) == 0
+           && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+void CCtlPrompt::Say(const char *kind, const std::string &text)
+{
+    std::fprintf(m_pErr, "%s: %s%s\n", m_strPrefix.c_str(), kind, text.c_str());
+    std::fflush(m_pErr);
+}
+
+PromptAnswer CCtlPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
+{
+    if (buttons == PromptButtons::Ok) {
+        // The model reports refusals with the error or exclamation icon, and the editor's
+        // refusals with none; all of them end the command unsuccessfully.
+        const bool failure = icon != PromptIcon::Information;
+        m_bFailed = m_bFailed || failure;
+        Say(failure ? "error: " : "", text);
+        return PromptAnswer::Ok;
+    }
+    if (IsCreatePrimaryQuestion(text) && buttons != PromptButtons::OkCancel) {
+        Say("", text + (m_bCreatePrimary ? " Yes (--create-primary)"
+                                         : " No (going on without it; --create-primary creates it)"));
+        return m_bCreatePrimary ? PromptAnswer::Yes : PromptAnswer::No;
+    }
+    m_bFailed = true;
+    Say("error: cannot answer the question: ", text);
+    return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+}
+
+std::optional<std::string> CCtlPrompt::ChooseOpenFile(const FileChooserRequest &)
+{
+    m_bFailed = true;
+    Say("error: ", "a file would have to be chosen; name it on the command line");
+    return std::nullopt;
+}
+
+std::optional<std::string> CCtlPrompt::ChooseSaveFile(const FileChooserRequest &)
+{
+    return ChooseOpenFile({});
+}

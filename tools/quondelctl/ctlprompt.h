@@ -1,0 +1,35 @@
+#pragma once
+// The ask-the-user service of quondelctl: no one is asked. Messages go to standard error;
+// the one question a command may meet, whether to create a missing primary directory, is
+// answered by --create-primary (Yes) or its absence (No). Any other question, or a file
+// chooser, cannot be answered and counts as a failure.
+
+#include <cstdio>
+#include <string>
+
+#include "framework/core/iuserprompt.h"
+
+class CCtlPrompt : public IUserPrompt {
+public:
+    // prefix starts every line written, e.g. "quondelctl add".
+    CCtlPrompt(std::string prefix, bool createPrimary, std::FILE *err = stderr)
+        : m_strPrefix(std::move(prefix)), m_bCreatePrimary(createPrimary), m_pErr(err)
+    {
+    }
+
+    PromptAnswer Message(const std::string &text, PromptIcon icon,
+                         PromptButtons buttons = PromptButtons::Ok) override;
+    std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
+    std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
+
+    // An error was shown or a question could not be answered.
+    bool Failed() const { return m_bFailed; }
+
+private:
+    void Say(const char *kind, const std::string &text);
+
+    std::string m_strPrefix;
+    bool m_bCreatePrimary;
+    std::FILE *m_pErr;
+    bool m_bFailed = false;
+};

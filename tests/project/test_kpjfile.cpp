@@ -8,6 +8,7 @@
 
 #include "project/clibrarygroup.h"
 #include "project/kpjfile.h"
+#include "projecttest.h"
 
 namespace {
 
@@ -216,4 +217,19 @@ TEST(KpjFile, MalformedFilesAreRefusedWithAnEmptyList)
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(KpjFile, FuzzSeedsAreValidProjects)
+{
+    const fs::path corpus = fs::path(QUONDEL_SOURCE_DIR) / "fuzz/corpus/kpj";
+    int seen = 0;
+    for (const auto &item : fs::directory_iterator(corpus)) {
+        SCOPED_TRACE(item.path().string());
+        CLibraryGroup group;
+        const std::string bytes = ReadFile(item.path().string());
+        const Read r = ReadBytes(bytes, group);
+        EXPECT_TRUE(r.ok) << r.error;
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
 }

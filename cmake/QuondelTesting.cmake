@@ -16,3 +16,23 @@ function(quondel_add_gtests prefix)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
   endforeach()
 endfunction()
+
+# quondel_add_qttests(<dir-prefix> LIBS <targets...>): one QtTest executable per test_*.cpp
+# in the calling directory, run on the offscreen platform with a HOME and XDG directories
+# of its own under the build directory (tests that write settings also make temporary ones).
+function(quondel_add_qttests prefix)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
+  foreach(source IN LISTS test_sources)
+    get_filename_component(name "${source}" NAME_WE)
+    set(target "${prefix}_${name}")
+    set(home "${CMAKE_CURRENT_BINARY_DIR}/${target}.home")
+    file(MAKE_DIRECTORY "${home}/.config" "${home}/.local/share" "${home}/.cache")
+    add_executable(${target} "${source}")
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_compile_definitions(${target} PRIVATE QUONDEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES TIMEOUT 120 ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;TDIR=")
+  endforeach()
+endfunction()

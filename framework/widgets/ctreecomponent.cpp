@@ -1,0 +1,447 @@
+#include "framework/widgets/ctreecomponent.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kItemRole = Qt::UserRole;
+constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kUnavailableRole = Qt::UserRole + 2;
+constexpr int kPictureRole = Qt::UserRole + 3;
+
+bool ValidEntry(const NodeItemList *list, int entry)
+{
+    return list && entry >= 0 && entry < static_cast<int>(list->entries.size());
+}
+
+} // namespace
+
+CTreeComponent::CTreeComponent(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+        if (m_nDeleting == 0)
+            Notify(kNotifyItemSelected);
+    });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Notify(kNotifyItemActivated); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this] { Notify(kNotifyItemA); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this] { Notify(kNotifyItemB); });
+}
+
+CTreeComponent::~CTreeComponent()
+{
+    // The rows go with the widget; nothing may be told about them any more.
+    ++m_nDeleting;
+    DetachHandlers();
+}
+
+bool CTreeComponent::SetNotificationHandler(NotificationHandler handler)
+{
+    if (m_notificationHandler)
+        return false;
+    m_notificationHandler = std::move(handler);
+    return true;
+}
+
+void CTreeComponent::DetachHandlers()
+{
+    m_notificationHandler = nullptr;
+    m_keyHandler = nullptr;
+}
+
+int CTreeComponent::Notify(int code)
+{
+    switch (code) {
+    case kNotifyItemSelected:
+    case kNotifyItemActivated:
+    case kNotifyItemA:
+    case kNotifyItemB:
+        return m_notificationHandler ? m_notificationHandler(code) : 0;
+    default:
+        return 0;
+    }
+}
+
+// Item lists ---------------------------------------------------------------------------
+
+NodeItemList *CTreeComponent::CreateItemList(int count)
+{
+    auto list = std::make_unique<NodeItemList>();
+    list->entries.resize(static_cast<size_t>(std::max(count, 0)));
+    m_lists.push_back(std::move(list));
+    return m_lists.back().get();
+}
+
+void CTreeComponent::SetListItemText(NodeItemList *list, int entry, const std::string &text)
+{
+    if (ValidEntry(list, entry))
+        list->entries[entry].text = text;
+}
+
+void CTreeComponent::SetListItemPicture(NodeItemList *list, int entry, NodePicture picture)
+{
+    if (ValidEntry(list, entry))
+        list->entries[entry].picture = picture;
+}
+
+void CTreeComponent::SetListItemData(NodeItemList *list, int entry, void *data)
+{
+    if (ValidEntry(list, entry))
+        list->entries[entry].data = data;
+}
+
+NodeItem CTreeComponent::GetListItem(NodeItemList *list, int entry) const
+{
+    return ValidEntry(list, entry) ? list->entries[entry].item : 0;
+}
+
+void CTreeComponent::FreeItemList(NodeItemList *list)
+{
+    std::erase_if(m_lists, [list](const auto &owned) { return owned.get() == list; });
+}
+
+QTreeWidgetItem *CTreeComponent::MakeRow(const NodeItemList::Entry &entry)
+{
+    auto *row = new QTreeWidgetItem; // owned by the tree once inserted
+    const NodeItem item = m_nextItem++;
+    row->setText(0, QString::fromUtf8(entry.text));
+    row->setData(0, kItemRole, item);
+    row->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry.data)));
+    ApplyPicture(row, entry.picture);
+    m_rows.emplace(item, row);
+    return row;
+}
+
+void CTreeComponent::InsertRows(QTreeWidgetItem *parent, int position, int count, NodeItemList *list)
+{
+    if (!list)
+        return;
+    count = std::clamp(count, 0, static_cast<int>(list->entries.size()));
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.append(MakeRow(list->entries[i]));
+        list->entries[i].item = ItemOf(rows.back());
+    }
+    if (parent) {
+        parent->insertChildren(std::clamp(position, 0, parent->childCount()), rows);
+        parent->setExpanded(true);
+    } else {
+        insertTopLevelItems(std::clamp(position, 0, topLevelItemCount()), rows);
+    }
+}
+
+void CTreeComponent::InsertItems(NodeItem parent, int count, NodeItemList *list)
+{
+    if (parent == 0) {
+        InsertRows(nullptr, topLevelItemCount(), count, list);
+    } else if (QTreeWidgetItem *row = RowOf(parent)) {
+        InsertRows(row, row->childCount(), count, list);
+    }
+}
+
+void CTreeComponent::InsertItemsAt(int position, int count, NodeItemList *list)
+{
+    InsertRows(nullptr, position, count, list);
+}
+
+// Pictures -----------------------------------------------------------------------------
+
+NodePicture CTreeComponent::RegisterPicture(Picture picture)
+{
+    m_pictures.push_back(std::move(picture));
+    return static_cast<NodePicture>(m_pictures.size());
+}
+
+NodePicture CTreeComponent::AddPicture(int tag, int bitmap)
+{
+    Picture picture;
+    picture.tag = tag;
+    if (m_pictureSource)
+        picture.icon = m_pictureSource(bitmap);
+    return RegisterPicture(std::move(picture));
+}
+
+NodePicture CTreeComponent::AddExpandPicture(int collapsedBitmap, int expandedBitmap)
+{
+    Picture picture;
+    picture.expand = true;
+    if (m_pictureSource) {
+        picture.icon = m_pictureSource(collapsedBitmap);
+        picture.secondIcon = m_pictureSource(expandedBitmap);
+    }
+    const NodePicture handle = RegisterPicture(std::move(picture));
+    if (m_expandPicture == 0)
+        m_expandPicture = handle;
+    return handle;
+}
+
+NodePicture CTreeComponent::AddButtonPicture(int bitmap, int pressedBitmap)
+{
+    Picture picture;
+    if (m_pictureSource) {
+        picture.icon = m_pictureSource(bitmap);
+        picture.secondIcon = m_pictureSource(pressedBitmap);
+    }
+    return RegisterPicture(std::move(picture));
+}
+
+QIcon CTreeComponent::PictureIcon(NodePicture picture) const
+{
+    if (picture == 0 || picture > m_pictures.size())
+        return {};
+    return m_pictures[picture - 1].icon;
+}
+
+int CTreeComponent::PictureTag(NodePicture picture) const
+{
+    if (picture == 0 || picture > m_pictures.size())
+        return -1;
+    return m_pictures[picture - 1].tag;
+}
+
+void CTreeComponent::ApplyPicture(QTreeWidgetItem *row, NodePicture picture)
+{
+    row->setData(0, kPictureRole, picture);
+    row->setIcon(0, PictureIcon(picture));
+}
+
+void CTreeComponent::SetPictureSize(int slot, int width, int height)
+{
+    // A row has one picture slot here; slot 1 (a second picture before the text) is
+    // not used by any display of the program.
+    if (slot == 0 && width > 0 && height > 0)
+        setIconSize(QSize(width, height));
+}
+
+// Items --------------------------------------------------------------------------------
+
+NodeItem CTreeComponent::ItemOf(const QTreeWidgetItem *row) const
+{
+    return row ? row->data(0, kItemRole).value<NodeItem>() : 0;
+}
+
+QTreeWidgetItem *CTreeComponent::RowOf(NodeItem item) const
+{
+    const auto found = m_rows.find(item);
+    return found == m_rows.end() ? nullptr : found->second;
+}
+
+void *CTreeComponent::GetItemData(NodeItem item) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row ? reinterpret_cast<void *>(row->data(0, kDataRole).value<quintptr>()) : nullptr;
+}
+
+NodeItem CTreeComponent::GetCurrentItem() const
+{
+    return ItemOf(currentItem());
+}
+
+NodeItem CTreeComponent::GetItemAt(int index) const
+{
+    return ItemOf(topLevelItem(index));
+}
+
+int CTreeComponent::GetItemIndex(NodeItem item) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row && !row->parent() ? indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(row)) : -1;
+}
+
+std::string CTreeComponent::GetItemText(NodeItem item) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row ? row->text(0).toStdString() : std::string();
+}
+
+std::string CTreeComponent::GetItemTextAt(int index) const
+{
+    return GetItemText(GetItemAt(index));
+}
+
+void CTreeComponent::SetItemTextAt(int index, const std::string &text)
+{
+    if (QTreeWidgetItem *row = topLevelItem(index))
+        row->setText(0, QString::fromUtf8(text));
+}
+
+NodePicture CTreeComponent::GetItemPicture(NodeItem item) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row ? row->data(0, kPictureRole).value<NodePicture>() : 0;
+}
+
+void CTreeComponent::SetItemPictureAt(int index, NodePicture picture)
+{
+    if (QTreeWidgetItem *row = topLevelItem(index))
+        ApplyPicture(row, picture);
+}
+
+void CTreeComponent::SelectItemAt(int index)
+{
+    if (QTreeWidgetItem *row = topLevelItem(index))
+        setCurrentItem(row);
+}
+
+void CTreeComponent::EnsureVisibleAt(int index)
+{
+    if (QTreeWidgetItem *row = topLevelItem(index))
+        scrollToItem(row);
+}
+
+void CTreeComponent::SetItemSelected(NodeItem item, bool selected)
+{
+    if (QTreeWidgetItem *row = RowOf(item))
+        row->setSelected(selected);
+}
+
+void CTreeComponent::SetItemUnavailable(NodeItem item, bool unavailable)
+{
+    QTreeWidgetItem *row = RowOf(item);
+    if (!row)
+        return;
+    row->setData(0, kUnavailableRole, unavailable);
+    // Shown greyed, as the style shows disabled text.
+    row->setForeground(0, unavailable ? palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
+}
+
+bool CTreeComponent::IsItemUnavailable(NodeItem item) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row && row->data(0, kUnavailableRole).toBool();
+}
+
+NodeItem CTreeComponent::GetFirstChild(NodeItem item) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row && row->childCount() > 0 ? ItemOf(row->child(0)) : 0;
+}
+
+NodeItem CTreeComponent::GetNextSibling(NodeItem item) const
+{
+    QTreeWidgetItem *row = RowOf(item);
+    if (!row)
+        return 0;
+    if (QTreeWidgetItem *parent = row->parent())
+        return ItemOf(parent->child(parent->indexOfChild(row) + 1));
+    return ItemOf(topLevelItem(indexOfTopLevelItem(row) + 1));
+}
+
+void CTreeComponent::ForgetRow(QTreeWidgetItem *row)
+{
+    for (int i = 0; i < row->childCount(); ++i)
+        ForgetRow(row->child(i));
+    m_rows.erase(ItemOf(row));
+}
+
+void CTreeComponent::DeleteRow(QTreeWidgetItem *row)
+{
+    ++m_nDeleting;
+    ForgetRow(row);
+    delete row; // takes the row out of the tree
+    --m_nDeleting;
+}
+
+void CTreeComponent::DeleteItem(NodeItem item)
+{
+    if (QTreeWidgetItem *row = RowOf(item))
+        DeleteRow(row);
+}
+
+void CTreeComponent::DeleteItemAt(int index)
+{
+    if (QTreeWidgetItem *row = topLevelItem(index))
+        DeleteRow(row);
+}
+
+void CTreeComponent::DeleteChildren(NodeItem item)
+{
+    QTreeWidgetItem *row = RowOf(item);
+    if (!row)
+        return;
+    while (row->childCount() > 0)
+        DeleteRow(row->child(row->childCount() - 1));
+}
+
+void CTreeComponent::DeleteAllItems()
+{
+    ++m_nDeleting;
+    m_rows.clear();
+    clear();
+    --m_nDeleting;
+}
+
+int CTreeComponent::QueryCount() const
+{
+    return static_cast<int>(selectedItems().size());
+}
+
+// Events -------------------------------------------------------------------------------
+
+void CTreeComponent::keyPressEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyPressEvent(event);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem())
+        Notify(kNotifyItemActivated); // the keyboard's double-click
+    if (m_keyHandler) {
+        if (const int key = VirtualKeyCode(event->key())) {
+            m_keyHandler(key);
+            event->accept();
+        }
+    }
+}
+
+void CTreeComponent::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    const QTreeWidgetItem *row = itemFromIndex(index);
+    if (m_expandPicture == 0 || !row || row->childCount() == 0) {
+        QTreeWidget::drawBranches(painter, rect, index);
+        return;
+    }
+    // Our own plus and minus boxes in the indentation cell just before the row.
+    const Picture &picture = m_pictures[m_expandPicture - 1];
+    const QIcon &box = row->isExpanded() ? picture.secondIcon : picture.icon;
+    const int side = std::min({indentation(), rect.height(), 16});
+    const QRect cell(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
+    const QRect target(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
+    box.paint(painter, target);
+}
+
+int CTreeComponent::VirtualKeyCode(int qtKey)
+{
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey; // the same codes as the letters' and digits' upper-case ASCII
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 0x70 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: return 0;
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The tree component behind every library display: rows with a text, a picture and a
+// value of the caller's, built in item lists and addressed by stable item handles, with
+// four notifications and the key presses reported to one registered handler. It offers
+// the operations of INodeControl natively; the window object (CNodeCtrl) passes them on.
+
+#include <QIcon>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/core/inodecontrol.h"
+
+class CTreeComponent : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    // Turns a bitmap resource number into the picture shown for it.
+    using PictureSource = std::function<QIcon(int bitmap)>;
+    // Receives a notification code; its result is the notification's answer.
+    using NotificationHandler = std::function<int(int code)>;
+    // Receives the virtual key code of a key after the component's own handling of it.
+    using KeyHandler = std::function<void(int virtualKey)>;
+
+    explicit CTreeComponent(QWidget *parent = nullptr);
+    ~CTreeComponent() override;
+
+    void SetPictureSource(PictureSource source) { m_pictureSource = std::move(source); }
+    // Registers the handler once; a later call keeps the first one and returns false.
+    bool SetNotificationHandler(NotificationHandler handler);
+    void SetKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    // Forgets both handlers (their owner is going away before the component).
+    void DetachHandlers();
+    // Calls the registered handler; 0 for an unknown code or without a handler.
+    int Notify(int code);
+
+    NodeItemList *CreateItemList(int count);
+    void SetListItemText(NodeItemList *list, int entry, const std::string &text);
+    void SetListItemPicture(NodeItemList *list, int entry, NodePicture picture);
+    void SetListItemData(NodeItemList *list, int entry, void *data);
+    void InsertItems(NodeItem parent, int count, NodeItemList *list);
+    void InsertItemsAt(int position, int count, NodeItemList *list);
+    NodeItem GetListItem(NodeItemList *list, int entry) const;
+    void FreeItemList(NodeItemList *list);
+
+    NodePicture AddPicture(int tag, int bitmap);
+    NodePicture AddExpandPicture(int collapsedBitmap, int expandedBitmap);
+    NodePicture AddButtonPicture(int bitmap, int pressedBitmap);
+    // The picture registered under a handle (null icon for none).
+    QIcon PictureIcon(NodePicture picture) const;
+    // The tag given at registration, or -1.
+    int PictureTag(NodePicture picture) const;
+
+    void *GetItemData(NodeItem item) const;
+    NodeItem GetCurrentItem() const;
+    int GetItemCount() const { return topLevelItemCount(); }
+    NodeItem GetItemAt(int index) const;
+    int GetItemIndex(NodeItem item) const;
+    std::string GetItemText(NodeItem item) const;
+    std::string GetItemTextAt(int index) const;
+    void SetItemTextAt(int index, const std::string &text);
+    NodePicture GetItemPicture(NodeItem item) const;
+    void SetItemPictureAt(int index, NodePicture picture);
+    void SelectItemAt(int index);
+    void EnsureVisibleAt(int index);
+    void SetItemSelected(NodeItem item, bool selected);
+    void SetItemUnavailable(NodeItem item, bool unavailable);
+    bool IsItemUnavailable(NodeItem item) const;
+    NodeItem GetFirstItem() const { return GetItemAt(0); }
+    NodeItem GetFirstChild(NodeItem item) const;
+    NodeItem GetNextSibling(NodeItem item) const;
+    void DeleteItem(NodeItem item);
+    void DeleteItemAt(int index);
+    void DeleteChildren(NodeItem item);
+    void DeleteAllItems();
+    int QueryCount() const;
+    void SetPictureSize(int slot, int width, int height);
+
+    // The handle of a row and the row of a handle (tests and accessibility helpers).
+    NodeItem ItemOf(const QTreeWidgetItem *row) const;
+    QTreeWidgetItem *RowOf(NodeItem item) const;
+
+    // The Windows virtual key code of a Qt key (Delete is 46), or 0 for a key without one.
+    static int VirtualKeyCode(int qtKey);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
+
+private:
+    struct Picture {
+        int tag = -1;
+        QIcon icon;        // the item picture, or the collapsed / raised box
+        QIcon secondIcon;  // the expanded box, or the pressed form
+        bool expand = false;
+    };
+
+    NodePicture RegisterPicture(Picture picture);
+    QTreeWidgetItem *MakeRow(const NodeItemList::Entry &entry);
+    void ApplyPicture(QTreeWidgetItem *row, NodePicture picture);
+    // Forgets the handles of a row and its descendants before the row is deleted.
+    void ForgetRow(QTreeWidgetItem *row);
+    void DeleteRow(QTreeWidgetItem *row);
+    void InsertRows(QTreeWidgetItem *parent, int position, int count, NodeItemList *list);
+
+    PictureSource m_pictureSource;
+    NotificationHandler m_notificationHandler;
+    KeyHandler m_keyHandler;
+    std::vector<Picture> m_pictures;                    // handle = index + 1
+    std::vector<std::unique_ptr<NodeItemList>> m_lists; // lists not yet freed
+    std::unordered_map<NodeItem, QTreeWidgetItem *> m_rows;
+    NodeItem m_nextItem = 1;
+    NodePicture m_expandPicture = 0;
+    int m_nDeleting = 0; // rows going away raise no notifications
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The project view's library tree. Its rows are inserted by the library list itself; the
+// tree only prepares the control and hands notifications and key presses to the node of
+// the current row (none for the root row).
+
+#include "libedit/cnodectrl.h"
+
+class CTreeNode;
+class QWidget;
+
+class CLibTree : public CNodeCtrl {
+public:
+    // Registers the notification handler and sets the rows' picture size; nothing more
+    // when there is no control. The view creates the control before.
+    void Setup(QWidget *view);
+
+    // The node of the current row, or none.
+    CTreeNode *CurrentNode();
+
+protected:
+    int OnItemSelected() override;
+    int OnItemActivated() override;
+    int OnItemNotifyA() override;
+    int OnItemNotifyB() override;
+    void OnKeyDown(int virtualKey) override;
+};

@@ -1,0 +1,252 @@
+// The tree component: item lists, top-level index operations, pictures, the unavailable
+// mark, the current item, the four notifications and the keys.
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "framework/widgets/ctreecomponent.h"
+
+namespace {
+
+// Inserts rows with the given texts at the end of the top level; returns their items.
+std::vector<NodeItem> AddTopRows(CTreeComponent &tree, const std::vector<std::string> &texts,
+                                 NodeItem parent = 0)
+{
+    NodeItemList *list = tree.CreateItemList(static_cast<int>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i)
+        tree.SetListItemText(list, static_cast<int>(i), texts[i]);
+    tree.InsertItems(parent, static_cast<int>(texts.size()), list);
+    std::vector<NodeItem> items;
+    for (size_t i = 0; i < texts.size(); ++i)
+        items.push_back(tree.GetListItem(list, static_cast<int>(i)));
+    tree.FreeItemList(list);
+    return items;
+}
+
+std::vector<std::string> TopTexts(CTreeComponent &tree)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < tree.GetItemCount(); ++i)
+        texts.push_back(tree.GetItemTextAt(i));
+    return texts;
+}
+
+} // namespace
+
+class TestTreeComponent : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listItemNamesTheInsertedRowAfterTheListIsFreed()
+    {
+        CTreeComponent tree;
+        NodeItemList *list = tree.CreateItemList(1);
+        int value = 7;
+        tree.SetListItemText(list, 0, "Plotvane Libraries");
+        tree.SetListItemData(list, 0, &value);
+        tree.InsertItems(0, 1, list);
+        const NodeItem item = tree.GetListItem(list, 0);
+        tree.FreeItemList(list);
+
+        QVERIFY(item != 0);
+        QCOMPARE(tree.GetItemIndex(item), 0);
+        QCOMPARE(tree.GetItemTextAt(0), std::string("Plotvane Libraries"));
+        QCOMPARE(tree.GetItemData(item), static_cast<void *>(&value));
+        QCOMPARE(tree.GetFirstItem(), item);
+    }
+
+    void insertAtPositionsTheFirstNewRowAndAppendsAtTheCount()
+    {
+        struct Case {
+            int position;
+            std::vector<std::string> expected;
+        };
+        const Case cases[] = {
+            {0, {"x", "y", "a", "b"}},
+            {1, {"a", "x", "y", "b"}},
+            {2, {"a", "b", "x", "y"}}, // position == count appends
+        };
+        for (const Case &c : cases) {
+            CTreeComponent tree;
+            AddTopRows(tree, {"a", "b"});
+            NodeItemList *list = tree.CreateItemList(2);
+            tree.SetListItemText(list, 0, "x");
+            tree.SetListItemText(list, 1, "y");
+            tree.InsertItemsAt(c.position, 2, list);
+            QCOMPARE(tree.GetItemIndex(tree.GetListItem(list, 0)), c.position);
+            tree.FreeItemList(list);
+            QCOMPARE(TopTexts(tree), c.expected);
+        }
+    }
+
+    void childrenAreWalkedAndDeletedWithoutTouchingTheirParent()
+    {
+        CTreeComponent tree;
+        const NodeItem root = AddTopRows(tree, {"root"})[0];
+        const std::vector<NodeItem> children = AddTopRows(tree, {"one", "two"}, root);
+
+        QCOMPARE(tree.GetFirstChild(root), children[0]);
+        QCOMPARE(tree.GetNextSibling(children[0]), children[1]);
+        QCOMPARE(tree.GetNextSibling(children[1]), NodeItem(0));
+        QCOMPARE(tree.GetItemIndex(children[0]), -1); // index operations: top level only
+        QCOMPARE(tree.GetItemCount(), 1);
+
+        tree.DeleteChildren(root);
+        QCOMPARE(tree.GetFirstChild(root), NodeItem(0));
+        QCOMPARE(tree.GetItemIndex(root), 0);
+        // A handle whose row went away names nothing, and new rows get new handles.
+        QCOMPARE(tree.GetItemData(children[0]), nullptr);
+        QCOMPARE(tree.GetItemText(children[1]), std::string());
+        const NodeItem again = AddTopRows(tree, {"three"}, root)[0];
+        QVERIFY(again != children[0] && again != children[1]);
+    }
+
+    void indexOperationsReplaceTextPictureAndDeleteAtTheTopLevel()
+    {
+        CTreeComponent tree;
+        tree.SetPictureSource([](int bitmap) {
+            QPixmap pixmap(4, 4);
+            pixmap.fill(bitmap == 136 ? Qt::red : Qt::blue);
+            return QIcon(pixmap);
+        });
+        const NodePicture readonly = tree.AddPicture(136, 136);
+        const NodePicture other = tree.AddPicture(137, 137);
+        QVERIFY(readonly != 0 && other != 0 && readonly != other);
+        QCOMPARE(tree.PictureTag(other), 137);
+
+        const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b", "c"});
+        tree.SetItemTextAt(1, "B");
+        tree.SetItemPictureAt(1, other);
+        QCOMPARE(tree.GetItemTextAt(1), std::string("B"));
+        QCOMPARE(tree.GetItemPicture(rows[1]), other);
+        QVERIFY(!tree.RowOf(rows[1])->icon(0).isNull());
+
+        tree.DeleteItemAt(0);
+        QCOMPARE(TopTexts(tree), (std::vector<std::string>{"B", "c"}));
+        tree.DeleteItem(rows[2]);
+        QCOMPARE(TopTexts(tree), (std::vector<std::string>{"B"}));
+        tree.DeleteAllItems();
+        QCOMPARE(tree.GetItemCount(), 0);
+        QCOMPARE(tree.GetCurrentItem(), NodeItem(0));
+    }
+
+    void unavailableMarkIsKeptPerItem()
+    {
+        CTreeComponent tree;
+        const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b"});
+        tree.SetItemUnavailable(rows[1], true);
+        QVERIFY(!tree.IsItemUnavailable(rows[0]));
+        QVERIFY(tree.IsItemUnavailable(rows[1]));
+        tree.SetItemUnavailable(rows[1], false);
+        QVERIFY(!tree.IsItemUnavailable(rows[1]));
+        QVERIFY(!tree.IsItemUnavailable(0));
+    }
+
+    void selectingAtAnIndexMakesTheRowCurrentAndNotifiesOnce()
+    {
+        CTreeComponent tree;
+        std::vector<int> codes;
+        QVERIFY(tree.SetNotificationHandler([&codes](int code) { codes.push_back(code); return 5; }));
+        // A second registration is refused; notifications still arrive once.
+        QVERIFY(!tree.SetNotificationHandler([&codes](int code) { codes.push_back(-code); return 0; }));
+
+        const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b"});
+        codes.clear();
+        tree.SelectItemAt(1);
+        QCOMPARE(tree.GetCurrentItem(), rows[1]);
+        QCOMPARE(codes, (std::vector<int>{kNotifyItemSelected}));
+        QCOMPARE(tree.QueryCount(), 1);
+        tree.SetItemSelected(rows[1], false);
+        QCOMPARE(tree.QueryCount(), 0);
+
+        QCOMPARE(tree.Notify(kNotifyItemActivated), 5);
+        QCOMPARE(tree.Notify(0x123), 0); // unknown code: nothing called
+        QCOMPARE(codes.back(), int(kNotifyItemActivated));
+    }
+
+    void deletingRowsRaisesNoSelectionNotification()
+    {
+        CTreeComponent tree;
+        int selections = 0;
+        tree.SetNotificationHandler([&selections](int code) {
+            selections += code == kNotifyItemSelected;
+            return 0;
+        });
+        const NodeItem root = AddTopRows(tree, {"root"})[0];
+        AddTopRows(tree, {"one", "two"}, root);
+        tree.setCurrentItem(tree.RowOf(tree.GetFirstChild(root)));
+        selections = 0;
+        tree.DeleteChildren(root);
+        QCOMPARE(selections, 0);
+    }
+
+    void doubleClickAndExpandingReachTheHandler()
+    {
+        CTreeComponent tree;
+        std::vector<int> codes;
+        tree.SetNotificationHandler([&codes](int code) { codes.push_back(code); return 0; });
+        const NodeItem root = AddTopRows(tree, {"root"})[0];
+        AddTopRows(tree, {"one"}, root);
+        tree.resize(300, 200);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        codes.clear();
+
+        tree.collapseItem(tree.RowOf(root));
+        tree.expandItem(tree.RowOf(root));
+        const QRect rect = tree.visualItemRect(tree.RowOf(tree.GetFirstChild(root)));
+        QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+
+        QVERIFY(codes.size() >= 3);
+        QCOMPARE(codes[0], int(kNotifyItemB));
+        QCOMPARE(codes[1], int(kNotifyItemA));
+        QVERIFY(std::find(codes.begin(), codes.end(), int(kNotifyItemActivated)) != codes.end());
+    }
+
+    void keysReachTheKeyHandlerAsVirtualKeyCodesAfterTheTreeMoved()
+    {
+        CTreeComponent tree;
+        const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b"});
+        tree.SelectItemAt(0);
+        std::vector<std::pair<int, NodeItem>> seen;
+        tree.SetKeyHandler([&](int key) { seen.emplace_back(key, tree.GetCurrentItem()); });
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QTest::keyClick(&tree, Qt::Key_Delete);
+        QCOMPARE(seen.size(), size_t(2));
+        QCOMPARE(seen[0], std::make_pair(0x28, rows[1])); // the tree's own move came first
+        QCOMPARE(seen[1], std::make_pair(46, rows[1]));
+    }
+
+    void virtualKeyCodesOfQtKeys()
+    {
+        struct Case {
+            int qtKey;
+            int expected;
+        };
+        const Case cases[] = {
+            {Qt::Key_Delete, 46}, {Qt::Key_Insert, 45}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},
+            {Qt::Key_F1, 0x70},   {Qt::Key_F12, 0x7B},  {Qt::Key_A, 'A'},     {Qt::Key_9, '9'},
+            {Qt::Key_Up, 0x26},   {Qt::Key_Shift, 0},
+        };
+        for (const Case &c : cases)
+            QCOMPARE(CTreeComponent::VirtualKeyCode(c.qtKey), c.expected);
+    }
+
+    void pictureSlotSizeSetsTheRowPictureSize()
+    {
+        CTreeComponent tree;
+        tree.SetPictureSize(0, 22, 22);
+        tree.SetPictureSize(1, 17, 17);
+        QCOMPARE(tree.iconSize(), QSize(22, 22));
+    }
+};
+
+QTEST_MAIN(TestTreeComponent)
+#include "test_ctreecomponent.moc"

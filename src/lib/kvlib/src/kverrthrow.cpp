@@ -23,6 +23,13 @@ kvErrT *kvErrPending(void)
     return pendingChain;
 }
 
+kvErrT *kvErrTakePending(void)
+{
+    kvErrT *chain = pendingChain;
+    pendingChain = nullptr;
+    return chain;
+}
+
 int kvErrPendingClass(void)
 {
     return pendingClass;

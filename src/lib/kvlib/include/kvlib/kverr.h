@@ -64,6 +64,8 @@ void kvErrFramePop(kvErrFrame *frame);
 /* The pending chain (the error most recently raised first) and the class of that raise. */
 kvErrT *kvErrPending(void);
 int kvErrPendingClass(void);
+/* Hands the pending chain to the caller, who then owns it; none is pending afterwards. */
+kvErrT *kvErrTakePending(void);
 
 }
 
@@ -73,9 +75,9 @@ struct kvErrDelivery {
 };
 
 /* Runs body() inside a handler frame for the class mask. When an error of one of those
-   classes is raised inside, the frame is already gone and handler(pending, mask) runs; the
-   library's handlers release what body acquired and raise the chain again with
-   kvErrThrow(mask, pending). */
+   classes is raised inside, the frame is already gone and handler(chain, mask) runs with
+   the pending chain, which it now owns: the library's handlers release what body acquired
+   and raise the chain again with kvErrThrow(mask, chain). */
 template <class Body, class Handler>
 void kvErrProtect(int mask, Body &&body, Handler &&handler)
 {
@@ -86,7 +88,8 @@ void kvErrProtect(int mask, Body &&body, Handler &&handler)
     } catch (const kvErrDelivery &delivery) {
         if (delivery.frame != &frame)
             throw;
-        handler(kvErrPending(), kvErrPendingClass());
+        int raised = kvErrPendingClass();
+        handler(kvErrTakePending(), raised);
         return;
     } catch (...) {
         kvErrFramePop(&frame);

@@ -1,0 +1,297 @@
+// quondelctl end to end: the built tool run in a temporary HOME, XDG_CONFIG_HOME, TDIR and
+// working directory.
+
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/framework/scratch.h"
+
+extern char **environ;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class QuondelctlTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+
+    void SetUp() override
+    {
+        for (const char *sub : {"home", "config", "tdir", "work"})
+            std::filesystem::create_directory(dir / sub);
+        // The suite's search-order template.
+        WriteFileBytes(dir / "tdir/plotvane.ini", "; suite template\nwindow=1\ndir [p] template\n");
+    }
+
+    std::string Work(const std::string &name = "") const { return name.empty() ? dir / "work" : dir / ("work/" + name); }
+
+    // Runs the tool in the work directory with the test's own environment.
+    Result Run(const std::vector<std::string> &args) const
+    {
+        std::vector<std::string> env;
+        for (char **e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "HOME" && name != "TDIR" && name.rfind("XDG_", 0) != 0)
+                env.push_back(entry);
+        }
+        env.push_back("HOME=" + (dir / "home"));
+        env.push_back("XDG_CONFIG_HOME=" + (dir / "config"));
+        env.push_back("TDIR=" + (dir / "tdir"));
+        std::vector<char *> envp;
+        for (std::string &entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argStrings{QUONDELCTL_PATH};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &arg : argStrings)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        const std::string outPath = dir / "stdout", errPath = dir / "stderr";
+        const std::string work = Work();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
+                _exit(127);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        Result result;
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+        result.out = ReadFileBytes(outPath);
+        result.err = ReadFileBytes(errPath);
+        return result;
+    }
+
+    // Runs a command that must succeed.
+    Result Ok(const std::vector<std::string> &args) const
+    {
+        Result result = Run(args);
+        EXPECT_EQ(result.status, 0) << args[0] << ": " << result.err;
+        return result;
+    }
+};
+
+std::string ShowJson(const std::string &file, const std::string &primary,
+                     const std::vector<std::string> &libraries)
+{
+    std::string json = "{\n  \"projectFile\": \"" + file + "\",\n  \"primaryDirectory\": \"" + primary
+                       + "\",\n  \"libraries\": [";
+    for (size_t i = 0; i < libraries.size(); ++i)
+        json += (i == 0 ? "\n    " : ",\n    ") + libraries[i];
+    return json + (libraries.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+} // namespace
+
+TEST_F(QuondelctlTest, ProjectIsCreatedEditedAndMadeActive)
+{
+    std::filesystem::create_directories(Work("libs/std/sym"));
+    std::filesystem::create_directories(Work("libs/work"));
+    const std::string file = Work("board.kpj");
+    const std::string primary = Work("board");
+    const std::string std_ = Work("libs/std");
+    const std::string work = Work("libs/work");
+    const std::string gone = Work("libs/gone");
+
+    // Relative arguments are recorded absolute.
+    Ok({"new", "board.kpj", "--primary", "board/", "--create-primary"});
+    EXPECT_TRUE(std::filesystem::is_directory(primary));
+    Ok({"add", "board.kpj", "libs/std", "--alias", "std"});
+    Ok({"add", "./board.kpj", "libs/work", "--type", "w", "--at", "0"});
+    Ok({"add", "board.kpj", "libs/gone", "--type=rm", "--alias=old \"mega\" \\ \xff"});
+
+    Result shown = Ok({"show", "board.kpj", "--json"});
+    EXPECT_EQ(shown.out,
+              ShowJson(file, primary,
+                       {"{\"index\": 0, \"type\": \"w\", \"typeCode\": 1, \"path\": \"" + work
+                            + "\", \"alias\": \"\", \"present\": true}",
+                        "{\"index\": 1, \"type\": \"r\", \"typeCode\": 0, \"path\": \"" + std_
+                            + "\", \"alias\": \"std\", \"present\": true}",
+                        "{\"index\": 2, \"type\": \"rm\", \"typeCode\": 2, \"path\": \"" + gone
+                            + "\", \"alias\": \"old \\\"mega\\\" \\\\ \xef\xbf\xbd\", \"present\": false}"}));
+
+    Ok({"move", "board.kpj", "0", "-1"});
+    Ok({"remove", "board.kpj", "1"});
+    shown = Ok({"show", "board.kpj"});
+    EXPECT_EQ(shown.out, "Project file: " + file + "\nPrimary directory: " + primary + "\n0\tr\t" + std_
+                             + "\tstd\tpresent\n1\tw\t" + work + "\t\tpresent\n");
+
+    std::filesystem::create_directory(Work("elsewhere"));
+    Ok({"primary", "board.kpj", "elsewhere"});
+    const std::string elsewhere = Work("elsewhere");
+    // The project's own plotvane.ini is the template and becomes plotvane.bak.
+    WriteFileBytes(elsewhere + "/plotvane.ini", "; mine\nzoom=2\nDIR [r] /old\nafter=dropped\n");
+    Ok({"activate", "board.kpj"});
+    EXPECT_EQ(ReadFileBytes(elsewhere + "/plotvane.ini"), "; mine\nzoom=2\ndir [p] " + elsewhere + "\ndir [r] "
+                                                              + std_ + " (std)\ndir [w] " + work + "\n");
+    EXPECT_EQ(ReadFileBytes(elsewhere + "/plotvane.bak"), "; mine\nzoom=2\nDIR [r] /old\nafter=dropped\n");
+    EXPECT_EQ(ReadFileBytes(dir / "config/Korvalent/office.ini"),
+              "[ActiveProject]\nProjectFile=" + file + "\nPrimaryDirectory=" + elsewhere + "\n");
+
+    shown = Ok({"active"});
+    EXPECT_EQ(shown.out, "Project file: " + file + "\nPrimary directory: " + elsewhere + "\n");
+    shown = Ok({"active", "--json"});
+    EXPECT_EQ(shown.out, "{\n  \"projectFile\": \"" + file + "\",\n  \"primaryDirectory\": \"" + elsewhere + "\"\n}\n");
+}
+
+TEST_F(QuondelctlTest, ActivationWithoutAProjectIniUsesTheSuiteTemplate)
+{
+    Ok({"new", "p.kpj", "--primary", "prim", "--create-primary"});
+    Ok({"add", "p.kpj", "/lib/x"});
+    Ok({"activate", "p.kpj"});
+    EXPECT_EQ(ReadFileBytes(Work("prim/plotvane.ini")),
+              "; suite template\nwindow=1\ndir [p] " + Work("prim") + "\ndir [r] /lib/x\n");
+    EXPECT_FALSE(std::filesystem::exists(Work("prim/plotvane.bak")));
+    Ok({"activate", "p.kpj"});
+    EXPECT_EQ(ReadFileBytes(Work("prim/plotvane.bak")), ReadFileBytes(Work("prim/plotvane.ini")));
+}
+
+TEST_F(QuondelctlTest, SavedProjectHasTheBytesOfTheFixture)
+{
+    // The primary directory does not exist and is not created: the No answer saves anyway.
+    const Result created = Ok({"new", "fixture.kpj", "--primary", "/quondel-fixture/primary"});
+    EXPECT_NE(created.err.find("Primary directory '/quondel-fixture/primary' does not exist, create it? No"),
+              std::string::npos)
+        << created.err;
+    EXPECT_FALSE(std::filesystem::exists("/quondel-fixture"));
+    Ok({"add", "fixture.kpj", "/quondel-fixture/lib/std", "--alias", "std"});
+    Ok({"add", "fixture.kpj", "/quondel-fixture/lib/mega", "--type", "rm"});
+    Ok({"add", "fixture.kpj", "/quondel-fixture/lib/work", "--type", "w", "--at", "0"});
+    EXPECT_EQ(ReadFileBytes(Work("fixture.kpj")),
+              ReadFileBytes(std::string(QUONDEL_SOURCE_DIR) + "/tests/tools/fixtures/three-libraries.kpj"));
+}
+
+TEST_F(QuondelctlTest, UsageErrorsExitWithTwoAndChangeNothing)
+{
+    Ok({"new", "p.kpj", "--primary", "prim", "--create-primary"});
+    const std::string before = ReadFileBytes(Work("p.kpj"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"show"}, "missing FILE"},
+        {{"show", "p.kpj", "extra"}, "unexpected argument 'extra'"},
+        {{"show", "p.kpj", "--verbose"}, "unknown option '--verbose'"},
+        {{"show", "p.kpj", "-v"}, "unknown option '-v'"},
+        {{"show", "p.kpj", "--json=yes"}, "option '--json' takes no value"},
+        {{"add", "p.kpj", "/lib", "--type", "x"}, "unknown library type 'x'"},
+        {{"add", "p.kpj", "/lib", "--at", "two"}, "--at must be a whole number, not 'two'"},
+        {{"add", "p.kpj", "/lib", "--at", "99999999999"}, "--at must be a whole number"},
+        {{"add", "p.kpj", "/lib", "--alias"}, "option '--alias' needs a value (A)"},
+        {{"add", "p.kpj", "/lib", "--alias", "a", "--alias", "b"}, "option '--alias' given twice"},
+        {{"remove", "p.kpj", "1x"}, "INDEX must be a whole number, not '1x'"},
+        {{"move", "p.kpj", "0"}, "missing TO"},
+        {{"primary", "p.kpj", ""}, "an empty path is not allowed"},
+        {{"primary", "p.kpj", "/" + std::string(260, 'd')}, "longer than 254 characters"},
+        {{"active", "extra"}, "unexpected argument 'extra'"},
+    };
+    for (const Case &c : cases) {
+        const Result result = Run(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(result.status, 2) << shown << ": " << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("--help' for more information"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(ReadFileBytes(Work("p.kpj")), before);
+}
+
+TEST_F(QuondelctlTest, RefusalsExitWithOneSayWhatAndWhereAndKeepTheFile)
+{
+    Ok({"new", "p.kpj", "--primary", "prim", "--create-primary"});
+    Ok({"add", "p.kpj", "/lib/a"});
+    const std::string file = Work("p.kpj");
+    const std::string before = ReadFileBytes(file);
+    WriteFileBytes(Work("empty.kpj"), "");
+    WriteFileBytes(Work("bad.kpj"), std::string("\x01\x00\xff\xff\x00\x00\x05\x00Wrong", 13));
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"remove", "p.kpj", "1"}, "quondelctl remove: error: cannot remove library 1 from " + file
+                                       + ": out of range (valid: 0 to 0)"},
+        {{"remove", "p.kpj", "-1"}, "out of range"},
+        {{"move", "p.kpj", "0", "3"}, "cannot move library 0 to 3 in " + file + ": TO is out of range"},
+        {{"move", "p.kpj", "4", "0"}, "FROM is out of range"},
+        {{"add", "p.kpj", "/lib/b", "--at", "5"}, "position 5 is out of range (0 to 1, or -1 to append)"},
+        {{"add", "p.kpj", "/lib/b", "--alias", "two\nlines"}, "line break or another control character"},
+        {{"new", "p.kpj"}, file + " already exists (--force replaces it)"},
+        {{"show", "missing.kpj"}, "quondelctl show: error: The project file " + Work("missing.kpj") + " does not exist"},
+        {{"add", "empty.kpj", "/lib"}, "The project file " + Work("empty.kpj") + " is empty"},
+        {{"show", "bad.kpj"}, "Unable to open the project file " + Work("bad.kpj") + ": "},
+        {{"activate", "missing.kpj"}, "does not exist"},
+    };
+    for (const Case &c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, 1) << c.args[0] << ": " << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFileBytes(file), before) << c.args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "config/Korvalent/office.ini"));
+}
+
+TEST_F(QuondelctlTest, ActivationThatCannotWriteThePrimaryDirectoryFails)
+{
+    Ok({"new", "p.kpj", "--primary", "not-there"});
+    const Result result = Run({"activate", "p.kpj"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("does not exist, create it? No"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("quondelctl activate: error: Unable to create temporary plotvane.ini file"),
+              std::string::npos)
+        << result.err;
+    Ok({"activate", "p.kpj", "--create-primary"});
+    EXPECT_TRUE(std::filesystem::exists(Work("not-there/plotvane.ini")));
+}
+
+TEST_F(QuondelctlTest, NoActiveProjectIsReportedWithTheRecordPath)
+{
+    const Result result = Run({"active"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no active project is recorded in " + (dir / "config/Korvalent/office.ini")),
+              std::string::npos)
+        << result.err;
+}
+
+TEST_F(QuondelctlTest, HelpDescribesTheToolAndEveryCommand)
+{
+    const Result tool = Ok({"--help"});
+    EXPECT_NE(tool.out.find("Usage: quondelctl COMMAND"), std::string::npos);
+    const std::pair<const char *, const char *> commands[] = {
+        {"new", "quondelctl new FILE [--primary DIR] [--force] [--create-primary]"},
+        {"show", "quondelctl show FILE [--json]"},
+        {"add", "quondelctl add FILE PATH [--alias A] [--type T] [--at N] [--create-primary]"},
+        {"remove", "quondelctl remove FILE INDEX"},
+        {"move", "quondelctl move FILE FROM TO"},
+        {"primary", "quondelctl primary FILE DIR"},
+        {"activate", "quondelctl activate FILE"},
+        {"active", "quondelctl active [--json]"},
+    };
+    for (const auto &[name, synopsis] : commands) {
+        EXPECT_NE(tool.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+        const Result help = Ok({name, "--help"});
+        EXPECT_NE(help.out.find(std::string("Usage: ") + synopsis), std::string::npos) << help.out;
+        EXPECT_EQ(Ok({name, "-h"}).out, help.out);
+    }
+}

@@ -219,6 +219,9 @@ TEST_F(KvPathFullTest, ResolvesAgainstTheCurrentDirectoryAndHome)
         {"/a/b/../../..", kvOk, "/"},
         {"D:\\w", kvOk, w + "/D:/w"}, // no drives: an ordinary relative name
         {" name ", kvOk, w + "/name"},
+        // Trimming may turn the last name into a dot component; it is resolved too.
+        {"x/.. /.", kvOk, w + "/x"},
+        {"x/a/ ..", kvOk, w + "/x"},
         {"~user/x", kvBadArg, "untouched"},
         {"/" + repeat('n', 253), kvOk, "/" + repeat('n', 253)},
         {"/" + repeat('n', 254), kvBadArg, "untouched"},
@@ -294,4 +297,30 @@ TEST_F(KvPathFullTest, InPlaceKeepsTheInputsClosingSeparator)
         EXPECT_EQ(std::string(buf), c.out) << c.path;
     }
     EXPECT_EQ(kvPathFullInPlace(nullptr), kvBadArg);
+}
+
+TEST_F(KvPathFullTest, ResultsAreAbsoluteAndFullyResolved)
+{
+    ScopedEnv home("HOME", tmp / "home/");
+    const char alphabet[] = "/\\..~ab x";
+    unsigned state = 1;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string path;
+        for (unsigned n = next() % 30; n > 0; --n)
+            path += alphabet[next() % (sizeof alphabet - 1)];
+        char out[kvPathBufSize];
+        if (kvPathFull(path.c_str(), out) != kvOk)
+            continue;
+        std::string full = out;
+        ASSERT_EQ(full[0], '/') << path;
+        ASSERT_EQ(full.find("//"), std::string::npos) << path << " -> " << out;
+        if (full.back() != '/')
+            full += '/';
+        ASSERT_EQ(full.find("/./"), std::string::npos) << path << " -> " << out;
+        ASSERT_EQ(full.find("/../"), std::string::npos) << path << " -> " << out;
+    }
 }

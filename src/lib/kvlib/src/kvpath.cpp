@@ -81,6 +81,13 @@ void resolveDots(const char *path, char *out)
     out[n] = '\0';
 }
 
+bool endsInDotComponent(const char *path)
+{
+    const char *slash = std::strrchr(path, '/');
+    const char *name = slash ? slash + 1 : path;
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
 } // namespace
 
 int kvPathRecompose(const char *path, char *out)
@@ -265,9 +272,16 @@ int kvPathFull(const char *path, char *out)
     if (std::strlen(resolved) > kvPathMax)
         return kvBadArg;
 
+    // Trimming the name can turn it into "." or ".." (".. " becomes "."): resolve again
+    // until none is left. Every round drops a component.
     char result[kvPathBufSize];
-    if (kvPathRecompose(resolved, result) != kvOk)
-        return kvBadArg;
+    for (;;) {
+        if (kvPathRecompose(resolved, result) != kvOk)
+            return kvBadArg;
+        if (!endsInDotComponent(result))
+            break;
+        resolveDots(result, resolved);
+    }
     std::strcpy(out, result);
     return kvOk;
 }

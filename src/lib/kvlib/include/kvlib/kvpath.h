@@ -2,7 +2,14 @@
 
    Paths use '/' as separator and have no drive letters (drive parts are always empty).
    Every path accepted or produced is at most kvPathMax characters; output buffers hold
-   kvPathBufSize bytes. Results are kvResultT codes. */
+   kvPathBufSize bytes. Results are kvResultT codes; a failure leaves outputs as they were.
+
+   kvPathSplit looks for no drive: a colon is an ordinary character ("D:/a" is the relative
+   directory "D:/" ...), and '\' is an ordinary character except where kvPathNormalize and
+   kvPathFull turn it into '/'. kvPathMake writes a drive it is given as text with one ':'.
+   Parts are trimmed of white space when composed. kvPathFull resolves against the current
+   directory or the root "/", expands "~" and "~/" from HOME (~name gives kvBadArg), never
+   leaves a "." or ".." component, and keeps every dot that ends a name ("x.", "x.."). */
 #ifndef KVLIB_KVPATH_H
 #define KVLIB_KVPATH_H
 

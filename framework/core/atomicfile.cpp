@@ -89,6 +89,12 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, std::s
         error = "cannot replace " + target + ": not a regular file";
         return false;
     }
+    // Renaming over a file needs only the directory's permission; a file its owner made
+    // read-only stays protected as it would be against writing in place.
+    if (exists && access(target.c_str(), W_OK) != 0) {
+        error = SystemReason("cannot replace", target, errno);
+        return false;
+    }
 
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);

@@ -1,7 +1,8 @@
 #pragma once
 // Replacing a file so that a crash or a full disk never leaves half of it: the bytes go to
 // a temporary file in the same directory, are flushed to disk, and the temporary file is
-// renamed over the target. An existing target's permissions are kept.
+// renamed over the target. An existing target's permissions are kept, and a target we may
+// not write to is refused as writing in place would refuse it.
 
 #include <string>
 #include <string_view>

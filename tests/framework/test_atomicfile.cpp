@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,21 @@ TEST(AtomicFile, TemporaryNameTooLongLeavesTheOldFileIntact)
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(path, "new", error));
     EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(AtomicFile, ReadOnlyFileIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write to any file";
+    ScratchDir dir;
+    const std::string path = dir / "locked.kpj";
+    WriteFileBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", error));
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }

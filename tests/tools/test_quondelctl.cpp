@@ -295,3 +295,10 @@ TEST_F(QuondelctlTest, HelpDescribesTheToolAndEveryCommand)
         EXPECT_EQ(Ok({name, "-h"}).out, help.out);
     }
 }
+
+TEST_F(QuondelctlTest, PrimaryDirectoryDifferingOnlyInLetterCaseIsAnotherDirectory)
+{
+    Ok({"new", "p.kpj", "--primary", "/quondel-case/Primary"});
+    Ok({"primary", "p.kpj", "/quondel-case/primary"});
+    EXPECT_NE(Ok({"show", "p.kpj"}).out.find("Primary directory: /quondel-case/primary\n"), std::string::npos);
+}

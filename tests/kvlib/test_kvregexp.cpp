@@ -132,7 +132,7 @@ TEST(KvRegexp, GroupsKeepTheirLastIterationAndUnusedAlternativesStayEmpty)
 TEST(KvRegexp, FormatterGrammarSplitsAConversion)
 {
     const char *grammar = "^%(([1-9][0-9]?)\\$)?([-+ #0]*)?([0-9]*|\\*|\\*[1-9][0-9]?\\$)?"
-                          "(\\.([0-9]*|\\*|\\*[1-9][0-9]?\\$))?([hlL]?[diouxX]|[hl]n|l?[eEfgG]|[csp])";
+                          "(\\.([0-9]*|\\*|\\*[1-9][0-9]?\\$))?([hlL]?[diouxX]|[hl]?n|l?[eEfgG]|[csp])";
     struct Case {
         const char *text;
         const char *position, *flags, *width, *precision, *conversion;
@@ -143,6 +143,7 @@ TEST(KvRegexp, FormatterGrammarSplitsAConversion)
         {"%1$*2$.*3$f", "1", "", "*2$", "*3$", "f"},
         {"%#.0lg", "-", "#", "", "0", "lg"},
         {"%hn", "-", "", "", "-", "hn"},
+        {"%n", "-", "", "", "-", "n"},
     };
     for (const Case &c : cases) {
         Match m = run(grammar, c.text);

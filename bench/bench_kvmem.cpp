@@ -1,0 +1,84 @@
+// Small blocks against the system allocator (baseline: malloc/free of the same sizes).
+// Batch: allocate 1024 blocks of 8 to 160 bytes, touch each one's first and last byte, then
+// release them in allocation order. Pair: one 32-byte block allocated and released at once.
+#include <kvlib/kvmem.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int batch = 1024;
+
+size_t sizeAt(int i)
+{
+    return static_cast<size_t>(i % 20 + 1) * 8 - (i % 3); // every class, sizes not always whole
+}
+
+void touch(void *p, size_t size)
+{
+    auto *bytes = static_cast<char *>(p);
+    bytes[0] = 1;
+    bytes[size - 1] = 1;
+    benchmark::DoNotOptimize(p);
+}
+
+void BM_KvMemFlBatch(benchmark::State &state)
+{
+    std::vector<void *> blocks(batch);
+    for (auto _ : state) {
+        for (int i = 0; i < batch; ++i) {
+            blocks[i] = kvMemFlAlloc(sizeAt(i), "bench");
+            touch(blocks[i], sizeAt(i));
+        }
+        for (int i = 0; i < batch; ++i)
+            kvMemFlFree(blocks[i], sizeAt(i));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_KvMemFlBatch);
+
+void BM_MallocBatch(benchmark::State &state)
+{
+    std::vector<void *> blocks(batch);
+    for (auto _ : state) {
+        for (int i = 0; i < batch; ++i) {
+            blocks[i] = std::malloc(sizeAt(i));
+            touch(blocks[i], sizeAt(i));
+        }
+        for (int i = 0; i < batch; ++i)
+            std::free(blocks[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_MallocBatch);
+
+void BM_KvMemFlPair(benchmark::State &state)
+{
+    for (auto _ : state) {
+        void *p = kvMemFlAlloc(32, "bench");
+        touch(p, 32);
+        kvMemFlFree(p, 32);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KvMemFlPair);
+
+void BM_MallocPair(benchmark::State &state)
+{
+    for (auto _ : state) {
+        void *p = std::malloc(32);
+        touch(p, 32);
+        std::free(p);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MallocPair);
+
+} // namespace
+
+BENCHMARK_MAIN();

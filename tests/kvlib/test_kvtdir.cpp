@@ -184,4 +184,21 @@ TEST_F(TdirSearch, EntriesTooLongForTheVersionDirectoryKeepTheirPlainElement)
     EXPECT_EQ(std::string(out), (deep / "f").string());
 }
 
+TEST_F(TdirSearch, CandidatesAreComposedExactlyAsNamed)
+{
+    // A name ending in a dot is a different file from the name without it.
+    setTdir(t1.string());
+    touch(t1 / "notes");
+    EXPECT_EQ(find("notes."), "");
+    touch(t1 / "notes.");
+    EXPECT_EQ(find("notes."), (t1 / "notes.").string());
+
+    // A candidate of exactly the path limit is still tried.
+    fs::path entry = root / std::string(kvPathMax - root.string().size() - 1 - 5, 'e');
+    touch(entry / "fxyz");
+    ASSERT_EQ((entry / "fxyz").string().size(), static_cast<size_t>(kvPathMax));
+    setTdir(entry.string());
+    EXPECT_EQ(find("fxyz"), (entry / "fxyz").string());
+}
+
 } // namespace

@@ -75,16 +75,21 @@ void buildListIfNeeded()
     }
 }
 
+// A name split into its directory and the file name after it. The file name is composed
+// again whole, as written, so that names ending in a dot keep it and no empty extension
+// is counted against the length limit.
 struct SplitName {
     char drive[kvPathBufSize];
     char dir[kvPathBufSize + 1];
-    char base[kvPathBufSize];
-    char ext[kvPathBufSize];
+    const char *file;
 };
 
 bool splitName(const char *name, SplitName &parts)
 {
-    return name && kvPathSplit(name, parts.drive, parts.dir, parts.base, parts.ext) == kvOk;
+    if (!name || kvPathSplit(name, parts.drive, parts.dir, nullptr, nullptr) != kvOk)
+        return false;
+    parts.file = name + std::strlen(parts.dir);
+    return true;
 }
 
 bool elementPresent(TdirElement &element)
@@ -114,7 +119,7 @@ int kvTdirSearch(const char *name, int kind, char *out)
         if (kvPathAddDir(joined, parts.dir) != kvOk)
             continue;
         char candidate[kvPathBufSize];
-        if (kvPathMake(candidate, parts.drive, joined, parts.base, parts.ext) == kvOk &&
+        if (kvPathMake(candidate, parts.drive, joined, parts.file, nullptr) == kvOk &&
             kvFileTestFull(candidate, kind, out) == kvOk)
             return kvOk;
     }
@@ -134,7 +139,7 @@ int kvTdirFind(const char *name, int kind, char *out)
     std::strcpy(versioned, parts.dir);
     char candidate[kvPathBufSize];
     if (kvPathAddDir(versioned, KV_TDIR_VERSION) == kvOk &&
-        kvPathMake(candidate, parts.drive, versioned, parts.base, parts.ext) == kvOk &&
+        kvPathMake(candidate, parts.drive, versioned, parts.file, nullptr) == kvOk &&
         kvFileTestFull(candidate, kind, out) == kvOk)
         return kvOk;
 

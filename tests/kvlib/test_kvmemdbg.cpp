@@ -271,7 +271,7 @@ TEST_F(MemDebug, UsageReportShowsPercentAndBarPerTag)
     // Up to 100 bytes in use the bar counts bytes, above it percent.
     EXPECT_EXIT(
         {
-            startDebug("ten");
+            startDebug();
             void *gone = kvMemAlloc(70, "gone"); // raises the maximum, then leaves
             kvMemFree(gone);
             void *forty = kvMemAlloc(40, "forty");
@@ -282,12 +282,9 @@ TEST_F(MemDebug, UsageReportShowsPercentAndBarPerTag)
             kvtest::finishChild("");
         },
         ExitedWithCode(0),
-        Eq("kvMemWATCH: malloc, 10 [1] bytes\n" +
-           reportLines("Maximum memory usage=70, current memory usage=50",
+        Eq(reportLines("Maximum memory usage=70, current memory usage=50",
                        {{"forty", "               forty:     40 (80%) " + std::string(40, '*')},
-                        {"ten", "                 ten:     10 (20%) " + std::string(10, '*')}},
-                       "kvMemWATCH: unfreed\n[1]\n") +
-           "kvMemWATCH: free, 10 [1] bytes\n"));
+                        {"ten", "                 ten:     10 (20%) " + std::string(10, '*')}})));
     EXPECT_EXIT(
         {
             startDebug();
@@ -316,6 +313,32 @@ TEST_F(MemDebug, UsageReportIsSilentWhenNothingWasEverUsed)
             kvtest::finishChild("");
         },
         ExitedWithCode(0), Eq(""));
+}
+
+TEST_F(MemDebug, UsageReportEndsWithTheUnfreedBlocksOfTheWatchedTag)
+{
+    // The watch lines themselves are printed through the formatter, whose buffers show in the
+    // report too: only the report's end is the watch's.
+    EXPECT_EXIT(
+        {
+            startDebug("watched");
+            void *kept = kvMemAlloc(10, "watched");
+            void *freed = kvMemAlloc(20, "watched");
+            kvMemFree(freed);
+            void *other = kvMemAlloc(30, "other");
+            kvMemReport(printLine);
+            kvMemFree(kept);
+            kvMemFree(other);
+            kvtest::finishChild("");
+        },
+        ExitedWithCode(0),
+        MatchesRegex("kvMemWATCH: malloc, 10 \\[1\\] bytes\n"
+                     "kvMemWATCH: malloc, 20 \\[2\\] bytes\n"
+                     "kvMemWATCH: free, 20 \\[2\\] bytes\n"
+                     "Maximum memory usage=[0-9]+, current memory usage=[0-9]+\n"
+                     "(.*\n)?             watched:     10 \\([ 0-9]{2}%\\) \\**\n"
+                     ".*kvMemWATCH: unfreed\n\\[1\\]\n"
+                     "kvMemWATCH: free, 10 \\[1\\] bytes\n"));
 }
 
 TEST_F(MemDebug, PurifyCancelsDebugMode)

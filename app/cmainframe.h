@@ -1,0 +1,109 @@
+#pragma once
+// The program's main window: menu 128, the accelerators, the toolbar, the status bar with
+// its prompts, the project view in the middle, the title, the help commands and the saved
+// placement.
+
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cintlframewnd.h"
+
+class IHelpService;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The saved window placement: settings section "Version 1.0".
+struct WindowPlacement {
+    int flags = -1;  // -1: nothing saved
+    int showCmd = 1; // 1 normal, 2 minimised, 3 maximised
+    int x1 = -1, y1 = -1, x2 = -1, y2 = -1; // the normal rectangle, right and bottom exclusive
+};
+
+class CMainFrame : public CIntlFrameWnd {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds menu, accelerators, toolbar and status bar; false when a part fails.
+    bool Create();
+
+    // The action of a command id (menu item, accelerator or toolbar button), or none.
+    QAction *Action(int id) const;
+    // The ids of the toolbar's buttons in order, 0 for a separator.
+    std::vector<int> ToolBarIds() const;
+    QToolBar *ToolBar() const { return m_pToolBar; }
+    QLabel *MessagePane() const { return m_pMessage; }
+
+    // A command with a handler is enabled unless the enabler says otherwise; a command
+    // without one stays disabled.
+    void SetCommandHandler(int id, std::function<void()> handler);
+    // Asked for every command: true or false to decide, nothing to leave it to the handler.
+    void SetCommandEnabler(std::function<std::optional<bool>(int id)> enabler);
+    void UpdateCommandUI();
+
+    // The recent-file entries of the File menu (at most 16 shown, ids 57616..57631).
+    void SetRecentFiles(const std::vector<std::string> &files);
+    void SetRecentFileHandler(std::function<void(int index)> handler) { m_recentFileHandler = std::move(handler); }
+    // A file dropped on the window.
+    void SetDropHandler(std::function<void(const QString &path)> handler) { m_dropHandler = std::move(handler); }
+    void SetHelpService(IHelpService *help) { m_pHelp = help; }
+
+    // "<document title> - Korvalent Project Manager", or the program's title alone.
+    void UpdateFrameTitle(const QString &documentTitle);
+
+    bool PlacementApplied() const { return m_bPlacementApplied; }
+    static WindowPlacement ReadPlacement();
+    static void WritePlacement(const WindowPlacement &placement);
+    // Whether a saved placement is used: something saved, its top-left corner not beyond
+    // the screen less one icon, and a rectangle that is not empty.
+    static bool IsUsablePlacement(const WindowPlacement &placement, const QSize &screen);
+    // The window's placement as it would be saved now.
+    WindowPlacement CurrentPlacement() const;
+
+    static constexpr const char *kAppTitle = "Korvalent Project Manager";
+    static constexpr const char *kProgramHelpFile = "quondel.html";
+    static constexpr const char *kSuiteHelpFile = "TWK.HLP";
+    static constexpr int kIconSize = 32; // the screen's icon size, in pixels
+
+protected:
+    void BuildMenu() override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateToolBar();
+    void CreateStatusBar();
+    QAction *AddAction(int id, const char *text, const char *prompt, QList<QKeySequence> keys = {});
+    void RunCommand(int id);
+    void ShowHelp(const char *file);
+    void RestorePlacement();
+    void SavePlacement();
+    void RebuildRecentFiles();
+
+    QHash<int, QAction *> m_actions;
+    QHash<int, std::function<void()>> m_handlers;
+    std::function<std::optional<bool>(int)> m_enabler;
+    std::function<void(int)> m_recentFileHandler;
+    std::function<void(const QString &)> m_dropHandler;
+    std::vector<std::string> m_recentFiles;
+    QList<QAction *> m_recentActions;
+    QPointer<QMenu> m_pFileMenu;
+    QAction *m_pRecentAnchor = nullptr; // the separator before the exit item
+    QAction *m_pRecentPlaceholder = nullptr; // "Recent File", shown while the list is empty
+    QToolBar *m_pToolBar = nullptr;
+    QLabel *m_pMessage = nullptr;
+    IHelpService *m_pHelp = nullptr;
+    bool m_bPlacementApplied = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Opening help: the program's commands name a help file and what to show of it; the
+// service finds the file along TDIR and starts the viewer. Tests install a recording one.
+
+#include <string>
+
+enum class HelpCommand {
+    Contents, // the contents and index of the file
+    HelpOnHelp
+};
+
+class IHelpService {
+public:
+    virtual ~IHelpService() = default;
+    // False when the file was not found or the viewer could not be started (the service
+    // has told the user).
+    virtual bool ShowHelp(const std::string &helpFile, HelpCommand command) = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The help service of the running program: the help file is looked up like every suite
+// file (current directory, then along TDIR), then shown by winhlp32 when it is on PATH,
+// otherwise by the desktop's opener. The viewer is started from an argument vector, never
+// through a shell, and the program does not wait for it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/core/ihelpservice.h"
+
+class IUserPrompt;
+
+class CQtHelpService : public IHelpService {
+public:
+    // Starts a program detached; true when it started. Replaceable for tests.
+    using Starter = std::function<bool(const std::string &program, const std::vector<std::string> &args)>;
+
+    explicit CQtHelpService(IUserPrompt &prompt, Starter starter = {});
+
+    bool ShowHelp(const std::string &helpFile, HelpCommand command) override;
+
+    // The viewer and its arguments for a found file: winhlp32 <file> when winhlp32 is on
+    // PATH, otherwise xdg-open <file>. Empty program when neither is on PATH.
+    static std::pair<std::string, std::vector<std::string>> ViewerFor(const std::string &path);
+
+    static constexpr const char *kNotFound = "Unable to find the help file %s.";
+    static constexpr const char *kCannotStart = "Unable to start the help viewer for %s.";
+
+private:
+    IUserPrompt &m_prompt;
+    Starter m_starter;
+};

@@ -1,0 +1,466 @@
+// The main frame: menu 128, accelerators 128 and the toolbar by command id, the status
+// bar and its prompts, the title, the help commands, the saved placement and the choice
+// of the per-language resource file.
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <string>
+#include <vector>
+
+#include "app/cmainframe.h"
+#include "framework/core/ihelpservice.h"
+#include "framework/core/settingsstore.h"
+#include "view/commandids.h"
+
+namespace {
+
+class CRecordingHelp : public IHelpService {
+public:
+    bool ShowHelp(const std::string &file, HelpCommand command) override
+    {
+        shown.emplace_back(file, command);
+        return true;
+    }
+    std::vector<std::pair<std::string, HelpCommand>> shown;
+};
+
+// The ids of a menu's items in order, 0 for a separator; the recent-file placeholder is
+// the item with the id 57616.
+std::vector<int> MenuIds(CMainFrame &frame, QMenu *menu)
+{
+    std::vector<int> ids;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            ids.push_back(0);
+            continue;
+        }
+        const QString name = action->objectName();
+        ids.push_back(name.startsWith(QLatin1String("command")) ? name.mid(7).toInt() : -1);
+    }
+    return ids;
+}
+
+QMenu *TopMenu(CMainFrame &frame, int index)
+{
+    return frame.menuBar()->actions().at(index)->menu();
+}
+
+} // namespace
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void init() { QFile::remove(SettingsStorePath()); }
+
+    void menuHasItsItemsInOrderWithTheirTexts()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        struct Menu {
+            const char *title;
+            std::vector<int> ids;
+        };
+        const Menu menus[] = {
+            {"&File", {57600, 57601, 57603, 57604, 0, 32777, 0, 57616, 0, 57665}},
+            {"&Project", {32775, 32771, 32773, 32774}},
+            {"&View", {59392, 59393}},
+            {"&Help", {57666, 32776, 57668, 57664}},
+        };
+        QCOMPARE(frame.menuBar()->actions().size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QMenu *menu = TopMenu(frame, i);
+            QCOMPARE(menu->title(), QString::fromLatin1(menus[i].title));
+            QCOMPARE(MenuIds(frame, menu), menus[i].ids);
+        }
+        struct Item {
+            int id;
+            const char *text;
+        };
+        const Item items[] = {
+            {57600, "&New\tCtrl+N"},
+            {57601, "&Open...\tCtrl+O"},
+            {57603, "&Save\tCtrl+S"},
+            {57604, "Save &As..."},
+            {32777, "&Wizard..."},
+            {57616, "Recent File"},
+            {57665, "E&xit"},
+            {32775, "&Archive..."},
+            {32771, "Li&braries...\tIns"},
+            {32773, "&Import Existing Searchorder\tCtrl+I"},
+            {32774, "&Migrate Existing Projects"},
+            {59392, "&Toolbar"},
+            {59393, "&Status Bar"},
+            {57666, "Project Manager Help &Topics"},
+            {32776, "&TWK Getting Started"},
+            {57668, "&Using Help"},
+            {57664, "&About Project Manager..."},
+        };
+        for (const Item &item : items) {
+            QVERIFY2(frame.Action(item.id), std::to_string(item.id).c_str());
+            QCOMPARE(frame.Action(item.id)->text(), QString::fromLatin1(item.text));
+        }
+    }
+
+    void acceleratorsReachTheirCommands()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        struct Accelerator {
+            QKeySequence keys;
+            int id;
+        };
+        const Accelerator accelerators[] = {
+            {QKeySequence(Qt::CTRL | Qt::Key_N), 57600},     {QKeySequence(Qt::CTRL | Qt::Key_O), 57601},
+            {QKeySequence(Qt::CTRL | Qt::Key_S), 57603},     {QKeySequence(Qt::CTRL | Qt::Key_P), 57607},
+            {QKeySequence(Qt::Key_Insert), 32771},           {QKeySequence(Qt::CTRL | Qt::Key_I), 32773},
+            {QKeySequence(Qt::Key_F1), 57670},               {QKeySequence(Qt::SHIFT | Qt::Key_F1), 57669},
+            {QKeySequence(Qt::Key_F6), 57680},               {QKeySequence(Qt::SHIFT | Qt::Key_F6), 57681},
+            {QKeySequence(Qt::CTRL | Qt::Key_C), 57634},     {QKeySequence(Qt::CTRL | Qt::Key_Insert), 57634},
+            {QKeySequence(Qt::CTRL | Qt::Key_X), 57635},     {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 57635},
+            {QKeySequence(Qt::CTRL | Qt::Key_V), 57637},     {QKeySequence(Qt::SHIFT | Qt::Key_Insert), 57637},
+            {QKeySequence(Qt::CTRL | Qt::Key_Z), 57643},     {QKeySequence(Qt::ALT | Qt::Key_Backspace), 57643},
+        };
+        for (const Accelerator &accelerator : accelerators) {
+            QAction *action = frame.Action(accelerator.id);
+            QVERIFY2(action, std::to_string(accelerator.id).c_str());
+            QVERIFY2(action->shortcuts().contains(accelerator.keys), qPrintable(accelerator.keys.toString()));
+            QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        }
+
+        // A key press reaches the command's handler.
+        int libraries = 0;
+        frame.SetCommandHandler(kCmdLibraries, [&libraries] { ++libraries; });
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_Insert);
+        QCOMPARE(libraries, 1);
+    }
+
+    void commandsWithoutAHandlerStayDisabled()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        for (int id : {57634, 57635, 57637, 57643, 57680, 57681, 57607, 57600, 32775, 57616})
+            QVERIFY2(!frame.Action(id)->isEnabled(), std::to_string(id).c_str());
+        for (int id : {57665, 59392, 59393, 57666, 32776, 57669})
+            QVERIFY2(frame.Action(id)->isEnabled(), std::to_string(id).c_str());
+
+        frame.SetCommandHandler(kCmdFileNew, [] {});
+        QVERIFY(frame.Action(kCmdFileNew)->isEnabled());
+        frame.SetCommandEnabler([](int id) -> std::optional<bool> {
+            if (id == kCmdFileNew)
+                return false;
+            return std::nullopt;
+        });
+        QVERIFY(!frame.Action(kCmdFileNew)->isEnabled());
+        QVERIFY(frame.Action(kCmdAppExit)->isEnabled());
+    }
+
+    void toolbarHasItsButtonsInOrderWithPromptsAndPictures()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        const std::vector<int> expected = {57600, 57601, 57603, 32771, 32777, 0, 57666, 57669};
+        QCOMPARE(frame.ToolBarIds(), expected);
+        const QList<QAction *> buttons = frame.ToolBar()->actions();
+        QCOMPARE(buttons.size(), int(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i] == 0) {
+                QVERIFY(buttons[i]->isSeparator());
+                continue;
+            }
+            QCOMPARE(buttons[i], frame.Action(expected[i]));
+            QVERIFY2(!buttons[i]->icon().isNull(), std::to_string(expected[i]).c_str());
+            QVERIFY(!buttons[i]->icon().pixmap(QSize(48, 48)).isNull());
+        }
+        QCOMPARE(frame.ToolBar()->objectName(), QStringLiteral("toolBar"));
+        QCOMPARE(frame.ToolBar()->accessibleName(), QStringLiteral("Toolbar"));
+    }
+
+    void programPromptsGiveStatusTextAndTooltip()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        struct Prompt {
+            int id;
+            const char *status;
+            const char *tip; // "" for none
+        };
+        const Prompt prompts[] = {
+            {32771, "Edit library search order", "Edit search order"},
+            {32773, "Import existing libraries from a plotvane.ini file", "Import searchorder"},
+            {32774, "Migrate pre-Tarnwick Office projects into a .kpj", "Migrate Projects"},
+            {32775, "Archive a projects data", "Archive"},
+            {32776, "Display Help on Getting Started with Tarnwick Office", ""},
+            {32777, "Activate the Project Manager wizard", "Wizard"},
+            {57666, "Display the Project Manager Help dialog box", "Help Topics"},
+        };
+        for (const Prompt &prompt : prompts) {
+            QAction *action = frame.Action(prompt.id);
+            QCOMPARE(action->statusTip(), QString::fromLatin1(prompt.status));
+            if (*prompt.tip)
+                QCOMPARE(action->toolTip(), QString::fromLatin1(prompt.tip));
+        }
+    }
+
+    void statusBarShowsReadyAndTheThreeIndicators()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Ready"));
+        QStringList texts;
+        for (const char *name : {"indicatorCaps", "indicatorNum", "indicatorScrl"}) {
+            auto *pane = frame.statusBar()->findChild<QLabel *>(QLatin1String(name));
+            QVERIFY(pane);
+            texts << pane->text();
+        }
+        QCOMPARE(texts, (QStringList{"CAP", "NUM", "SCRL"}));
+
+        // A command's status text shows while it is hovered, then "Ready" again.
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.Action(kCmdLibraries)->showStatusText(&frame);
+        QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Edit library search order"));
+        frame.statusBar()->clearMessage();
+        QVERIFY(frame.MessagePane()->isVisible());
+    }
+
+    void titleIsTheDocumentTitleAndTheProgram()
+    {
+        CMainFrame frame;
+        frame.UpdateFrameTitle(QStringLiteral("alu.kpj"));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
+        frame.UpdateFrameTitle(QString());
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Korvalent Project Manager"));
+    }
+
+    void helpCommandsOpenTheProgramsAndTheSuitesHelpFile()
+    {
+        CMainFrame frame;
+        CRecordingHelp help;
+        frame.SetHelpService(&help);
+        QVERIFY(frame.Create());
+        frame.Action(kCmdHelpFinder)->trigger();
+        frame.Action(kCmdGettingStarted)->trigger();
+        frame.Action(kCmdHelp)->trigger();
+        const std::vector<std::pair<std::string, HelpCommand>> expected = {
+            {"quondel.html", HelpCommand::Contents},
+            {"TWK.HLP", HelpCommand::Contents},
+            {"quondel.html", HelpCommand::Contents},
+        };
+        QCOMPARE(help.shown, expected);
+    }
+
+    void recentFilesAppearAsNumberedEntriesAndOpenByIndex()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        std::vector<int> opened;
+        frame.SetRecentFileHandler([&opened](int index) { opened.push_back(index); });
+        frame.SetRecentFiles({"/home/me/a.kpj", "/home/me/R&D.kpj"});
+        QCOMPARE(frame.Action(57616)->text(), QStringLiteral("&1 /home/me/a.kpj"));
+        QCOMPARE(frame.Action(57617)->text(), QStringLiteral("&2 /home/me/R&&D.kpj"));
+        QVERIFY(frame.Action(57617)->isEnabled());
+        frame.Action(57617)->trigger();
+        QCOMPARE(opened, std::vector<int>{1});
+
+        frame.SetRecentFiles({});
+        QCOMPARE(frame.Action(57616)->text(), QStringLiteral("Recent File"));
+        QVERIFY(!frame.Action(57616)->isEnabled());
+        QVERIFY(!frame.Action(57617));
+    }
+
+    void withNothingSavedTheWindowOpensAtTheAskedSize()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.PlacementApplied());
+        QCOMPARE(frame.size(), QSize(300, 300));
+    }
+
+    void savedPlacementIsRestoredAndAMaximisedWindowComesBackNormal()
+    {
+        CMainFrame::WritePlacement({0, 3, 40, 50, 540, 450});
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(frame.geometry(), QRect(40, 50, 500, 400));
+        QVERIFY(!frame.isMaximized());
+    }
+
+    void placementRulesByCase()
+    {
+        const QSize screen(800, 600);
+        struct Case {
+            WindowPlacement placement;
+            bool usable;
+        };
+        const Case cases[] = {
+            {{-1, 1, 10, 10, 300, 300}, false},   // nothing saved
+            {{0, 1, 10, 10, 300, 300}, true},
+            {{0, 1, 768, 10, 900, 300}, true},    // left edge at the screen less one icon
+            {{0, 1, 769, 10, 900, 300}, false},   // beyond it
+            {{0, 1, 10, 569, 300, 700}, false},
+            {{0, 1, 10, 10, 10, 300}, false},     // an empty rectangle
+        };
+        for (const Case &c : cases)
+            QCOMPARE(CMainFrame::IsUsablePlacement(c.placement, screen), c.usable);
+    }
+
+    void anOffScreenLeftEdgeIsIgnored()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        CMainFrame::WritePlacement({0, 1, screen.width(), 20, screen.width() + 400, 420});
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(frame.size(), QSize(300, 300));
+        QVERIFY(frame.x() < screen.width() - CMainFrame::kIconSize);
+    }
+
+    void aWindowNeverShownWritesNoPlacement()
+    {
+        {
+            CMainFrame frame;
+            QVERIFY(frame.Create());
+            frame.close();
+        }
+        QCOMPARE(CMainFrame::ReadPlacement().flags, -1);
+        QVERIFY(!QSettings(SettingsStorePath(), QSettings::IniFormat).childGroups().contains("Version 1.0"));
+    }
+
+    void aShownWindowSavesItsPlacementWhenClosed()
+    {
+        {
+            CMainFrame frame;
+            QVERIFY(frame.Create());
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            frame.setGeometry(30, 40, 420, 320);
+            frame.close();
+        }
+        const WindowPlacement saved = CMainFrame::ReadPlacement();
+        QCOMPARE(saved.flags, 0);
+        QCOMPARE(saved.showCmd, 1);
+        QCOMPARE(QRect(QPoint(saved.x1, saved.y1), QPoint(saved.x2 - 1, saved.y2 - 1)), QRect(30, 40, 420, 320));
+    }
+
+#ifdef QUONDEL_GERMAN_RESOURCE
+    void resourceFileIsChosenByLanguageWithFallBackToTheDefaultVariety()
+    {
+        struct Case {
+            QLocale locale;
+            QStringList installed; // abbreviations present next to the program
+            QString used;          // "" for the program's own texts
+            const char *fileMenu;
+        };
+        const Case cases[] = {
+            {QLocale(QLocale::German, QLocale::Germany), {"DEU"}, "DEU", "&Datei"},
+            {QLocale(QLocale::German, QLocale::Austria), {"DEA", "DEU"}, "DEA", "&Datei"},
+            {QLocale(QLocale::German, QLocale::Austria), {"DEU"}, "DEU", "&Datei"},
+            {QLocale(QLocale::German, QLocale::Belgium), {"DEU"}, "DEU", "&Datei"},
+            {QLocale(QLocale::German, QLocale::Austria), {"DES"}, "", "&File"},
+            {QLocale(QLocale::French, QLocale::France), {"DEU"}, "", "&File"},
+        };
+        for (const Case &c : cases) {
+            QTemporaryDir dir;
+            for (const QString &abbreviation : c.installed)
+                QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel." + abbreviation)));
+            QLocale::setDefault(c.locale);
+            CMainFrame frame;
+            frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
+            QVERIFY(frame.Create());
+            const QString expectedPath = c.used.isEmpty() ? QString() : dir.filePath("quondel." + c.used);
+            QCOMPARE(frame.ResourceLibraryPath(), expectedPath);
+            QCOMPARE(TopMenu(frame, 0)->title(), QString::fromUtf8(c.fileMenu));
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void germanResourceTranslatesTheMenuItemsWithTheirKeys()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel.DEU")));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        CMainFrame frame;
+        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
+        QVERIFY(frame.Create());
+        QCOMPARE(frame.Action(kCmdFileNew)->text(), QStringLiteral("&Neu\tStrg+N"));
+        QCOMPARE(frame.Action(kCmdLibraries)->text(), QStringLiteral("&Bibliotheken...\tEinfg"));
+        QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Bereit"));
+        // The accelerators stay those of the program.
+        QVERIFY(frame.Action(kCmdFileNew)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_N)));
+
+        // A changed locale loads its resources again (none for English here).
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&frame, &change);
+        QCOMPARE(frame.ResourceLibraryPath(), QString());
+    }
+
+    void aDamagedResourceFileCountsAsMissing()
+    {
+        QTemporaryDir dir;
+        QFile bad(dir.filePath("quondel.DEU"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a translation");
+        bad.close();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        CMainFrame frame;
+        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
+        QVERIFY(frame.Create());
+        QCOMPARE(frame.ResourceLibraryPath(), QString());
+        QCOMPARE(TopMenu(frame, 0)->title(), QStringLiteral("&File"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+#endif
+
+    void abbreviationsOfLanguageVarieties()
+    {
+        struct Case {
+            QLocale locale;
+            const char *abbreviation;
+            const char *fallBack;
+        };
+        const Case cases[] = {
+            {QLocale(QLocale::German, QLocale::Germany), "DEU", "DEU"},
+            {QLocale(QLocale::German, QLocale::Switzerland), "DES", "DEU"},
+            {QLocale(QLocale::English, QLocale::UnitedKingdom), "ENG", "ENU"},
+            {QLocale(QLocale::Portuguese, QLocale::Portugal), "PTG", "PTB"},
+            {QLocale(QLocale::German, QLocale::Belgium), "", "DEU"},
+            {QLocale(QLocale::Esperanto, QLocale::World), "", ""},
+        };
+        for (const Case &c : cases) {
+            QCOMPARE(CIntlFrameWnd::LanguageAbbreviation(c.locale), QString::fromLatin1(c.abbreviation));
+            QCOMPARE(CIntlFrameWnd::LanguageAbbreviation(CIntlFrameWnd::DefaultSublanguage(c.locale)),
+                     QString::fromLatin1(c.fallBack));
+        }
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "test_cmainframe.moc"

@@ -103,3 +103,15 @@ TEST(CtlPrompt, FileChooserCannotBeAnswered)
     EXPECT_TRUE(prompt.Failed());
     EXPECT_NE(Drain(err).find("name it on the command line"), std::string::npos);
 }
+
+TEST(CtlPrompt, ErrorWithoutAPathSaysWhereTheCommandWorks)
+{
+    std::FILE *err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    CCtlPrompt prompt("quondelctl activate", false, err);
+    prompt.SetContext([] { return std::string("project /p/a.kpj, primary directory /p/a"); });
+    prompt.Message("Unable to read plotvane.ini", PromptIcon::Error);
+    prompt.Message("The project file /p/a.kpj is empty", PromptIcon::Error);
+    EXPECT_EQ(Drain(err), "quondelctl activate: error: Unable to read plotvane.ini (project /p/a.kpj, primary "
+                          "directory /p/a)\nquondelctl activate: error: The project file /p/a.kpj is empty\n");
+}

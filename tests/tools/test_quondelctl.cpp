@@ -258,7 +258,8 @@ TEST_F(QuondelctlTest, ActivationThatCannotWriteThePrimaryDirectoryFails)
     const Result result = Run({"activate", "p.kpj"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("does not exist, create it? No"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("quondelctl activate: error: Unable to create temporary plotvane.ini file"),
+    EXPECT_NE(result.err.find("quondelctl activate: error: Unable to create temporary plotvane.ini file (project "
+                              + Work("p.kpj") + ", primary directory " + Work("not-there") + ")"),
               std::string::npos)
         << result.err;
     Ok({"activate", "p.kpj", "--create-primary"});

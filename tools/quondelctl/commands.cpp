@@ -145,11 +145,14 @@ std::optional<std::string> MakeAbsolute(const std::string &path, std::string &er
 
 // The tool's view of one project document: the prompt, the host and the document.
 struct Session {
-    explicit Session(const Invocation &invocation)
+    Session(const Invocation &invocation, const std::string &file)
         : prompt(invocation.Prefix(), invocation.Has("create-primary"), invocation.err),
           document(prompt, host)
     {
         host.SetDocument(&document);
+        prompt.SetContext([this, file] {
+            return "project " + file + ", primary directory " + document.GetPrimaryDirectory();
+        });
     }
     CCtlPrompt prompt;
     CCtlHost host;
@@ -198,7 +201,7 @@ int RunNew(Invocation &invocation)
         invocation.Fail(*file + " already exists (--force replaces it)");
         return kExitRefused;
     }
-    Session session(invocation);
+    Session session(invocation, *file);
     if (primary)
         session.document.SetPrimaryDirectory(primary->c_str());
     return Save(session, *file);
@@ -220,7 +223,7 @@ int RunShow(Invocation &invocation)
     const auto file = PathArgument(invocation, 0);
     if (!file)
         return kExitUsage;
-    Session session(invocation);
+    Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
     const CQuondelDoc &doc = session.document;
@@ -278,7 +281,7 @@ int RunAdd(Invocation &invocation)
     }
     const std::string alias = invocation.Option("alias");
 
-    Session session(invocation);
+    Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
     const int count = session.document.GetNumLibraries();
@@ -304,7 +307,7 @@ int RunRemove(Invocation &invocation)
     const auto index = IntArgument(invocation, invocation.args[1], "INDEX");
     if (!index)
         return kExitUsage;
-    Session session(invocation);
+    Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
     const int count = session.document.GetNumLibraries();
@@ -326,7 +329,7 @@ int RunMove(Invocation &invocation)
     const auto to = from ? IntArgument(invocation, invocation.args[2], "TO") : std::nullopt;
     if (!from || !to)
         return kExitUsage;
-    Session session(invocation);
+    Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
     const int count = session.document.GetNumLibraries();
@@ -349,7 +352,7 @@ int RunPrimary(Invocation &invocation)
     const auto dir = file ? PathArgument(invocation, 1) : std::nullopt;
     if (!file || !dir)
         return kExitUsage;
-    Session session(invocation);
+    Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
     session.document.SetPrimaryDirectory(dir->c_str());
@@ -367,7 +370,7 @@ int RunActivate(Invocation &invocation)
     const auto file = PathArgument(invocation, 0);
     if (!file)
         return kExitUsage;
-    Session session(invocation);
+    Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
     session.host.SetActivating(true);

@@ -25,7 +25,10 @@ PromptAnswer CCtlPrompt::Message(const std::string &text, PromptIcon icon, Promp
         // refusals with none; all of them end the command unsuccessfully.
         const bool failure = icon != PromptIcon::Information;
         m_bFailed = m_bFailed || failure;
-        Say(failure ? "error: " : "", text);
+        std::string where;
+        if (failure && m_context && text.find('/') == std::string::npos)
+            where = " (" + m_context() + ")";
+        Say(failure ? "error: " : "", text + where);
         return PromptAnswer::Ok;
     }
     if (IsCreatePrimaryQuestion(text) && buttons != PromptButtons::OkCancel) {

@@ -5,6 +5,7 @@
 // chooser, cannot be answered and counts as a failure.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "framework/core/iuserprompt.h"
@@ -22,6 +23,10 @@ public:
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 
+    // Where the command works ("project /p/a.kpj, primary directory /p/a"), added to an
+    // error that names no path itself, such as "Unable to read plotvane.ini".
+    void SetContext(std::function<std::string()> context) { m_context = std::move(context); }
+
     // An error was shown or a question could not be answered.
     bool Failed() const { return m_bFailed; }
 
@@ -32,4 +37,5 @@ private:
     bool m_bCreatePrimary;
     std::FILE *m_pErr;
     bool m_bFailed = false;
+    std::function<std::string()> m_context;
 };

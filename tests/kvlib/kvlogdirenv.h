@@ -1,11 +1,17 @@
 // Every error that a test raises or reports is logged: keep the log in a temporary
-// directory for the whole test program, never in the directory the tests run in.
+// directory of the test program (and of each death-test child), never in the directory the
+// tests run in. The directory goes at the end of the process, also when a test ends it.
 #ifndef TESTS_KVLIB_KVLOGDIRENV_H
 #define TESTS_KVLIB_KVLOGDIRENV_H
 
-#include "kvtestenv.h"
+#include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvtest {
 
@@ -13,18 +19,34 @@ class LogDirEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        dir_ = std::make_unique<TempDir>();
-        setenv("KV_LOGDIR", dir_->path().c_str(), 1);
+        const char *base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kvlogXXXXXX";
+        if (!mkdtemp(pattern.data()))
+            FAIL() << "mkdtemp failed";
+        dir() = pattern;
+        setenv("KV_LOGDIR", dir().c_str(), 1);
+        std::atexit(remove);
     }
-    void TearDown() override
+    void TearDown() override { remove(); }
+
+    static std::string &dir()
     {
-        unsetenv("KV_LOGDIR");
-        dir_.reset();
+        static std::string path;
+        return path;
     }
-    static std::string path() { return getenv("KV_LOGDIR") ? getenv("KV_LOGDIR") : ""; }
+    static std::string log() { return dir() + "/unknown.err"; }
 
 private:
-    std::unique_ptr<TempDir> dir_;
+    static int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+    {
+        std::remove(path);
+        return 0;
+    }
+    static void remove()
+    {
+        if (!dir().empty())
+            nftw(dir().c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
 };
 
 inline testing::Environment *const logDirEnvironment =

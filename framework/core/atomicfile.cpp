@@ -109,8 +109,19 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, std::s
         error = SystemReason(what, tempPath, err);
         return false;
     };
-    if (exists && fchmod(fd, existing.st_mode & 07777) != 0)
-        return fail("cannot set the permissions of", errno);
+    if (exists) {
+        // Owner and group are kept where we may set them (the superuser, or a group we
+        // belong to); otherwise the new file is ours, as any file we create. Set before
+        // the mode, since a change of owner clears the set-id bits.
+        if (existing.st_uid != geteuid() || existing.st_gid != getegid()) {
+            if (fchown(fd, existing.st_uid, existing.st_gid) != 0
+                && fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+                // Not allowed: the file becomes ours.
+            }
+        }
+        if (fchmod(fd, existing.st_mode & 07777) != 0)
+            return fail("cannot set the permissions of", errno);
+    }
     if (!WriteAll(fd, bytes))
         return fail("cannot write", errno);
     if (fsync(fd) != 0)

@@ -162,3 +162,21 @@ TEST(AtomicFile, ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
+
+TEST(AtomicFile, OwnerAndGroupAreKeptWhereTheyMayBeSet)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file to another owner";
+    ScratchDir dir;
+    const std::string path = dir / "theirs.kpj";
+    WriteFileBytes(path, "old");
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "new", error)) << error;
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}

@@ -104,9 +104,9 @@ int CPlotvaneLibrary::TypeFromLetter(std::string_view letter)
 
 bool CPlotvaneLibrary::IsCleanText(std::string_view text)
 {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F)
-            return false;
-    }
-    return true;
+    // No early exit, so that the loop vectorises: paths are short, lists long.
+    bool control = false;
+    for (unsigned char c : text)
+        control |= (c < 0x20) | (c == 0x7F);
+    return !control;
 }

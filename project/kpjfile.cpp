@@ -76,6 +76,19 @@ std::string Hex(uint32_t v, int digits)
     return buf;
 }
 
+// "library 3 path" and the like, for messages.
+std::string Field(uint32_t entry, const char *field)
+{
+    return "library " + std::to_string(entry + 1) + " " + field;
+}
+
+constexpr uint32_t kNoEntry = 0xFFFFFFFF;
+
+std::string Name(uint32_t entry, const char *field)
+{
+    return entry == kNoEntry ? std::string(field) : Field(entry, field);
+}
+
 // A bounds-checked cursor over the file. The first failure sticks: later reads give zeros
 // and the message names the first problem.
 class Reader {
@@ -115,14 +128,16 @@ public:
         return m_bytes.substr(m_pos - n, n);
     }
 
-    std::string String(const char *what)
+    // entry is the library the string belongs to, or kNoEntry for the primary directory;
+    // both only name the string in a message.
+    std::string String(uint32_t entry, const char *field)
     {
         const size_t start = m_pos;
         uint32_t n = U8();
         if (n == 0xFF) {
             n = U16();
             if (n == 0xFFFE) {
-                Fail(std::string(what) + " at byte " + std::to_string(start) +
+                Fail(Name(entry, field) + " at byte " + std::to_string(start) +
                      " is a wide-character string, which project files do not hold");
                 return {};
             }
@@ -132,7 +147,7 @@ public:
         if (Failed())
             return {};
         if (n > Remaining()) {
-            Fail(std::string(what) + " at byte " + std::to_string(start) + " claims " +
+            Fail(Name(entry, field) + " at byte " + std::to_string(start) + " claims " +
                  std::to_string(n) + " bytes but only " + std::to_string(Remaining()) +
                  " remain");
             return {};
@@ -159,12 +174,6 @@ private:
     size_t m_pos = 0;
     std::string m_error;
 };
-
-// "library 3 path" and the like, for messages.
-std::string Field(uint32_t entry, const char *field)
-{
-    return "library " + std::to_string(entry + 1) + " " + field;
-}
 
 void ReadClassTag(Reader &in, uint32_t entry)
 {
@@ -250,8 +259,8 @@ bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &prim
         entries.reserve(count);
     for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         ReadClassTag(in, i);
-        std::string path = in.String(Field(i, "path").c_str());
-        std::string alias = in.String(Field(i, "alias").c_str());
+        std::string path = in.String(i, "path");
+        std::string alias = in.String(i, "alias");
         const int32_t type = static_cast<int32_t>(in.U32());
         if (in.Failed())
             break;
@@ -265,7 +274,7 @@ bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &prim
         entry->SetType(type);
         entries.push_back(std::move(entry));
     }
-    std::string directory = in.String("the primary directory");
+    std::string directory = in.String(kNoEntry, "the primary directory");
     if (!in.Failed() && !CPlotvaneLibrary::IsCleanText(directory))
         in.Fail("the primary directory holds a line break or another control character");
     if (!in.Failed() && in.Remaining() != 0)

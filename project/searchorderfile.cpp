@@ -34,19 +34,26 @@ constexpr int kTokenMax = 126;
 
 void WriteDirLines(FILE *out, const std::string &primary, const CLibraryGroup &libraries)
 {
-    std::fprintf(out, "dir [p] %s\n", primary.c_str());
+    // Composed in memory and written at once: lists run to many thousands of lines.
+    std::string lines = "dir [p] " + primary + "\n";
     for (const auto &entry : libraries.Entries()) {
         // Never a line break into the editor's settings: such entries are refused where
         // they enter, and skipped here should one have got in some other way.
         if (!CPlotvaneLibrary::IsCleanText(entry->GetPath()) ||
             !CPlotvaneLibrary::IsCleanText(entry->GetAlias()))
             continue;
-        if (entry->GetAlias().empty())
-            std::fprintf(out, "dir [%s] %s\n", entry->GetTypeLetter(), entry->GetPath().c_str());
-        else
-            std::fprintf(out, "dir [%s] %s (%s)\n", entry->GetTypeLetter(),
-                         entry->GetPath().c_str(), entry->GetAlias().c_str());
+        lines += "dir [";
+        lines += entry->GetTypeLetter();
+        lines += "] ";
+        lines += entry->GetPath();
+        if (!entry->GetAlias().empty()) {
+            lines += " (";
+            lines += entry->GetAlias();
+            lines += ')';
+        }
+        lines += '\n';
     }
+    std::fwrite(lines.data(), 1, lines.size(), out);
 }
 
 // Copies the template into out, putting the project's lines in place of the first "dir"

@@ -1,0 +1,302 @@
+// The project model at scale, 10,000 and 100,000 libraries, each against plain stdio on the
+// same bytes in the same run (files in a temporary directory, removed at the end):
+// - Load: reading a .kpj whole and decoding it into the search list; baselines: fread of
+//   the same file, and fread with a bare decoding loop (no checks, plain records).
+// - Save: encoding and replacing the .kpj atomically (temporary file, fsync, rename);
+//   baselines: fwrite of the same bytes, and fwrite followed by fsync.
+// - plotvane.ini: WriteSearchOrderFile (template, backup, temporary file, fsync, rename);
+//   baselines: fwrite of the same resulting bytes, with and without fsync.
+// - UpdateImage over the whole list (read-only libraries: the directory and its sym
+//   subdirectory are tested); baseline: a bare loop of the same two stat calls.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <kvlib/kvtdir.h>
+
+#include "framework/core/atomicfile.h"
+#include "framework/core/documentfile.h"
+#include "framework/core/iuserprompt.h"
+#include "project/cquondeldoc.h"
+#include "project/iquondelhost.h"
+#include "project/kpjfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Distinct library directories; entries cycle through them.
+constexpr int kDirectories = 1000;
+
+std::string g_root;
+
+class CSilentPrompt : public IUserPrompt {
+public:
+    PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
+    {
+        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
+        std::abort();
+    }
+    std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return {}; }
+    std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return {}; }
+};
+
+class CBenchHost : public IQuondelHost {
+public:
+    bool HasMainWindow() const override { return false; }
+    bool NoActiveProject() const override { return false; }
+    CTarnwickOffice *Office() override { return nullptr; }
+    CQuondelDoc *ActiveDocument() override { return nullptr; }
+};
+
+std::string LibraryDir(int i)
+{
+    return g_root + "/libs/library" + std::to_string(i % kDirectories);
+}
+
+void Setup()
+{
+    char pattern[] = "/tmp/quondel-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        std::abort();
+    g_root = pattern;
+    for (int i = 0; i < kDirectories; ++i)
+        fs::create_directories(LibraryDir(i) + "/sym");
+    fs::create_directories(g_root + "/prim");
+    fs::current_path(g_root + "/prim");
+    unsetenv("TDIR");
+    kvTdirReset();
+}
+
+struct Project {
+    CSilentPrompt prompt;
+    CBenchHost host;
+    CQuondelDoc doc{prompt, host};
+
+    explicit Project(int count)
+    {
+        doc.SetPrimaryDirectory((g_root + "/prim").c_str());
+        for (int i = 0; i < count; ++i)
+            doc.AddLib(LibraryDir(i).c_str(), i % 3 == 0 ? "alias" : "", LibReadonly, -1);
+    }
+};
+
+std::string ReadWithStdio(const std::string &path)
+{
+    std::string bytes;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        std::abort();
+    std::fseek(f, 0, SEEK_END);
+    bytes.resize(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        std::abort();
+    std::fclose(f);
+    return bytes;
+}
+
+void WriteWithStdio(const std::string &path, const std::string &bytes, bool sync)
+{
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        std::abort();
+    std::fflush(f);
+    if (sync)
+        ::fsync(fileno(f));
+    std::fclose(f);
+}
+
+std::string SavedProject(int count)
+{
+    const std::string path = g_root + "/p" + std::to_string(count) + ".kpj";
+    if (!fs::exists(path)) {
+        Project project(count);
+        std::string error;
+        if (!WriteFileAtomically(path, KpjWrite(project.doc.GetLibraries(), project.doc.GetPrimaryDirectory()), error))
+            std::abort();
+    }
+    return path;
+}
+
+void BM_KpjLoad(benchmark::State &state)
+{
+    const std::string path = SavedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string bytes, error, directory;
+        if (!ReadWholeFile(path, bytes, error))
+            std::abort();
+        CLibraryGroup group;
+        if (!KpjRead(bytes, group, directory, error))
+            std::abort();
+        benchmark::DoNotOptimize(group.GetCount());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
+void BM_KpjLoad_BaselineStdioRead(benchmark::State &state)
+{
+    const std::string path = SavedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadWithStdio(path));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
+// The least any decoder does: the fields into plain records, trusting the file.
+struct PlainEntry {
+    std::string path, alias;
+    int32_t type;
+};
+
+void BM_KpjLoad_BaselineStdioDecode(benchmark::State &state)
+{
+    const std::string path = SavedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::string bytes = ReadWithStdio(path);
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+        auto u16 = [&p] { const unsigned v = p[0] | p[1] << 8; p += 2; return v; };
+        auto str = [&p, &u16] {
+            unsigned n = *p++;
+            if (n == 0xFF)
+                n = u16();
+            std::string s(reinterpret_cast<const char *>(p), n);
+            p += n;
+            return s;
+        };
+        unsigned count = u16();
+        if (count == 0xFFFF) {
+            std::memcpy(&count, p, 4);
+            p += 4;
+        }
+        std::vector<PlainEntry> entries;
+        entries.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            p += i == 0 ? 22 : 2;
+            PlainEntry e;
+            e.path = str();
+            e.alias = str();
+            std::memcpy(&e.type, p, 4);
+            p += 4;
+            entries.push_back(std::move(e));
+        }
+        benchmark::DoNotOptimize(str());
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
+void BM_KpjSave(benchmark::State &state)
+{
+    Project project(static_cast<int>(state.range(0)));
+    const std::string path = g_root + "/save.kpj";
+    for (auto _ : state) {
+        std::string error;
+        if (!WriteFileAtomically(path, KpjWrite(project.doc.GetLibraries(), project.doc.GetPrimaryDirectory()), error))
+            std::abort();
+    }
+}
+
+void SaveBaseline(benchmark::State &state, bool sync)
+{
+    const std::string bytes = ReadWithStdio(SavedProject(static_cast<int>(state.range(0))));
+    const std::string path = g_root + "/save-baseline.kpj";
+    for (auto _ : state)
+        WriteWithStdio(path, bytes, sync);
+}
+void BM_KpjSave_BaselineStdioWrite(benchmark::State &state) { SaveBaseline(state, false); }
+void BM_KpjSave_BaselineStdioWriteFsync(benchmark::State &state) { SaveBaseline(state, true); }
+
+const char *kTemplate = "[Plotvane]\ngrid=10\ndir [p] /template\n";
+
+void BM_PlotvaneIni(benchmark::State &state)
+{
+    Project project(static_cast<int>(state.range(0)));
+    const std::string ini = g_root + "/prim/plotvane.ini";
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteWithStdio(ini, kTemplate, false); // the same template every round
+        state.ResumeTiming();
+        project.doc.WriteSearchOrderFile();
+    }
+}
+
+void IniBaseline(benchmark::State &state, bool sync)
+{
+    // The bytes WriteSearchOrderFile produces for this list.
+    std::string bytes;
+    {
+        Project project(static_cast<int>(state.range(0)));
+        WriteWithStdio(g_root + "/prim/plotvane.ini", kTemplate, false);
+        project.doc.WriteSearchOrderFile();
+        bytes = ReadWithStdio(g_root + "/prim/plotvane.ini");
+    }
+    const std::string path = g_root + "/prim/baseline.ini";
+    for (auto _ : state)
+        WriteWithStdio(path, bytes, sync);
+}
+void BM_PlotvaneIni_BaselineStdioWrite(benchmark::State &state) { IniBaseline(state, false); }
+void BM_PlotvaneIni_BaselineStdioWriteFsync(benchmark::State &state) { IniBaseline(state, true); }
+
+void BM_UpdateImage(benchmark::State &state)
+{
+    Project project(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        project.doc.GetLibraries().UpdateImages();
+    if (project.doc.GetLibraries().GetAt(0)->IsMissing())
+        std::abort();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_UpdateImage_BaselineStat(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::string> dirs, syms;
+    for (int i = 0; i < count; ++i) {
+        dirs.push_back(LibraryDir(i));
+        syms.push_back(LibraryDir(i) + "/sym");
+    }
+    for (auto _ : state) {
+        int missing = 0;
+        for (int i = 0; i < count; ++i) {
+            struct stat st;
+            if (::stat(dirs[static_cast<size_t>(i)].c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+                ::stat(syms[static_cast<size_t>(i)].c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                ++missing;
+        }
+        benchmark::DoNotOptimize(missing);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_KpjLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjLoad_BaselineStdioRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjLoad_BaselineStdioDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjSave_BaselineStdioWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjSave_BaselineStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotvaneIni)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotvaneIni_BaselineStdioWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotvaneIni_BaselineStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateImage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateImage_BaselineStat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    Setup();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::current_path("/", ec);
+    fs::remove_all(g_root, ec);
+    return 0;
+}

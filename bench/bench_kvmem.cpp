@@ -12,9 +12,14 @@ namespace {
 
 constexpr int batch = 1024;
 
-size_t sizeAt(int i)
+// Every class, with sizes that are not always whole multiples of 8; made once, outside the
+// measured loops.
+std::vector<size_t> makeSizes()
 {
-    return static_cast<size_t>(i % 20 + 1) * 8 - (i % 3); // every class, sizes not always whole
+    std::vector<size_t> sizes(batch);
+    for (int i = 0; i < batch; ++i)
+        sizes[i] = static_cast<size_t>(i % 20 + 1) * 8 - static_cast<size_t>(i % 3);
+    return sizes;
 }
 
 void touch(void *p, size_t size)
@@ -27,14 +32,15 @@ void touch(void *p, size_t size)
 
 void BM_KvMemFlBatch(benchmark::State &state)
 {
+    const std::vector<size_t> sizes = makeSizes();
     std::vector<void *> blocks(batch);
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) {
-            blocks[i] = kvMemFlAlloc(sizeAt(i), "bench");
-            touch(blocks[i], sizeAt(i));
+            blocks[i] = kvMemFlAlloc(sizes[i], "bench");
+            touch(blocks[i], sizes[i]);
         }
         for (int i = 0; i < batch; ++i)
-            kvMemFlFree(blocks[i], sizeAt(i));
+            kvMemFlFree(blocks[i], sizes[i]);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * batch);
@@ -43,11 +49,12 @@ BENCHMARK(BM_KvMemFlBatch);
 
 void BM_MallocBatch(benchmark::State &state)
 {
+    const std::vector<size_t> sizes = makeSizes();
     std::vector<void *> blocks(batch);
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) {
-            blocks[i] = std::malloc(sizeAt(i));
-            touch(blocks[i], sizeAt(i));
+            blocks[i] = std::malloc(sizes[i]);
+            touch(blocks[i], sizes[i]);
         }
         for (int i = 0; i < batch; ++i)
             std::free(blocks[i]);

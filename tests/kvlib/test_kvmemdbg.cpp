@@ -248,6 +248,18 @@ TEST_F(MemDebug, ErrorObjectIsTracedFromCreationToRelease)
                      "kvMemWATCH: free, [0-9]+ \\[1\\] bytes\n"));
 }
 
+TEST_F(MemDebug, WatchOfTheFormattersOwnBuffersEndsWithoutRecursion)
+{
+    // Printing a watch line makes the formatter allocate its buffers, which are watched too.
+    EXPECT_EXIT(
+        {
+            startDebug("kvStaticBuffer");
+            kvPrintMessage("%s\n", "printed");
+            kvtest::finishChild("");
+        },
+        ExitedWithCode(0), MatchesRegex("(kvMemWATCH: [^\n]+ bytes\n)+printed\n"));
+}
+
 // The report's lines of tags come in the order of their chains (kvStrHash modulo 101).
 std::string reportLines(const std::string &head, std::vector<std::pair<std::string, std::string>> tags,
                         const std::string &tail = "")

@@ -220,6 +220,22 @@ BlockRecord unrecord(void *p)
     return old;
 }
 
+// One tag's report line: its bytes, their percent of the current use, and a bar of that many
+// stars (of as many as the bytes while no more than 100 are in use). A tag too long for the
+// line is cut.
+void tagLine(char *line, size_t size, const TagRecord *t)
+{
+    int percent = static_cast<int>(t->total * 100 / currentUse);
+    size_t stars = currentUse > 100 ? static_cast<size_t>(percent) : t->total;
+    int n = std::snprintf(line, size, "%20s:%7zu (%2d%%) ", t->tag, t->total, percent);
+    size_t used = n < 0 ? 0 : static_cast<size_t>(n);
+    if (used > size - 1)
+        used = size - 1;
+    for (; stars > 0 && used < size - 1; --stars)
+        line[used++] = '*';
+    line[used] = '\0';
+}
+
 } // namespace
 
 bool kvMemDebugging(void)
@@ -293,13 +309,7 @@ void kvMemReport(void (*output)(const char *line))
         for (const TagRecord *t = tagChains[i]; t; t = t->next) {
             if (t->total == 0)
                 continue;
-            int percent = static_cast<int>(t->total * 100 / currentUse);
-            size_t stars = currentUse > 100 ? static_cast<size_t>(percent) : t->total;
-            int n = std::snprintf(line, sizeof line, "%20s:%7zu (%2d%%) ", t->tag, t->total, percent);
-            size_t used = n < 0 ? 0 : static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1;
-            for (size_t s = 0; s < stars && used < sizeof line - 1; ++s)
-                line[used++] = '*';
-            line[used] = '\0';
+            tagLine(line, sizeof line, t);
             output(line);
         }
     }

@@ -6,6 +6,7 @@
 #include <kvlib/kvexit.h>
 #include <kvlib/kvmem.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +23,11 @@
 #if __has_feature(address_sanitizer)
 #define KVTEST_ASAN 1
 #endif
+#endif
+
+#ifdef KVTEST_ASAN
+// From the sanitizer's runtime (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 #ifdef KVTEST_ASAN
@@ -42,6 +48,22 @@ using ::testing::Eq;
 using ::testing::ExitedWithCode;
 
 constexpr size_t kHuge = SIZE_MAX / 2;
+
+// Standard error of a child that ran out of memory. The sanitizer's allocator adds a warning
+// line of its own for each refused request; those are not the library's text.
+MATCHER_P(OutOfMemoryText, expected, "standard error is " + ::testing::PrintToString(std::string(expected)))
+{
+    std::string text;
+    for (size_t at = 0; at < arg.size();) {
+        size_t end = arg.find('\n', at);
+        end = end == std::string::npos ? arg.size() : end + 1;
+        std::string line = arg.substr(at, end - at);
+        if (line.find("WARNING: AddressSanitizer failed to allocate") == std::string::npos)
+            text += line;
+        at = end;
+    }
+    return text == expected;
+}
 
 class ExitFresh : public ::testing::Test {
 protected:
@@ -89,7 +111,7 @@ TEST_F(ExitFresh, ThreeFailedAttemptsPurgeTwiceThenEndWithOutOfMemory)
                 kvtest::finishChild("request served\n");
             },
             ExitedWithCode(3),
-            Eq("second\nfirst\nsecond\nfirst\nOut of memory.\nAbnormal program termination\n"))
+            OutOfMemoryText("second\nfirst\nsecond\nfirst\nOut of memory.\nAbnormal program termination\n"))
             << c.name;
     }
 }
@@ -105,7 +127,7 @@ TEST_F(ExitFresh, FailureWhilePurgingEndsAtOnce)
             kvMemAlloc(kHuge, "huge");
             kvtest::finishChild("request served\n");
         },
-        ExitedWithCode(3), Eq("purging\nOut of memory.\nAbnormal program termination\n"));
+        ExitedWithCode(3), OutOfMemoryText("purging\nOut of memory.\nAbnormal program termination\n"));
 }
 
 TEST_F(ExitFresh, OutOfMemoryInDebugModeReportsUsageOnStandardOutput)
@@ -121,7 +143,7 @@ TEST_F(ExitFresh, OutOfMemoryInDebugModeReportsUsageOnStandardOutput)
             kvtest::finishChild("request served\n");
         },
         ExitedWithCode(3),
-        Eq("Maximum memory usage=100, current memory usage=100\n"
+        OutOfMemoryText("Maximum memory usage=100, current memory usage=100\n"
            "                kept:    100 (100%) " +
            std::string(100, '*') + "\nOut of memory.\nAbnormal program termination\n"));
 }
@@ -157,7 +179,7 @@ TEST_F(ExitFresh, AbnormalExitWithoutAConsoleShowsTheBoxAndEndsAtOnce)
             kvSetMessageBoxRoutine(boxToStderr);
             kvMemAlloc(kHuge, "huge");
         },
-        ExitedWithCode(3), Eq("Out of memory.\nbox: Abnormal program termination\n"));
+        ExitedWithCode(3), OutOfMemoryText("Out of memory.\nbox: Abnormal program termination\n"));
 }
 
 // The usage report's bytes for one tag, or -1 when the tag has no line.
@@ -224,14 +246,20 @@ TEST_F(ExitFresh, RegistryGrowsPastTwiceAsManyEntriesAsChains)
         ExitedWithCode(0), Eq(""));
 }
 
-// Without the debug switches nothing is allocated for the registry: the system allocator's
-// use does not change however many pairs are registered. The sanitizer's allocator keeps no
-// such count.
-TEST_F(ExitFresh, RegistryIsKeptOnlyUnderDebugSwitches)
+// Bytes the process holds from the system allocator (or the sanitizer's).
+size_t allocatedBytes()
 {
 #ifdef KVTEST_ASAN
-    GTEST_SKIP() << "the allocator's use is not visible under AddressSanitizer";
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
 #endif
+}
+
+// Without the debug switches nothing is allocated for the registry: the allocator's use does
+// not change however many pairs are registered.
+TEST_F(ExitFresh, RegistryIsKeptOnlyUnderDebugSwitches)
+{
     struct Case {
         const char *switchName; // nullptr: none
         bool kept;
@@ -243,10 +271,10 @@ TEST_F(ExitFresh, RegistryIsKeptOnlyUnderDebugSwitches)
                 if (c.switchName)
                     setenv(c.switchName, "1", 1);
                 static char arguments[100];
-                size_t before = mallinfo2().uordblks;
+                size_t before = allocatedBytes();
                 for (char &a : arguments)
                     kvExitHandler(releaseA, &a);
-                size_t grown = mallinfo2().uordblks - before;
+                size_t grown = allocatedBytes() - before;
                 ChildChecks checks;
                 checks.equal(grown >= 401 * sizeof(void *), c.kept, "registry allocated");
                 if (!c.kept)

@@ -27,6 +27,15 @@ std::string CurrentDirectory()
     return buf;
 }
 
+// A path relative to the current directory made absolute (as given when that fails).
+std::string Absolute(const char *path)
+{
+    char full[kvPathBufSize];
+    if (path == nullptr || *path == '/' || kvPathFull(path, full) != kvOk)
+        return path != nullptr ? path : "";
+    return full;
+}
+
 // The whitespace set the primary directory is trimmed of.
 constexpr const char *kBlanks = " \t\n\v\f\r";
 
@@ -124,8 +133,11 @@ bool CQuondelDoc::OnNewDocument()
     return true;
 }
 
-bool CQuondelDoc::OnOpenDocument(const char *path)
+bool CQuondelDoc::OnOpenDocument(const char *name)
 {
+    // Absolute now: the primary directory becomes current before the path is recorded.
+    const std::string absolute = Absolute(name);
+    const char *path = absolute.c_str();
     if (IEditorLink *link = AliveEditor()) {
         if (link->EditorHasOpenWindows()) {
             Prompt().Message("Unable to open a new project because Plotvane windows are open",
@@ -168,9 +180,12 @@ bool CQuondelDoc::OnSaveDocument(const char *path)
 {
     if (!CheckPrimaryDirectory())
         return false;
+    // A relative path names a file in the primary directory, now the current one; the
+    // office record and the editor get it absolute. (path may be our own path name, which
+    // changes below.)
+    const std::string target = Absolute(path);
     if (m_host.HasMainWindow())
-        MakeActiveProject(m_host, path);
-    const std::string target = path; // path may be our own path name, which changes below
+        MakeActiveProject(m_host, target.c_str());
     if (!CDocument::OnSaveDocument(target.c_str()))
         return false;
     m_strProjectFile = target;
@@ -229,6 +244,13 @@ bool CQuondelDoc::CheckPrimaryDirectory()
                              PromptIcon::Error);
             return false;
         }
+    }
+    // A relative name is pinned to the directory it names now: it is entered below, and
+    // the next check would otherwise look for it inside itself.
+    if (m_strPrimaryDirectory.front() != '/') {
+        char full[kvPathBufSize];
+        if (kvPathFull(m_strPrimaryDirectory.c_str(), full) == kvOk)
+            m_strPrimaryDirectory = full;
     }
     ChangeToPrimaryDirectory();
     return true;

@@ -72,6 +72,13 @@ void CopyTemplate(FILE *in, FILE *out, const std::string &primary, const CLibrar
     WriteDirLines(out, primary, libraries);
 }
 
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Flushes, syncs and closes; false when any of it failed.
 bool FinishFile(FILE *file)
 {
@@ -129,8 +136,9 @@ void CQuondelDoc::WriteSearchOrderFile()
     CopyTemplate(in, out, m_strPrimaryDirectory, m_libraries);
     const bool readOk = !std::ferror(in);
     std::fclose(in);
-    if (hadTarget)
-        ::fchmod(fileno(out), previous.st_mode & 07777);
+    // The temporary file is private to us; the result gets the old file's permissions, or
+    // those of any new file.
+    ::fchmod(fileno(out), hadTarget ? previous.st_mode & 07777 : NewFileMode());
     const bool written = FinishFile(out);
 
     if (!readOk || !written || std::rename(tempPath, target) != 0) {

@@ -110,9 +110,8 @@ TEST_F(QuondelDoc, NewWithoutActiveProjectLooksForTheOldProjectList)
     EXPECT_EQ(m_doc.GetNumLibraries(), 3);
 }
 
-TEST_F(QuondelDoc, NewWithTheFirstVfDirectoryThatExists)
+TEST_F(QuondelDoc, NewFindsTheProjectListInATdirDirectory)
 {
-    // The first vf found decides, even when only a later one holds project.lst.
     m_host.m_bNoActiveProject = true;
     WriteFile(m_box / "t2/vf/project.lst", "x");
     m_box.SetTdir(m_box / "t2");
@@ -553,4 +552,31 @@ TEST_F(QuondelDoc, EditorThatKeepsItsListIsReadBack)
     EXPECT_EQ(m_doc.GetLibraryType(1), LibWriteable);
     EXPECT_EQ(m_doc.GetLibraryType(2), LibReadonly);
     EXPECT_EQ(m_doc.GetLibraryType(3), LibMegafile);
+}
+
+TEST_F(QuondelDoc, RelativePrimaryDirectoryIsPinnedWhenChecked)
+{
+    fs::create_directories(m_box / "rel");
+    m_doc.SetPrimaryDirectory("rel");
+    ASSERT_TRUE(m_doc.CheckPrimaryDirectory());
+    EXPECT_EQ(m_doc.GetPrimaryDirectory(), m_box / "rel");
+    EXPECT_EQ(fs::current_path().string(), m_box / "rel");
+    // Checked again from inside it: still the same directory, no question, nothing nested.
+    ASSERT_TRUE(m_doc.CheckPrimaryDirectory());
+    EXPECT_EQ(m_doc.GetPrimaryDirectory(), m_box / "rel");
+    EXPECT_FALSE(fs::exists(m_box / "rel/rel"));
+}
+
+TEST_F(QuondelDoc, RelativeProjectPathsAreRecordedAbsolute)
+{
+    fs::create_directories(m_box / "prim");
+    const std::string project = ProjectFile("p.kpj", m_box / "prim", {});
+    ASSERT_TRUE(m_doc.OpenDocumentFile("p.kpj")); // relative to the sandbox
+    EXPECT_EQ(m_doc.GetProjectFile(), project);
+    EXPECT_EQ(m_doc.GetPathName(), project);
+
+    // Saving under a relative name writes into the primary directory, the current one.
+    ASSERT_TRUE(m_doc.OnSaveDocument("q.kpj"));
+    EXPECT_TRUE(fs::exists(m_box / "prim/q.kpj"));
+    EXPECT_EQ(m_doc.GetProjectFile(), m_box / "prim/q.kpj");
 }

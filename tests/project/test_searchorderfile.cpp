@@ -118,6 +118,18 @@ TEST_F(SearchOrderFile, ReplacementKeepsThePermissions)
     EXPECT_EQ(Ini(), "a=1\n" + PrimaryLine());
 }
 
+TEST_F(SearchOrderFile, NewFileGetsTheUsualPermissions)
+{
+    m_box.SetTdir(m_box / "suite");
+    WriteFile(m_box / "suite/plotvane.ini", "a=1\n");
+    const mode_t old = ::umask(022);
+    m_doc.WriteSearchOrderFile();
+    ::umask(old);
+    struct stat st;
+    ASSERT_EQ(::stat((m_primary + "/plotvane.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
 TEST_F(SearchOrderFile, NoTemplateAnywhere)
 {
     m_prompt.ExpectMessage("Unable to read plotvane.ini", PromptIcon::Error);

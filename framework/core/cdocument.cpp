@@ -206,9 +206,11 @@ bool CDocument::OnSaveDocument(const char *path)
 
 bool CDocument::OpenDocumentFile(const char *path)
 {
+    // Made absolute first: opening may change the current directory.
+    const std::string absolute = AbsolutePath(path != nullptr ? path : "");
     if (!OnOpenDocument(path))
         return false;
-    SetPathName(path);
+    SetPathName(absolute);
     UpdateAllViews();
     return true;
 }

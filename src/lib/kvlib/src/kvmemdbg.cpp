@@ -120,10 +120,11 @@ size_t systemSize(size_t size)
     return (size + 7) / 8 * 8 + 2 * kGuardSize;
 }
 
+// The pattern repeated from p on, in whole 8-byte steps (n is always a multiple of 8 here).
 void fillPattern(unsigned char *p, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        p[i] = kGuard[i % kGuardSize];
+    for (size_t i = 0; i + kGuardSize <= n; i += kGuardSize)
+        std::memcpy(p + i, kGuard, kGuardSize);
 }
 
 void writeGuards(unsigned char *system, size_t size)

@@ -1,0 +1,68 @@
+#pragma once
+// The link to a running schematic editor: IEditorLink over the editor's automation client.
+// The first automation error of any call drops the link: the client is let go, every later
+// call answers std::nullopt (or false) without reaching the editor, and the drop handler is
+// told once. The handler must not destroy the link inside that call (the caller may still
+// hold it, as CQuondelDoc::PushToEditor does between its calls); the owner forgets it there
+// (its host's EditorLink() answers none from then on) and destroys it later.
+//
+// Type codes pass through unchanged: IEditorLink speaks the editor's codes (0 primary,
+// 1 writeable, 2 read-only, 3 megafile); DocumentType() turns one into the document's.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QDBusConnection>
+
+#include "project/ieditorlink.h"
+
+class CPlotvaneEditor;
+
+class CEditorLink : public IEditorLink {
+public:
+    explicit CEditorLink(std::unique_ptr<CPlotvaneEditor> editor, std::function<void()> onDrop = {});
+    ~CEditorLink() override;
+    CEditorLink(const CEditorLink &) = delete;
+    CEditorLink &operator=(const CEditorLink &) = delete;
+
+    // A link to the editor when its name is registered and has an owner now; none
+    // otherwise. The editor is never started.
+    static std::unique_ptr<CEditorLink> ConnectToRunningEditor(QDBusConnection connection, int timeoutMs,
+                                                               std::function<void()> onDrop = {});
+
+    // False once the link has dropped.
+    bool IsLinked() const { return m_pEditor != nullptr; }
+    void SetDropHandler(std::function<void()> onDrop) { m_onDrop = std::move(onDrop); }
+
+    // IEditorLink
+    bool IsEditorAlive() override;
+    bool EditorHasOpenWindows() override;
+    std::optional<bool> CanRemoveLibrary(int position) override;
+    // A path or alias that cannot be sent (not UTF-8) is refused (false); the link stays.
+    std::optional<bool> AddLibrary(const std::string &path, const std::string &alias, int editorType,
+                                   int position) override;
+    std::optional<bool> RemoveLibrary(int position) override;
+    std::optional<bool> NewProject() override;
+    // A path that cannot be sent is not sent; the link stays.
+    void SetProjectPath(const std::string &path) override;
+    std::optional<std::vector<EditorLibrary>> SearchList() override;
+
+    // What taking the editor's project over needs beyond the interface.
+    std::optional<std::string> GetProjectPath();
+    std::optional<std::string> GetPrimaryDirectory();
+
+    // The document's type code for one of the editor's: 0 Primary, 1 Writeable,
+    // 2 Readonly, 3 Megafile; other codes unchanged.
+    static int DocumentType(int editorType);
+
+private:
+    // Passes a result through; after an automation error drops the link first.
+    template <class T>
+    std::optional<T> Checked(std::optional<T> result);
+    void Drop();
+
+    std::unique_ptr<CPlotvaneEditor> m_pEditor;
+    std::function<void()> m_onDrop;
+};

@@ -3,7 +3,6 @@
 // allocation. Damage is done only inside the system block (guards included), which the
 // sanitizers allow.
 #include "kvmemchild.h"
-#include "kvtestenv.h"
 
 #include <kvlib/kverr.h>
 #include <kvlib/kvmem.h>
@@ -11,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,16 +33,30 @@ protected:
     void SetUp() override { KVTEST_THREADSAFE_CHILDREN(); }
 };
 
-// Debug mode in this child, with errors logged in a directory of its own.
+// The errors that children report are logged in one directory for the whole run: the first
+// process makes it and removes it at its end; the children, which re-execute this binary,
+// find it in the environment they inherit.
+[[maybe_unused]] const bool logDirSet = [] {
+    if (std::getenv("KVTEST_MEMDBG_LOGDIR"))
+        return true;
+    static std::string dir = testing::TempDir() + "kvmemdbgXXXXXX";
+    if (!mkdtemp(dir.data()))
+        return false;
+    setenv("KVTEST_MEMDBG_LOGDIR", dir.c_str(), 1);
+    setenv("KV_LOGDIR", dir.c_str(), 1);
+    std::atexit([] {
+        nftw(dir.c_str(), [](const char *path, const struct stat *, int, struct FTW *) { return std::remove(path); },
+             8, FTW_DEPTH | FTW_PHYS);
+    });
+    return true;
+}();
+
+// Debug mode in this child.
 void startDebug(const char *watch = nullptr)
 {
     setenv("KV_MEMDBG", "1", 1);
     if (watch)
         setenv("KV_MEMWATCH", watch, 1);
-    static std::string logDir;
-    logDir = testing::TempDir() + "kvmemdbgXXXXXX";
-    if (mkdtemp(logDir.data()))
-        setenv("KV_LOGDIR", logDir.c_str(), 1);
 }
 
 bool holdsGuard(const unsigned char *p)

@@ -12,6 +12,11 @@ CNodeCtrl::~CNodeCtrl()
         m_pComponent->DetachHandlers();
 }
 
+CTreeComponent *CNodeCtrl::Component() const
+{
+    return m_pComponent.data();
+}
+
 bool CNodeCtrl::Create(QWidget *parent, int id)
 {
     if (m_pComponent)

@@ -29,7 +29,8 @@ public:
     // Registers the notification handler once; a second call registers nothing.
     virtual bool Initialize();
 
-    CTreeComponent *Component() const { return m_pComponent; }
+    // The component, or none (not created, or already destroyed with its parent).
+    CTreeComponent *Component() const;
 
     // INodeControl: every call does nothing (or answers none) without a component.
     NodeItemList *CreateItemList(int count) override;

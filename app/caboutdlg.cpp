@@ -1,0 +1,51 @@
+#include "app/caboutdlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "libedit/programpictures.h"
+
+CAboutDlg::CAboutDlg(const Texts &texts, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("aboutBox"));
+    setWindowTitle(tr("About Project Manager"));
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("aboutPicture"));
+    picture->setAccessibleName(tr("Tarnwick Office"));
+    picture->setPixmap(ThemedPicture("quondel", "quondel").pixmap(QSize(48, 48)));
+
+    auto *lines = new QVBoxLayout;
+    auto *title = new QLabel(tr("Korvalent Project Manager"), this);
+    title->setObjectName(QStringLiteral("aboutTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    lines->addWidget(title);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i] || texts[i]->empty())
+            continue;
+        auto *line = new QLabel(QString::fromUtf8(*texts[i]), this);
+        line->setObjectName(QStringLiteral("aboutText%1").arg(i + 1));
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lines->addWidget(line);
+    }
+    lines->addWidget(new QLabel(tr("Part of the Tarnwick Office suite."), this));
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(picture, 0, Qt::AlignTop);
+    body->addLayout(lines, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setObjectName(QStringLiteral("aboutButtons"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addWidget(buttons);
+}
+
+void CAboutDlg::DoHelpAbout(const Texts &texts, QWidget *parent)
+{
+    CAboutDlg box(texts, parent);
+    box.exec();
+}

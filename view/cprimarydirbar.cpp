@@ -1,0 +1,68 @@
+#include "view/cprimarydirbar.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CPrimaryDirBar::CPrimaryDirBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("primaryDirectoryBar"));
+    m_pLabel = new QLabel(tr("Primary Directory:"), this);
+    m_pLabel->setObjectName(QStringLiteral("primaryDirectoryLabel"));
+    m_pField = new QLineEdit(this);
+    m_pField->setObjectName(QStringLiteral("primaryDirectoryField"));
+    m_pField->setAccessibleName(tr("Primary Directory:").remove(QLatin1Char(':')));
+    m_pLabel->setBuddy(m_pField);
+    m_pBrowse = new QPushButton(tr("&Browse..."), this);
+    m_pBrowse->setObjectName(QStringLiteral("browseButton"));
+    m_pBrowse->setAccessibleName(tr("Browse..."));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(m_pLabel);
+    layout->addWidget(m_pField, 1);
+    layout->addWidget(m_pBrowse);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_pField->installEventFilter(this);
+    // Return in the field commits it, as leaving the field does.
+    connect(m_pField, &QLineEdit::returnPressed, this, &CPrimaryDirBar::CommitField);
+    connect(m_pBrowse, &QPushButton::clicked, this, [this] {
+        if (m_browse)
+            m_browse();
+    });
+}
+
+void CPrimaryDirBar::ShowDirectory(const std::string &directory)
+{
+    m_strDirectory = directory;
+    m_pField->setText(QFile::decodeName(directory.c_str()));
+}
+
+void CPrimaryDirBar::EnableControls(bool enable)
+{
+    m_pField->setEnabled(enable);
+    m_pBrowse->setEnabled(enable);
+}
+
+void CPrimaryDirBar::CommitField()
+{
+    const QString remembered = QFile::decodeName(m_strDirectory.c_str());
+    const QString typed = m_pField->text().trimmed();
+    m_strDirectory = QFile::encodeName(typed).toStdString();
+    if (typed.compare(remembered, Qt::CaseInsensitive) == 0)
+        return; // the field keeps what the user typed
+    m_pField->setText(typed);
+    if (m_changed)
+        m_changed(m_strDirectory);
+}
+
+bool CPrimaryDirBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pField && event->type() == QEvent::FocusOut)
+        CommitField();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,163 @@
+#include "view/cquondelview.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/core/idirectorychooser.h"
+#include "framework/core/iuserprompt.h"
+#include "framework/widgets/ctreecomponent.h"
+#include "project/cquondeldoc.h"
+#include "project/ieditorlink.h"
+#include "project/iquondelhost.h"
+#include "view/commandids.h"
+#include "view/cprimarydirbar.h"
+
+namespace {
+
+std::string WithPath(const char *format, const std::string &path)
+{
+    std::string text = format;
+    text.replace(text.find("%s"), 2, path);
+    return text;
+}
+
+} // namespace
+
+CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser, Hooks hooks,
+                           QWidget *parent)
+    : QWidget(parent), m_pDocument(document), m_prompt(prompt), m_chooser(chooser), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("projectView"));
+    setAccessibleName(tr("Project"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_pBar = new CPrimaryDirBar(this);
+    m_pBar->SetChangedHandler([this](const std::string &dir) { OnDirectoryChanged(dir); });
+    m_pBar->SetBrowseHandler([this] { OnBrowse(); });
+    layout->addWidget(m_pBar);
+    if (m_tree.Create(this, 1))
+        layout->addWidget(m_tree.Component(), 1);
+    m_tree.Setup(this);
+    if (m_tree.Component())
+        setFocusProxy(m_tree.Component());
+
+    if (m_pDocument) {
+        m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
+        m_pDocument->AddView(this);
+        m_pDocument->GetLibraries().InitDisplay(&m_tree);
+    }
+}
+
+CQuondelView::~CQuondelView()
+{
+    if (m_pDocument) {
+        m_pDocument->RemoveView(this);
+        m_pDocument->GetLibraries().ReleaseDisplay(&m_tree);
+    }
+}
+
+void CQuondelView::WidenMainWindow()
+{
+    QWidget *frame = window();
+    QPushButton *browse = m_pBar->BrowseButton();
+    if (!frame || frame == this)
+        return;
+    // The Browse button's right edge plus an eighth of its width, in the frame's terms.
+    const QPoint topRight = browse->mapTo(frame, QPoint(browse->width(), 0));
+    const int needed = topRight.x() + browse->width() / 8;
+    const int missing = needed - frame->width();
+    if (missing > 0)
+        frame->resize(frame->width() + missing, frame->height());
+}
+
+void CQuondelView::OnInitialUpdate()
+{
+    // Lay the bar out at the frame's present width before measuring.
+    if (QWidget *frame = window())
+        frame->ensurePolished();
+    m_pBar->adjustSize();
+    WidenMainWindow();
+
+    const bool noActive = m_hooks.noActiveProject && m_hooks.noActiveProject();
+    if (noActive && m_pDocument && !m_pDocument->GetProjectList().empty()) {
+        const std::string list = m_pDocument->GetProjectList();
+        if (m_prompt.Message(WithPath(kMigrateQuestion, list), PromptIcon::Question, PromptButtons::YesNo)
+                == PromptAnswer::Yes
+            && m_hooks.migrateProjects)
+            m_hooks.migrateProjects(list);
+    }
+    if (m_hooks.clearNoActiveProject)
+        m_hooks.clearNoActiveProject();
+    if (m_pDocument)
+        OnUpdate(*m_pDocument);
+}
+
+void CQuondelView::OnUpdate(CDocument &)
+{
+    if (m_pDocument) {
+        m_pDocument->GetLibraries().Refresh(&m_tree);
+        m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
+    }
+    if (m_hooks.updated)
+        m_hooks.updated();
+}
+
+void CQuondelView::CommitEdits(CDocument &)
+{
+    m_pBar->CommitField();
+}
+
+void CQuondelView::OnDirectoryChanged(const std::string &directory)
+{
+    if (m_pDocument)
+        m_pDocument->SetPrimaryDirectory(directory.c_str());
+}
+
+void CQuondelView::OnBrowse()
+{
+    const std::string start = m_pDocument ? m_pDocument->GetPrimaryDirectory() : std::string();
+    const std::optional<std::string> chosen =
+        m_chooser.ChooseDirectory(tr("Select Directory").toStdString(), start);
+    if (!chosen)
+        return;
+    m_pBar->ShowDirectory(*chosen);
+    if (m_pDocument)
+        m_pDocument->SetPrimaryDirectory(chosen->c_str());
+}
+
+void CQuondelView::OnActivateView()
+{
+    // The link work may itself activate the window again (a question, a save): the nested
+    // activation goes straight on.
+    static bool s_bActivating = false;
+    if (s_bActivating)
+        return;
+    s_bActivating = true;
+    if (m_hooks.connectEditor)
+        m_hooks.connectEditor();
+    IEditorLink *link = m_pDocument ? m_pDocument->Host().EditorLink() : nullptr;
+    m_bEditable = link && link->IsEditorAlive() ? !link->EditorHasOpenWindows() : true;
+    m_pBar->EnableControls(m_bEditable);
+    s_bActivating = false;
+}
+
+std::optional<bool> CQuondelView::CommandEnabled(int id) const
+{
+    switch (id) {
+    case kCmdWizard:
+    case kCmdFileNew:
+    case kCmdFileOpen:
+    case kCmdImport:
+    case kCmdMigrate:
+        return m_bEditable;
+    default:
+        break;
+    }
+    if (id == kCmdFileMru1)
+        return m_bEditable ? std::nullopt : std::optional<bool>(false); // the list decides
+    if (id > kCmdFileMru1 && id <= kCmdFileMruLast)
+        return m_bEditable;
+    return std::nullopt;
+}

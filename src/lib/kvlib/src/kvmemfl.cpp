@@ -77,29 +77,25 @@ size_t roundUp(size_t size)
     return size > SIZE_MAX - 7 ? size : (size + 7) / 8 * 8;
 }
 
-void push(void *p, size_t size)
+// The list of a request's class (0 counts as 8), or kClasses for a request above 160 bytes.
+size_t classOf(size_t size)
 {
-    auto *block = static_cast<FreeBlock *>(p);
-    block->next = heads[size / 8 - 1];
-    heads[size / 8 - 1] = block;
+    return size == 0 ? 0 : size > kLargest ? kClasses : (size - 1) / 8;
 }
 
-} // namespace
-
-void *kvMemFlAlloc(size_t size, const char *tag)
+void push(void *p, size_t index)
 {
-    if (mode == Mode::Undecided)
-        decideMode();
-    size = roundUp(size);
-    if (mode == Mode::Off || size > kLargest)
-        return kvMemAlloc(size, tag);
-    if (FreeBlock *block = heads[size / 8 - 1]) {
-        heads[size / 8 - 1] = block->next;
-        return block;
-    }
+    auto *block = static_cast<FreeBlock *>(p);
+    block->next = heads[index];
+    heads[index] = block;
+}
+
+void *carve(size_t index)
+{
+    size_t size = (index + 1) * 8;
     if (chunkLeft < size) {
         if (chunkLeft > 0)
-            push(chunkNext, chunkLeft);
+            push(chunkNext, chunkLeft / 8 - 1);
         chunkNext = static_cast<char *>(kvMemAlloc(chunkSize, "kvMemFlBlock"));
         chunkLeft = chunkSize;
     }
@@ -109,13 +105,29 @@ void *kvMemFlAlloc(size_t size, const char *tag)
     return block;
 }
 
+} // namespace
+
+void *kvMemFlAlloc(size_t size, const char *tag)
+{
+    if (mode == Mode::Undecided)
+        decideMode();
+    size_t index = classOf(size);
+    if (mode == Mode::Off || index == kClasses)
+        return kvMemAlloc(roundUp(size), tag);
+    if (FreeBlock *block = heads[index]) {
+        heads[index] = block->next;
+        return block;
+    }
+    return carve(index);
+}
+
 void kvMemFlFree(void *p, size_t size)
 {
     if (mode == Mode::Undecided)
         decideMode();
-    size = roundUp(size);
-    if (mode == Mode::Off || size > kLargest)
+    size_t index = classOf(size);
+    if (mode == Mode::Off || index == kClasses)
         kvMemFree(p);
     else if (p)
-        push(p, size);
+        push(p, index);
 }

@@ -258,8 +258,10 @@ bool CQuondelDoc::CheckPrimaryDirectory()
 
 void CQuondelDoc::SetPrimaryDirectory(const char *dir)
 {
+    // Exact comparison: on this system a name that differs only in letter case is another
+    // directory.
     const char *value = dir != nullptr ? dir : "";
-    if (kvStrCaseEqual(value, m_strPrimaryDirectory.c_str()))
+    if (value == m_strPrimaryDirectory)
         return;
     m_strPrimaryDirectory = value;
     if (AliveEditor() != nullptr)

@@ -361,7 +361,7 @@ TEST_F(QuondelDoc, SaveWithoutPathRunsSaveAs)
     EXPECT_TRUE(fs::exists(m_box / "first.kpj"));
 }
 
-TEST_F(QuondelDoc, SetPrimaryDirectoryIgnoresLetterCase)
+TEST_F(QuondelDoc, SetPrimaryDirectoryChangesOnlyOnANewName)
 {
     CountingView view;
     m_doc.AddView(&view);
@@ -369,11 +369,18 @@ TEST_F(QuondelDoc, SetPrimaryDirectoryIgnoresLetterCase)
     m_doc.SetPrimaryDirectory(upper.c_str());
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(view.m_nUpdates, 1);
+
+    // The same name again changes nothing.
     m_doc.SetModifiedFlag(false);
-    m_doc.SetPrimaryDirectory((m_box.Root() + "x").c_str());
+    m_doc.SetPrimaryDirectory(upper.c_str());
     EXPECT_FALSE(m_doc.IsModified());
-    EXPECT_EQ(m_doc.GetPrimaryDirectory(), upper);
     EXPECT_EQ(view.m_nUpdates, 1);
+
+    // A name differing only in letter case is another directory here.
+    m_doc.SetPrimaryDirectory((m_box.Root() + "x").c_str());
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.GetPrimaryDirectory(), m_box.Root() + "x");
+    EXPECT_EQ(view.m_nUpdates, 2);
     m_doc.RemoveView(&view);
 }
 

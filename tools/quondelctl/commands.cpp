@@ -356,12 +356,6 @@ int RunPrimary(Invocation &invocation)
     if (const int status = Open(session, *file))
         return status;
     session.document.SetPrimaryDirectory(dir->c_str());
-    // The document takes a directory that differs only in letter case for the same one;
-    // on this system it is another directory, so it is set through an empty value.
-    if (session.document.GetPrimaryDirectory() != *dir) {
-        session.document.SetPrimaryDirectory("");
-        session.document.SetPrimaryDirectory(dir->c_str());
-    }
     return Save(session, *file);
 }
 

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -85,6 +86,33 @@ TEST(KvFmt, NumbersMatchThePlatformFormatter)
     EXPECT_EQ(fmt("%p", static_cast<void *>(&object)), expected);
     std::snprintf(expected, sizeof expected, "%#20lx", reinterpret_cast<unsigned long>(&object));
     EXPECT_EQ(fmt("%20p", static_cast<void *>(&object)), expected);
+}
+
+TEST(KvFmt, IntegersOfEveryFlagWidthAndPrecisionMatchThePlatform)
+{
+    const char *flagSets[] = {"", "-", "+", " ", "0", "-0", "+0", " 0", "#", "#0", "-+", "+ "};
+    const char *widths[] = {"", "1", "6", "12"};
+    const char *precisions[] = {"", ".", ".0", ".3", ".8"};
+    const char *conversions[] = {"d", "i", "u", "o", "x", "X", "hd", "hu", "hx", "ld", "lu", "lX"};
+    const long values[] = {0, 1, -1, 42, -42, 65535, 70000, INT_MAX, INT_MIN, LONG_MAX, LONG_MIN};
+    for (const char *flags : flagSets)
+        for (const char *width : widths)
+            for (const char *precision : precisions)
+                for (const char *conversion : conversions)
+                    for (long value : values) {
+                        std::string f = std::string("%") + flags + width + precision + conversion;
+                        char expected[64];
+                        bool isLong = conversion[0] == 'l';
+                        if (std::string(flags).find('#') != std::string::npos &&
+                            !std::strchr("oxX", conversion[std::strlen(conversion) - 1]))
+                            continue; // not a valid format here
+                        if (isLong)
+                            std::snprintf(expected, sizeof expected, f.c_str(), value);
+                        else
+                            std::snprintf(expected, sizeof expected, f.c_str(), static_cast<int>(value));
+                        std::string got = isLong ? fmt(f.c_str(), value) : fmt(f.c_str(), static_cast<int>(value));
+                        ASSERT_EQ(got, expected) << f << " of " << value;
+                    }
 }
 
 TEST(KvFmt, SixtyFourBitIntegers)
@@ -221,6 +249,22 @@ TEST(KvFmt, SprintfGrowsAndMayFormatItsOwnResult)
     EXPECT_EQ(std::string(kvSprintf("%s!", kvSprintf("x%d", 1))), "x1!");
     EXPECT_EQ(std::string(kvSprintf(kvSprintf("%%d-%s", "y"), 5)), "5-y");
     EXPECT_EQ(kvSprintf(nullptr), nullptr);
+}
+
+TEST(KvFmt, ARememberedFormatIsFoundByItsTextNotItsAddress)
+{
+    char format[32] = "%d-%s|%2$s";
+    std::strcpy(format, "%d-%s");
+    EXPECT_EQ(fmt(format, 1, "a"), "1-a");
+    EXPECT_EQ(fmt(format, 2, "b"), "2-b");
+    std::strcpy(format, "%s+%d");
+    EXPECT_EQ(fmt(format, "c", 3), "c+3");
+    std::strcpy(format, "%2$s/%1$d");
+    EXPECT_EQ(fmt(format, 4, "d"), "d/4");
+    EXPECT_EQ(fmt(format, 5, "e"), "e/5");
+    std::strcpy(format, "%#d");
+    EXPECT_NE(fmtError(format, 1), "");
+    EXPECT_NE(fmtError(format, 1), "") << "an invalid format stays invalid";
 }
 
 TEST(KvFmt, HugeWidthsAreCappedStringPrecisionIsNot)

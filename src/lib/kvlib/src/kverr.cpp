@@ -269,16 +269,21 @@ void kvPrintMessage(const char *format, ...)
 {
     if (!format)
         return;
+    // Formatted on the stack, not in kvSprintf's shared buffers: the memory manager prints
+    // its watch lines through here while it may be growing one of those buffers.
+    char text[kMessageBoxSize];
     va_list ap;
     va_start(ap, format);
-    if (kvHasConsole()) {
-        std::fputs(kvSprintfVa(format, ap), stderr);
-        std::fflush(stderr);
+    va_list again;
+    va_copy(again, ap);
+    int needed = 0;
+    kvSnprintfNeedVa(text, sizeof text, &needed, format, ap);
+    if (!kvHasConsole()) {
+        messageBox(text); // a longer text is cut to the box's buffer
     } else {
-        // A longer text is cut to the box's buffer.
-        char text[kMessageBoxSize];
-        kvSnprintfVa(text, sizeof text, format, ap);
-        messageBox(text);
+        std::fputs(needed > kMessageBoxSize ? kvSprintfVa(format, again) : text, stderr);
+        std::fflush(stderr);
     }
+    va_end(again);
     va_end(ap);
 }

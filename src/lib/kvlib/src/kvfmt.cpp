@@ -1,6 +1,7 @@
-// The formatter: pieces from the scanner become text. Numbers go through the platform's
-// formatter from a rebuilt specification, strings and characters are copied here, and
-// 64-bit integers are printed by kvInt64ToText. A format with positions is scanned twice:
+// The formatter: pieces from the scanner become text. Floating-point numbers, pointers and
+// the alternate forms go through the platform's formatter from a rebuilt specification;
+// strings and characters are copied here, and integers (64-bit ones always, the others
+// without '#', with the platform's exact rules) are printed by kvInt64ToText. A format with positions is scanned twice:
 // the first pass fetches every argument in position order, the second formats.
 #include "kvfmtint.h"
 
@@ -51,8 +52,9 @@ struct Formatter {
     va_list *args;
     int pass = 1;
     bool positional = false;
-    kvFmtClass classes[kvFmtMaxPosition + 1] = {};
-    Value values[kvFmtMaxPosition + 1] = {};
+    // Set up by the first positional conversion; most formats never need them.
+    kvFmtClass classes[kvFmtMaxPosition + 1];
+    Value values[kvFmtMaxPosition + 1];
     int fetched = 0;
 
     void reset()
@@ -102,7 +104,11 @@ struct Formatter {
     // in position order.
     void record(const kvFmtPiece &piece)
     {
-        positional = true;
+        if (!positional) {
+            std::memset(classes, 0, sizeof classes);
+            std::memset(values, 0, sizeof values);
+            positional = true;
+        }
         classes[piece.position > 0 ? piece.position : 0] = piece.argClass;
         if (piece.widthPosition > 0)
             classes[piece.widthPosition] = kvFmtClass::Int;
@@ -124,6 +130,7 @@ struct Formatter {
 
     void convert(const kvFmtPiece &piece);
     void number(const kvFmtPiece &piece, int width, int precision, Value v);
+    void integer(const kvFmtPiece &piece, char c, int width, int precision, Value v);
 };
 
 int capped(int n)
@@ -190,7 +197,47 @@ void Formatter::convert(const kvFmtPiece &piece)
         append(text, std::strlen(text));
         return;
     }
+    if (!hasFlag(piece, '#') && std::strchr("diouxX", c)) {
+        integer(piece, c, width, precision, v);
+        return;
+    }
     number(piece, width, precision, v);
+}
+
+// Integers without the alternate form, printed here exactly as the platform prints them:
+// the precision is the least number of digits and turns zero padding off.
+void Formatter::integer(const kvFmtPiece &piece, char c, int width, int precision, Value v)
+{
+    bool isUnsigned = c == 'o' || c == 'u' || c == 'x' || c == 'X';
+    char prefix = piece.conversion[1] != '\0' ? piece.conversion[0] : '\0';
+    // Each branch converts on its own: a shared conditional would make every one unsigned.
+    long long value;
+    if (prefix == 'h' && isUnsigned)
+        value = static_cast<unsigned short>(v.i);
+    else if (prefix == 'h')
+        value = static_cast<short>(v.i);
+    else if (prefix == 'l' && isUnsigned)
+        value = static_cast<long long>(static_cast<unsigned long>(v.i));
+    else if (prefix == 'l')
+        value = static_cast<long>(v.i);
+    else if (isUnsigned)
+        value = static_cast<unsigned int>(v.i);
+    else
+        value = static_cast<int>(v.i);
+    int flags = isUnsigned ? kvInt64Unsigned : 0;
+    if (c == 'X')
+        flags |= kvInt64Upper;
+    if (hasFlag(piece, '-'))
+        flags |= kvInt64Left;
+    else if (hasFlag(piece, '0') && precision < 0)
+        flags |= kvInt64ZeroPad;
+    if (hasFlag(piece, '+'))
+        flags |= kvInt64Plus;
+    else if (hasFlag(piece, ' '))
+        flags |= kvInt64Space;
+    int base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
+    const char *text = kvInt64ToText(value, base, width > 0 ? width : 0, precision >= 0 ? precision : 1, flags);
+    append(text, std::strlen(text));
 }
 
 // Rebuilds the specification (each flag once) and lets the platform convert the value.

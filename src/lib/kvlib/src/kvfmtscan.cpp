@@ -2,6 +2,7 @@
 // conversion matched by the library's own grammar and checked against the restrictions.
 #include "kvfmtint.h"
 
+#include <kvlib/kvmem.h>
 #include <kvlib/kvregexp.h>
 
 #include <cstring>
@@ -130,6 +131,129 @@ kvFmtPiece literal(const char *format, const char *text, std::size_t n)
     return piece;
 }
 
+// The scanner remembers the pieces of the formats it has scanned whole, so that the
+// library's fixed formats are matched against the grammar once and not at every call.
+// Entries are found by the text of the format, never by its address.
+constexpr std::size_t kCacheSlots = 64;
+constexpr std::size_t kCacheLongest = 255; // longer formats are always scanned
+constexpr int kCachePieces = 64;
+
+struct StoredPiece {
+    kvFmtKind kind;
+    unsigned short textOffset, textLength, flagsOffset, flagsLength;
+    char conversion[3];
+    signed char position, widthPosition, precisionPosition;
+    bool widthFromArg, precisionFromArg;
+    kvFmtClass argClass;
+    int width, precision;
+};
+
+struct CacheEntry {
+    std::size_t length = 0;
+    int count = 0;
+    char *format = nullptr;         // a copy; the pieces follow it in the same block
+    StoredPiece *pieces = nullptr;
+};
+
+CacheEntry cache[kCacheSlots];
+bool inserting = false; // the allocation may print through the formatter (memory watch)
+
+// The slot of a format and its length; false when it is too long to keep. The slot comes
+// from the length and the first and last eight bytes: cheap, and the text is compared anyway.
+bool slotOf(const char *format, std::size_t *slot, std::size_t *length)
+{
+    std::size_t n = strnlen(format, kCacheLongest + 1);
+    if (n > kCacheLongest)
+        return false;
+    unsigned long long head = 0, tail = 0;
+    std::size_t k = n < 8 ? n : 8;
+    std::memcpy(&head, format, k);
+    std::memcpy(&tail, format + n - k, k);
+    unsigned long long hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+    *slot = static_cast<std::size_t>((hash ^ (hash >> 29)) % kCacheSlots);
+    *length = n;
+    return true;
+}
+
+struct Recorder {
+    StoredPiece pieces[kCachePieces];
+    int count = 0;
+    bool overflow = false;
+
+    void add(const kvFmtPiece &p)
+    {
+        if (count >= kCachePieces) {
+            overflow = true;
+            return;
+        }
+        StoredPiece &s = pieces[count++];
+        s.kind = p.kind;
+        s.textOffset = static_cast<unsigned short>(p.text ? p.text - p.format : 0);
+        s.textLength = static_cast<unsigned short>(p.textLength);
+        s.flagsOffset = static_cast<unsigned short>(p.flagsLength ? p.flags - p.format : 0);
+        s.flagsLength = static_cast<unsigned short>(p.flagsLength);
+        std::memcpy(s.conversion, p.conversion, sizeof s.conversion);
+        s.position = static_cast<signed char>(p.position);
+        s.widthPosition = static_cast<signed char>(p.widthPosition);
+        s.precisionPosition = static_cast<signed char>(p.precisionPosition);
+        s.widthFromArg = p.widthFromArg;
+        s.precisionFromArg = p.precisionFromArg;
+        s.argClass = p.argClass;
+        s.width = p.width;
+        s.precision = p.precision;
+    }
+};
+
+void remember(std::size_t slot, const char *format, std::size_t length, const Recorder &rec)
+{
+    if (inserting || rec.overflow)
+        return;
+    inserting = true;
+    CacheEntry &e = cache[slot];
+    if (e.format)
+        kvMemFree(e.pieces); // the start of the entry's block
+    e.format = nullptr;
+    std::size_t bytes = sizeof(StoredPiece) * rec.count + length + 1;
+    auto *block = static_cast<char *>(kvMemAlloc(bytes, "kvFmtCache"));
+    e.pieces = reinterpret_cast<StoredPiece *>(block);
+    std::memcpy(e.pieces, rec.pieces, sizeof(StoredPiece) * rec.count);
+    e.format = block + sizeof(StoredPiece) * rec.count;
+    std::memcpy(e.format, format, length + 1);
+    e.length = length;
+    e.count = rec.count;
+    inserting = false;
+}
+
+// Hands out the remembered pieces of the format; false when it is not remembered.
+bool replay(std::size_t slot, const char *format, std::size_t length, kvFmtHandlerT handler, void *context)
+{
+    const CacheEntry &e = cache[slot];
+    if (!e.format || e.length != length || std::memcmp(e.format, format, length) != 0)
+        return false;
+    for (int i = 0; i < e.count; ++i) {
+        const StoredPiece &s = e.pieces[i];
+        kvFmtPiece p{};
+        p.kind = s.kind;
+        p.format = format;
+        p.text = format + s.textOffset;
+        p.textLength = s.textLength;
+        p.flags = s.flagsLength ? format + s.flagsOffset : "";
+        p.flagsLength = s.flagsLength;
+        std::memcpy(p.conversion, s.conversion, sizeof p.conversion);
+        p.position = s.position;
+        p.widthPosition = s.widthPosition;
+        p.precisionPosition = s.precisionPosition;
+        p.widthFromArg = s.widthFromArg;
+        p.precisionFromArg = s.precisionFromArg;
+        p.argClass = s.argClass;
+        p.width = s.width;
+        p.precision = s.precision;
+        if (!handler(p, context))
+            break;
+    }
+    return true;
+}
+
 } // namespace
 
 kvFmtClass kvFmtClassOf(const char *conversion)
@@ -150,6 +274,19 @@ kvFmtClass kvFmtClassOf(const char *conversion)
 
 void kvFmtScan(const char *format, kvFmtHandlerT handler, void *context)
 {
+    std::size_t slot = 0, length = 0;
+    bool keep = slotOf(format, &slot, &length);
+    if (keep && replay(slot, format, length, handler, context))
+        return;
+
+    // Every piece goes to the handler through the recorder; a scan that is stopped or
+    // finds the format invalid is not remembered.
+    Recorder rec;
+    auto deliver = [&](const kvFmtPiece &piece) {
+        if (keep)
+            rec.add(piece);
+        return handler(piece, context);
+    };
     ScanState state;
     kvFmtPiece invalid{};
     invalid.kind = kvFmtKind::Invalid;
@@ -165,13 +302,13 @@ void kvFmtScan(const char *format, kvFmtHandlerT handler, void *context)
             continue;
         }
         if (p[1] == '%') {
-            if (!handler(literal(format, run, p + 1 - run), context))
+            if (!deliver(literal(format, run, p + 1 - run)))
                 return;
             p += 2;
             run = p;
             continue;
         }
-        if (p > run && !handler(literal(format, run, p - run), context))
+        if (p > run && !deliver(literal(format, run, p - run)))
             return;
         const char *m[20];
         kvFmtPiece piece{};
@@ -181,7 +318,7 @@ void kvFmtScan(const char *format, kvFmtHandlerT handler, void *context)
             handler(invalid, context);
             return;
         }
-        if (!handler(piece, context))
+        if (!deliver(piece))
             return;
         p = m[10];
         run = p;
@@ -192,5 +329,6 @@ void kvFmtScan(const char *format, kvFmtHandlerT handler, void *context)
             return;
         }
     }
-    handler(literal(format, run, p - run), context);
+    if (deliver(literal(format, run, p - run)) && keep)
+        remember(slot, format, length, rec);
 }

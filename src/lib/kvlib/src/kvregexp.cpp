@@ -197,7 +197,7 @@ private:
             *flagp |= flags & kSpStart;
         }
 
-        unsigned char *ender = node(paren ? static_cast<unsigned char>(CLOSE + number) : END);
+        unsigned char *ender = node(static_cast<unsigned char>(paren ? CLOSE + number : END));
         tail(ret, ender);
         if (!measuring())
             for (unsigned char *b = ret; b; b = const_cast<unsigned char *>(nextNode(b)))

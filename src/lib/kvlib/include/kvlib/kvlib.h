@@ -13,5 +13,6 @@
 #include <kvlib/kvregexp.h>
 #include <kvlib/kvfmt.h>
 #include <kvlib/kverr.h>
+#include <kvlib/kvdufsb.h>
 
 #endif

@@ -264,16 +264,31 @@ TEST_F(MemDebug, ErrorObjectIsTracedFromCreationToRelease)
                      "kvMemWATCH: free, [0-9]+ \\[1\\] bytes\n"));
 }
 
-TEST_F(MemDebug, WatchOfTheFormattersOwnBuffersEndsWithoutRecursion)
+// A message box that itself allocates a block of the watched tag.
+void allocatingBox(const char *text)
 {
-    // Printing a watch line makes the formatter allocate its buffers, which are watched too.
+    kvMemFree(kvMemAlloc(8, "watched"));
+    std::fprintf(stderr, "box: %s", text);
+}
+
+TEST_F(MemDebug, WatchLineAskedForWhilePrintingOneGoesStraightToStandardError)
+{
+    // Printing a watch line may allocate a watched block again (the formatter's buffers, or
+    // here the box routine): the nested lines are written at once instead of recursing.
     EXPECT_EXIT(
         {
-            startDebug("kvStaticBuffer");
-            kvPrintMessage("%s\n", "printed");
+            startDebug("watched");
+            kvSetMessageBoxRoutine(allocatingBox);
+            kvMemFree(kvMemAlloc(8, "watched"));
             kvtest::finishChild("");
         },
-        ExitedWithCode(0), MatchesRegex("(kvMemWATCH: [^\n]+ bytes\n)+printed\n"));
+        ExitedWithCode(0),
+        Eq("kvMemWATCH: malloc, 8 [2] bytes\n"
+           "kvMemWATCH: free, 8 [2] bytes\n"
+           "box: kvMemWATCH: malloc, 8 [1] bytes\n"
+           "kvMemWATCH: malloc, 8 [3] bytes\n"
+           "kvMemWATCH: free, 8 [3] bytes\n"
+           "box: kvMemWATCH: free, 8 [1] bytes\n"));
 }
 
 // The report's lines of tags come in the order of their chains (kvStrHash modulo 101).

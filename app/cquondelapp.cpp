@@ -144,6 +144,10 @@ void CQuondelApp::CreateMainWindow()
     frame.SetRecentFileHandler([this](int index) { OpenRecentFile(index); });
     frame.SetDropHandler([this](const QString &path) { OpenProject(QFile::encodeName(path).toStdString()); });
     frame.SetCommandEnabler([this](int id) { return m_pView ? m_pView->CommandEnabled(id) : std::nullopt; });
+    if (m_libraries)
+        frame.SetCommandHandler(kCmdLibraries, [this] { OnLibraries(); });
+    if (m_wizard)
+        frame.SetCommandHandler(kCmdWizard, [this] { RunWizardDialog(); });
     frame.installEventFilter(this);
 }
 
@@ -313,7 +317,11 @@ void CQuondelApp::StartCommandProgram()
     process.setProgram(words.takeFirst());
     process.setArguments(words);
     if (!process.startDetached()) {
-        const std::string reason = process.errorString().toStdString();
+        // Qt names the failing call first ("execv: No such file or directory").
+        QString text = process.errorString();
+        if (text.startsWith(QLatin1String("execv: ")))
+            text = text.mid(7);
+        const std::string reason = text.toStdString();
         m_services.prompt->Message(reason.empty() ? "Error executing program, CODE=" + std::to_string(process.error())
                                                   : "Error executing program\n" + reason,
                                    PromptIcon::Error);

@@ -74,10 +74,6 @@ void CQuondelView::WidenMainWindow()
 
 void CQuondelView::OnInitialUpdate()
 {
-    // Lay the bar out at the frame's present width before measuring.
-    if (QWidget *frame = window())
-        frame->ensurePolished();
-    m_pBar->adjustSize();
     WidenMainWindow();
 
     const bool noActive = m_hooks.noActiveProject && m_hooks.noActiveProject();

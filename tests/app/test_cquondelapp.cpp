@@ -1,0 +1,287 @@
+// The application: start-up with a project file, with the suite's active project and
+// without one; the New, Open and About commands; the Libraries and Wizard routes and the
+// Command program; and the program itself started as a process with a project file.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <kvlib/kvtdir.h>
+
+#include "app/cmainframe.h"
+#include "app/cquondelapp.h"
+#include "framework/core/ihelpservice.h"
+#include "framework/core/settingsstore.h"
+#include "framework/widgets/ctreecomponent.h"
+#include "project/cquondeldoc.h"
+#include "tests/qtsupport/qtscriptedprompt.h"
+#include "view/commandids.h"
+#include "view/cquondelview.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (const std::string &line : lines)
+        all += line + "\n";
+    return all;
+}
+
+class CRecordingHelp : public IHelpService {
+public:
+    bool ShowHelp(const std::string &, HelpCommand) override { return true; }
+};
+
+} // namespace
+
+class TestQuondelApp : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    CQtScriptedPrompt m_prompt;
+    CRecordingHelp m_help;
+    QString m_oldCwd;
+
+    std::string Path(const char *name) const { return m_dir->filePath(QLatin1String(name)).toStdString(); }
+
+    std::unique_ptr<CQuondelApp> MakeApp()
+    {
+        return std::make_unique<CQuondelApp>(CQuondelApp::Services{&m_prompt, &m_prompt, &m_help});
+    }
+
+    // A project with two libraries and a primary directory holding a plotvane.ini template.
+    std::string MakeProject(const char *name)
+    {
+        const std::string primary = Path("primary");
+        QDir().mkpath(QString::fromStdString(primary));
+        QFile ini(QString::fromStdString(primary + "/plotvane.ini"));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("dir [p] x\n");
+        ini.close();
+        CQtScriptedPrompt quiet;
+        CQuondelApp host(CQuondelApp::Services{&quiet, &quiet, &m_help});
+        CQuondelDoc document(quiet, host);
+        document.SetPrimaryDirectory(primary.c_str());
+        document.AddLib(Path("lib1").c_str(), "one", LibReadonly, -1);
+        document.AddLib(Path("lib2").c_str(), "", LibWriteable, -1);
+        const std::string file = Path(name);
+        document.OnSaveDocument(file.c_str());
+        return file;
+    }
+
+    static std::string ActiveProjectRecord()
+    {
+        CTarnwickOffice office;
+        const char *active = office.GetActiveProject();
+        return active ? active : "";
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_oldCwd = QDir::currentPath();
+        QDir::setCurrent(m_dir->path());
+        qputenv("HOME", m_dir->filePath("home").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir->filePath("config").toUtf8());
+        qunsetenv("TDIR");
+        kvTdirReset();
+        m_prompt = CQtScriptedPrompt();
+    }
+
+    void cleanup()
+    {
+        QDir::setCurrent(m_oldCwd);
+        QVERIFY2(m_prompt.Failures().empty(), Joined(m_prompt.Failures()).c_str());
+    }
+
+    void aProjectFileOnTheCommandLineIsOpenedShownAndMadeActive()
+    {
+        const std::string file = MakeProject("alu.kpj");
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine::FromArguments({file})));
+        QCOMPARE(app->Document()->GetPathName(), file);
+        QCOMPARE(app->Document()->GetNumLibraries(), 2);
+        QVERIFY(app->MainFrame()->isVisible());
+        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
+        QCOMPARE(ActiveProjectRecord(), file);
+        QCOMPARE(app->RecentFiles().Files().front(), file);
+        CTreeComponent &tree = *app->View()->Tree().Component();
+        QCOMPARE(tree.GetItemText(tree.GetFirstChild(tree.GetItemAt(0))), Path("lib1") + " (one)");
+    }
+
+    void aMissingProjectFileEndsTheStartWithTheDocumentsMessage()
+    {
+        const std::string missing = Path("gone.kpj");
+        m_prompt.ExpectMessage("The project file " + missing + " does not exist", PromptIcon::Error, PromptButtons::Ok,
+                               PromptAnswer::Ok);
+        auto app = MakeApp();
+        QVERIFY(!app->InitInstance(CCommandLine::FromArguments({missing})));
+        QCOMPARE(app->ExitCode(), 1);
+    }
+
+    void withoutAFileTheSuitesActiveProjectIsOpened()
+    {
+        const std::string file = MakeProject("active.kpj");
+        CTarnwickOffice office;
+        QVERIFY(office.DefineActiveProject(file.c_str(), Path("primary").c_str()));
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        QCOMPARE(app->Document()->GetPathName(), file);
+        QVERIFY(!app->NoActiveProject());
+        QVERIFY(app->MainFrame()->isVisible());
+    }
+
+    void withoutAnActiveProjectANewProjectStarts()
+    {
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        QVERIFY(app->Document()->GetPathName().empty());
+        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
+        // The view's first update has used and cleared the flag.
+        QVERIFY(!app->NoActiveProject());
+    }
+
+    void newOffersToSaveAModifiedProjectFirst()
+    {
+        const std::string file = MakeProject("alu.kpj");
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine::FromArguments({file})));
+        app->Document()->SetPrimaryDirectory(Path("elsewhere").c_str());
+        QVERIFY(app->Document()->IsModified());
+
+        m_prompt.ExpectMessage("Save changes to " + file + "?", PromptIcon::Exclamation, PromptButtons::YesNoCancel,
+                               PromptAnswer::Cancel);
+        app->MainFrame()->Action(kCmdFileNew)->trigger();
+        QCOMPARE(app->Document()->GetPathName(), file); // cancelled: nothing happened
+
+        m_prompt.ExpectMessage("Save changes to " + file + "?", PromptIcon::Exclamation, PromptButtons::YesNoCancel,
+                               PromptAnswer::No);
+        m_prompt.ExpectMessage("Clear all libraries?", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);
+        app->MainFrame()->Action(kCmdFileNew)->trigger();
+        QVERIFY(app->Document()->GetPathName().empty());
+        QCOMPARE(app->Document()->GetNumLibraries(), 2);
+        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
+    }
+
+    void openAsksForAProjectFileAndOpensIt()
+    {
+        const std::string file = MakeProject("alu.kpj");
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        m_prompt.ExpectOpenFile(file);
+        app->MainFrame()->Action(kCmdFileOpen)->trigger();
+        QCOMPARE(m_prompt.lastFilter, std::string("Korvalent File (*.kpj)|*.kpj|All Files (*.*)|*.*||"));
+        QCOMPARE(app->Document()->GetPathName(), file);
+        QCOMPARE(app->MainFrame()->Action(kCmdFileMru1)->text(), "&1 " + QString::fromStdString(file));
+
+        // A recent file that has gone leaves the list after its message.
+        QVERIFY(QFile::remove(QString::fromStdString(file)));
+        m_prompt.ExpectMessage("The project file " + file + " does not exist", PromptIcon::Error, PromptButtons::Ok,
+                               PromptAnswer::Ok);
+        app->MainFrame()->Action(kCmdFileMru1)->trigger();
+        QVERIFY(app->RecentFiles().Files().empty());
+    }
+
+    void aboutShowsTheSuitesBoxWithTheProgramsTexts()
+    {
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        QStringList texts;
+        QTimer::singleShot(0, [&texts] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            for (QLabel *label : box->findChildren<QLabel *>())
+                texts << label->text();
+            static_cast<QDialog *>(box)->accept();
+        });
+        app->MainFrame()->Action(kCmdAppAbout)->trigger();
+        QVERIFY(texts.contains("QUONDEL"));
+        QVERIFY(texts.contains("Dec 20 1996"));
+    }
+
+    void librariesAndWizardStayDisabledUntilTheirDialogsExist()
+    {
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        QVERIFY(!app->MainFrame()->Action(kCmdLibraries)->isEnabled());
+        QVERIFY(!app->MainFrame()->Action(kCmdWizard)->isEnabled());
+
+        int runs = 0;
+        app->SetLibrariesRunner([&runs](QPointer<QDialog> &) { ++runs; return false; });
+        QVERIFY(app->MainFrame()->Action(kCmdLibraries)->isEnabled());
+        app->MainFrame()->Action(kCmdLibraries)->trigger();
+        QCOMPARE(runs, 1);
+    }
+
+    void editLibrariesOnTheCommandLineOpensTheDialogOnceTheLoopRuns()
+    {
+        auto app = MakeApp();
+        int runs = 0;
+        app->SetLibrariesRunner([&runs](QPointer<QDialog> &) { ++runs; return true; });
+        QVERIFY(app->InitInstance(CCommandLine("-EditLibraries")));
+        QCOMPARE(runs, 0);
+        QTRY_COMPARE(runs, 1);
+    }
+
+    void theCommandProgramStartsOnlyAfterTheWizardFinished()
+    {
+        auto app = MakeApp();
+        int result = 2; // cancelled
+        app->SetWizardRunner([&result](const std::string &title, int mode, const std::string &) {
+            return title == "Project Manager Wizard" && mode == 0 ? result : -1;
+        });
+        const std::string marker = Path("started");
+        QVERIFY(app->InitInstance(CCommandLine("-Wizard -Command /bin/touch \"" + marker + "\"")));
+        QVERIFY(!QFile::exists(QString::fromStdString(marker))); // cancelled: nothing started
+
+        result = CQuondelApp::kWizardFinish;
+        app->MainFrame()->Action(kCmdWizard)->trigger();
+        QTRY_VERIFY(QFile::exists(QString::fromStdString(marker)));
+    }
+
+    void aCommandProgramThatCannotStartIsReported()
+    {
+        auto app = MakeApp();
+        app->SetWizardRunner([](const std::string &, int, const std::string &) { return CQuondelApp::kWizardFinish; });
+        m_prompt.ExpectMessage("Error executing program\nNo such file or directory", PromptIcon::Error,
+                               PromptButtons::Ok, PromptAnswer::Ok);
+        QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /nonexistent/program")));
+    }
+
+    void theProgramStartedWithAProjectFileHasItOpenAndActive()
+    {
+        const std::string file = MakeProject("process.kpj");
+        QProcess quondel;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_dir->filePath("home"));
+        env.insert("XDG_CONFIG_HOME", m_dir->filePath("config"));
+        env.remove("TDIR");
+        quondel.setProcessEnvironment(env);
+        quondel.start(QStringLiteral(QUONDEL_BINARY), {QString::fromStdString(file)});
+        QVERIFY(quondel.waitForStarted());
+        // Open: on the recent-file list; active: recorded with the office library.
+        QTRY_COMPARE_WITH_TIMEOUT(ActiveProjectRecord(), file, 20000);
+        QSettings settings(SettingsStorePath(), QSettings::IniFormat);
+        QCOMPARE(settings.value("Recent File List/File1").toString().toStdString(), file);
+        QCOMPARE(quondel.state(), QProcess::Running);
+        quondel.terminate();
+        QVERIFY(quondel.waitForFinished());
+    }
+};
+
+QTEST_MAIN(TestQuondelApp)
+#include "test_cquondelapp.moc"

@@ -1,0 +1,257 @@
+// The project view: the primary-directory bar (commit on leaving the field, Browse), the
+// tree redrawn on every update, the first update (widening, the migration question) and
+// the commands that depend on whether the schematic editor has windows open.
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <kvlib/kvtdir.h>
+
+#include "framework/widgets/ctreecomponent.h"
+#include "project/cquondeldoc.h"
+#include "project/ieditorlink.h"
+#include "project/iquondelhost.h"
+#include "tests/qtsupport/qtscriptedprompt.h"
+#include "view/commandids.h"
+#include "view/cprimarydirbar.h"
+#include "view/cquondelview.h"
+
+namespace {
+
+// An editor that answers and reports open schematic windows as told.
+class CFakeEditor : public IEditorLink {
+public:
+    bool IsEditorAlive() override { return true; }
+    bool EditorHasOpenWindows() override { return openWindows; }
+    std::optional<bool> CanRemoveLibrary(int) override { return true; }
+    std::optional<bool> AddLibrary(const std::string &, const std::string &, int, int) override { return true; }
+    std::optional<bool> RemoveLibrary(int) override { return true; }
+    std::optional<bool> NewProject() override { return true; }
+    void SetProjectPath(const std::string &) override {}
+    std::optional<std::vector<EditorLibrary>> SearchList() override { return std::vector<EditorLibrary>(); }
+    bool openWindows = false;
+};
+
+class CHost : public IQuondelHost {
+public:
+    bool HasMainWindow() const override { return false; }
+    bool NoActiveProject() const override { return noActiveProject; }
+    CTarnwickOffice *Office() override { return nullptr; }
+    CQuondelDoc *ActiveDocument() override { return document; }
+    IEditorLink *EditorLink() override { return editor; }
+    CQuondelDoc *document = nullptr;
+    IEditorLink *editor = nullptr;
+    bool noActiveProject = false;
+};
+
+std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (const std::string &line : lines)
+        all += line + "\n";
+    return all;
+}
+
+} // namespace
+
+class TestQuondelView : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    CQtScriptedPrompt m_prompt;
+    CHost m_host;
+    std::unique_ptr<CQuondelDoc> m_document;
+    std::string Path(const char *name) const { return (m_dir.path() + "/" + name).toStdString(); }
+
+    void Leave(CQuondelView &view, const QString &typed)
+    {
+        QLineEdit *field = view.Bar()->Field();
+        field->setFocus();
+        QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        field->setText(typed);
+        view.Tree().Component()->setFocus(); // the field loses the focus
+        QVERIFY(QTest::qWaitFor([field] { return !field->hasFocus(); }));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void init()
+    {
+        m_prompt = CQtScriptedPrompt();
+        m_host = CHost();
+        m_document = std::make_unique<CQuondelDoc>(m_prompt, m_host);
+        m_host.document = m_document.get();
+        m_document->SetPrimaryDirectory(Path("primary").c_str());
+        m_document->SetModifiedFlag(false);
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_prompt.Failures().empty(), Joined(m_prompt.Failures()).c_str());
+    }
+
+    void showsThePrimaryDirectoryAndTheLibraries()
+    {
+        m_document->GetLibraries().Add(LibWriteable, Path("w").c_str(), "mine");
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        QCOMPARE(view.Bar()->Field()->text().toStdString(), Path("primary"));
+        CTreeComponent &tree = *view.Tree().Component();
+        QCOMPARE(tree.GetItemTextAt(0), std::string("Plotvane Libraries"));
+        QCOMPARE(tree.GetItemText(tree.GetFirstChild(tree.GetItemAt(0))), Path("w") + " (mine)");
+        QCOMPARE(tree.objectName(), QStringLiteral("libraryTree"));
+        QCOMPARE(view.Bar()->Field()->accessibleName(), QStringLiteral("Primary Directory"));
+        QCOMPARE(view.Bar()->BrowseButton()->text(), QStringLiteral("&Browse..."));
+
+        // Every change of the document redraws the tree and the bar.
+        m_document->AddLib(Path("r").c_str(), "", LibReadonly, -1);
+        const NodeItem second = tree.GetNextSibling(tree.GetFirstChild(tree.GetItemAt(0)));
+        QCOMPARE(tree.GetItemText(second), Path("r"));
+        m_document->SetPrimaryDirectory(Path("other").c_str());
+        QCOMPARE(view.Bar()->Field()->text().toStdString(), Path("other"));
+    }
+
+    void leavingTheFieldCommitsTheTrimmedDirectoryIgnoringLetterCase()
+    {
+        QMainWindow frame;
+        auto *view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, &frame);
+        frame.setCentralWidget(view);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+        // The same directory in other letter case changes nothing; the field keeps it.
+        const QString other = QString::fromStdString(Path("PRIMARY"));
+        Leave(*view, other);
+        QCOMPARE(m_document->GetPrimaryDirectory(), Path("primary"));
+        QVERIFY(!m_document->IsModified());
+        QCOMPARE(view->Bar()->Field()->text(), other);
+
+        // Blanks around a new directory are dropped before it is stored and shown.
+        Leave(*view, "  " + QString::fromStdString(Path("new")) + "\t ");
+        QCOMPARE(m_document->GetPrimaryDirectory(), Path("new"));
+        QVERIFY(m_document->IsModified());
+        QCOMPARE(view->Bar()->Field()->text().toStdString(), Path("new"));
+    }
+
+    void checkingThePrimaryDirectoryCommitsTheFieldFirst()
+    {
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("typed"))));
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        view.Bar()->Field()->setText(QString::fromStdString(Path("typed")));
+        QVERIFY(m_document->CheckPrimaryDirectory());
+        QCOMPARE(m_document->GetPrimaryDirectory(), Path("typed"));
+    }
+
+    void browseStoresTheChosenDirectory()
+    {
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        m_prompt.ExpectDirectory(std::nullopt); // cancelled: nothing changes
+        view.Bar()->BrowseButton()->click();
+        QCOMPARE(m_document->GetPrimaryDirectory(), Path("primary"));
+        QCOMPARE(m_prompt.lastStart, Path("primary"));
+
+        m_prompt.ExpectDirectory(Path("chosen"));
+        view.Bar()->BrowseButton()->click();
+        QCOMPARE(m_document->GetPrimaryDirectory(), Path("chosen"));
+        QCOMPARE(view.Bar()->Field()->text().toStdString(), Path("chosen"));
+        QVERIFY(m_document->IsModified());
+    }
+
+    void openEditorWindowsDisableTheCommandsThatChangeTheProject()
+    {
+        CFakeEditor editor;
+        editor.openWindows = true;
+        m_host.editor = &editor;
+        int connects = 0;
+        CQuondelView::Hooks hooks;
+        hooks.connectEditor = [&connects] { ++connects; };
+        CQuondelView view(m_document.get(), m_prompt, m_prompt, hooks);
+        view.OnActivateView();
+        QCOMPARE(connects, 1);
+        QVERIFY(!view.IsEditable());
+        QVERIFY(!view.Bar()->Field()->isEnabled());
+        QVERIFY(!view.Bar()->BrowseButton()->isEnabled());
+
+        struct Case {
+            int id;
+            std::optional<bool> enabled;
+        };
+        const Case cases[] = {
+            {kCmdWizard, false},   {kCmdFileNew, false},      {kCmdFileOpen, false},  {kCmdImport, false},
+            {kCmdMigrate, false},  {kCmdFileMru1, false},     {kCmdFileMru1 + 1, false}, {kCmdFileMruLast, false},
+            {kCmdFileSave, std::nullopt}, {kCmdFileSaveAs, std::nullopt}, {kCmdLibraries, std::nullopt},
+            {kCmdArchive, std::nullopt},
+        };
+        for (const Case &c : cases)
+            QCOMPARE(view.CommandEnabled(c.id), c.enabled);
+
+        // Once the windows are closed, the next activation makes everything available.
+        editor.openWindows = false;
+        view.OnActivateView();
+        QVERIFY(view.IsEditable());
+        QVERIFY(view.Bar()->Field()->isEnabled());
+        QCOMPARE(view.CommandEnabled(kCmdFileNew), std::optional<bool>(true));
+        QCOMPARE(view.CommandEnabled(kCmdFileMru1), std::optional<bool>()); // the list decides
+        m_host.editor = nullptr;
+    }
+
+    void firstUpdateWidensANarrowMainWindowToTheBrowseButton()
+    {
+        QMainWindow frame;
+        auto *view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, &frame);
+        frame.setCentralWidget(view);
+        frame.resize(120, 300);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QPushButton *browse = view->Bar()->BrowseButton();
+        const int needed = browse->mapTo(&frame, QPoint(browse->width(), 0)).x() + browse->width() / 8;
+        const int before = frame.width();
+        QVERIFY(needed > before); // the button's eighth reaches past the window
+        view->OnInitialUpdate();
+        QCOMPARE(frame.width(), needed);
+        QCOMPARE(frame.height(), 300);
+    }
+
+    void firstUpdateWithoutAnActiveProjectOffersToMigrateTheOldProjectList()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath("suite/vf")));
+        QFile list(m_dir.filePath("suite/vf/project.lst"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.close();
+        qputenv("TDIR", m_dir.filePath("suite").toUtf8());
+        kvTdirReset();
+        m_host.noActiveProject = true;
+        QVERIFY(m_document->OnNewDocument());
+        const std::string found = m_document->GetProjectList();
+        QVERIFY(!found.empty());
+
+        std::vector<std::string> migrated;
+        int cleared = 0;
+        CQuondelView::Hooks hooks;
+        hooks.noActiveProject = [this] { return m_host.noActiveProject; };
+        hooks.clearNoActiveProject = [this, &cleared] { ++cleared; m_host.noActiveProject = false; };
+        hooks.migrateProjects = [&migrated](const std::string &path) { migrated.push_back(path); };
+        CQuondelView view(m_document.get(), m_prompt, m_prompt, hooks);
+        std::string question = CQuondelView::kMigrateQuestion;
+        question.replace(question.find("%s"), 2, found);
+        m_prompt.ExpectMessage(question, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
+        view.OnInitialUpdate();
+        QCOMPARE(migrated, std::vector<std::string>{found});
+        QCOMPARE(cleared, 1);
+
+        // The question does not come again (File New later finds the flag cleared).
+        view.OnInitialUpdate();
+        QCOMPARE(migrated.size(), size_t(1));
+        qunsetenv("TDIR");
+        kvTdirReset();
+    }
+};
+
+QTEST_MAIN(TestQuondelView)
+#include "test_cquondelview.moc"

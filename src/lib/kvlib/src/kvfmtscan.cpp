@@ -156,7 +156,17 @@ struct CacheEntry {
 };
 
 CacheEntry cache[kCacheSlots];
-bool inserting = false; // the allocation may print through the formatter (memory watch)
+// Scans in progress. A scan can start inside another (the memory watch prints through the
+// formatter while the formatter allocates): only the outermost one changes the cache, so
+// no entry goes while a scan is handing out its pieces.
+int scanDepth = 0;
+
+struct ScanDepth {
+    ScanDepth() { ++scanDepth; }
+    ~ScanDepth() { --scanDepth; }
+    ScanDepth(const ScanDepth &) = delete;
+    ScanDepth &operator=(const ScanDepth &) = delete;
+};
 
 // The slot of a format and its length; false when it is too long to keep. The slot comes
 // from the length and the first and last eight bytes: cheap, and the text is compared anyway.
@@ -206,22 +216,24 @@ struct Recorder {
 
 void remember(std::size_t slot, const char *format, std::size_t length, const Recorder &rec)
 {
-    if (inserting || rec.overflow)
+    if (scanDepth != 1 || rec.overflow)
         return;
-    inserting = true;
+    // The slot is empty while blocks change hands: freeing and allocating may print.
     CacheEntry &e = cache[slot];
-    if (e.format)
-        kvMemFree(e.pieces); // the start of the entry's block
-    e.format = nullptr;
+    void *old = e.format ? static_cast<void *>(e.pieces) : nullptr;
+    e = CacheEntry{};
+    if (old)
+        kvMemFree(old);
     std::size_t bytes = sizeof(StoredPiece) * rec.count + length + 1;
     auto *block = static_cast<char *>(kvMemAlloc(bytes, "kvFmtCache"));
-    e.pieces = reinterpret_cast<StoredPiece *>(block);
-    std::memcpy(e.pieces, rec.pieces, sizeof(StoredPiece) * rec.count);
-    e.format = block + sizeof(StoredPiece) * rec.count;
-    std::memcpy(e.format, format, length + 1);
-    e.length = length;
-    e.count = rec.count;
-    inserting = false;
+    CacheEntry fresh;
+    fresh.pieces = reinterpret_cast<StoredPiece *>(block);
+    std::memcpy(fresh.pieces, rec.pieces, sizeof(StoredPiece) * rec.count);
+    fresh.format = block + sizeof(StoredPiece) * rec.count;
+    std::memcpy(fresh.format, format, length + 1);
+    fresh.length = length;
+    fresh.count = rec.count;
+    e = fresh;
 }
 
 // Hands out the remembered pieces of the format; false when it is not remembered.
@@ -274,6 +286,7 @@ kvFmtClass kvFmtClassOf(const char *conversion)
 
 void kvFmtScan(const char *format, kvFmtHandlerT handler, void *context)
 {
+    ScanDepth depth;
     std::size_t slot = 0, length = 0;
     bool keep = slotOf(format, &slot, &length);
     if (keep && replay(slot, format, length, handler, context))

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <sys/wait.h>
+
+#include "kvtestenv.h"
 
 namespace kvtest {
 
@@ -33,6 +37,48 @@ Caught catchIn(Body body)
         kvErrRelease(chain);
     });
     return c;
+}
+
+// What a run of the message compiler printed and its exit status.
+struct Compiled {
+    int status = -1;
+    std::string output;
+};
+
+inline std::string shellQuote(const std::string &s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the compiler with the arguments; standard error and output together in output.
+inline Compiled runCompiler(const std::string &arguments)
+{
+    Compiled result;
+    std::string command = shellQuote(KVMSGC_PATH) + " " + arguments + " 2>&1";
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) {
+        ADD_FAILURE() << "cannot run " << command;
+        return result;
+    }
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        result.output.append(buf, n);
+    int status = pclose(p);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Writes dir/<name>.msg and compiles it to dir/<name>.kmb (and dir/<name>.h).
+inline Compiled compileMessages(const std::string &dir, const std::string &name,
+                                const std::string &source)
+{
+    std::string base = dir + "/" + name;
+    writeFile(base + ".msg", source);
+    return runCompiler("--header " + shellQuote(base + ".h") + " " + shellQuote(base + ".msg") +
+                       " " + shellQuote(base + ".kmb"));
 }
 
 } // namespace kvtest

@@ -1,0 +1,485 @@
+#include "automation/cdocumentautomation.h"
+
+#include <cstdint>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <kvlib/kvresult.h>
+#include <kvlib/kvtdir.h>
+
+#include "automation/iautomationroutes.h"
+#include "framework/core/iuserprompt.h"
+#include "project/cplotvanelibrary.h"
+#include "project/cquondeldoc.h"
+#include "project/iquondelhost.h"
+
+namespace {
+
+const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+const QString kUnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
+const QString kUnknownProperty = QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty");
+const QString kUnknownInterface = QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface");
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kPropertyName = QStringLiteral("PrimaryDirectory");
+
+constexpr const char *kCloseSchematics = "Please close all schematics in Plotvane before running the Wizard.";
+
+// The members in dispatch-id order (id 1, the property, is served by Properties and by
+// Invoke): name, D-Bus types in and out, argument names.
+struct MemberInfo {
+    int id;
+    const char *name;
+    const char *in;
+    const char *out;
+    const char *argNames[4];
+};
+
+constexpr MemberInfo kMembers[] = {
+    {CDocumentAutomation::idOpen, "Open", "s", "b", {"path"}},
+    {CDocumentAutomation::idEditLibraries, "EditLibraries", "", "b", {}},
+    {CDocumentAutomation::idSave, "Save", "", "", {}},
+    {CDocumentAutomation::idRemoveAllLibraries, "RemoveAllLibraries", "", "i", {}},
+    {CDocumentAutomation::idGetNumLibraries, "GetNumLibraries", "", "i", {}},
+    {CDocumentAutomation::idGetLibraryType, "GetLibraryType", "i", "i", {"index"}},
+    {CDocumentAutomation::idGetLibraryPath, "GetLibraryPath", "i", "s", {"index"}},
+    {CDocumentAutomation::idGetLibraryAlias, "GetLibraryAlias", "i", "s", {"index"}},
+    {CDocumentAutomation::idSaveAs, "SaveAs", "s", "", {"path"}},
+    {CDocumentAutomation::idSetActive, "SetActive", "", "", {}},
+    {CDocumentAutomation::idAddLib, "AddLib", "ssni", "b", {"path", "alias", "type", "position"}},
+    {CDocumentAutomation::idDeleteLib, "DeleteLib", "i", "b", {"index"}},
+    {CDocumentAutomation::idIsLibDeleteable, "IsLibDeleteable", "ssn", "b", {"path", "alias", "type"}},
+    {CDocumentAutomation::idMoveLib, "MoveLib", "ii", "b", {"from", "to"}},
+    {CDocumentAutomation::idRunWizard, "RunWizard", "b", "b", {"now"}},
+    {CDocumentAutomation::idSetEnvVariable, "SetEnvVariable", "ss", "b", {"name", "value"}},
+    {CDocumentAutomation::idRunTutorial, "RunTutorial", "s", "", {"name"}},
+};
+
+const MemberInfo *FindMember(const QString &name)
+{
+    for (const MemberInfo &member : kMembers)
+        if (name == QLatin1String(member.name))
+            return &member;
+    return nullptr;
+}
+
+const MemberInfo *FindMember(int id)
+{
+    for (const MemberInfo &member : kMembers)
+        if (member.id == id)
+            return &member;
+    return nullptr;
+}
+
+// A text the document may take: at most maxBytes bytes of UTF-8, no control characters
+// and, when required, not blank.
+std::optional<std::string> CheckedText(const QString &text, int maxBytes, bool required)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::string bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (static_cast<int>(bytes.size()) > maxBytes || !CPlotvaneLibrary::IsCleanText(bytes))
+        return std::nullopt;
+    if (required && bytes.find_first_not_of(' ') == std::string::npos)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> CheckedPath(const QString &path)
+{
+    return CheckedText(path, kvPathMax, true);
+}
+
+// A member's arguments, one plain value each (Invoke's variants unwrapped). Integers of any
+// D-Bus width are taken when the value fits.
+class Arguments {
+public:
+    explicit Arguments(const QVariantList &list) : m_list(list) {}
+
+    int Count() const { return static_cast<int>(m_list.size()); }
+
+    std::optional<int> Integer(int i, qint64 min = INT32_MIN, qint64 max = INT32_MAX) const
+    {
+        const QVariant value = Value(i);
+        qint64 n = 0;
+        switch (value.metaType().id()) {
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            n = value.toLongLong();
+            break;
+        case QMetaType::ULongLong:
+            if (value.toULongLong() > static_cast<quint64>(max))
+                return std::nullopt;
+            n = static_cast<qint64>(value.toULongLong());
+            break;
+        default:
+            return std::nullopt;
+        }
+        if (n < min || n > max)
+            return std::nullopt;
+        return static_cast<int>(n);
+    }
+    std::optional<int> Short(int i) const { return Integer(i, INT16_MIN, INT16_MAX); }
+    std::optional<QString> Text(int i) const
+    {
+        const QVariant value = Value(i);
+        if (value.metaType().id() != QMetaType::QString)
+            return std::nullopt;
+        return value.toString();
+    }
+    std::optional<bool> Bool(int i) const
+    {
+        const QVariant value = Value(i);
+        if (value.metaType().id() != QMetaType::Bool)
+            return std::nullopt;
+        return value.toBool();
+    }
+
+private:
+    QVariant Value(int i) const
+    {
+        const QVariant value = m_list.value(i);
+        if (value.metaType() == QMetaType::fromType<QDBusVariant>())
+            return value.value<QDBusVariant>().variant();
+        return value;
+    }
+
+    const QVariantList &m_list;
+};
+
+QString ArgumentXml(const char *name, char type, const char *direction)
+{
+    const QString named = name != nullptr ? QStringLiteral("name=\"%1\" ").arg(QLatin1String(name)) : QString();
+    return QStringLiteral("<arg %1type=\"%2\" direction=\"%3\"/>")
+        .arg(named, QString(QLatin1Char(type)), QLatin1String(direction));
+}
+
+} // namespace
+
+CDocumentAutomation::CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, QObject *parent)
+    : QDBusVirtualObject(parent), m_doc(document), m_routes(routes)
+{
+}
+
+CDocumentAutomation::~CDocumentAutomation() = default;
+
+bool CDocumentAutomation::Register(QDBusConnection connection)
+{
+    if (!connection.registerVirtualObject(QString::fromLatin1(kObjectPath), this))
+        return false;
+    m_pWatcher = new QDBusServiceWatcher(QString(), connection, QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(m_pWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &CDocumentAutomation::ClientGone);
+    return true;
+}
+
+QString CDocumentAutomation::introspect(const QString &) const
+{
+    QString xml = QStringLiteral("<interface name=\"%1\">").arg(QLatin1String(kInterface));
+    xml += QStringLiteral("<property name=\"PrimaryDirectory\" type=\"s\" access=\"readwrite\"/>");
+    for (const MemberInfo &member : kMembers) {
+        xml += QStringLiteral("<method name=\"%1\">").arg(QLatin1String(member.name));
+        for (int i = 0; member.in[i] != '\0'; ++i)
+            xml += ArgumentXml(member.argNames[i], member.in[i], "in");
+        if (member.out[0] != '\0')
+            xml += ArgumentXml(nullptr, member.out[0], "out");
+        xml += QStringLiteral("</method>");
+    }
+    xml += QStringLiteral("<method name=\"Invoke\">") + ArgumentXml("dispatchId", 'i', "in") +
+           QStringLiteral("<arg name=\"arguments\" type=\"av\" direction=\"in\"/>") +
+           ArgumentXml(nullptr, 'v', "out") + QStringLiteral("</method></interface>");
+    xml += QStringLiteral(
+        "<interface name=\"org.freedesktop.DBus.Properties\">"
+        "<method name=\"Get\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
+        "<arg name=\"property_name\" type=\"s\" direction=\"in\"/><arg name=\"value\" type=\"v\" direction=\"out\"/></method>"
+        "<method name=\"Set\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
+        "<arg name=\"property_name\" type=\"s\" direction=\"in\"/><arg name=\"value\" type=\"v\" direction=\"in\"/></method>"
+        "<method name=\"GetAll\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
+        "<arg name=\"values\" type=\"a{sv}\" direction=\"out\"/></method></interface>");
+    return xml;
+}
+
+bool CDocumentAutomation::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    const QString interface = message.interface();
+    if (interface == kPropertiesInterface) {
+        NoteClient(message);
+        return HandleProperties(message, connection);
+    }
+    if (!interface.isEmpty() && interface != QLatin1String(kInterface))
+        return false;
+    NoteClient(message);
+
+    ModalWork modal;
+    if (message.member() == QLatin1String("Invoke")) {
+        if (message.signature() != QLatin1String("iav")) {
+            Answer(message, connection, {{}, kInvalidArgs, QStringLiteral("Invoke takes (iav)")}, true, {});
+            return true;
+        }
+        const QVariant raw = message.arguments().value(1);
+        const QVariantList arguments = raw.metaType() == QMetaType::fromType<QDBusArgument>()
+                                           ? qdbus_cast<QVariantList>(raw.value<QDBusArgument>())
+                                           : raw.toList();
+        const Outcome outcome = Dispatch(message.arguments().value(0).toInt(), arguments, modal);
+        Answer(message, connection, outcome, true, std::move(modal));
+        return true;
+    }
+    const MemberInfo *member = FindMember(message.member());
+    if (member == nullptr) {
+        Answer(message, connection,
+               {{}, kUnknownMethod, QStringLiteral("no member %1 in %2").arg(message.member(), QLatin1String(kInterface))},
+               false, {});
+        return true;
+    }
+    if (message.signature() != QLatin1String(member->in)) {
+        Answer(message, connection,
+               {{},
+                kInvalidArgs,
+                QStringLiteral("%1 takes (%2), not (%3)")
+                    .arg(message.member(), QLatin1String(member->in), message.signature())},
+               false, {});
+        return true;
+    }
+    const Outcome outcome = Dispatch(member->id, message.arguments(), modal);
+    Answer(message, connection, outcome, false, std::move(modal));
+    return true;
+}
+
+bool CDocumentAutomation::HandleProperties(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    const QVariantList arguments = message.arguments();
+    const QString member = message.member();
+    const QString interface = arguments.value(0).toString();
+    const bool ours = interface.isEmpty() || interface == QLatin1String(kInterface);
+    ModalWork none;
+    if (member == QLatin1String("GetAll") && message.signature() == QLatin1String("s")) {
+        QVariantMap values;
+        if (ours)
+            values.insert(kPropertyName, Dispatch(idPrimaryDirectory, {}, none).value);
+        connection.send(message.createReply(QVariant::fromValue(values)));
+        return true;
+    }
+    const bool get = member == QLatin1String("Get") && message.signature() == QLatin1String("ss");
+    const bool set = member == QLatin1String("Set") && message.signature() == QLatin1String("ssv");
+    if (!get && !set) {
+        connection.send(message.createErrorReply(kInvalidArgs, QStringLiteral("unknown Properties call")));
+        return true;
+    }
+    if (!ours) {
+        connection.send(message.createErrorReply(kUnknownInterface, QStringLiteral("no interface %1 here").arg(interface)));
+        return true;
+    }
+    if (arguments.value(1).toString() != kPropertyName) {
+        connection.send(message.createErrorReply(
+            kUnknownProperty, QStringLiteral("no property %1").arg(arguments.value(1).toString())));
+        return true;
+    }
+    if (get) {
+        const Outcome outcome = Dispatch(idPrimaryDirectory, {}, none);
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(outcome.value))));
+        return true;
+    }
+    const Outcome outcome = Dispatch(idPrimaryDirectory, {arguments.value(2)}, none);
+    connection.send(outcome.errorName.isEmpty() ? message.createReply()
+                                                : message.createErrorReply(outcome.errorName, outcome.errorMessage));
+    return true;
+}
+
+void CDocumentAutomation::Answer(const QDBusMessage &message, const QDBusConnection &connection,
+                                 const Outcome &outcome, bool boxed, ModalWork modal)
+{
+    const auto reply = [message, boxed](const QVariant &value) {
+        if (boxed)
+            return message.createReply(QVariant::fromValue(QDBusVariant(value.isValid() ? value : QString())));
+        return value.isValid() ? message.createReply(value) : message.createReply();
+    };
+    if (!outcome.errorName.isEmpty()) {
+        connection.send(message.createErrorReply(outcome.errorName, outcome.errorMessage));
+        return;
+    }
+    if (!modal) {
+        connection.send(reply(outcome.value));
+        return;
+    }
+    // The window runs from the event loop; the caller waits for its reply meanwhile.
+    QDBusConnection bus = connection;
+    QTimer::singleShot(0, this, [bus, reply, modal]() mutable { bus.send(reply(modal())); });
+}
+
+void CDocumentAutomation::NoteClient(const QDBusMessage &message)
+{
+    const QString client = message.service();
+    if (m_pWatcher == nullptr || client.isEmpty() || !m_clients.insert(client).second)
+        return;
+    m_pWatcher->addWatchedService(client);
+}
+
+void CDocumentAutomation::ClientGone(const QString &service)
+{
+    if (m_clients.erase(service) == 0)
+        return;
+    m_pWatcher->removeWatchedService(service);
+    if (m_clients.empty())
+        emit LastClientGone();
+}
+
+// ---- the members ------------------------------------------------------------------------
+
+CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVariantList &list, ModalWork &modal)
+{
+    const Arguments args(list);
+    const auto unfitting = [id] {
+        return Outcome{{}, kInvalidArgs, QStringLiteral("the arguments do not fit member %1").arg(id)};
+    };
+    const auto badPath = [](const char *what) {
+        return Outcome{{},
+                       kInvalidArgs,
+                       QStringLiteral("%1 must be a path of 1 to %2 bytes without control characters")
+                           .arg(QLatin1String(what))
+                           .arg(kvPathMax)};
+    };
+    const MemberInfo *member = FindMember(id);
+    const int expected = id == idPrimaryDirectory ? -1 : member != nullptr ? int(std::strlen(member->in)) : -2;
+    if (expected == -2)
+        return {{}, kUnknownMethod, QStringLiteral("no member with dispatch id %1").arg(id)};
+    if (expected >= 0 && args.Count() != expected)
+        return unfitting();
+
+    switch (id) {
+    case idPrimaryDirectory: {
+        if (args.Count() == 0)
+            return {QString::fromUtf8(m_doc.GetPrimaryDirectory())};
+        if (args.Count() != 1 || !args.Text(0))
+            return unfitting();
+        const std::optional<std::string> dir = CheckedPath(*args.Text(0));
+        if (!dir)
+            return badPath("the primary directory");
+        m_doc.SetPrimaryDirectory(dir->c_str());
+        return {};
+    }
+    case idOpen: {
+        if (!args.Text(0))
+            return unfitting();
+        const std::optional<std::string> file = CheckedPath(*args.Text(0));
+        if (!file)
+            return badPath("the project file");
+        // No save question: the client asked for the other project.
+        m_doc.SetModifiedFlag(false);
+        m_doc.OpenDocumentFile(file->c_str());
+        return {true};
+    }
+    case idEditLibraries:
+        if (!m_doc.Host().HasMainWindow())
+            return {false};
+        m_routes.PostCommand(IAutomationRoutes::kLibrariesCommand);
+        return {true};
+    case idSave:
+        m_doc.OnFileSave();
+        return {};
+    case idRemoveAllLibraries:
+        return {m_doc.RemoveAllLibraries()};
+    case idGetNumLibraries:
+        return {m_doc.GetNumLibraries()};
+    case idGetLibraryType:
+    case idGetLibraryPath:
+    case idGetLibraryAlias:
+    case idDeleteLib: {
+        const std::optional<int> index = args.Integer(0);
+        if (!index)
+            return unfitting();
+        if (id == idGetLibraryType)
+            return {m_doc.GetLibraryType(*index)};
+        if (id == idGetLibraryPath)
+            return {QString::fromUtf8(m_doc.GetLibraryPath(*index))};
+        if (id == idGetLibraryAlias)
+            return {QString::fromUtf8(m_doc.GetLibraryAlias(*index))};
+        return {m_doc.DeleteLib(*index)};
+    }
+    case idSaveAs: {
+        if (!args.Text(0))
+            return unfitting();
+        const std::optional<std::string> file = CheckedPath(*args.Text(0));
+        if (!file)
+            return badPath("the project file");
+        m_doc.OnSaveDocument(file->c_str());
+        return {};
+    }
+    case idSetActive:
+        m_doc.SetActive();
+        return {};
+    case idAddLib: {
+        if (!args.Text(0) || !args.Text(1) || !args.Short(2) || !args.Integer(3))
+            return unfitting();
+        const std::optional<std::string> path = CheckedPath(*args.Text(0));
+        const std::optional<std::string> alias = CheckedText(*args.Text(1), kvPathMax, false);
+        const int type = *args.Short(2);
+        if (!path || !alias || type < LibReadonly || type > LibPrimary)
+            return {false};
+        return {m_doc.AddLib(path->c_str(), alias->c_str(), type, *args.Integer(3))};
+    }
+    case idIsLibDeleteable:
+        if (!args.Text(0) || !args.Text(1) || !args.Short(2))
+            return unfitting();
+        return {m_doc.IsLibDeleteable(args.Text(0)->toUtf8().constData(), args.Text(1)->toUtf8().constData(),
+                                      *args.Short(2))};
+    case idMoveLib:
+        if (!args.Integer(0) || !args.Integer(1))
+            return unfitting();
+        return {m_doc.MoveLib(*args.Integer(0), *args.Integer(1))};
+    case idRunWizard: {
+        if (!args.Bool(0))
+            return unfitting();
+        if (!m_doc.Host().HasMainWindow())
+            return {false};
+        if (*args.Bool(0)) {
+            modal = [this] { return QVariant(m_routes.RunWizardDialog()); };
+            return {};
+        }
+        if (m_routes.EditorHasOpenWindows()) {
+            m_doc.UserPrompt().Message(kCloseSchematics, PromptIcon::Exclamation);
+            return {false};
+        }
+        m_routes.PostCommand(IAutomationRoutes::kWizardCommand);
+        return {true};
+    }
+    case idSetEnvVariable: {
+        if (!args.Text(0) || !args.Text(1))
+            return unfitting();
+        const std::optional<std::string> name = CheckedText(*args.Text(0), kvPathMax, true);
+        const std::optional<std::string> value = CheckedText(*args.Text(1), kMaxEnvValue, false);
+        if (!name || !value || name->find('=') != std::string::npos)
+            return {false};
+        if (setenv(name->c_str(), value->c_str(), 1) != 0)
+            return {false};
+        kvTdirReset();
+        return {true};
+    }
+    case idRunTutorial: {
+        if (!args.Text(0))
+            return unfitting();
+        const std::optional<std::string> name = CheckedText(*args.Text(0), kvPathMax, false);
+        if (!name)
+            return {{}, kInvalidArgs,
+                    QStringLiteral("a tutorial name has at most %1 bytes and no control characters").arg(kvPathMax)};
+        modal = [this, name] {
+            m_routes.RunTutorialWizard(name->c_str());
+            return QVariant();
+        };
+        return {};
+    }
+    default:
+        return {{}, kUnknownMethod, QStringLiteral("no member with dispatch id %1").arg(id)};
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The project document's automation service: interface Korvalent.Document at object path
+// /Korvalent/Document, over the program's one CQuondelDoc. Owning the bus name
+// Korvalent.Document is the start-up's business (single instance), not this class's.
+//
+// One table (kMembers in the .cpp) gives each member its dispatch id, name and D-Bus
+// types; it drives the named calls, Invoke(id, arguments), the property PrimaryDirectory
+// (id 1, through org.freedesktop.DBus.Properties) and the introspection data alike. The
+// object is served as a virtual object so that every message, property writes included,
+// gets its checks and its own error reply.
+//
+// Arguments come from any program on the bus and are checked before the document sees
+// them: texts with control characters, over-long or (where a text is required) blank texts
+// and library types outside the four codes get the member's own refusal (false) or, for a
+// member without a result, org.freedesktop.DBus.Error.InvalidArgs; a call by name with other
+// types answers InvalidArgs, an unknown name or dispatch id UnknownMethod. None of these
+// change the document. Invoke takes integers of any width that fit, and answers an empty
+// text for a member without a result.
+//
+// RunWizard(true) and RunTutorial run a modal window: their reply is sent when the window
+// has closed; the call returns to the event loop at once, so the program goes on serving.
+
+#include <functional>
+#include <optional>
+#include <set>
+
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
+#include <QString>
+#include <QVariant>
+
+class CQuondelDoc;
+class IAutomationRoutes;
+class QDBusMessage;
+class QDBusServiceWatcher;
+
+class CDocumentAutomation : public QDBusVirtualObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char *kService = "Korvalent.Document";
+    static constexpr const char *kObjectPath = "/Korvalent/Document";
+    static constexpr const char *kInterface = "Korvalent.Document";
+
+    // Dispatch ids.
+    enum DispatchId {
+        idPrimaryDirectory = 1,
+        idOpen,
+        idEditLibraries,
+        idSave,
+        idRemoveAllLibraries,
+        idGetNumLibraries,
+        idGetLibraryType,
+        idGetLibraryPath,
+        idGetLibraryAlias,
+        idSaveAs,
+        idSetActive,
+        idAddLib,
+        idDeleteLib,
+        idIsLibDeleteable,
+        idMoveLib,
+        idRunWizard,
+        idSetEnvVariable,
+        idRunTutorial,
+    };
+
+    // Longest environment value accepted (TDIR can hold many directories).
+    static constexpr int kMaxEnvValue = 4096;
+
+    CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, QObject *parent = nullptr);
+    ~CDocumentAutomation() override;
+
+    // Serves the object on the connection; false when the path is taken.
+    bool Register(QDBusConnection connection);
+
+    // Bus connections that have called a member and are still connected.
+    int ClientCount() const { return static_cast<int>(m_clients.size()); }
+
+    // QDBusVirtualObject
+    QString introspect(const QString &path) const override;
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
+
+signals:
+    // The last connection that called a member has gone from the bus.
+    void LastClientGone();
+
+private:
+    // What a member answers: a value (invalid: no result), or an error to send.
+    struct Outcome {
+        Outcome() = default;
+        Outcome(QVariant result) : value(std::move(result)) {}
+        Outcome(QVariant result, QString name, QString message)
+            : value(std::move(result)), errorName(std::move(name)), errorMessage(std::move(message))
+        {
+        }
+        QVariant value;
+        QString errorName;
+        QString errorMessage;
+    };
+    // Work that runs a modal window, replied to once it returns.
+    using ModalWork = std::function<QVariant()>;
+
+    // Runs the member with that id on the arguments (plain values, checked here); modal
+    // work is handed back in modal instead of being run.
+    Outcome Dispatch(int id, const QVariantList &arguments, ModalWork &modal);
+    bool HandleProperties(const QDBusMessage &message, const QDBusConnection &connection);
+    void Answer(const QDBusMessage &message, const QDBusConnection &connection, const Outcome &outcome,
+                bool boxed, ModalWork modal);
+    void NoteClient(const QDBusMessage &message);
+    void ClientGone(const QString &service);
+
+    CQuondelDoc &m_doc;
+    IAutomationRoutes &m_routes;
+    QDBusServiceWatcher *m_pWatcher = nullptr; // child of this
+    std::set<QString> m_clients;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// What the document's automation service needs of the program around it beyond the
+// document: the main window's commands and the modal wizards. The application implements
+// it; tests supply their own.
+
+class IAutomationRoutes {
+public:
+    virtual ~IAutomationRoutes() = default;
+
+    // The main window's command ids that automation posts.
+    static constexpr int kLibrariesCommand = 32771;
+    static constexpr int kWizardCommand = 32777;
+
+    // Posts the command to the main window (it runs once the event loop does) and brings
+    // the window to the foreground. Called only while the main window exists.
+    virtual void PostCommand(int commandId) = 0;
+    // Links to a running editor when it can, then asks it for open windows.
+    virtual bool EditorHasOpenWindows() = 0;
+    // Runs the project wizard modally; true when it ended with Finish.
+    virtual bool RunWizardDialog() = 0;
+    // Runs the tutorial wizard modally.
+    virtual void RunTutorialWizard(const char *name) = 0;
+};

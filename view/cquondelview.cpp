@@ -86,12 +86,15 @@ void CQuondelView::OnInitialUpdate()
     }
     if (m_hooks.clearNoActiveProject)
         m_hooks.clearNoActiveProject();
-    if (m_pDocument)
+    // The framework's first update; a view that has already shown the document as it is
+    // (the open that preceded this updated every view) need not redraw it again.
+    if (m_pDocument && !m_bUpdated)
         OnUpdate(*m_pDocument);
 }
 
 void CQuondelView::OnUpdate(CDocument &)
 {
+    m_bUpdated = true;
     if (m_pDocument) {
         m_pDocument->GetLibraries().Refresh(&m_tree);
         m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());

@@ -68,4 +68,5 @@ private:
     CLibTree m_tree;
     CPrimaryDirBar *m_pBar;
     bool m_bEditable = true;
+    bool m_bUpdated = false; // OnUpdate has run at least once
 };

@@ -29,6 +29,9 @@ CTreeComponent::CTreeComponent(QWidget *parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The column is as wide as the rows in view need: measuring every row of a long list
+    // at each change would dominate the cost of showing it.
+    header()->setResizeContentsPrecision(0);
 
     connect(this, &QTreeWidget::currentItemChanged, this, [this] {
         if (m_nDeleting == 0)
@@ -370,8 +373,12 @@ void CTreeComponent::DeleteChildren(NodeItem item)
     QTreeWidgetItem *row = RowOf(item);
     if (!row)
         return;
-    while (row->childCount() > 0)
-        DeleteRow(row->child(row->childCount() - 1));
+    ++m_nDeleting;
+    for (int i = 0; i < row->childCount(); ++i)
+        ForgetRow(row->child(i));
+    const QList<QTreeWidgetItem *> children = row->takeChildren(); // one removal, not one per row
+    qDeleteAll(children);
+    --m_nDeleting;
 }
 
 void CTreeComponent::DeleteAllItems()

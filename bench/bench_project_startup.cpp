@@ -1,0 +1,118 @@
+// Start-up of the program with a project of 1,000 libraries until its main window has
+// been shown, against a bare Qt Widgets program that shows an empty main window (the
+// baseline), both started as processes on the offscreen platform in the same run.
+// Wall-clock time per start; the peak resident memory of the last start of each is
+// reported as the counter peak_rss_kib.
+//
+// The probes live next to this executable (bare-window-probe, quondel-startup-probe);
+// the project, its libraries and the settings are made in a temporary directory.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "project/clibrarygroup.h"
+#include "project/kpjfile.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLibraries = 1000;
+
+std::string g_probeDir, g_work, g_project;
+
+// Runs a program to its end; its peak resident memory in KiB, or -1 when it failed.
+long RunProbe(const std::string &program, const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void Prepare()
+{
+    if (!g_project.empty())
+        return;
+    g_probeDir = fs::canonical("/proc/self/exe").parent_path().string();
+    char pattern[] = "/tmp/quondel-bench-XXXXXX";
+    g_work = mkdtemp(pattern);
+    fs::create_directories(g_work + "/home/.config");
+    setenv("HOME", (g_work + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_work + "/home/.config").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("TDIR");
+
+    const std::string primary = g_work + "/primary";
+    fs::create_directories(primary);
+    std::ofstream(primary + "/plotvane.ini") << "dir [p] x\n";
+    CLibraryGroup group;
+    for (int i = 0; i < kLibraries; ++i) {
+        const std::string dir = g_work + "/libs/lib" + std::to_string(i);
+        if (i % 2 == 0)
+            fs::create_directories(dir + "/sym"); // half present, half missing
+        group.Add(i % 3 == 2 ? LibWriteable : LibReadonly, dir.c_str(), ("alias" + std::to_string(i)).c_str());
+    }
+    g_project = g_work + "/big.kpj";
+    std::ofstream(g_project, std::ios::binary) << KpjWrite(group, primary);
+}
+
+void Run(benchmark::State &state, const std::string &probe, const std::vector<std::string> &args)
+{
+    Prepare();
+    long peak = 0;
+    for (auto _ : state) {
+        peak = RunProbe(g_probeDir + "/" + probe, args);
+        if (peak < 0) {
+            state.SkipWithError(("cannot run " + probe).c_str());
+            return;
+        }
+    }
+    state.counters["peak_rss_kib"] = static_cast<double>(peak);
+}
+
+void BM_BareWindow_Baseline(benchmark::State &state)
+{
+    Run(state, "bare-window-probe", {});
+}
+
+void BM_QuondelStartup_1000Libraries(benchmark::State &state)
+{
+    Prepare();
+    Run(state, "quondel-startup-probe", {g_project});
+}
+
+} // namespace
+
+BENCHMARK(BM_BareWindow_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_QuondelStartup_1000Libraries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_work.empty())
+        fs::remove_all(g_work);
+    return 0;
+}

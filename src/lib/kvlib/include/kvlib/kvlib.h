@@ -14,5 +14,6 @@
 #include <kvlib/kvfmt.h>
 #include <kvlib/kverr.h>
 #include <kvlib/kvdufsb.h>
+#include <kvlib/kvmsg.h>
 
 #endif

@@ -252,6 +252,35 @@ private slots:
         QTRY_VERIFY(QFile::exists(QString::fromStdString(marker)));
     }
 
+    void tutorialTogetherWithWizardRunsOnlyTheTutorialAndEnds()
+    {
+        auto app = MakeApp();
+        std::vector<std::pair<int, std::string>> runs;
+        app->SetWizardRunner([&runs](const std::string &title, int mode, const std::string &name) {
+            runs.emplace_back(mode, title + "|" + name);
+            return 2; // cancelled
+        });
+        QVERIFY(!app->InitInstance(CCommandLine("/Tutorial:demo /Wizard")));
+        QCOMPARE(app->ExitCode(), 0);
+        QCOMPARE(runs.size(), size_t(1));
+        QCOMPARE(runs[0], std::make_pair(4, std::string("Tarnwick Office Tutorial Wizard|demo")));
+        QVERIFY(!app->MainFrame()->isVisible()); // the start-up project was opened hidden
+    }
+
+    void closingWithAModifiedProjectOffersToSaveAndCancelKeepsTheWindow()
+    {
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        app->Document()->SetPrimaryDirectory(Path("changed").c_str());
+        m_prompt.ExpectMessage("Save changes to Untitled?", PromptIcon::Exclamation, PromptButtons::YesNoCancel,
+                               PromptAnswer::Cancel);
+        QVERIFY(!app->MainFrame()->close());
+        QVERIFY(app->MainFrame()->isVisible());
+        m_prompt.ExpectMessage("Save changes to Untitled?", PromptIcon::Exclamation, PromptButtons::YesNoCancel,
+                               PromptAnswer::No);
+        QVERIFY(app->MainFrame()->close());
+    }
+
     void aCommandProgramThatCannotStartIsReported()
     {
         auto app = MakeApp();

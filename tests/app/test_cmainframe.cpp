@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -288,6 +291,22 @@ private slots:
         QCOMPARE(frame.Action(57616)->text(), QStringLiteral("Recent File"));
         QVERIFY(!frame.Action(57616)->isEnabled());
         QVERIFY(!frame.Action(57617));
+    }
+
+    void aDroppedFileIsHandedOnToBeOpened()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Create());
+        QStringList dropped;
+        frame.SetDropHandler([&dropped](const QString &path) { dropped << path; });
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/home/me/alu.kpj"), QUrl::fromLocalFile("/home/me/b.kpj")});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &drop);
+        QCOMPARE(dropped, QStringList{"/home/me/alu.kpj"}); // one document: the first file
     }
 
     void withNothingSavedTheWindowOpensAtTheAskedSize()

@@ -230,10 +230,15 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_pToolBar->setIconSize(QSize(24, 24));
     for (int id : ToolBarIds()) {
-        if (id == 0)
+        if (id == 0) {
             m_pToolBar->addSeparator();
-        else
-            m_pToolBar->addAction(Action(id));
+            continue;
+        }
+        m_pToolBar->addAction(Action(id));
+        if (QWidget *button = m_pToolBar->widgetForAction(Action(id))) {
+            button->setObjectName(QStringLiteral("toolButton%1").arg(id));
+            button->setAccessibleName(Action(id)->iconText());
+        }
     }
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     connect(m_pToolBar, &QToolBar::visibilityChanged, this,

@@ -195,6 +195,9 @@ private slots:
             QCOMPARE(buttons[i], frame.Action(expected[i]));
             QVERIFY2(!buttons[i]->icon().isNull(), std::to_string(expected[i]).c_str());
             QVERIFY(!buttons[i]->icon().pixmap(QSize(48, 48)).isNull());
+            QWidget *button = frame.ToolBar()->widgetForAction(buttons[i]);
+            QCOMPARE(button->objectName(), QStringLiteral("toolButton%1").arg(expected[i]));
+            QVERIFY(!button->accessibleName().isEmpty());
         }
         QCOMPARE(frame.ToolBar()->objectName(), QStringLiteral("toolBar"));
         QCOMPARE(frame.ToolBar()->accessibleName(), QStringLiteral("Toolbar"));

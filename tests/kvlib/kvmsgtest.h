@@ -3,6 +3,7 @@
 #define TESTS_KVLIB_KVMSGTEST_H
 
 #include <kvlib/kverr.h>
+#include <kvlib/kvtdir.h>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,23 @@ Caught catchIn(Body body)
     });
     return c;
 }
+
+// TDIR for the scope: the directory given (if any), then the build tree's data directory
+// with the library's kvlib.kmb.
+class LibMessagesOnTdir {
+public:
+    explicit LibMessagesOnTdir(const std::string &first = "")
+        : tdir_("TDIR", (first.empty() ? "" : first + ";") + QUONDEL_DATA_DIR)
+    {
+        kvTdirReset();
+    }
+    ~LibMessagesOnTdir() { kvTdirReset(); }
+    LibMessagesOnTdir(const LibMessagesOnTdir &) = delete;
+    LibMessagesOnTdir &operator=(const LibMessagesOnTdir &) = delete;
+
+private:
+    ScopedEnv tdir_;
+};
 
 // What a run of the message compiler printed and its exit status.
 struct Compiled {

@@ -2,6 +2,7 @@
 // sizes and byte order, sign fill, seeking past the prologue, modes and the module's errors.
 #include <kvlib/kvdufsb.h>
 #include <kvlib/kverr.h>
+#include <kvlib/kvmsg.h>
 
 #include "kvlogdirenv.h"
 #include "kvmsgtest.h"
@@ -50,6 +51,7 @@ protected:
         return kvDufsBFopen(path.c_str(), "r");
     }
 
+    kvtest::LibMessagesOnTdir messages;
     kvtest::TempDir dir;
     std::string path;
 };
@@ -178,9 +180,9 @@ TEST_F(KvDufsB, ValueThatDoesNotFitItsNativeSizeRaises1320)
         ASSERT_NE(h, nullptr);
         int32_t out[2] = {};
         Caught e = catchIn([&] { kvDufsBRead(h, out, 2, kvDufsBLong, c.isSigned); });
-        EXPECT_EQ(e.number, 1320);
+        EXPECT_EQ(e.text, "kvlib-E-1320: in call to routine kvDufsBRead(): A value of 8 bytes in "
+                          "typed data file `" + path + "' does not fit in 4 bytes.");
         EXPECT_EQ(e.mask, kvErrClassData);
-        EXPECT_NE(e.text.find("in call to routine kvDufsBRead()"), std::string::npos) << e.text;
         EXPECT_EQ(out[0], 3) << "the items before the bad one are stored";
         kvDufsBClose(h);
     }
@@ -288,6 +290,7 @@ TEST_F(KvDufsB, BadProloguesRaiseTheSetupErrors)
         SCOPED_TRACE(c.number);
         path = dir / "bad.bin";
         kvtest::writeFile(path, bytes({c.version, c.flags, 0, 0}));
+        kvMsgLibFile(); // open for good before the count: errors take their texts from it
         int before = openDescriptors();
         Caught e = catchIn([&] { kvDufsBFopen(path.c_str(), "r"); });
         EXPECT_EQ(e.number, c.number);
@@ -307,7 +310,8 @@ TEST_F(KvDufsB, OtherModesAreRefusedBeforeTheFileIsTouched)
         path = dir / "keep.bin";
         kvtest::writeFile(path, content);
         Caught e = catchIn([&] { kvDufsBFopen(path.c_str(), mode); });
-        EXPECT_EQ(e.number, 1306);
+        EXPECT_EQ(e.text, "kvlib-E-1306: in call to routine kvDufsBSetup(): Typed data file `" +
+                              path + "' cannot be opened in mode `" + mode + "'.");
         EXPECT_EQ(e.mask, kvErrClassUsage);
         EXPECT_EQ(kvtest::readFile(path), content);
     }
@@ -319,9 +323,9 @@ TEST_F(KvDufsB, OtherModesAreRefusedBeforeTheFileIsTouched)
 TEST_F(KvDufsB, MissingArgumentsAndInvalidHandlesAreMisuse)
 {
     Caught e = catchIn([] { kvDufsBFopen(nullptr, "r"); });
-    EXPECT_EQ(e.number, 1311);
+    EXPECT_EQ(e.text, "kvlib-E-1311: in call to routine kvDufsBFopen(): A typed data file was "
+                      "opened without a path or a mode.");
     EXPECT_EQ(e.mask, kvErrClassUsage);
-    EXPECT_NE(e.text.find("in call to routine kvDufsBFopen()"), std::string::npos) << e.text;
     EXPECT_EQ(catchIn([&] { kvDufsBFopen(path.c_str(), nullptr); }).number, 1311);
 
     alignas(16) unsigned char junk[256] = {};
@@ -329,9 +333,9 @@ TEST_F(KvDufsB, MissingArgumentsAndInvalidHandlesAreMisuse)
     int32_t out;
     for (kvDufsBT *h : {static_cast<kvDufsBT *>(nullptr), fake}) {
         e = catchIn([&] { kvDufsBIDIsValid(h); });
-        EXPECT_EQ(e.number, 1310);
+        EXPECT_EQ(e.text, "kvlib-E-1310: in call to routine kvDufsBIDIsValid(): The handle is not "
+                          "an open typed data file.");
         EXPECT_EQ(e.mask, kvErrClassUsage);
-        EXPECT_NE(e.text.find("in call to routine kvDufsBIDIsValid()"), std::string::npos);
         EXPECT_EQ(catchIn([&] { kvDufsBRead(h, &out, 1, kvDufsBLong, 1); }).number, 1310);
         EXPECT_EQ(catchIn([&] { kvDufsBSeek(h, 0, SEEK_SET); }).number, 1310);
         EXPECT_EQ(catchIn([&] { kvDufsBClose(h); }).number, 1310);

@@ -44,8 +44,7 @@ std::string textOf(kvMsgFileT *f, int number)
 // Message files are found in a temporary directory on TDIR, and kvlib.kmb in the build tree.
 class KvMsg : public testing::Test {
 protected:
-    KvMsg() : tdir_("TDIR", dir.path() + ";" + QUONDEL_DATA_DIR) { kvTdirReset(); }
-    ~KvMsg() override { kvTdirReset(); }
+    KvMsg() : tdir_(dir.path()) {}
 
     // A name no other test has opened: open files stay open for the whole run.
     std::string fresh()
@@ -75,7 +74,7 @@ protected:
     kvtest::TempDir dir;
 
 private:
-    kvtest::ScopedEnv tdir_;
+    kvtest::LibMessagesOnTdir tdir_;
 };
 
 TEST_F(KvMsg, OpensAlongTdirAndHandsTheRawTextToTheConsumer)
@@ -143,6 +142,7 @@ TEST_F(KvMsg, VersionTestTakesProductVersionMinimumAndMaximum)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.minimum ? c.minimum : "-") + " " + (c.maximum ? c.maximum : "-"));
         std::string name = write(k);
+        kvMsgLibFile(); // open for good before the count: errors take their texts from it
         int before = openDescriptors();
         kvMsgFileT *f = nullptr;
         Caught e = catchIn([&] { f = kvMsgFileOpen(name.c_str(), c.product, c.version, c.minimum, c.maximum); });
@@ -151,7 +151,8 @@ TEST_F(KvMsg, VersionTestTakesProductVersionMinimumAndMaximum)
             kvMsgFileClose(f);
             continue;
         }
-        EXPECT_EQ(e.number, 1007);
+        EXPECT_EQ(e.text, "kvlib-E-1007: in call to routine kvMsgFileOpen(): Message file `" +
+                              dir / (name + ".kmb") + "' failed its product or version test.");
         EXPECT_EQ(e.mask, kvErrClassData);
         EXPECT_EQ(openDescriptors(), before) << "the failed file is closed";
         // Not left open: the next open loads it again, and it passes without a test.
@@ -263,6 +264,12 @@ TEST_F(KvMsg, DamagedFilesGiveTheOpenErrorsWithoutReadingPastTheFile)
     with("count beyond the limit", [](KmbFile &c) { c.count = 2000000000; }, 1005);
     with("count the file cannot hold", [](KmbFile &c) { c.count = 199999; }, 1006);
     with("count one too many", [](KmbFile &c) { c.count = 2; }, 1006);
+    with("index out of order", [](KmbFile &c) {
+        c.texts.push_back({4, std::string("[E]four", 8)});
+    }, 1005);
+    with("number twice", [](KmbFile &c) {
+        c.texts.push_back({5, std::string("[E]five again", 14)});
+    }, 1005);
     cases.push_back({"header cut short", k.bytes().substr(0, 40), 1005});
     cases.push_back({"prologue alone", std::string("\x01\x84", 2), 1005});
     cases.push_back({"one byte", std::string("\x01", 1), 1004});
@@ -271,6 +278,7 @@ TEST_F(KvMsg, DamagedFilesGiveTheOpenErrorsWithoutReadingPastTheFile)
         SCOPED_TRACE(c.what);
         std::string name = fresh();
         kvtest::writeFile(dir / (name + ".kmb"), c.bytes);
+        kvMsgLibFile();
         int before = openDescriptors();
         Caught e = catchIn([&] { kvMsgFileOpen(name.c_str(), nullptr, nullptr, nullptr, nullptr); });
         EXPECT_EQ(e.number, c.number) << e.text;
@@ -284,7 +292,9 @@ TEST_F(KvMsg, NamesThatCannotBeFoundOrComposed)
     Caught e = catchIn([] { kvMsgFileOpen(nullptr, nullptr, nullptr, nullptr, nullptr); });
     EXPECT_EQ(e.number, 1001);
     EXPECT_EQ(e.mask, kvErrClassUsage);
-    EXPECT_EQ(catchIn([] { kvMsgFileOpen("nowhere-to-be-found", nullptr, nullptr, nullptr, nullptr); }).number, 1003);
+    EXPECT_EQ(catchIn([] { kvMsgFileOpen("nowhere-to-be-found", nullptr, nullptr, nullptr, nullptr); }).text,
+              "kvlib-E-1003: in call to routine kvMsgFileOpen(): Message file `nowhere-to-be-found.kmb' "
+              "not found in the current directory or along TDIR.");
     std::string longName(260, 'n');
     EXPECT_EQ(catchIn([&] { kvMsgFileOpen(longName.c_str(), nullptr, nullptr, nullptr, nullptr); }).number, 1002);
     ASSERT_EQ(mkdir((dir / "dironly.kmb").c_str(), 0700), 0);

@@ -84,8 +84,7 @@ TEST(KvUnquote, RemovesQuotesAndEscapesWithinTheSize)
 TEST(KvUnquote, AgreesWithTheCompiledTexts)
 {
     kvtest::TempDir dir;
-    kvtest::ScopedEnv tdir("TDIR", dir.path() + ";" + QUONDEL_DATA_DIR);
-    kvTdirReset();
+    kvtest::LibMessagesOnTdir tdir(dir.path());
     const char *texts[] = {
         "[E]tab\\there", "[W]\\101\\102\\103", "[I]\\777 and \\1234", "[E]quote \\\" backslash \\\\",
         "[E]unknown \\q \\x41", "[S]continued \\\n over a line",
@@ -108,7 +107,6 @@ TEST(KvUnquote, AgreesWithTheCompiledTexts)
         EXPECT_EQ(stored, expected);
     }
     kvMsgFileClose(f);
-    kvTdirReset();
 }
 
 } // namespace

@@ -41,8 +41,7 @@ std::string generate(kvMsgFileT *f, int number, ...)
 
 class KvMsgText : public testing::Test {
 protected:
-    KvMsgText() : tdir_("TDIR", dir.path() + ";" + QUONDEL_DATA_DIR) { kvTdirReset(); }
-    ~KvMsgText() override { kvTdirReset(); }
+    KvMsgText() : tdir_(dir.path()) {}
 
     std::string fresh()
     {
@@ -59,7 +58,7 @@ protected:
     kvtest::TempDir dir;
 
 private:
-    kvtest::ScopedEnv tdir_;
+    kvtest::LibMessagesOnTdir tdir_;
 };
 
 TEST_F(KvMsgText, LookupFindsEveryNumberOfALargeIndex)
@@ -73,6 +72,9 @@ TEST_F(KvMsgText, LookupFindsEveryNumberOfALargeIndex)
         EXPECT_EQ(textOf(f, n), "[E]text " + std::to_string(n));
     for (int n : {0, 2, 1000, 2003, -1})
         EXPECT_EQ(catchIn([&] { textOf(f, n); }).number, 1021) << n;
+    EXPECT_EQ(catchIn([&] { textOf(f, 1000); }).text,
+              "kvlib-E-1021: in call to routine kvMsgText(): Message 1000 is not in message file `" +
+                  dir / (std::string(kvMsgGetFilename(f)) + ".kmb") + "'.");
     kvMsgFileClose(f);
 }
 

@@ -108,6 +108,13 @@ kvMsgIndexT *load(const char *name)
         kvMemFree(entries);
         failLoad(lib, KVLIB_E_MSG_SHORT_INDEX, path);
     }
+    // The lookup halves the index: out of order, it would miss messages that are there.
+    for (long i = 1; i < count; ++i) {
+        if (entries[3 * i] <= entries[3 * (i - 1)]) {
+            kvMemFree(entries);
+            failLoad(lib, KVLIB_E_MSG_BAD_HEADER, path);
+        }
+    }
 
     auto *index = static_cast<kvMsgIndexT *>(kvMemAlloc(sizeof(kvMsgIndexT), kTag));
     index->file = guard.file;

@@ -275,6 +275,22 @@ private slots:
         QVERIFY(ProgramPicture(999).isNull());
     }
 
+    void aSecondInitializeRegistersNoSecondHandler()
+    {
+        CLibTree tree;
+        SetUp(tree, m_parent);
+        QVERIFY(tree.Initialize()); // a second time
+        CRecordingNode node;
+        NodeItemList *list = tree.CreateItemList(1);
+        tree.SetListItemData(list, 0, static_cast<CTreeNode *>(&node));
+        tree.InsertTopItems(1, list);
+        tree.FreeItemList(list);
+        tree.SelectItemAt(0);
+        QCOMPARE(node.calls, std::vector<std::string>{"select"}); // once
+        QCOMPARE(tree.Component()->Notify(0x4A1), 0);
+        QCOMPARE(node.calls.size(), size_t(1));
+    }
+
     void aTreeWithoutAControlDoesNothing()
     {
         CLibTree tree;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -18,10 +19,28 @@ bool ValidEntry(const NodeItemList *list, int entry)
     return list && entry >= 0 && entry < static_cast<int>(list->entries.size());
 }
 
+// Every row as high as a row with a picture, also those without one: the rows can then be
+// taken as equally high, which spares measuring each of a long list.
+class CRowDelegate : public QStyledItemDelegate {
+public:
+    explicit CRowDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), m_view->iconSize().height() + 2));
+        return size;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
+
 } // namespace
 
 CTreeComponent::CTreeComponent(QWidget *parent) : QTreeWidget(parent)
 {
+    setItemDelegate(new CRowDelegate(this));
+    setUniformRowHeights(true);
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);

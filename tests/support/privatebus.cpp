@@ -1,5 +1,6 @@
 #include "tests/support/privatebus.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -50,6 +51,23 @@ bool WriteConfig(const std::string &dir)
     return static_cast<bool>(out.flush());
 }
 
+// The daemon's program, looked up along PATH before forking (the child may only exec).
+std::string FindDaemon()
+{
+    const char *path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string dir = dirs.substr(start, end - start);
+        const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/dbus-daemon";
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
 // Reads the first line the daemon prints (its address), waiting at most kAddressWaitMs.
 std::string ReadAddress(int fd)
 {
@@ -77,6 +95,11 @@ bool PrivateBus::Start()
         m_error = "cannot prepare the bus directory";
         return false;
     }
+    const std::string daemon = FindDaemon();
+    if (daemon.empty()) {
+        m_error = "dbus-daemon is not on PATH (is the dbus package installed?)";
+        return false;
+    }
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         m_error = std::string("pipe: ") + std::strerror(errno);
@@ -93,8 +116,8 @@ bool PrivateBus::Start()
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        execlp("dbus-daemon", "dbus-daemon", configArg.c_str(), "--print-address", "--nofork",
-               static_cast<char *>(nullptr));
+        execl(daemon.c_str(), "dbus-daemon", configArg.c_str(), "--print-address", "--nofork",
+              static_cast<char *>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);

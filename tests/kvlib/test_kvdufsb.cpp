@@ -210,6 +210,28 @@ TEST_F(KvDufsB, SeekFromTheStartCountsFromTheFirstByteAfterThePrologue)
     kvDufsBClose(h);
 }
 
+TEST_F(KvDufsB, PositionedReadLeavesTheSequentialPositionAlone)
+{
+    kvDufsBT *h = openWith(bytes({1, 0x84}) + "abcdef");
+    ASSERT_NE(h, nullptr);
+    char c = 0;
+    char two[3] = {};
+    ASSERT_EQ(kvDufsBRead(h, &c, 1, kvDufsBRaw, 0), 1);
+    EXPECT_EQ(kvDufsBReadAt(h, two, 2, 3), 2);
+    EXPECT_STREQ(two, "de") << "offset 3 after the prologue";
+    ASSERT_EQ(kvDufsBRead(h, &c, 1, kvDufsBRaw, 0), 1);
+    EXPECT_EQ(c, 'b') << "the sequential reads go on where they were";
+    EXPECT_EQ(kvDufsBReadAt(h, two, 2, 5), 1) << "cut at the end of the file";
+    EXPECT_EQ(kvDufsBReadAt(h, two, 2, 6), 0);
+    EXPECT_EQ(kvDufsBReadAt(h, two, 2, -1), -1) << "never into the prologue";
+    kvDufsBClose(h);
+    path = dir / "out.bin";
+    h = kvDufsBFopen(path.c_str(), "w");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(kvDufsBReadAt(h, two, 1, 0), -1) << "only for reading";
+    kvDufsBClose(h);
+}
+
 TEST_F(KvDufsB, ShortReadsCountOnlyWholeItems)
 {
     kvDufsBT *h = openWith(bytes({1, 0x84, 1, 0, 0, 0, 2, 0}));

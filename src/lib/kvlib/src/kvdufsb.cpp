@@ -25,6 +25,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -271,6 +272,27 @@ long kvDufsBRead(kvDufsBT *h, void *dst, long count, int type, int isSigned)
         if (h->swap)
             reverse(buf, item.size);
         convertItem(h, buf, item.size, out + got * native, native, isSigned != 0);
+    }
+    return got;
+}
+
+long kvDufsBReadAt(kvDufsBT *h, void *dst, long count, long offset)
+{
+    kvDufsBIDIsValid(h);
+    if (!dst || count < 0 || offset < 0 || offset > LONG_MAX - kPrologueSize || h->mode != Mode::Read)
+        return -1;
+    // pread leaves the stream's buffer and position alone, so sequential reads go on as before.
+    long got = 0;
+    auto *out = static_cast<char *>(dst);
+    while (got < count) {
+        ssize_t n = pread(fileno(h->stream), out + got, count - got, offset + kPrologueSize + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return got > 0 ? got : -1;
+        if (n == 0)
+            break;
+        got += n;
     }
     return got;
 }

@@ -238,13 +238,14 @@ int kvMsgText(kvMsgFileT *f, int number, kvMsgConsumerT consumer, void *data)
     long offset = entry[1];
     long length = entry[2];
     // The text must lie inside the file and have room for its NUL before it is read.
-    if (offset < 0 || offset > index->size || kvDufsBSeek(index->file, offset, SEEK_SET) != 0)
+    if (offset < 0 || offset > index->size)
         failText(f, KVLIB_E_MSG_SEEK, number);
     if (length < 1 || length > index->size - offset)
         failText(f, KVLIB_E_MSG_SHORT_TEXT, number);
 
+    // One positioned read: the text needs no conversion.
     CacheEntry *e = take(f, number, static_cast<int>(length));
-    if (kvDufsBRead(index->file, e->text, length, kvDufsBRaw, 0) != length) {
+    if (kvDufsBReadAt(index->file, e->text, length, offset) != length) {
         discard(e);
         failText(f, KVLIB_E_MSG_SHORT_TEXT, number);
     }

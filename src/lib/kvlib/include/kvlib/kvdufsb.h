@@ -38,6 +38,9 @@ kvDufsBT *kvDufsBFopen(const char *path, const char *mode);
 /* Items read (bytes for kvDufsBRaw; 1 or 0 for kvDufsBString); a value too large for its
    destination size raises 1320. An unknown type or a negative count reads nothing. */
 long kvDufsBRead(kvDufsBT *h, void *dst, long count, int type, int isSigned);
+/* count raw bytes at offset (from the first byte after the prologue) in one system call,
+   leaving the position of the sequential reads as it was; the bytes read, or -1. */
+long kvDufsBReadAt(kvDufsBT *h, void *dst, long count, long offset);
 /* 0 on success. A negative offset from the start of the file fails. */
 int kvDufsBSeek(kvDufsBT *h, long offset, int origin);
 void kvDufsBClose(kvDufsBT *h);

@@ -53,8 +53,9 @@ void CPrimaryDirBar::CommitField()
     const QString remembered = QFile::decodeName(m_strDirectory.c_str());
     const QString typed = m_pField->text().trimmed();
     m_strDirectory = QFile::encodeName(typed).toStdString();
-    if (typed.compare(remembered, Qt::CaseInsensitive) == 0)
-        return; // the field keeps what the user typed
+    // Exact comparison: a name differing only in letter case is another directory here.
+    if (typed == remembered)
+        return;
     m_pField->setText(typed);
     if (m_changed)
         m_changed(m_strDirectory);

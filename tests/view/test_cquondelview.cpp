@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(view.Bar()->Field()->text().toStdString(), Path("other"));
     }
 
-    void leavingTheFieldCommitsTheTrimmedDirectoryIgnoringLetterCase()
+    void leavingTheFieldCommitsTheTrimmedDirectory()
     {
         QMainWindow frame;
         auto *view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, &frame);
@@ -125,12 +125,18 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
 
-        // The same directory in other letter case changes nothing; the field keeps it.
-        const QString other = QString::fromStdString(Path("PRIMARY"));
-        Leave(*view, other);
+        // The same directory again changes nothing.
+        Leave(*view, QString::fromStdString(Path("primary")));
         QCOMPARE(m_document->GetPrimaryDirectory(), Path("primary"));
         QVERIFY(!m_document->IsModified());
+
+        // Other letter case names another directory on this system.
+        const QString other = QString::fromStdString(Path("PRIMARY"));
+        Leave(*view, other);
+        QCOMPARE(m_document->GetPrimaryDirectory(), Path("PRIMARY"));
+        QVERIFY(m_document->IsModified());
         QCOMPARE(view->Bar()->Field()->text(), other);
+        m_document->SetModifiedFlag(false);
 
         // Blanks around a new directory are dropped before it is stored and shown.
         Leave(*view, "  " + QString::fromStdString(Path("new")) + "\t ");

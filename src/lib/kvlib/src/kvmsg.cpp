@@ -94,7 +94,7 @@ kvMsgIndexT *load(const char *name)
     // Every item takes at least four bytes: a count the rest of the file cannot hold is
     // refused before anything is allocated for it.
     long longs = 3L * count;
-    if (longs * 4 > size - indexAt)
+    if (longs * 4 > size - indexAt - 4)
         failLoad(lib, KVLIB_E_MSG_SHORT_INDEX, path);
     auto *entries = static_cast<int32_t *>(kvMemAlloc((longs ? longs : 1) * sizeof(int32_t), kTag));
     long got = 0;
@@ -157,7 +157,7 @@ bool headerStringIs(kvMsgFileT *f, int slot, const char *expected)
     int16_t n = 0;
     if (at <= 0 || at >= index->size || kvDufsBSeek(index->file, at, SEEK_SET) != 0 ||
         kvDufsBRead(index->file, &n, 1, kvDufsBShort, 1) != 1 || n <= 0 ||
-        n > index->size - at)
+        n > index->size - at - 2)
         return false;
     char *stored = kvStrAlloc(n);
     bool same = kvDufsBRead(index->file, stored, n, kvDufsBRaw, 0) == n && stored[n - 1] == '\0' &&

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QSemaphore>
+#include <QThread>
 
 #include "suite/cplotvaneeditor.h"
 #include "tests/automation/simclient.h"
@@ -40,7 +42,9 @@ TEST(PlotvaneEditor, AnActivatableEditorIsRegisteredButNeverStarted)
     const fs::path service = fs::path(bus->Bus().ServiceDirectory()) / "Plotvane.Application.service";
     {
         std::ofstream out(service);
-        out << "[D-BUS Service]\nName=Plotvane.Application\nExec=/usr/bin/touch " << marker.string() << "\n";
+        // It fails at once after leaving its mark, so that an activation does not wait.
+        out << "[D-BUS Service]\nName=Plotvane.Application\nExec=/bin/sh -c 'touch " << marker.string()
+            << "; exit 1'\n";
     }
     QDBusConnection::sessionBus().interface()->call(QStringLiteral("ReloadConfig"));
 
@@ -135,6 +139,64 @@ TEST(PlotvaneEditor, OtherErrorsAreNotUnavailable)
     // A stale item path (the object is gone) is an error of its own kind too.
     EXPECT_EQ(editor.LibraryItem(*list + "/9"), std::nullopt);
     EXPECT_EQ(editor.LastFailure(), Failure::Error);
+}
+
+// An editor whose answers have the wrong D-Bus types, served from a thread of this process.
+class WrongTypesEditor : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "Plotvane.Application")
+    Q_PROPERTY(QString Visible READ Visible)
+public:
+    QString Visible() const { return QStringLiteral("yes"); }
+public slots:
+    int AddLibrary(const QString &, const QString &, int, int) { return 1; }
+    QString NewProject() { return QStringLiteral("done"); }
+};
+
+class WrongTypesThread : public QThread {
+public:
+    void run() override
+    {
+        WrongTypesEditor editor;
+        {
+            QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "wrong-types");
+            m_bServing = bus.registerObject("/Plotvane/Application", &editor,
+                                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) &&
+                         bus.registerService(kSimService);
+        }
+        m_ready.release();
+        if (m_bServing)
+            exec();
+        QDBusConnection::disconnectFromBus("wrong-types");
+    }
+    bool WaitServing()
+    {
+        m_ready.acquire();
+        return m_bServing;
+    }
+
+private:
+    QSemaphore m_ready;
+    bool m_bServing = false;
+};
+
+TEST(PlotvaneEditor, AnswersOfTheWrongTypeAreErrors)
+{
+    WrongTypesThread server;
+    server.start();
+    ASSERT_TRUE(server.WaitServing());
+    CPlotvaneEditor editor;
+    EXPECT_EQ(editor.Visible(), std::nullopt);
+    EXPECT_EQ(editor.LastFailure(), Failure::Error);
+    EXPECT_EQ(editor.AddLibrary("/a", "", 1, -1), std::nullopt);
+    EXPECT_EQ(editor.LastFailure(), Failure::Error);
+    EXPECT_EQ(editor.NewProject(), std::nullopt);
+    EXPECT_EQ(editor.LastFailure(), Failure::Error);
+    // A member it does not have is an error too, not "unavailable".
+    EXPECT_EQ(editor.GetProjectPath(), std::nullopt);
+    EXPECT_EQ(editor.LastFailure(), Failure::Error);
+    server.quit();
+    server.wait();
 }
 
 TEST(PlotvaneEditor, TextsThatAreNotUtf8AreNotSent)
@@ -238,3 +300,5 @@ TEST(PlotvaneEditor, TimeoutComesFromTheSettingsStore)
 }
 
 } // namespace
+
+#include "test_plotvaneeditor.moc"

@@ -184,8 +184,11 @@ TEST_F(KvErrBuildDeath, MalformedTagMessagesOfTheLibraryStopAtTheFixedText)
 
 TEST_F(KvErrBuildDeath, InvalidFormatInTheLibrarysOwnMessage1600StillEnds)
 {
+    // Message 10 is an invalid format, and so is 1600, which would report it: the build
+    // does not recurse but ends with the fixed text.
     doctoredLibrary({{10, std::string("[E]%q", 6)}, {1600, std::string("[E]%y `%s'", 11)}});
-    EXPECT_EXIT(kvErrBuild(nullptr, kvMsgLibFile(), 10), testing::ExitedWithCode(3), "1600");
+    EXPECT_EXIT(kvErrBuild(nullptr, kvMsgLibFile(), 10), testing::ExitedWithCode(3),
+                "Problem building internal Error Handling message");
 }
 
 TEST_F(KvErrBuildDeath, LibraryErrorsSpeakTheLanguageOfTheKvlibFileFound)

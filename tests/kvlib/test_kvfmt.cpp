@@ -4,6 +4,7 @@
 #include <kvlib/kvfmt.h>
 
 #include "kvlogdirenv.h"
+#include "kvmsgtest.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,7 @@ TEST(KvFmt, PositionalArgumentsInAnyOrder)
 
 TEST(KvFmt, InvalidFormatsRaiseTheLibraryError)
 {
+    kvtest::LibMessagesOnTdir messages;
     EXPECT_EQ(fmtError("%#d", 1),
               "kvlib-E-1600: in call to routine kvSprintf(): Invalid format string `%#d'.");
     struct Case {
@@ -280,6 +282,7 @@ TEST(KvFmt, HugeWidthsAreCappedStringPrecisionIsNot)
 TEST(KvFmtDeath, UncaughtInvalidFormatEndsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    kvtest::LibMessagesOnTdir messages;
     EXPECT_EXIT(kvSprintf("%y"), testing::ExitedWithCode(3),
                 "kvlib-E-1600: in call to routine kvSprintf\\(\\): Invalid format string `%y'\\.\n"
                 "Abnormal program termination");

@@ -7,6 +7,8 @@
 
 #include <kvlib/kverr.h>
 #include <kvlib/kvfmt.h>
+#include <kvlib/kvlibmsg.h>
+#include <kvlib/kvmsg.h>
 #include <kvlib/kvmem.h>
 #include <kvlib/kvstr.h>
 
@@ -19,21 +21,18 @@
 namespace {
 
 constexpr std::size_t kSprintfStart = 512;
-constexpr int kInvalidFormat = 1600;
 // Enough for any number under the caps: %.4096f of the largest double is about 4410 bytes.
 constexpr std::size_t kNumberSize = 2 * kvFmtMaxWidth + 512;
 
-// The one place that says what an invalid format raises.
+// The one place that says what an invalid format raises; its text is message 1600 of the
+// library's message file.
 [[noreturn]] void raiseInvalidFormat(const char *format)
 {
-    // The format may live in a buffer that the formatter reuses: copy it first.
-    kvStrBufT *text = kvStrBufNew(64);
-    kvStrBufAppend(text, "Invalid format string `");
-    kvStrBufAppend(text, format);
-    kvStrBufAppend(text, "'.");
-    kvErrT *e = kvErrCreate(kvErrRoutineContext("kvSprintf"), "kvlib", kInvalidFormat,
-                            kvErrSevT::Error, kvStrBufText(text));
-    kvStrBufFree(text);
+    // The format may live in a buffer that building the message reuses: copy it first.
+    char *copy = kvStrDup(format);
+    kvErrT *e = kvErrBuild(kvErrRoutineContext("kvSprintf"), kvMsgLibFile(), KVLIB_E_FMT_INVALID,
+                           copy);
+    kvStrFree(copy);
     kvErrThrow(kvErrClassData, e);
 }
 

@@ -123,13 +123,3 @@ std::optional<std::string> CEditorLink::GetPrimaryDirectory()
     return Checked(m_pEditor->GetPrimaryDirectory());
 }
 
-int CEditorLink::DocumentType(int editorType)
-{
-    switch (editorType) {
-    case 0: return LibPrimary;
-    case 1: return LibWriteable;
-    case 2: return LibReadonly;
-    case 3: return LibMegafile;
-    default: return editorType;
-    }
-}

@@ -7,7 +7,8 @@
 // (its host's EditorLink() answers none from then on) and destroys it later.
 //
 // Type codes pass through unchanged: IEditorLink speaks the editor's codes (0 primary,
-// 1 writeable, 2 read-only, 3 megafile); DocumentType() turns one into the document's.
+// 1 writeable, 2 read-only, 3 megafile); TypeFromEditor() of project/ieditorlink.h turns
+// one into the document's.
 
 #include <functional>
 #include <memory>
@@ -52,10 +53,6 @@ public:
     // What taking the editor's project over needs beyond the interface.
     std::optional<std::string> GetProjectPath();
     std::optional<std::string> GetPrimaryDirectory();
-
-    // The document's type code for one of the editor's: 0 Primary, 1 Writeable,
-    // 2 Readonly, 3 Megafile; other codes unchanged.
-    static int DocumentType(int editorType);
 
 private:
     // Passes a result through; after an automation error drops the link first.

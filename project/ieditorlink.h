@@ -14,6 +14,16 @@ struct EditorLibrary {
     int type = 0; // the editor's own code (0 primary, 1 writeable, 2 read-only, 3 megafile)
 };
 
+// The editor numbers access types its own way (0 primary, 1 writeable, 2 read-only,
+// 3 megafile). The document's code for one of the editor's; other codes unchanged.
+int TypeFromEditor(int editorType);
+// The editor's code for a library offered on its own (AddLib): a Primary entry goes as
+// read-only.
+int EditorTypeForAdd(int type);
+// The editor's code for a library sent with the whole project (PushToEditor): a Primary
+// entry goes as writeable.
+int EditorTypeForPush(int type);
+
 class IEditorLink {
 public:
     virtual ~IEditorLink() = default;

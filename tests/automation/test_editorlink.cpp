@@ -59,7 +59,7 @@ TEST(EditorLink, DocumentTypesFromTheEditorsCodes)
     };
     const Case cases[] = {{0, LibPrimary}, {1, LibWriteable}, {2, LibReadonly}, {3, LibMegafile}, {7, 7}, {-1, -1}};
     for (const Case &c : cases)
-        EXPECT_EQ(CEditorLink::DocumentType(c.editor), c.document) << c.editor;
+        EXPECT_EQ(TypeFromEditor(c.editor), c.document) << c.editor;
 }
 
 TEST_F(LinkedDocument, AddLibSendsTheEditorsTypeAndPosition)

@@ -239,7 +239,7 @@ void Formatter::integer(const kvFmtPiece &piece, char c, int width, int precisio
     append(text, std::strlen(text));
 }
 
-// Rebuilds the specification (each flag once) and lets the platform convert the value.
+// Rebuilds the conversion (each flag once) and lets the platform convert the value.
 void Formatter::number(const kvFmtPiece &piece, int width, int precision, Value v)
 {
     char c = piece.conversion[std::strlen(piece.conversion) - 1];

@@ -321,7 +321,17 @@ bool CQuondelDoc::MoveLib(int from, int to)
     const int type = entry->GetType();
     if (!DeleteLib(from))
         return false;
-    return AddLib(path.c_str(), alias.c_str(), type, to);
+    if (AddLib(path.c_str(), alias.c_str(), type, to))
+        return true;
+    // The editor refused the new place: the library goes back where it was, offered to the
+    // editor again, so that a refused move never loses it. Should the editor refuse that
+    // too, the document keeps it alone.
+    if (!AddLib(path.c_str(), alias.c_str(), type, from)) {
+        m_libraries.InsertAt(type, path.c_str(), alias.c_str(), from);
+        SetModifiedFlag(true);
+        UpdateAllViews();
+    }
+    return false;
 }
 
 int CQuondelDoc::RemoveAllLibraries()

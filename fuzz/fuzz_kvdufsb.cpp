@@ -5,6 +5,8 @@
 #include <kvlib/kvdufsb.h>
 #include <kvlib/kverr.h>
 
+#include "fuzzsupport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,9 @@
 #include <unistd.h>
 
 namespace {
+
+using fuzz::check;
+using fuzz::guarded;
 
 std::string &inputPath()
 {
@@ -25,19 +30,6 @@ void removeInput()
 {
     std::remove(inputPath().c_str());
     rmdir(inputPath().substr(0, inputPath().rfind('/')).c_str());
-}
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-template <class Call>
-void guarded(Call call)
-{
-    kvErrProtect(kvErrClassAll, call, [](kvErrT *chain, int) { kvErrRelease(chain); });
-    check(kvErrPending() == nullptr);
 }
 
 // The library's messages (for the errors' texts) from the build tree beside the fuzzer.

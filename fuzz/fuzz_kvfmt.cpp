@@ -5,6 +5,8 @@
 #include <kvlib/kverr.h>
 #include <kvlib/kvfmt.h>
 
+#include "fuzzsupport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,20 +18,10 @@
 
 namespace {
 
+using fuzz::check;
+using fuzz::guarded;
+
 const char kString[] = "fuzz-string-argument";
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-template <class Call>
-void guarded(Call call)
-{
-    kvErrProtect(kvErrClassAll, call, [](kvErrT *chain, int) { kvErrRelease(chain); });
-    check(kvErrPending() == nullptr);
-}
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include <kvlib/kvmsg.h>
 #include <kvlib/kvtdir.h>
 
+#include "fuzzsupport.h"
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,9 @@
                      KV_ARGS8(x), KV_ARGS8(x)
 
 namespace {
+
+using fuzz::check;
+using fuzz::guarded;
 
 const char kName[] = "fuzzinput";
 const char kString[] = "fuzz-string-argument";
@@ -41,19 +46,6 @@ void removeInput()
 {
     std::remove(inputPath().c_str());
     rmdir(inputDir().c_str());
-}
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-template <class Call>
-void guarded(Call call)
-{
-    kvErrProtect(kvErrClassAll, call, [](kvErrT *chain, int) { kvErrRelease(chain); });
-    check(kvErrPending() == nullptr);
 }
 
 int keep(void *data, const char *text)

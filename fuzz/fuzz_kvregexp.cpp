@@ -4,6 +4,8 @@
 #include <kvlib/kverr.h>
 #include <kvlib/kvregexp.h>
 
+#include "fuzzsupport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,11 +13,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzz::check;
 
 } // namespace
 

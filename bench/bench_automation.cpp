@@ -23,34 +23,13 @@
 #include "automation/cdocumentautomation.h"
 #include "automation/ceditorlink.h"
 #include "automation/iautomationroutes.h"
-#include "framework/core/iuserprompt.h"
 #include "project/cquondeldoc.h"
-#include "project/iquondelhost.h"
 #include "tests/support/buschild.h"
 #include "tests/support/privatebus.h"
 
+#include "benchdoubles.h"
+
 namespace {
-
-class CSilentPrompt : public IUserPrompt {
-public:
-    PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-        std::abort();
-    }
-    std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return {}; }
-    std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return {}; }
-};
-
-class CBenchHost : public IQuondelHost {
-public:
-    bool HasMainWindow() const override { return false; }
-    bool NoActiveProject() const override { return false; }
-    CTarnwickOffice *Office() override { return nullptr; }
-    CQuondelDoc *ActiveDocument() override { return nullptr; }
-    IEditorLink *EditorLink() override { return link; }
-    IEditorLink *link = nullptr;
-};
 
 class CNoRoutes : public IAutomationRoutes {
 public:

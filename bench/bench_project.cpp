@@ -23,10 +23,10 @@
 
 #include "framework/core/atomicfile.h"
 #include "framework/core/documentfile.h"
-#include "framework/core/iuserprompt.h"
 #include "project/cquondeldoc.h"
-#include "project/iquondelhost.h"
 #include "project/kpjfile.h"
+
+#include "benchdoubles.h"
 
 namespace fs = std::filesystem;
 
@@ -36,25 +36,6 @@ namespace {
 constexpr int kDirectories = 1000;
 
 std::string g_root;
-
-class CSilentPrompt : public IUserPrompt {
-public:
-    PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-        std::abort();
-    }
-    std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return {}; }
-    std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return {}; }
-};
-
-class CBenchHost : public IQuondelHost {
-public:
-    bool HasMainWindow() const override { return false; }
-    bool NoActiveProject() const override { return false; }
-    CTarnwickOffice *Office() override { return nullptr; }
-    CQuondelDoc *ActiveDocument() override { return nullptr; }
-};
 
 std::string LibraryDir(int i)
 {

@@ -5,10 +5,17 @@
 // reported as the counter peak_rss_kib.
 //
 // The probes live next to this executable (bare-window-probe, quondel-startup-probe);
-// the project, its libraries and the settings are made in a temporary directory.
+// the project, its libraries and the settings are made in a temporary directory, and
+// the program finds a private session bus of the benchmark's own (starting is also
+// connecting to the bus and taking the document's name there).
+//
+// Two starts are timed: with the project on the command line (which makes it the active
+// project, so plotvane.ini and the office record are written), and a plain start, which
+// opens the active project and writes nothing.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +28,7 @@
 
 #include "project/clibrarygroup.h"
 #include "project/kpjfile.h"
+#include "tests/support/privatebus.h"
 
 extern char **environ;
 
@@ -58,8 +66,13 @@ void Prepare()
     char pattern[] = "/tmp/quondel-bench-XXXXXX";
     g_work = mkdtemp(pattern);
     fs::create_directories(g_work + "/home/.config");
+    fs::create_directories(g_work + "/home/.local/share");
+    fs::create_directories(g_work + "/runtime");
+    fs::permissions(g_work + "/runtime", fs::perms::owner_all);
     setenv("HOME", (g_work + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_work + "/home/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_work + "/home/.local/share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (g_work + "/runtime").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("TDIR");
 
@@ -102,13 +115,27 @@ void BM_QuondelStartup_1000Libraries(benchmark::State &state)
     Run(state, "quondel-startup-probe", {g_project});
 }
 
+// After the start above the project is the active one: a plain start opens it.
+void BM_QuondelPlainStartup_1000Libraries(benchmark::State &state)
+{
+    Prepare();
+    Run(state, "quondel-startup-probe", {});
+}
+
 } // namespace
 
 BENCHMARK(BM_BareWindow_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_QuondelStartup_1000Libraries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_QuondelPlainStartup_1000Libraries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 int main(int argc, char **argv)
 {
+    PrivateBus bus;
+    if (!bus.Start()) {
+        std::fprintf(stderr, "bench_project_startup: %s\n", bus.Error().c_str());
+        return 1;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,9 @@
 #include "libedit/programpictures.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -24,6 +28,26 @@ constexpr PictureFile kPictures[] = {
     {kBitmapWriteableMissing, "lib-writeable-missing"},
 };
 
+// Reading an SVG file is the costly part of a picture; each one is read once and then
+// shared (a QIcon is a shared handle, and it renders each size it is asked for once).
+// The pictures go when the application object goes, before the picture machinery does.
+QHash<QString, QIcon> &Icons()
+{
+    static QHash<QString, QIcon> s_icons;
+    return s_icons;
+}
+
+QIcon CachedIcon(const QString &key, const std::function<QIcon()> &make)
+{
+    QHash<QString, QIcon> &s_icons = Icons();
+    if (s_icons.isEmpty() && QCoreApplication::instance())
+        qAddPostRoutine([] { Icons().clear(); });
+    const auto found = s_icons.constFind(key);
+    if (found != s_icons.cend())
+        return *found;
+    return *s_icons.insert(key, make());
+}
+
 } // namespace
 
 QString ProgramPicturePath(int bitmap)
@@ -38,11 +62,12 @@ QString ProgramPicturePath(int bitmap)
 QIcon ProgramPicture(int bitmap)
 {
     const QString path = ProgramPicturePath(bitmap);
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    return path.isEmpty() ? QIcon() : CachedIcon(path, [&path] { return QIcon(path); });
 }
 
 QIcon ThemedPicture(const char *themeName, const char *file)
 {
-    return QIcon::fromTheme(QLatin1String(themeName),
-                            QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file))));
+    const QString name = QLatin1String(themeName);
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file));
+    return CachedIcon(name + QLatin1Char('|') + path, [&] { return QIcon::fromTheme(name, QIcon(path)); });
 }

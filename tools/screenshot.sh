@@ -1,36 +1,54 @@
 #!/usr/bin/env bash
 # Renders the main window with a sample project under Xvfb to docs/screenshot.png.
 #   tools/screenshot.sh [BUILD_DIR] [OUTPUT]
-# The sample project, its libraries and the settings live in a temporary directory.
+# The sample project lives where a user's would (/home/ann/designs/alu, the suite's
+# libraries under /opt/tarnwick): inside a private mount namespace with empty file systems
+# over /home and /opt, so nothing on the machine is touched. Where such a namespace cannot
+# be made, the sample lives in a temporary directory instead. The program runs on a
+# session bus of its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
-output="${2:-$root/docs/screenshot.png}"
-cmake --build "$build" --target quondel-screenshot quondelctl quondel_resources >/dev/null
+build="$(cd "${1:-$root/build}" && pwd)"
+output="$(realpath -m "${2:-$root/docs/screenshot.png}")"
 
-# Inside the build directory, so that the paths in the picture read plainly.
-work="$build/screenshot-sample"
-rm -rf "$work"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/runtime" TDIR=""
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+if [ "${QUONDEL_SCREENSHOT_INSIDE:-}" = "" ]; then
+  cmake --build "$build" --target quondel-screenshot quondelctl quondel_resources >/dev/null
+  mkdir -p "$(dirname "$output")"
+  if unshare -rm true 2>/dev/null; then
+    QUONDEL_SCREENSHOT_INSIDE=namespace exec unshare -rm "$0" "$build" "$output"
+  fi
+  QUONDEL_SCREENSHOT_INSIDE=temporary exec "$0" "$build" "$output"
+fi
+
+if [ "$QUONDEL_SCREENSHOT_INSIDE" = namespace ]; then
+  mount -t tmpfs none /home
+  mount -t tmpfs none /opt
+  home=/home/ann suite=/opt/tarnwick
+else
+  scratch="$(mktemp -d)"
+  trap 'rm -rf "$scratch"' EXIT
+  home="$scratch/home/ann" suite="$scratch/opt/tarnwick"
+fi
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+export XDG_RUNTIME_DIR="$(mktemp -d)" TDIR=""
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # A project with one library of every kind, and one whose directory is gone.
-p="$work/designs/alu"
-mkdir -p "$p" "$work/libs/std/sym" "$work/libs/mine" "$work/libs/xc4000"
-touch "$work/libs/xc4000/sym.lib"
+p="$home/designs/alu"
+mkdir -p "$p" "$suite/lib/std/sym" "$home/libs/mine" "$suite/fpga/xc4000"
+touch "$suite/fpga/xc4000/sym.lib"
 printf 'dir [p] %s\n' "$p" >"$p/plotvane.ini"
 ctl="$build/tools/quondelctl/quondelctl"
 "$ctl" new "$p/alu.kpj" --primary "$p" >/dev/null
 "$ctl" add "$p/alu.kpj" "$p" --type p >/dev/null
-"$ctl" add "$p/alu.kpj" "$work/libs/std" --alias std >/dev/null
-"$ctl" add "$p/alu.kpj" "$work/libs/mine" --alias mine --type w >/dev/null
-"$ctl" add "$p/alu.kpj" "$work/libs/xc4000" --alias xc4000 --type rm >/dev/null
-"$ctl" add "$p/alu.kpj" "$work/libs/old" --alias old >/dev/null
+"$ctl" add "$p/alu.kpj" "$suite/lib/std" --alias std >/dev/null
+"$ctl" add "$p/alu.kpj" "$home/libs/mine" --alias mine --type w >/dev/null
+"$ctl" add "$p/alu.kpj" "$suite/fpga/xc4000" --alias xc4000 --type rm >/dev/null
+"$ctl" add "$p/alu.kpj" "$home/libs/old" --alias old >/dev/null
 
-mkdir -p "$(dirname "$output")"
 cd "$p"
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/quondel-screenshot" "$output" "$p/alu.kpj"
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  dbus-run-session -- "$build/app/quondel-screenshot" "$output" "$p/alu.kpj" \
+  2> >(grep -v "fd limit" >&2)
+rm -rf "$XDG_RUNTIME_DIR"
 echo "wrote $output"

@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.resize(300, 300);
     window.show();
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    // exit, not quit: quit would first close the window, which is part of ending.
+    QTimer::singleShot(0, &application, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     std::fflush(nullptr);
     _exit(0);

@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
     CQuondelApp quondel;
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode() != 0 ? quondel.ExitCode() : 1;
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    // exit, not quit: quit would first close the window, which is part of ending.
+    QTimer::singleShot(0, &application, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     // Measured up to here: the tearing down is not part of starting.
     std::fflush(nullptr);

@@ -64,6 +64,16 @@ void CRecentFileList::WriteSettings() const
     if (store.isEmpty())
         return;
     QSettings settings(store, QSettings::IniFormat);
+    // A list the store already holds, key for key, is not written again: opening the first
+    // file of the list, as every start with the active project does, writes nothing.
+    settings.beginGroup(kGroup);
+    const QStringList keys = settings.childKeys();
+    bool same = keys.size() == static_cast<int>(m_files.size()) && settings.childGroups().isEmpty();
+    for (size_t i = 0; same && i < m_files.size(); ++i)
+        same = settings.value(KeyFor(static_cast<int>(i))).toString() == QFile::decodeName(m_files[i].c_str());
+    settings.endGroup();
+    if (same)
+        return;
     settings.remove(kGroup);
     settings.beginGroup(kGroup);
     for (size_t i = 0; i < m_files.size(); ++i)

@@ -78,6 +78,42 @@ TEST_F(RecentFilesTest, ListPersistsInTheSettingsStoreUnderItsGroupAndKeys)
     EXPECT_EQ(read.Files(), Files{"/only.kpj"});
 }
 
+TEST_F(RecentFilesTest, AListTheStoreAlreadyHoldsIsNotWrittenAgain)
+{
+    const std::string store = dir / "config/Korvalent/Korvalent Project Manager.ini";
+    CRecentFileList list;
+    list.Add("/p/b.kpj");
+    list.Add("/p/a.kpj");
+    list.WriteSettings();
+    // A comment survives only as long as nobody rewrites the file.
+    WriteFileBytes(store, ReadFileBytes(store) + "; untouched\n");
+
+    list.Add("/p/a.kpj"); // already the first: the same list
+    list.WriteSettings();
+    EXPECT_NE(ReadFileBytes(store).find("; untouched"), std::string::npos);
+
+    // A store that differs in any key is rewritten to the list.
+    struct Case {
+        const char *what;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"a stale key past the list", "File1=/p/a.kpj\nFile2=/p/b.kpj\nFile3=/p/old.kpj\n"},
+        {"another order", "File1=/p/b.kpj\nFile2=/p/a.kpj\n"},
+        {"a gap", "File1=/p/a.kpj\nFile3=/p/b.kpj\n"},
+    };
+    for (const Case &c : cases) {
+        WriteFileBytes(store, std::string("[Recent%20File%20List]\n") + c.stored + "; untouched\n");
+        list.WriteSettings();
+        const std::string ini = ReadFileBytes(store);
+        EXPECT_EQ(ini.find("; untouched"), std::string::npos) << c.what;
+        EXPECT_EQ(ini.find("File3"), std::string::npos) << c.what;
+        CRecentFileList read;
+        read.ReadSettings();
+        EXPECT_EQ(read.Files(), (Files{"/p/a.kpj", "/p/b.kpj"})) << c.what;
+    }
+}
+
 TEST_F(RecentFilesTest, HandEditedStoreWithGapsAndRepeatsReadsCleanly)
 {
     std::filesystem::create_directories(dir / "config/Korvalent");

@@ -1,25 +1,40 @@
 #include "app/cquondelapp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTimer>
 
+#include <cstdio>
 #include <cstring>
 
 #include <kvlib/kvfile.h>
+#include <kvlib/kvresult.h>
 
 #include "app/caboutdlg.h"
 #include "app/cmainframe.h"
+#include "app/cmainwindowservice.h"
+#include "app/instancehandover.h"
+#include "app/registration.h"
+#include "automation/cdocumentautomation.h"
+#include "automation/ceditorlink.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/cqtdirectorychooser.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "project/activeproject.h"
+#include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
+#include "suite/cplotvaneeditor.h"
 #include "view/commandids.h"
 #include "view/cquondelview.h"
 
@@ -31,6 +46,12 @@ std::string Replaced(std::string text, const char *what, const std::string &with
     if (at != std::string::npos)
         text.replace(at, std::strlen(what), with);
     return text;
+}
+
+// A path or directory the editor reports that the document can take.
+bool IsUsableEditorPath(const std::string &path)
+{
+    return !path.empty() && path.size() <= static_cast<size_t>(kvPathMax) && CPlotvaneLibrary::IsCleanText(path);
 }
 
 } // namespace
@@ -57,6 +78,9 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
 
 CQuondelApp::~CQuondelApp()
 {
+    StopServingAutomation();
+    m_pEditor.reset();
+    m_droppedEditors.clear();
     // The view goes with the frame, before the document it shows.
     m_pView = nullptr;
     m_pFrame.reset();
@@ -66,6 +90,18 @@ CQuondelApp::~CQuondelApp()
 bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
 {
     m_commandLine = commandLine;
+    m_bStartedNormally = !commandLine.HadAutomationSwitch();
+
+    // Initialising automation is connecting to the session bus.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        m_services.prompt->Message(kAutomationFailed, PromptIcon::Error, PromptButtons::Ok);
+        m_nExitCode = 1;
+        return false;
+    }
+    // The running instance owns the document's bus name.
+    if (IsInstanceRunning(bus))
+        return HandOver();
 
     // The settings store and the recent files.
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalent"));
@@ -75,6 +111,13 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
     // The document template: the project document, the main frame and the view.
     m_pDocument = std::make_unique<CQuondelDoc>(*m_services.prompt, *this, &m_recentFiles);
     CreateMainWindow();
+
+    // Served before the name is taken, so that whoever finds the name finds the objects.
+    // Two starts at the same moment: the one that does not get the name hands over.
+    if (!ServeAutomation())
+        return HandOver();
+    if (m_bStartedNormally)
+        RegisterProgram();
 
     m_office.Initialize();
 
@@ -100,14 +143,225 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
     } else {
         OpenStartupProject(true);
     }
+    ConnectEditor();
     AfterDocumentChange();
     return true;
 }
 
 int CQuondelApp::ExitInstance()
 {
+    DropEditor();
+    m_droppedEditors.clear(); // the event loop has ended: no call is running in them
+    StopServingAutomation();
     m_recentFiles.WriteSettings();
     return m_nExitCode;
+}
+
+// Automation and the single instance -----------------------------------------------------
+
+bool CQuondelApp::ServeAutomation()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    m_pAutomation = std::make_unique<CDocumentAutomation>(*m_pDocument, *this);
+    m_pWindowService = std::make_unique<CMainWindowService>([this](const QString &token) {
+        m_bUserControl = true;
+        BringToFront(token);
+    });
+    if (!m_pAutomation->Register(bus) ||
+        !bus.registerObject(QLatin1String(kMainWindowObjectPath), m_pWindowService.get(),
+                            QDBusConnection::ExportScriptableSlots)) {
+        StopServingAutomation();
+        return false;
+    }
+    connect(m_pAutomation.get(), &CDocumentAutomation::LastClientGone, this, &CQuondelApp::OnLastClientGone);
+    QDBusConnectionInterface *daemon = bus.interface();
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        daemon != nullptr ? daemon->registerService(QLatin1String(CDocumentAutomation::kService),
+                                                    QDBusConnectionInterface::DontQueueService,
+                                                    QDBusConnectionInterface::DontAllowReplacement)
+                          : QDBusReply<QDBusConnectionInterface::RegisterServiceReply>();
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        StopServingAutomation();
+        return false;
+    }
+    m_bOwnsName = true;
+    return true;
+}
+
+void CQuondelApp::StopServingAutomation()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (m_bOwnsName) {
+        bus.unregisterService(QLatin1String(CDocumentAutomation::kService));
+        m_bOwnsName = false;
+    }
+    if (m_pWindowService) {
+        bus.unregisterObject(QLatin1String(kMainWindowObjectPath));
+        m_pWindowService.reset();
+    }
+    if (m_pAutomation) {
+        bus.unregisterObject(QLatin1String(CDocumentAutomation::kObjectPath));
+        m_pAutomation.reset();
+    }
+}
+
+bool CQuondelApp::HandOver()
+{
+    m_bHandedOver = true;
+    std::string error;
+    if (!ForwardToRunningInstance(QDBusConnection::sessionBus(), m_commandLine, ActivationTokenFromEnvironment(),
+                                  error)) {
+        std::fprintf(stderr, "quondel: the running Korvalent Project Manager cannot be reached: %s\n", error.c_str());
+        m_nExitCode = 1;
+    }
+    return false;
+}
+
+void CQuondelApp::RegisterProgram()
+{
+    if (m_strProgramToRegister.empty())
+        return;
+    const std::string dataHome = DataHomeDirectory();
+    std::vector<std::string> written;
+    std::string error;
+    if (!WriteRegistration(dataHome, m_strProgramToRegister, written, error))
+        std::fprintf(stderr, "quondel: the program's registration was not written: %s\n", error.c_str());
+    // The desktop reads file types and entries from databases built from these files.
+    for (const std::string &file : written) {
+        const bool mime = file.rfind("mime/", 0) == 0;
+        const bool entry = file.rfind("applications/", 0) == 0;
+        if (!mime && !entry)
+            continue;
+        const QString tool =
+            QStandardPaths::findExecutable(mime ? QStringLiteral("update-mime-database") : QStringLiteral("update-desktop-database"));
+        if (!tool.isEmpty())
+            QProcess::startDetached(tool, {QFile::decodeName((dataHome + (mime ? "/mime" : "/applications")).c_str())});
+    }
+}
+
+void CQuondelApp::OnLastClientGone()
+{
+    // Started for automation: the program lives as long as its clients, unless a hand-over
+    // has given its window to the user.
+    if (!m_bStartedNormally && !m_bUserControl)
+        QCoreApplication::exit(0);
+}
+
+void CQuondelApp::BringToFront(const QString &activationToken)
+{
+    if (!m_pFrame)
+        return;
+    // Wayland lets a window come forward with the token of the start that asked for it.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+    if (m_pFrame->isMinimized())
+        m_pFrame->showNormal();
+    ShowMainWindow(true);
+    m_pFrame->raise();
+    m_pFrame->activateWindow();
+}
+
+void CQuondelApp::PostCommand(int commandId)
+{
+    // Runs once the event loop does, as a command chosen in the window would: a command
+    // disabled at that moment does nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this, commandId] {
+            if (!m_pFrame)
+                return;
+            m_pFrame->UpdateCommandUI();
+            if (QAction *action = m_pFrame->Action(commandId))
+                action->trigger();
+        },
+        Qt::QueuedConnection);
+    BringToFront();
+}
+
+// The editor link ---------------------------------------------------------------------------
+
+IEditorLink *CQuondelApp::EditorLink()
+{
+    return m_pEditor.get();
+}
+
+bool CQuondelApp::ConnectEditor()
+{
+    // Re-entered from a view activation (the save question) or an automation call while it
+    // waits: the nested call gives up at once.
+    if (m_bConnecting)
+        return false;
+    m_bConnecting = true;
+    const auto done = qScopeGuard([this] { m_bConnecting = false; });
+    if (!m_bStartedNormally)
+        return false;
+    if (IsEditorAlive())
+        return true;
+    std::unique_ptr<CEditorLink> link =
+        CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), CPlotvaneEditor::TimeoutFromSettings());
+    if (!link)
+        return false;
+    // Stored only once the document holds the editor's project, so that taking it over
+    // never talks back to the editor.
+    if (!SyncFromEditor(*link) || !link->IsLinked())
+        return false;
+    link->SetDropHandler([this] { OnEditorDropped(); });
+    m_pEditor = std::move(link);
+    return true;
+}
+
+bool CQuondelApp::SyncFromEditor(CEditorLink &link)
+{
+    CQuondelDoc &document = *m_pDocument;
+    // Cancel, or a save that fails, keeps the document as it is: nothing is lost, and the
+    // next connection asks again.
+    if (!SaveModified())
+        return false;
+    const std::optional<std::string> project = link.GetProjectPath();
+    if (!project)
+        return false;
+    document.RemoveAllLibraries();
+    if (const std::optional<std::vector<EditorLibrary>> list = link.SearchList()) {
+        for (const EditorLibrary &item : *list)
+            document.AddLib(item.path.c_str(), item.alias.c_str(), TypeFromEditor(item.type), -1);
+    }
+    const std::optional<std::string> primary = link.GetPrimaryDirectory();
+    if (primary && IsUsableEditorPath(*primary))
+        document.SetPrimaryDirectory(primary->c_str());
+    if (!link.IsLinked()) {
+        AfterDocumentChange();
+        return false;
+    }
+    if (IsUsableEditorPath(*project)) {
+        document.SetPathName(*project);
+        document.SetActive();
+    } else {
+        // An editor without a project file: its project becomes an untitled one, kept
+        // modified, so that nothing is written until the user saves it under a name.
+        document.ClearPathName();
+        document.SetModifiedFlag(true);
+    }
+    AfterDocumentChange();
+    return link.IsLinked();
+}
+
+bool CQuondelApp::IsEditorAlive()
+{
+    return m_pEditor && m_pEditor->IsEditorAlive();
+}
+
+void CQuondelApp::OnEditorDropped()
+{
+    // Inside the call that failed: the link object stays until the event loop turns.
+    if (!m_pEditor)
+        return;
+    m_droppedEditors.push_back(std::move(m_pEditor));
+    QTimer::singleShot(0, this, [this] { m_droppedEditors.clear(); });
+}
+
+void CQuondelApp::DropEditor()
+{
+    OnEditorDropped();
 }
 
 void CQuondelApp::CreateMainWindow()
@@ -124,6 +378,7 @@ void CQuondelApp::CreateMainWindow()
     hooks.noActiveProject = [this] { return m_bNoActiveProject; };
     hooks.clearNoActiveProject = [this] { m_bNoActiveProject = false; };
     hooks.updated = [this] { AfterDocumentChange(); };
+    hooks.connectEditor = [this] { ConnectEditor(); };
     m_pView = new CQuondelView(m_pDocument.get(), *m_services.prompt, *m_services.directoryChooser, hooks,
                                m_pFrame.get());
     m_pFrame->setCentralWidget(m_pView);
@@ -192,8 +447,9 @@ void CQuondelApp::AfterDocumentChange()
 
 bool CQuondelApp::EditorHasOpenWindows()
 {
-    IEditorLink *link = EditorLink();
-    return link && link->IsEditorAlive() && link->EditorHasOpenWindows();
+    if (!ConnectEditor())
+        return false;
+    return m_pEditor && m_pEditor->EditorHasOpenWindows();
 }
 
 // Commands -----------------------------------------------------------------------------

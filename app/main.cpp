@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
         args.emplace_back(argv[i]);
 
     CQuondelApp quondel;
+    // This program is the one a client of Korvalent.Document and the desktop start.
+    quondel.SetProgramToRegister(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
     const int status = QApplication::exec();

@@ -22,6 +22,7 @@
 #include "framework/core/settingsstore.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cquondeldoc.h"
+#include "tests/app/appbus.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
 #include "view/commandids.h"
 #include "view/cquondelview.h"
@@ -51,6 +52,7 @@ private:
     CQtScriptedPrompt m_prompt;
     CRecordingHelp m_help;
     QString m_oldCwd;
+    AppTestBus m_bus; // the program serves its document on the session bus
 
     std::string Path(const char *name) const { return m_dir->filePath(QLatin1String(name)).toStdString(); }
 
@@ -87,6 +89,9 @@ private:
     }
 
 private slots:
+    void initTestCase() { QVERIFY2(m_bus.Start(), m_bus.Error().c_str()); }
+    void cleanupTestCase() { m_bus.Stop(); }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();

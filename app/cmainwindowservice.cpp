@@ -1,0 +1,12 @@
+#include "app/cmainwindowservice.h"
+
+#include "app/instancehandover.h"
+
+void CMainWindowService::Activate(const QString &token)
+{
+    bool printable = token.size() <= kMaxActivationToken;
+    for (const QChar c : token)
+        printable = printable && c.unicode() > 0x20 && c.unicode() < 0x7f;
+    if (m_activate)
+        m_activate(printable ? token : QString());
+}

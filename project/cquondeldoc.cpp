@@ -395,7 +395,8 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
         return false;
     m_strPrimaryDirectory = std::move(directory);
     m_libraries.UpdateImages();
-    UpdateAllViews();
+    // The views are told once the open is complete (OpenDocumentFile): drawing the tree
+    // here too would test every library on disk a second time.
     return true;
 }
 

@@ -119,6 +119,24 @@ TEST_F(QuondelDoc, NewFindsTheProjectListInATdirDirectory)
     EXPECT_EQ(m_doc.GetProjectList(), m_box / "t2/vf/project.lst");
 }
 
+TEST_F(QuondelDoc, AnOpenTellsTheViewsOnceItIsComplete)
+{
+    const std::string project = ProjectFile("p.kpj", m_box.Root(), {{"/a", 0}, {"/b", 1}});
+    struct TitleView : CountingView {
+        void OnUpdate(CDocument &document) override
+        {
+            CountingView::OnUpdate(document);
+            titles.push_back(document.GetTitle());
+        }
+        std::vector<std::string> titles;
+    } view;
+    m_doc.AddView(&view);
+    ASSERT_TRUE(m_doc.OpenDocumentFile(project.c_str()));
+    EXPECT_EQ(view.titles, std::vector<std::string>{"p.kpj"});
+    EXPECT_EQ(Listed(), (Paths{"/a", "/b"}));
+    m_doc.RemoveView(&view);
+}
+
 TEST_F(QuondelDoc, NewAsksBeforeClearingLibraries)
 {
     const std::string project = ProjectFile("p.kpj", m_box.Root(), {{"/a", 0}, {"/b", 1}});

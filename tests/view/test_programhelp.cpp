@@ -1,0 +1,69 @@
+// The program's help: quondel.html is placed in data/ of the build tree and found there
+// along TDIR, as tools/run.sh sets it, by the help service that Help Topics and F1 use.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/cmainframe.h"
+#include "framework/widgets/cqthelpservice.h"
+#include "tests/qtsupport/qtscriptedprompt.h"
+
+class TestProgramHelp : public QObject {
+    Q_OBJECT
+
+private:
+    // build/tests/view/<test> -> build/data
+    static QString BuildDataDir() { return QDir(QCoreApplication::applicationDirPath() + "/../../data").canonicalPath(); }
+
+private slots:
+    void helpIsFoundAlongTdirInTheBuildsDataDirectory()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString data = BuildDataDir();
+        QVERIFY2(QFile::exists(data + "/quondel.html"), qPrintable(data));
+        // The build's directory first, a TDIR the user had after it; the current directory
+        // holds no help of its own.
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        qputenv("TDIR", (data + ";/nonexistent/suite").toLocal8Bit());
+        // A viewer on PATH, never run: the starter below only records.
+        QVERIFY(QDir(elsewhere.path()).mkdir("bin"));
+        QFile viewer(elsewhere.path() + "/bin/xdg-open");
+        QVERIFY(viewer.open(QIODevice::WriteOnly));
+        viewer.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        viewer.close();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", (elsewhere.path() + "/bin").toLocal8Bit());
+
+        CQtScriptedPrompt prompt;
+        std::vector<std::string> started;
+        CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args) {
+            started.insert(started.end(), args.begin(), args.end());
+            return true;
+        });
+        QVERIFY(help.ShowHelp(CMainFrame::kProgramHelpFile, HelpCommand::Contents));
+        QCOMPARE(started, std::vector<std::string>{(data + "/quondel.html").toStdString()});
+        qunsetenv("TDIR");
+        qputenv("PATH", path);
+    }
+
+    void helpCoversTheProgramsTopics()
+    {
+        QFile file(BuildDataDir() + "/quondel.html");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY(html.contains("<title>Korvalent Project Manager Help</title>"));
+        for (const char *topic : {"id=\"projects\"", "id=\"primary\"", "id=\"tree\"", "id=\"active\"",
+                                  "id=\"plotvane\"", "id=\"keys\"", "id=\"quondelctl\""})
+            QVERIFY2(html.contains(QLatin1String(topic)), topic);
+    }
+};
+
+QTEST_MAIN(TestProgramHelp)
+#include "test_programhelp.moc"

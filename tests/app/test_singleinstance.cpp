@@ -200,9 +200,14 @@ private slots:
         auto quondel = StartQuondel({});
         QVERIFY(quondel);
         const QString service = QPath("data/dbus-1/services/Korvalent.Document.service");
+        // Written just after the name is taken.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(service), 10000);
-        QVERIFY(QFile::exists(QPath("data/applications/quondel.desktop")));
-        QVERIFY(QFile::exists(QPath("data/mime/packages/quondel.xml")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QPath("data/applications/quondel.desktop")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QPath("data/mime/packages/quondel.xml")), 10000);
+        QFile written(service);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains(QByteArray("Exec='") + QUONDEL_BINARY + "' -Automation\n"));
+        written.close();
         quondel->Stop();
         QVERIFY(WaitForBusName(kDocument, false, 10000));
 

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -250,6 +251,10 @@ void CMainFrame::CreateStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     bar->setAccessibleName(tr("Status Bar"));
+    if (auto *grip = bar->findChild<QSizeGrip *>()) {
+        grip->setObjectName(QStringLiteral("sizeGrip"));
+        grip->setAccessibleName(tr("Size Grip"));
+    }
     m_pMessage = new QLabel(tr("Ready"), bar);
     m_pMessage->setObjectName(QStringLiteral("statusMessage"));
     m_pMessage->setAccessibleName(tr("Status"));

@@ -10,15 +10,23 @@
 CPrimaryDirBar::CPrimaryDirBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("primaryDirectoryBar"));
-    m_pLabel = new QLabel(tr("Primary Directory:"), this);
+    setAccessibleName(tr("Primary Directory Bar"));
+    // Alt+D reaches the field through its label, Alt+B the button.
+    m_pLabel = new QLabel(tr("Primary &Directory:"), this);
     m_pLabel->setObjectName(QStringLiteral("primaryDirectoryLabel"));
+    const QString name = m_pLabel->text().remove(QLatin1Char('&')).remove(QLatin1Char(':'));
+    m_pLabel->setAccessibleName(name);
     m_pField = new QLineEdit(this);
     m_pField->setObjectName(QStringLiteral("primaryDirectoryField"));
-    m_pField->setAccessibleName(tr("Primary Directory:").remove(QLatin1Char(':')));
+    m_pField->setAccessibleName(name);
+    m_pField->setStatusTip(tr("The directory where the project's own schematics and symbols are written"));
+    m_pField->setToolTip(m_pField->statusTip());
     m_pLabel->setBuddy(m_pField);
     m_pBrowse = new QPushButton(tr("&Browse..."), this);
     m_pBrowse->setObjectName(QStringLiteral("browseButton"));
-    m_pBrowse->setAccessibleName(tr("Browse..."));
+    m_pBrowse->setAccessibleName(m_pBrowse->text().remove(QLatin1Char('&')));
+    m_pBrowse->setStatusTip(tr("Choose the primary directory"));
+    m_pBrowse->setToolTip(m_pBrowse->statusTip());
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);

@@ -201,6 +201,13 @@ private slots:
         }
         QCOMPARE(frame.ToolBar()->objectName(), QStringLiteral("toolBar"));
         QCOMPARE(frame.ToolBar()->accessibleName(), QStringLiteral("Toolbar"));
+
+        // The status bar's panes and its size grip too.
+        for (QWidget *pane : frame.statusBar()->findChildren<QWidget *>()) {
+            const char *kind = pane->metaObject()->className();
+            QVERIFY2(!pane->objectName().isEmpty(), kind);
+            QVERIFY2(!pane->accessibleName().isEmpty(), kind);
+        }
     }
 
     void programPromptsGiveStatusTextAndTooltip()
@@ -434,6 +441,9 @@ private slots:
         QCOMPARE(frame.Action(kCmdFileNew)->text(), QStringLiteral("&Neu\tStrg+N"));
         QCOMPARE(frame.Action(kCmdLibraries)->text(), QStringLiteral("&Bibliotheken...\tEinfg"));
         QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Bereit"));
+        // The prompts too: the status text and the tooltip.
+        QCOMPARE(frame.Action(kCmdFileOpen)->statusTip(), QStringLiteral("Ein vorhandenes Projekt öffnen"));
+        QCOMPARE(frame.Action(kCmdFileOpen)->toolTip(), QStringLiteral("Öffnen"));
         // The accelerators stay those of the program.
         QVERIFY(frame.Action(kCmdFileNew)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_N)));
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -115,6 +116,36 @@ private slots:
         QCOMPARE(tree.GetItemText(second), Path("r"));
         m_document->SetPrimaryDirectory(Path("other").c_str());
         QCOMPARE(view.Bar()->Field()->text().toStdString(), Path("other"));
+    }
+
+    void everyControlHasAnObjectNameAnAccessibleNameAndAKey()
+    {
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        QList<QWidget *> controls{view.Bar()};
+        for (QWidget *w : view.findChildren<QWidget *>()) {
+            if (qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QPushButton *>(w)
+                || qobject_cast<CTreeComponent *>(w))
+                controls.append(w);
+        }
+        QCOMPARE(controls.size(), 5);
+        for (QWidget *control : controls) {
+            const char *kind = control->metaObject()->className();
+            QVERIFY2(!control->objectName().isEmpty(), kind);
+            QVERIFY2(!control->accessibleName().isEmpty(), kind);
+            QVERIFY2(!control->accessibleName().contains(QLatin1Char('&')), kind);
+        }
+        QVERIFY(!view.Bar()->Field()->toolTip().isEmpty());
+        QVERIFY(!view.Bar()->BrowseButton()->toolTip().isEmpty());
+
+        // Alt+D, the label's key, reaches the field.
+        QMainWindow frame;
+        auto *shown = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, &frame);
+        frame.setCentralWidget(shown);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        shown->Tree().Component()->setFocus();
+        QTest::keyClick(&frame, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([shown] { return shown->Bar()->Field()->hasFocus(); }));
     }
 
     void leavingTheFieldCommitsTheTrimmedDirectory()

@@ -6,54 +6,89 @@
 // caller's output as it was and outputs may be the same buffers as inputs.
 #include <kvlib/kvpath.h>
 #include <kvlib/kvfile.h>
-#include <kvlib/kvstr.h>
 
 #include "kvpathint.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
 
-// A trimmed managed copy of an optional input.
-class TrimmedCopy {
-public:
-    explicit TrimmedCopy(const char *s) : text_(s ? kvStrTrimDup(s) : nullptr) {}
-    ~TrimmedCopy()
-    {
-        if (text_)
-            kvStrFree(text_);
-    }
-    TrimmedCopy(const TrimmedCopy &) = delete;
-    TrimmedCopy &operator=(const TrimmedCopy &) = delete;
-
-    bool present() const { return text_ != nullptr; }
-    const char *str() const { return text_ ? text_ : ""; }
-    std::size_t length() const { return std::strlen(str()); }
-
-private:
-    char *text_;
+// A part of a path with white space trimmed from both ends, as a view into the caller's
+// text: no copy is made, so a part that needs no trimming costs nothing.
+struct Part {
+    const char *text = "";
+    std::size_t length = 0;
 };
+
+bool isSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+Part trimmed(const char *s, std::size_t n)
+{
+    while (n > 0 && isSpace(*s)) {
+        ++s;
+        --n;
+    }
+    while (n > 0 && isSpace(s[n - 1]))
+        --n;
+    return {s, n};
+}
+
+Part trimmed(const char *s)
+{
+    return s ? trimmed(s, std::strlen(s)) : Part{};
+}
+
+// Composes drive, directory, name and extension as kvPathMake does, into a buffer of
+// kvPathBufSize bytes; extPresent counts the extension's dot even when none is written.
+// Returns the length, or kvPathMax + 1 when the result would be too long.
+std::size_t compose(char *out, Part d, Part di, Part b, Part e, bool extPresent)
+{
+    bool colon = d.length > 0 && !(d.length > 1 && d.text[1] == ':');
+    bool separator = di.length > 0 && di.text[di.length - 1] != '/';
+    std::size_t count = d.length + di.length + b.length + (colon ? 1 : 0) + (separator ? 1 : 0);
+    if (extPresent)
+        count += e.length + 1;
+    if (count > kvPathMax)
+        return kvPathMax + 1;
+
+    char *p = out;
+    auto put = [&p](const char *s, std::size_t n) {
+        std::memcpy(p, s, n);
+        p += n;
+    };
+    put(d.text, d.length);
+    if (colon)
+        *p++ = ':';
+    put(di.text, di.length);
+    if (separator)
+        *p++ = '/';
+    put(b.text, b.length);
+    if (b.length > 0 && e.length > 0) {
+        *p++ = '.';
+        put(e.text, e.length);
+    }
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
+}
 
 bool isSeparator(char c)
 {
     return c == '/' || c == '\\';
 }
 
-// Appends one character to a string held in a buffer of kvPathBufSize bytes.
-bool appendChar(char *s, char c)
-{
-    std::size_t n = std::strlen(s);
-    if (n + 1 > kvPathMax)
-        return false;
-    s[n] = c;
-    s[n + 1] = '\0';
-    return true;
-}
-
 // Resolves "." and ".." in an absolute path; ".." at the root stays at the root.
 // out holds at least as many bytes as the path.
 void resolveDots(const char *path, char *out)
 {
+    // Without an empty, "." or ".." component the path stays as it is.
+    if (path[0] == '/' && !std::strstr(path, "//") && !std::strstr(path, "/.")) {
+        std::strcpy(out, path);
+        return;
+    }
     std::size_t n = 0;
     const char *p = path;
     while (*p) {
@@ -90,23 +125,46 @@ bool endsInDotComponent(const char *path)
 
 } // namespace
 
+// The split of kvPathSplit and the composition of kvPathMake in one pass over the path,
+// with the parts trimmed in place rather than copied.
 int kvPathRecompose(const char *path, char *out)
 {
-    char dir[kvPathBufSize], base[kvPathBufSize], ext[kvPathBufSize];
-    if (kvPathSplit(path, nullptr, dir, base, ext) != kvOk)
+    if (!path)
         return kvBadArg;
+    std::size_t len = strnlen(path, kvPathMax + 1);
+    if (len > kvPathMax)
+        return kvBadArg;
+    const auto *slash = static_cast<const char *>(memrchr(path, '/', len));
+    std::size_t dirLen = slash ? static_cast<std::size_t>(slash - path) + 1 : 0;
+    const char *name = path + dirLen;
+    std::size_t nameLen = len - dirLen;
+    std::size_t baseLen = nameLen;
+    bool dotName = (nameLen == 1 && name[0] == '.') ||
+                   (nameLen == 2 && name[0] == '.' && name[1] == '.');
+    if (!dotName) {
+        const auto *dot = static_cast<const char *>(memrchr(name, '.', nameLen));
+        if (dot && dot != name) // a leading dot (.profile) starts no extension
+            baseLen = static_cast<std::size_t>(dot - name);
+    }
+    std::size_t extStart = baseLen < nameLen ? baseLen + 1 : nameLen;
     // An empty extension goes in as absent: it would count a dot that is never written.
+    bool extPresent = extStart < nameLen;
+
     char composed[kvPathBufSize];
-    if (kvPathMake(composed, nullptr, dir, base, ext[0] ? ext : nullptr) != kvOk)
+    std::size_t n = compose(composed, Part{}, trimmed(path, dirLen), trimmed(name, baseLen),
+                            extPresent ? trimmed(name + extStart, nameLen - extStart) : Part{},
+                            extPresent);
+    if (n > kvPathMax)
         return kvBadArg;
     // The split took the dot of an empty extension off the name; put it back.
-    const char *name = path + std::strlen(dir);
-    if (!ext[0] && kvPathEndsWith(name, '.') && std::strcmp(base, name) != 0 && composed[0] &&
-        !kvPathEndsWith(composed, '/')) {
-        if (!appendChar(composed, '.'))
+    if (!extPresent && nameLen > 0 && name[nameLen - 1] == '.' && baseLen != nameLen && n > 0 &&
+        composed[n - 1] != '/') {
+        if (n + 1 > kvPathMax)
             return kvBadArg;
+        composed[n++] = '.';
+        composed[n] = '\0';
     }
-    std::strcpy(out, composed);
+    std::memcpy(out, composed, n + 1);
     return kvOk;
 }
 
@@ -114,33 +172,13 @@ int kvPathMake(char *out, const char *drive, const char *dir, const char *base, 
 {
     if (!out)
         return kvBadArg;
-    TrimmedCopy d(drive), di(dir), b(base), e(ext);
-    bool colon = d.length() > 0 && d.str()[1] != ':';
-    bool separator = di.length() > 0 && !kvPathEndsWith(di.str(), '/');
-    std::size_t count = d.length() + di.length() + b.length() + (colon ? 1 : 0) + (separator ? 1 : 0);
-    if (e.present())
-        count += e.length() + 1; // counted even when no dot is written
-    if (count > kvPathMax)
+    // Composed in a local buffer first: out may be one of the inputs.
+    char composed[kvPathBufSize];
+    std::size_t n = compose(composed, trimmed(drive), trimmed(dir), trimmed(base), trimmed(ext),
+                            ext != nullptr);
+    if (n > kvPathMax)
         return kvBadArg;
-
-    char *p = out;
-    auto put = [&p](const char *s) {
-        std::size_t n = std::strlen(s);
-        std::memcpy(p, s, n);
-        p += n;
-    };
-    put(d.str());
-    if (colon)
-        put(":");
-    put(di.str());
-    if (separator)
-        put("/");
-    put(b.str());
-    if (b.length() > 0 && e.length() > 0) {
-        put(".");
-        put(e.str());
-    }
-    *p = '\0';
+    std::memcpy(out, composed, n + 1);
     return kvOk;
 }
 
@@ -210,6 +248,14 @@ int kvPathNormalize(const char *path, char *out)
 {
     if (!path || !out)
         return kvBadArg;
+    // Most paths have nothing to change: one scan, then a single copy.
+    std::size_t len = std::strlen(path);
+    if (!std::memchr(path, '\\', len) && !memmem(path, len, "//", 2)) {
+        if (len > kvPathMax)
+            return kvBadArg;
+        std::memmove(out, path, len + 1);
+        return kvOk;
+    }
     char buf[kvPathBufSize];
     std::size_t n = 0;
     for (const char *p = path; *p; ++p) {
@@ -256,7 +302,8 @@ int kvPathFull(const char *path, char *out)
     if (kvPathRecompose(expanded, relative) != kvOk)
         return kvBadArg;
 
-    char base[kvPathBufSize] = "";
+    char base[kvPathBufSize];
+    base[0] = '\0';
     if (relative[0] != '/') {
         if (kvGetCwd(base) != kvOk)
             return kvNotFound;

@@ -195,6 +195,22 @@ private slots:
         QVERIFY(!QFile::exists(QPath("data/dbus-1/services/Korvalent.Document.service")));
     }
 
+    void aHandOverGivesAnAutomationStartToTheUser()
+    {
+        auto quondel = StartQuondel({"-Automation"});
+        QVERIFY(quondel);
+        const std::string file = MakeProject("byhand.kpj");
+        BusChild second(QStringLiteral(QUONDEL_BINARY), {QString::fromStdString(file)});
+        QVERIFY(second.Start());
+        QVERIFY(second.WaitForExit(20000));
+        QCOMPARE(second.ExitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ActiveProject(), QString::fromStdString(file), 20000);
+        // The second start has left the bus, but the project it opened stays with the user.
+        QTest::qWait(300);
+        QVERIFY(quondel->IsRunning());
+        quondel->Stop();
+    }
+
     void aNormalStartRegistersAndTheBusStartsItForAClient()
     {
         auto quondel = StartQuondel({});

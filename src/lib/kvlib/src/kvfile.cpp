@@ -70,7 +70,9 @@ int kvFileTest(const char *path, int kind)
 
     // The object's absolute path: its directory made absolute, then its name.
     char relative[kvPathBufSize];
-    if (kvPathRecompose(path, relative) != kvOk)
+    if (std::size_t len = kvPathPlainLength(path))
+        std::memcpy(relative, path, len + 1);
+    else if (kvPathRecompose(path, relative) != kvOk)
         return kvBadArg;
     const char *slash = std::strrchr(relative, '/');
     const char *name = slash ? slash + 1 : relative;

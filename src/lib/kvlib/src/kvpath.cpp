@@ -80,6 +80,39 @@ bool isSeparator(char c)
     return c == '/' || c == '\\';
 }
 
+} // namespace
+
+std::size_t kvPathPlainLength(const char *path)
+{
+    if (path[0] != '/')
+        return 0;
+    std::size_t lastSlash = 0, len = 0;
+    for (; path[len]; ++len) {
+        char c = path[len];
+        if (c == '\\' || len == kvPathMax)
+            return 0;
+        if (c == '/') {
+            if (path[len + 1] == '/' || path[len + 1] == '.')
+                return 0;
+            lastSlash = len;
+        }
+    }
+    // The name cannot start with a dot (no "/." above), so its base is never empty.
+    const char *name = path + lastSlash + 1;
+    std::size_t nameLen = len - lastSlash - 1;
+    if (nameLen == 0)
+        return len;
+    const auto *dot = static_cast<const char *>(memrchr(name, '.', nameLen));
+    std::size_t baseLen = dot ? static_cast<std::size_t>(dot - name) : nameLen;
+    if (isSpace(name[0]) || isSpace(name[baseLen - 1]))
+        return 0;
+    if (dot && baseLen + 1 < nameLen && (isSpace(dot[1]) || isSpace(name[nameLen - 1])))
+        return 0;
+    return len;
+}
+
+namespace {
+
 // Resolves "." and ".." in an absolute path; ".." at the root stays at the root.
 // out holds at least as many bytes as the path.
 void resolveDots(const char *path, char *out)
@@ -274,6 +307,11 @@ int kvPathFull(const char *path, char *out)
 {
     if (!path || !out)
         return kvBadArg;
+    // A plain absolute path is its own full form.
+    if (std::size_t len = kvPathPlainLength(path)) {
+        std::memmove(out, path, len + 1);
+        return kvOk;
+    }
     char norm[kvPathBufSize];
     if (kvPathNormalize(path, norm) != kvOk)
         return kvBadArg;

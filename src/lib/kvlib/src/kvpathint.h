@@ -9,6 +9,12 @@
 // which kvPathMake alone would shorten). Returns kvOk or kvBadArg.
 int kvPathRecompose(const char *path, char *out);
 
+// The length of a path that every step of making it full leaves as it is, or 0: absolute,
+// at most kvPathMax characters, no '\\', no empty, "." or ".." component nor any other name
+// starting with a dot, and no white space at either end of its name or extension. For such a
+// path kvPathRecompose and kvPathFull both give the path itself.
+std::size_t kvPathPlainLength(const char *path);
+
 inline bool kvPathEndsWith(const char *s, char c)
 {
     std::size_t n = std::strlen(s);

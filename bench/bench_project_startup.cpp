@@ -1,6 +1,7 @@
 // Start-up of the program with a project of 1,000 libraries until its main window has
 // been shown, against a bare Qt Widgets program that shows an empty main window (the
-// baseline), both started as processes on the offscreen platform in the same run.
+// baseline) and against the same window furnished with menus, toolbar, status bar and a
+// 1,000-row tree, all started as processes on the offscreen platform in the same run.
 // Wall-clock time per start; the peak resident memory of the last start of each is
 // reported as the counter peak_rss_kib.
 //
@@ -109,6 +110,13 @@ void BM_BareWindow_Baseline(benchmark::State &state)
     Run(state, "bare-window-probe", {});
 }
 
+// A second baseline: the same window with a menu bar, a toolbar, a status bar and a tree of
+// 1,000 rows, built from Qt alone (what loading fonts and laying out text costs anyway).
+void BM_FurnishedWindow_Baseline(benchmark::State &state)
+{
+    Run(state, "bare-window-probe", {"furnished"});
+}
+
 void BM_QuondelStartup_1000Libraries(benchmark::State &state)
 {
     Prepare();
@@ -125,6 +133,7 @@ void BM_QuondelPlainStartup_1000Libraries(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BareWindow_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FurnishedWindow_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_QuondelStartup_1000Libraries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_QuondelPlainStartup_1000Libraries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -120,8 +120,8 @@ void kvStrInit()
     kvOnExitSetOrder(exitRoutine(&kvStrBufFree), 90);
 }
 
-// n counts the terminator.
-char *allocString(size_t n)
+// n counts the terminator. The general path: kvStrAlloc handles a reused small block itself.
+__attribute__((noinline)) char *allocString(size_t n)
 {
     if (strMode == StrMode::Undecided)
         kvStrInit();
@@ -153,11 +153,21 @@ char *copyOf(const char *s, size_t length)
 // A negative size is served as 0.
 char *kvStrAlloc(int n)
 {
+    // The common case first, with nothing to set up: a small string whose free list has a
+    // block. Everything else, from the first call on, goes the general way.
+    if (strMode == StrMode::Normal && n >= 2 && n <= smallMax - 1) {
+        int size = n + 1 < smallMin ? smallMin : n + 1;
+        if (char *block = popFree(size)) {
+            block[0] = static_cast<char>(size);
+            return block + 1;
+        }
+    }
     return allocString(n < 0 ? 0 : static_cast<size_t>(n));
 }
 
-// An absent string is ignored.
-void kvStrFree(char *s)
+namespace {
+
+__attribute__((noinline)) void freeString(char *s)
 {
     if (strMode == StrMode::Undecided)
         kvStrInit();
@@ -175,6 +185,22 @@ void kvStrFree(char *s)
         kvMemFree(block);
     else
         pushFree(block, header);
+}
+
+} // namespace
+
+// An absent string is ignored.
+void kvStrFree(char *s)
+{
+    // A small string goes straight back to its free list.
+    if (strMode == StrMode::Normal && s) {
+        int header = static_cast<unsigned char>(s[-1]);
+        if (header >= smallMin) {
+            pushFree(s - 1, header);
+            return;
+        }
+    }
+    freeString(s);
 }
 
 char *kvStrDup(const char *s)

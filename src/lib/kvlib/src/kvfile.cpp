@@ -185,6 +185,11 @@ int kvFileCopy(const char *src, const char *dst)
         std::fclose(in);
         return kvNotFound;
     }
+    // ksXfer moves whole blocks: without stream buffers each block is one read and one write
+    // straight between the files and its own buffer, never copied through stdio's.
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    posix_fadvise(fileno(in), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     int rc = ksXfer(in, out);
     // ksXfer ends quietly at a read error; an incomplete copy is not a copy.

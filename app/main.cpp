@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/cquondelapp.h"
+#include "app/librarymessages.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
+    InstallLibraryMessageBoxes();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

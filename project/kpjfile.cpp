@@ -129,8 +129,8 @@ public:
     }
 
     // entry is the library the string belongs to, or kNoEntry for the primary directory;
-    // both only name the string in a message.
-    std::string String(uint32_t entry, const char *field)
+    // both only name the string in a message. The view is into the file's bytes.
+    std::string_view String(uint32_t entry, const char *field)
     {
         const size_t start = m_pos;
         uint32_t n = U8();
@@ -152,7 +152,7 @@ public:
                  " remain");
             return {};
         }
-        return std::string(Bytes(n));
+        return Bytes(n);
     }
 
 private:
@@ -259,8 +259,8 @@ bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &prim
         entries.reserve(count);
     for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         ReadClassTag(in, i);
-        std::string path = in.String(i, "path");
-        std::string alias = in.String(i, "alias");
+        const std::string_view path = in.String(i, "path");
+        const std::string_view alias = in.String(i, "alias");
         const int32_t type = static_cast<int32_t>(in.U32());
         if (in.Failed())
             break;
@@ -269,12 +269,12 @@ bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &prim
         else if (!CPlotvaneLibrary::IsCleanText(alias))
             in.Fail(Field(i, "alias holds a line break or another control character"));
         auto entry = std::make_unique<CPlotvaneLibrary>();
-        entry->SetPath(std::move(path));
-        entry->SetAlias(std::move(alias));
+        entry->SetPath(std::string(path));
+        entry->SetAlias(std::string(alias));
         entry->SetType(type);
         entries.push_back(std::move(entry));
     }
-    std::string directory = in.String(kNoEntry, "the primary directory");
+    const std::string_view directory = in.String(kNoEntry, "the primary directory");
     if (!in.Failed() && !CPlotvaneLibrary::IsCleanText(directory))
         in.Fail("the primary directory holds a line break or another control character");
     if (!in.Failed() && in.Remaining() != 0)
@@ -287,6 +287,6 @@ bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &prim
         return false;
     }
     libraries.Adopt(std::move(entries));
-    primaryDirectory = std::move(directory);
+    primaryDirectory.assign(directory);
     return true;
 }

@@ -30,25 +30,13 @@
 #include "framework/core/ihelpservice.h"
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
+#include "tests/app/apptesthome.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
 #include "tests/support/buschild.h"
 #include "view/commandids.h"
 #include "view/cquondelview.h"
 
 namespace {
-
-std::string Joined(const std::vector<std::string> &lines)
-{
-    std::string all;
-    for (const std::string &line : lines)
-        all += line + "\n";
-    return all;
-}
-
-class CQuietHelp : public IHelpService {
-public:
-    bool ShowHelp(const std::string &, HelpCommand) override { return true; }
-};
 
 // A scripted prompt that runs a hook before each message (as a modal box lets events
 // through, which may activate the window again).
@@ -193,13 +181,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_oldCwd = QDir::currentPath();
-        QDir::setCurrent(m_dir->path());
-        qputenv("HOME", m_dir->filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath("config").toUtf8());
-        qputenv("XDG_DATA_HOME", m_dir->filePath("data").toUtf8());
-        qunsetenv("TDIR");
-        kvTdirReset();
+        m_oldCwd = EnterScratchHome(*m_dir);
         m_prompt = CHookedPrompt();
         m_sim = Sim();
     }

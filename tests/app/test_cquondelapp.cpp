@@ -23,26 +23,10 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
+#include "tests/app/apptesthome.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
 #include "view/commandids.h"
 #include "view/cquondelview.h"
-
-namespace {
-
-std::string Joined(const std::vector<std::string> &lines)
-{
-    std::string all;
-    for (const std::string &line : lines)
-        all += line + "\n";
-    return all;
-}
-
-class CRecordingHelp : public IHelpService {
-public:
-    bool ShowHelp(const std::string &, HelpCommand) override { return true; }
-};
-
-} // namespace
 
 class TestQuondelApp : public QObject {
     Q_OBJECT
@@ -50,7 +34,7 @@ class TestQuondelApp : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     CQtScriptedPrompt m_prompt;
-    CRecordingHelp m_help;
+    CQuietHelp m_help;
     QString m_oldCwd;
     AppTestBus m_bus; // the program serves its document on the session bus
 
@@ -96,12 +80,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_oldCwd = QDir::currentPath();
-        QDir::setCurrent(m_dir->path());
-        qputenv("HOME", m_dir->filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath("config").toUtf8());
-        qunsetenv("TDIR");
-        kvTdirReset();
+        m_oldCwd = EnterScratchHome(*m_dir);
         m_prompt = CQtScriptedPrompt();
     }
 

@@ -25,17 +25,13 @@
 #include "project/cquondeldoc.h"
 #include "suite/ctarnwickoffice.h"
 #include "tests/app/appbus.h"
+#include "tests/app/apptesthome.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
 #include "tests/support/buschild.h"
 
 namespace {
 
 const QString kDocument = QLatin1String(CDocumentAutomation::kService);
-
-class CQuietHelp : public IHelpService {
-public:
-    bool ShowHelp(const std::string &, HelpCommand) override { return true; }
-};
 
 // A call to the running instance's document from a connection of its own, which is then
 // closed (as an outside client that ends).
@@ -110,15 +106,8 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_oldCwd = QDir::currentPath();
-        QDir::setCurrent(m_dir->path());
-        // The children inherit these.
-        qputenv("HOME", m_dir->filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath("config").toUtf8());
-        qputenv("XDG_DATA_HOME", m_dir->filePath("data").toUtf8());
+        m_oldCwd = EnterScratchHome(*m_dir); // the children inherit it
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        qunsetenv("TDIR");
-        kvTdirReset();
     }
 
     void cleanup()

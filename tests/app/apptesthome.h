@@ -1,0 +1,42 @@
+#pragma once
+// What the application's tests share besides their bus: a scratch home for each test
+// function, the joined texts of a scripted prompt's failures, and a help service that shows
+// nothing.
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include <kvlib/kvtdir.h>
+
+#include "framework/core/ihelpservice.h"
+
+// Makes dir the current directory and the home of the test (and of the programs it starts):
+// HOME, XDG_CONFIG_HOME and XDG_DATA_HOME inside it, no TDIR. Returns the directory that was
+// current, to go back to in cleanup().
+inline QString EnterScratchHome(const QTemporaryDir &dir)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    qputenv("HOME", dir.filePath("home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    qunsetenv("TDIR");
+    kvTdirReset();
+    return previous;
+}
+
+inline std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (const std::string &line : lines)
+        all += line + "\n";
+    return all;
+}
+
+class CQuietHelp : public IHelpService {
+public:
+    bool ShowHelp(const std::string &, HelpCommand) override { return true; }
+};

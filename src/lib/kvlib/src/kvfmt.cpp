@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -28,11 +29,11 @@ constexpr std::size_t kNumberSize = 2 * kvFmtMaxWidth + 512;
 // library's message file.
 [[noreturn]] void raiseInvalidFormat(const char *format)
 {
-    // The format may live in a buffer that building the message reuses: copy it first.
-    char *copy = kvStrDup(format);
+    // The format may live in a buffer that building the message reuses: copy it first. The
+    // copy is released also when opening the message file raises an error of its own.
+    const std::unique_ptr<char, void (*)(char *)> copy(kvStrDup(format), kvStrFree);
     kvErrT *e = kvErrBuild(kvErrRoutineContext("kvSprintf"), kvMsgLibFile(), KVLIB_E_FMT_INVALID,
-                           copy);
-    kvStrFree(copy);
+                           copy.get());
     kvErrThrow(kvErrClassData, e);
 }
 

@@ -12,10 +12,6 @@
 #include <cstring>
 #include <string>
 
-#define KV_ARGS8(x) x, x, x, x, x, x, x, x
-#define KV_ARGS64(x) KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), \
-                     KV_ARGS8(x), KV_ARGS8(x)
-
 namespace {
 
 using fuzz::check;

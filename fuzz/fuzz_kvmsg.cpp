@@ -19,10 +19,6 @@
 #include <string>
 #include <unistd.h>
 
-#define KV_ARGS8(x) x, x, x, x, x, x, x, x
-#define KV_ARGS64(x) KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), \
-                     KV_ARGS8(x), KV_ARGS8(x)
-
 namespace {
 
 using fuzz::check;

@@ -4,6 +4,11 @@
 
 #include <kvlib/kverr.h>
 
+// The same argument 64 times: enough for any format the formatter fuzzers let through.
+#define KV_ARGS8(x) x, x, x, x, x, x, x, x
+#define KV_ARGS64(x) KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), KV_ARGS8(x), \
+                     KV_ARGS8(x), KV_ARGS8(x)
+
 namespace fuzz {
 
 inline void check(bool condition)

@@ -468,7 +468,11 @@ bool CQuondelApp::SaveModified()
         m_pDocument->GetPathName().empty() ? m_pDocument->GetTitle() : m_pDocument->GetPathName();
     switch (m_services.prompt->Message(Replaced("Save changes to %s?", "%s", name), PromptIcon::Exclamation,
                                        PromptButtons::YesNoCancel)) {
-    case PromptAnswer::Yes: return m_pDocument->OnFileSave();
+    case PromptAnswer::Yes:
+        // Go on once the changes are in the file, even when the project could not be made
+        // active afterwards (that failure has been shown).
+        m_pDocument->OnFileSave();
+        return !m_pDocument->IsModified();
     case PromptAnswer::No: return true;
     default: return false;
     }

@@ -28,6 +28,7 @@ const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidA
 const QString kUnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
 const QString kUnknownProperty = QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty");
 const QString kUnknownInterface = QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface");
+const QString kFailed = QStringLiteral("org.freedesktop.DBus.Error.Failed");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kPropertyName = QStringLiteral("PrimaryDirectory");
 
@@ -417,7 +418,12 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
         return {};
     }
     case idSetActive:
-        m_doc.SetActive();
+        m_doc.ForgetLastError();
+        if (!m_doc.SetActive())
+            return {{},
+                    kFailed,
+                    m_doc.LastError().empty() ? QStringLiteral("the project was not made the active project")
+                                              : QString::fromStdString(m_doc.LastError())};
         return {};
     case idAddLib: {
         if (!args.Text(0) || !args.Text(1) || !args.Short(2) || !args.Integer(3))

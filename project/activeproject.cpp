@@ -5,14 +5,19 @@
 #include "project/iquondelhost.h"
 #include "suite/ctarnwickoffice.h"
 
-void MakeActiveProject(IQuondelHost &host, const char *projectFile)
+bool MakeActiveProject(IQuondelHost &host, const char *projectFile)
 {
     CQuondelDoc *document = host.ActiveDocument();
     if (!host.HasMainWindow() || document == nullptr)
-        return;
-    document->WriteSearchOrderFile();
+        return false;
+    // The office record never names a project whose search order is not in place.
+    if (!document->WriteSearchOrderFile())
+        return false;
     CTarnwickOffice *office = host.Office();
     const std::string primary = document->GetPrimaryDirectory();
-    if (office == nullptr || office->DefineActiveProject(projectFile, primary.c_str()) == 0)
+    if (office == nullptr || office->DefineActiveProject(projectFile, primary.c_str()) == 0) {
         document->UserPrompt().Message("Unable to set active project", PromptIcon::Error);
+        return false;
+    }
+    return true;
 }

@@ -4,6 +4,8 @@
 
 class IQuondelHost;
 
-// Acts on the host's active document; does nothing without a main window or document.
-// Reports "Unable to set active project" when the office library refuses.
-void MakeActiveProject(IQuondelHost &host, const char *projectFile);
+// Acts on the host's active document; does nothing (false) without a main window or
+// document. plotvane.ini is written first and the project recorded only when that
+// succeeded; "Unable to set active project" when the office library refuses. True when
+// the project is the active project now.
+bool MakeActiveProject(IQuondelHost &host, const char *projectFile);

@@ -60,7 +60,8 @@ std::string Format(const char *format, const std::string &arg)
 } // namespace
 
 CQuondelDoc::CQuondelDoc(IUserPrompt &prompt, IQuondelHost &host, CRecentFileList *recentFiles)
-    : CDocument(prompt, recentFiles), m_host(host), m_strPrimaryDirectory(CurrentDirectory())
+    : CNotingPromptHolder(prompt), CDocument(m_notingPrompt, recentFiles), m_host(host),
+      m_strPrimaryDirectory(CurrentDirectory())
 {
     m_libraries.SetDocument(this);
 }
@@ -146,23 +147,27 @@ bool CQuondelDoc::OnOpenDocument(const char *name)
 
 bool CQuondelDoc::OnSaveDocument(const char *path)
 {
+    const CSaveScope save(*this);
     if (!CheckPrimaryDirectory())
         return false;
     // A relative path names a file in the primary directory, now the current one; the
     // office record and the editor get it absolute. (path may be our own path name, which
     // changes below.)
     const std::string target = Absolute(path);
-    if (m_host.HasMainWindow())
-        MakeActiveProject(m_host, target.c_str());
+    // The project file first: a save that fails or is refused makes nothing active. Then
+    // plotvane.ini, and the office record only once both are written.
     if (!CDocument::OnSaveDocument(target.c_str()))
         return false;
     m_strProjectFile = target;
     SetPathName(target);
+    if (m_host.HasMainWindow())
+        return MakeActiveProject(m_host, target.c_str());
     return true;
 }
 
 bool CQuondelDoc::OnFileSave()
 {
+    const CSaveScope save(*this);
     if (!CheckPrimaryDirectory())
         return false;
     if (!GetPathName().empty())
@@ -172,6 +177,7 @@ bool CQuondelDoc::OnFileSave()
 
 bool CQuondelDoc::OnFileSaveAs()
 {
+    const CSaveScope save(*this);
     if (!CheckPrimaryDirectory())
         return false;
     ChangeToPrimaryDirectory();
@@ -201,9 +207,13 @@ bool CQuondelDoc::CheckPrimaryDirectory()
         return false;
     }
     if (kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
-        const PromptAnswer answer = Prompt().Message(
-            Format("Primary directory '%s' does not exist, create it?", m_strPrimaryDirectory),
-            PromptIcon::Question, PromptButtons::YesNoCancel);
+        const PromptAnswer answer =
+            m_createAnswer ? *m_createAnswer
+                           : Prompt().Message(Format("Primary directory '%s' does not exist, create it?",
+                                                     m_strPrimaryDirectory),
+                                              PromptIcon::Question, PromptButtons::YesNoCancel);
+        if (m_nSaveDepth > 0)
+            m_createAnswer = answer;
         if (answer == PromptAnswer::Cancel)
             return false;
         if (answer == PromptAnswer::Yes &&
@@ -238,14 +248,21 @@ void CQuondelDoc::SetPrimaryDirectory(const char *dir)
     UpdateAllViews();
 }
 
-void CQuondelDoc::SetActive()
+bool CQuondelDoc::SetActive()
 {
-    OnFileSave();
-    if (GetPathName().empty())
-        return;
-    WriteSearchOrderFile();
-    if (CTarnwickOffice *office = m_host.Office())
-        office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str());
+    const CSaveScope save(*this);
+    if (!OnFileSave())
+        return false;
+    // With the main window the save has made the project active already; a second rewrite
+    // would only turn plotvane.bak into a copy of the new file.
+    if (m_host.HasMainWindow())
+        return true;
+    if (!WriteSearchOrderFile())
+        return false;
+    // A refusal of the office library is not shown here; the caller learns of it.
+    CTarnwickOffice *office = m_host.Office();
+    return office != nullptr &&
+           office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str()) != 0;
 }
 
 void CQuondelDoc::PushToEditor()

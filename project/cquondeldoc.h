@@ -3,18 +3,20 @@
 // written to a .kpj file. Every change to a project's libraries goes through the library
 // operations here, which ask a linked schematic editor first.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/core/cdocument.h"
 #include "project/clibrarygroup.h"
+#include "project/cnotingprompt.h"
 
 class CRecentFileList;
 class IEditorLink;
 class IQuondelHost;
 class IUserPrompt;
 
-class CQuondelDoc : public CDocument {
+class CQuondelDoc : private CNotingPromptHolder, public CDocument {
 public:
     // The primary directory starts as the current working directory.
     CQuondelDoc(IUserPrompt &prompt, IQuondelHost &host, CRecentFileList *recentFiles = nullptr);
@@ -26,27 +28,34 @@ public:
     // Open with the file checks (missing, not accessible, empty); the file's list and
     // primary directory replace the current ones; the primary directory becomes current.
     bool OnOpenDocument(const char *path) override;
-    // Checks the primary directory, makes the project active when the main window exists,
-    // writes the file atomically and takes the path as the document's path name.
+    // Checks the primary directory, writes the file atomically and takes the path as the
+    // document's path name; then, when the main window exists, makes the project active.
+    // False when the file was not written, or when it was but could not be made active.
     bool OnSaveDocument(const char *path) override;
 
     // The Save command (57603) and the Save As command (57604); true when the project was
-    // saved.
+    // saved (and made active, as OnSaveDocument).
     bool OnFileSave();
     bool OnFileSaveAs();
 
     // Trims the primary directory, refuses a blank one or one with control characters,
-    // offers to create a missing one, and makes it current. False: do not go on.
+    // offers to create a missing one, and makes it current. False: do not go on. Within one
+    // save the create question is asked once and its answer holds for the rest of it.
     bool CheckPrimaryDirectory();
     std::string GetPrimaryDirectory() const { return m_strPrimaryDirectory; }
     void SetPrimaryDirectory(const char *dir);
 
     // Rewrites plotvane.ini in the primary directory from its template, keeping the
-    // previous file as plotvane.bak. Failures are shown to the user only.
-    void WriteSearchOrderFile();
+    // previous file as plotvane.bak. True when plotvane.ini was written; a failure is shown
+    // and leaves plotvane.ini (and plotvane.bak) as they were.
+    bool WriteSearchOrderFile();
     // Saves (asking for a path when there is none), then rewrites plotvane.ini and records
-    // the project with the office library.
-    void SetActive();
+    // the project with the office library. True when all of it succeeded; nothing is
+    // recorded when the save or plotvane.ini failed.
+    bool SetActive();
+    // The text of the last error the document showed ("" when none since the last Forget).
+    const std::string &LastError() const { return m_notingPrompt.LastError(); }
+    void ForgetLastError() { m_notingPrompt.ForgetLastError(); }
 
     // Library operations; positions are 0-based.
     // False for a position outside -1..count (-1 appends), for a path or alias with a
@@ -87,6 +96,23 @@ protected:
     void DeleteContents() override;
 
 private:
+    // Marks the steps of one save (nested steps share the outermost one's): the answer to
+    // the create question is kept until the outermost step returns.
+    class CSaveScope {
+    public:
+        explicit CSaveScope(CQuondelDoc &doc) : m_doc(doc) { ++m_doc.m_nSaveDepth; }
+        ~CSaveScope()
+        {
+            if (--m_doc.m_nSaveDepth == 0)
+                m_doc.m_createAnswer.reset();
+        }
+        CSaveScope(const CSaveScope &) = delete;
+        CSaveScope &operator=(const CSaveScope &) = delete;
+
+    private:
+        CQuondelDoc &m_doc;
+    };
+
     // The editor link when an editor is linked and answers, else none.
     IEditorLink *AliveEditor();
     void ChangeToPrimaryDirectory() const;
@@ -96,4 +122,6 @@ private:
     std::string m_strProjectList;
     std::string m_strPrimaryDirectory;
     CLibraryGroup m_libraries;
+    int m_nSaveDepth = 0;
+    std::optional<PromptAnswer> m_createAnswer;
 };

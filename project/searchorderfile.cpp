@@ -1,17 +1,26 @@
 // plotvane.ini, the schematic editor's search order, rewritten in the primary directory
-// from a template: every template line up to the first "dir" line is copied, and the
-// "dir" lines are replaced by the project's:
+// from a template: every template line up to the first "dir" line is copied byte for byte,
+// and the "dir" lines are replaced by the project's:
 //
 //   dir [p] <primary directory>
 //   dir [<letter>] <path>            one per library in search order
 //   dir [<letter>] <path> (<alias>)  when the library has an alias
 //
-// The new file is written to a temporary file beside it, flushed to disk and renamed over
-// plotvane.ini (keeping its permissions), so the editor never reads half a file; the
-// previous file is kept as plotvane.bak.
+// The new lines end as the template's lines do (CR LF or LF). The primary directory may be
+// shared with other users, so plotvane.ini and its backup plotvane.bak are written as every
+// saved file is: a temporary file created exclusively beside them, written through its
+// descriptor, flushed and renamed over them, keeping mode, owner and group. A symbolic link
+// in their place is never followed: a link named plotvane.ini is refused, one named
+// plotvane.bak is replaced.
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <string>
+#include <string_view>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +29,8 @@
 #include <kvlib/kvstr.h>
 #include <kvlib/kvtdir.h>
 
+#include "framework/core/atomicfile.h"
+#include "framework/core/documentfile.h"
 #include "framework/core/iuserprompt.h"
 #include "project/cquondeldoc.h"
 
@@ -29,120 +40,209 @@ constexpr const char *kUnableToRead = "Unable to read plotvane.ini";
 constexpr const char *kUnableToCreateTemp = "Unable to create temporary plotvane.ini file";
 constexpr const char *kUnableToWrite = "Unable to write plotvane.ini";
 
-// Only this many characters of a line's first token are compared with "dir".
-constexpr int kTokenMax = 126;
+// The file is as long as the project's list; no project file is larger than this either.
+constexpr off_t kMaxFileBytes = kDocumentFileMaxBytes;
 
-void WriteDirLines(FILE *out, const std::string &primary, const CLibraryGroup &libraries)
+struct FileRead {
+    std::string bytes;
+    struct stat status;
+};
+
+// The whole regular file; a symbolic link in its place is not followed when noFollow.
+bool ReadFile(const std::string &path, bool noFollow, FileRead &file)
 {
-    // Composed in memory and written at once: lists run to many thousands of lines.
-    std::string lines = "dir [p] " + primary + "\n";
+    file.bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &file.status) == 0 && S_ISREG(file.status.st_mode) &&
+              file.status.st_size <= kMaxFileBytes;
+    if (ok)
+        file.bytes.reserve(static_cast<size_t>(file.status.st_size));
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = file.bytes.size() + static_cast<size_t>(got) <= static_cast<size_t>(kMaxFileBytes);
+        file.bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (!ok)
+        file.bytes.clear();
+    return ok;
+}
+
+// The line end of the template's first line; LF for a template without one.
+std::string_view LineEndOf(std::string_view text)
+{
+    const size_t newline = text.find('\n');
+    return newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// A line (with its line end) whose first blank- or tab-separated word is "dir" in any
+// letter case.
+bool IsDirLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return false;
+    const std::string_view word = line.substr(start, line.find_first_of(" \t", start) - start);
+    return word.size() == 3 && kvStrCaseEqual(std::string(word).c_str(), "dir");
+}
+
+void AppendDirLines(std::string &out, std::string_view eol, const std::string &primary,
+                    const CLibraryGroup &libraries)
+{
+    out.append("dir [p] ").append(primary).append(eol);
     for (const auto &entry : libraries.Entries()) {
         // Never a line break into the editor's settings: such entries are refused where
         // they enter, and skipped here should one have got in some other way.
         if (!CPlotvaneLibrary::IsCleanText(entry->GetPath()) ||
             !CPlotvaneLibrary::IsCleanText(entry->GetAlias()))
             continue;
-        lines += "dir [";
-        lines += entry->GetTypeLetter();
-        lines += "] ";
-        lines += entry->GetPath();
-        if (!entry->GetAlias().empty()) {
-            lines += " (";
-            lines += entry->GetAlias();
-            lines += ')';
-        }
-        lines += '\n';
+        out += "dir [";
+        out += entry->GetTypeLetter();
+        out += "] ";
+        out += entry->GetPath();
+        if (!entry->GetAlias().empty())
+            out.append(" (").append(entry->GetAlias()).append(")");
+        out.append(eol);
     }
-    std::fwrite(lines.data(), 1, lines.size(), out);
 }
 
-// Copies the template into out, putting the project's lines in place of the first "dir"
-// line and everything after it; appends them when the template has none.
-void CopyTemplate(FILE *in, FILE *out, const std::string &primary, const CLibraryGroup &libraries)
+// The template's lines up to its first "dir" line, then the project's lines; appended at
+// the end, on a line of their own, when the template has none.
+std::string Compose(std::string_view text, const std::string &primary, const CLibraryGroup &libraries)
 {
-    char token[kTokenMax + 1];
-    while (const char *line = kvReadLine(in)) {
-        kvStrToken(line, token, sizeof token, " \t\n");
-        if (kvStrCaseEqual(token, "dir")) {
-            WriteDirLines(out, primary, libraries);
-            return;
-        }
-        std::fputs(line, out);
+    const std::string_view eol = LineEndOf(text);
+    std::string out;
+    out.reserve(text.size() + 64 * static_cast<size_t>(libraries.GetCount() + 1));
+    while (!text.empty()) {
+        const size_t newline = text.find('\n');
+        const size_t length = newline == std::string_view::npos ? text.size() : newline + 1;
+        const std::string_view line = text.substr(0, length);
+        if (IsDirLine(line))
+            break;
+        out.append(line);
+        text.remove_prefix(length);
     }
-    WriteDirLines(out, primary, libraries);
+    if (!out.empty() && out.back() != '\n')
+        out.append(eol);
+    AppendDirLines(out, eol, primary, libraries);
+    return out;
 }
 
-mode_t NewFileMode()
+// Temporary files of the earlier writer ("kv" and six letters or digits, from mkstemp) that
+// a killed save left in the primary directory. One is removed only when it is clearly such
+// a leftover: a regular file of ours, untouched for a minute, holding this directory's
+// "dir [p]" line.
+void RemoveOldTemporaries(const std::string &primary)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Flushes, syncs and closes; false when any of it failed.
-bool FinishFile(FILE *file)
-{
-    bool ok = std::fflush(file) == 0 && !std::ferror(file);
-    ok = ::fsync(fileno(file)) == 0 && ok;
-    return std::fclose(file) == 0 && ok;
+    DIR *dir = ::opendir(primary.c_str());
+    if (dir == nullptr)
+        return;
+    const std::string primaryLine = "dir [p] " + primary;
+    const time_t now = std::time(nullptr);
+    while (const dirent *item = ::readdir(dir)) {
+        const std::string_view name = item->d_name;
+        if (name.size() != 8 || name.substr(0, 2) != "kv")
+            continue;
+        bool pattern = true;
+        for (const char c : name.substr(2))
+            pattern = pattern && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        const std::string path = primary + "/" + std::string(name);
+        struct stat status;
+        if (!pattern || ::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid() || now - status.st_mtime < 60)
+            continue;
+        FileRead file;
+        if (!ReadFile(path, true, file))
+            continue;
+        const size_t at = file.bytes.find(primaryLine);
+        const size_t after = at + primaryLine.size();
+        if (at != std::string::npos && (at == 0 || file.bytes[at - 1] == '\n') &&
+            (after == file.bytes.size() || file.bytes[after] == '\n' || file.bytes[after] == '\r'))
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 } // namespace
 
-void CQuondelDoc::WriteSearchOrderFile()
+bool CQuondelDoc::WriteSearchOrderFile()
 {
+    const CSaveScope save(*this);
     if (!CheckPrimaryDirectory())
-        return;
+        return false;
+    const auto fail = [this](const std::string &text) {
+        Prompt().Message(text, PromptIcon::Error);
+        return false;
+    };
 
     char templatePath[kvPathBufSize];
-    if (kvTdirFindFile("plotvane.ini", templatePath) != kvOk) {
-        Prompt().Message(kUnableToRead, PromptIcon::Error);
-        return;
-    }
+    if (kvTdirFindFile("plotvane.ini", templatePath) != kvOk)
+        return fail(kUnableToRead);
+    // A directory the user chose not to create has no room for a temporary file.
+    if (m_strPrimaryDirectory.size() > kvPathMax || kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk)
+        return fail(kUnableToCreateTemp);
+    char targetPath[kvPathBufSize];
+    char backupPath[kvPathBufSize];
+    if (kvPathMake(targetPath, nullptr, m_strPrimaryDirectory.c_str(), "plotvane", "ini") != kvOk ||
+        kvPathMake(backupPath, nullptr, m_strPrimaryDirectory.c_str(), "plotvane", "bak") != kvOk)
+        return fail(kUnableToRead);
+    const std::string target = targetPath;
 
-    char tempPath[kvPathBufSize];
-    if (m_strPrimaryDirectory.size() > kvPathMax) {
-        Prompt().Message(kUnableToCreateTemp, PromptIcon::Error);
-        return;
-    }
-    kvStrCopyN(tempPath, m_strPrimaryDirectory.c_str(), sizeof tempPath);
-    if (kvFileTempName(tempPath) != kvOk) {
-        Prompt().Message(kUnableToCreateTemp, PromptIcon::Error);
-        return;
-    }
-
-    char target[kvPathBufSize];
-    char backup[kvPathBufSize];
-    if (kvPathMake(target, nullptr, m_strPrimaryDirectory.c_str(), "plotvane", "ini") != kvOk ||
-        kvPathMake(backup, nullptr, m_strPrimaryDirectory.c_str(), "plotvane", "bak") != kvOk) {
-        kvFileRemove(tempPath, kvKindFile);
-        Prompt().Message(kUnableToRead, PromptIcon::Error);
-        return;
-    }
+    // Refused before anything is written, the backup included: a file its owner made
+    // read-only, or anything but a plain file, stays as it is.
     struct stat previous;
-    const bool hadTarget = ::stat(target, &previous) == 0 && S_ISREG(previous.st_mode);
-    if (hadTarget)
-        kvFileCopy(target, backup); // a failed backup does not stop the rewrite
+    const bool hadTarget = ::lstat(targetPath, &previous) == 0;
+    if (hadTarget && S_ISLNK(previous.st_mode))
+        return fail(std::string(kUnableToWrite) + ": " + target + " is a symbolic link, which is not followed");
+    if (hadTarget && !S_ISREG(previous.st_mode))
+        return fail(std::string(kUnableToWrite) + ": " + target + " is not a regular file");
+    if (hadTarget && ::access(targetPath, W_OK) != 0)
+        return fail(std::string(kUnableToWrite) + ": cannot replace " + target + ": " + std::strerror(errno));
 
-    FILE *in = std::fopen(templatePath, "r");
-    FILE *out = in != nullptr ? std::fopen(tempPath, "w") : nullptr;
-    if (in == nullptr || out == nullptr) {
-        if (in != nullptr)
-            std::fclose(in);
-        kvFileRemove(tempPath, kvKindFile);
-        Prompt().Message(kUnableToRead, PromptIcon::Error);
-        return;
-    }
-    CopyTemplate(in, out, m_strPrimaryDirectory, m_libraries);
-    const bool readOk = !std::ferror(in);
-    std::fclose(in);
-    // The temporary file is private to us; the result gets the old file's permissions, or
-    // those of any new file.
-    ::fchmod(fileno(out), hadTarget ? previous.st_mode & 07777 : NewFileMode());
-    const bool written = FinishFile(out);
+    // A template inside the primary directory is never read through a link either: its
+    // lines would land in a file others may read.
+    const std::string primaryPrefix = m_strPrimaryDirectory + "/";
+    const bool ownTemplate = std::strncmp(templatePath, primaryPrefix.c_str(), primaryPrefix.size()) == 0;
+    FileRead templateFile;
+    if (!ReadFile(templatePath, ownTemplate, templateFile))
+        return fail(kUnableToRead);
+    const std::string content = Compose(templateFile.bytes, m_strPrimaryDirectory, m_libraries);
 
-    if (!readOk || !written || std::rename(tempPath, target) != 0) {
-        kvFileRemove(tempPath, kvKindFile);
-        Prompt().Message(readOk ? kUnableToWrite : kUnableToRead, PromptIcon::Error);
+    if (hadTarget) {
+        // The backup is the previous file with its permissions; when it cannot be made the
+        // rewrite goes on without it.
+        FileRead old;
+        const bool isTemplate = templateFile.status.st_dev == previous.st_dev &&
+                                templateFile.status.st_ino == previous.st_ino;
+        const FileRead &source = isTemplate ? templateFile : old;
+        if (isTemplate || ReadFile(target, true, old)) {
+            AtomicWriteOptions backup;
+            backup.followSymlink = false;
+            backup.permissions =
+                FilePermissions{source.status.st_mode, source.status.st_uid, source.status.st_gid};
+            std::string ignored;
+            WriteFileAtomically(backupPath, source.bytes, backup, ignored);
+        }
     }
+
+    AtomicWriteOptions options;
+    options.followSymlink = false;
+    std::string error;
+    if (!WriteFileAtomically(target, content, options, error))
+        return fail(std::string(kUnableToWrite) + ": " + error);
+    RemoveOldTemporaries(m_strPrimaryDirectory);
+    return true;
 }

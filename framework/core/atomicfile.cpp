@@ -76,15 +76,23 @@ bool WriteAll(int fd, std::string_view bytes)
 
 bool WriteFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
 {
+    return WriteFileAtomically(path, bytes, AtomicWriteOptions{}, error);
+}
+
+bool WriteFileAtomically(const std::string &path, std::string_view bytes, const AtomicWriteOptions &options,
+                         std::string &error)
+{
     error.clear();
     if (path.empty()) {
         error = "no file name given";
         return false;
     }
-    const std::string target = ResolveTarget(path);
+    const std::string target = options.followSymlink ? ResolveTarget(path) : path;
 
     struct stat existing;
-    const bool exists = stat(target.c_str(), &existing) == 0;
+    // Not following: a link at the path is replaced as if no file were there.
+    const bool exists = options.followSymlink ? stat(target.c_str(), &existing) == 0
+                                              : lstat(target.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode);
     if (exists && !S_ISREG(existing.st_mode)) {
         error = "cannot replace " + target + ": not a regular file";
         return false;
@@ -109,17 +117,19 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, std::s
         error = SystemReason(what, tempPath, err);
         return false;
     };
-    if (exists) {
+    std::optional<FilePermissions> keep = options.permissions;
+    if (!keep && exists)
+        keep = FilePermissions{existing.st_mode, existing.st_uid, existing.st_gid};
+    if (keep) {
         // Owner and group are kept where we may set them (the superuser, or a group we
         // belong to); otherwise the new file is ours, as any file we create. Set before
         // the mode, since a change of owner clears the set-id bits.
-        if (existing.st_uid != geteuid() || existing.st_gid != getegid()) {
-            if (fchown(fd, existing.st_uid, existing.st_gid) != 0
-                && fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+        if (keep->uid != geteuid() || keep->gid != getegid()) {
+            if (fchown(fd, keep->uid, keep->gid) != 0 && fchown(fd, static_cast<uid_t>(-1), keep->gid) != 0) {
                 // Not allowed: the file becomes ours.
             }
         }
-        if (fchmod(fd, existing.st_mode & 07777) != 0)
+        if (fchmod(fd, keep->mode & 07777) != 0)
             return fail("cannot set the permissions of", errno);
     }
     if (!WriteAll(fd, bytes))

@@ -4,9 +4,32 @@
 // renamed over the target. An existing target's permissions are kept, and a target we may
 // not write to is refused as writing in place would refuse it.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 // Returns false and a one-line reason (without trailing period) in error when it fails;
 // the target is then unchanged.
 bool WriteFileAtomically(const std::string &path, std::string_view bytes, std::string &error);
+
+// The mode, owner and group a replacement is to have.
+struct FilePermissions {
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+};
+
+struct AtomicWriteOptions {
+    // true: a symbolic link at the path is followed (the file it names is replaced, the
+    // link stays). false: the link itself is replaced by the new file, so that a link
+    // planted in a directory others may write to never makes us write anywhere else.
+    bool followSymlink = true;
+    // The new file's mode, and owner and group where we may set them, instead of those of
+    // the file replaced (a backup takes those of the file it copies).
+    std::optional<FilePermissions> permissions;
+};
+
+bool WriteFileAtomically(const std::string &path, std::string_view bytes, const AtomicWriteOptions &options,
+                         std::string &error);

@@ -28,6 +28,7 @@
 #include "framework/testing/cscriptedprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
+#include "suite/ctarnwickoffice.h"
 #include "tests/project/projecttest.h"
 #include "tests/support/privatebus.h"
 
@@ -532,3 +533,27 @@ TEST_F(DocumentService, OutsideClientCallsTheMembers)
 }
 
 } // namespace
+
+TEST_F(DocumentService, FailedSetActiveIsAnErrorWithTheMessage)
+{
+    // No plotvane.ini template anywhere: the project is saved but cannot become active.
+    m_doc.SetPrimaryDirectory(m_box.Root().c_str());
+    m_doc.SetPathName(m_box / "p.kpj");
+    m_prompt.ExpectMessage("Unable to read plotvane.ini", PromptIcon::Error);
+    const QDBusMessage reply = Call("SetActive");
+    EXPECT_TRUE(m_prompt.Verify());
+    EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.Failed"));
+    EXPECT_EQ(reply.errorMessage(), QStringLiteral("Unable to read plotvane.ini"));
+
+    CTarnwickOffice office;
+    m_host.m_pOffice = &office;
+    WriteFile(m_box / "plotvane.ini", "dir [p] /x\n");
+    const QDBusMessage done = Call("SetActive");
+    EXPECT_EQ(done.type(), QDBusMessage::ReplyMessage) << done.errorMessage().toStdString();
+    EXPECT_EQ(ReadFile(m_box / "plotvane.ini"), "dir [p] " + m_box.Root() + "\n");
+    CTarnwickOffice reader;
+    const char *recorded = reader.GetActiveProject();
+    EXPECT_EQ(std::string(recorded != nullptr ? recorded : ""), m_box / "p.kpj");
+    m_host.m_pOffice = nullptr;
+}

@@ -180,3 +180,24 @@ TEST(AtomicFile, OwnerAndGroupAreKeptWhereTheyMayBeSet)
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+
+TEST(AtomicFile, NotFollowingReplacesTheLinkItselfAndTakesTheGivenPermissions)
+{
+    ScratchDir dir;
+    const std::string victim = dir / "victim";
+    const std::string link = dir / "plotvane.bak";
+    WriteFileBytes(victim, "precious");
+    ASSERT_EQ(chmod(victim.c_str(), 0644), 0);
+    std::filesystem::create_symlink(victim, link);
+    AtomicWriteOptions options;
+    options.followSymlink = false;
+    options.permissions = FilePermissions{0600, geteuid(), getegid()};
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(link, "copy", options, error)) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(link), "copy");
+    EXPECT_EQ(ModeOf(link), 0600u);
+    EXPECT_EQ(ReadFileBytes(victim), "precious");
+    EXPECT_EQ(ModeOf(victim), 0644u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}

@@ -1,6 +1,8 @@
 // Making a project the suite's active project: plotvane.ini in its primary directory and
 // the office library's record, from MakeActiveProject, SetActive, open and save.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "framework/testing/cscriptedprompt.h"
@@ -95,7 +97,7 @@ TEST_F(ActiveProject, SetActiveSavesWritesAndRecords)
 {
     const std::string project = m_box / "p.kpj";
     m_prompt.ExpectSaveFile(project, {CQuondelDoc::kFileFilter, "kpj", "Untitled"});
-    m_doc.SetActive();
+    EXPECT_TRUE(m_doc.SetActive());
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_EQ(ReadFile(project), KpjWrite(m_doc.GetLibraries(), m_primary));
     EXPECT_EQ(Ini(), ExpectedIni());
@@ -113,7 +115,7 @@ TEST_F(ActiveProject, SetActiveSavesWritesAndRecords)
 TEST_F(ActiveProject, SetActiveCancelledTouchesNothing)
 {
     m_prompt.ExpectSaveFile(std::nullopt);
-    m_doc.SetActive();
+    EXPECT_FALSE(m_doc.SetActive());
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_FALSE(fs::exists(m_primary + "/plotvane.ini"));
     EXPECT_EQ(RecordedProject(), "");
@@ -125,7 +127,7 @@ TEST_F(ActiveProject, SetActiveIgnoresARefusedRecord)
     m_host.m_pOffice = &refusing;
     const std::string project = m_box / "p.kpj";
     m_prompt.ExpectSaveFile(project);
-    m_doc.SetActive();
+    EXPECT_FALSE(m_doc.SetActive()); // the caller learns of it
     EXPECT_TRUE(m_prompt.Verify()); // no message
     EXPECT_EQ(refusing.m_nCalls, 1);
     EXPECT_EQ(Ini(), ExpectedIni());
@@ -148,4 +150,84 @@ TEST_F(ActiveProject, OpenAndSaveWithTheMainWindowMakeTheProjectActive)
     EXPECT_EQ(ReadFile(other + "/plotvane.ini"), "[Plotvane]\ndir [p] " + other + "\n");
     EXPECT_EQ(RecordedProject(), opened);
     EXPECT_EQ(RecordedDirectory(), other);
+}
+
+// Every way a save or plotvane.ini can fail leaves the previous active project recorded
+// and plotvane.ini as it was, is shown once, and is reported to the caller.
+TEST_F(ActiveProject, FailedSaveOrSearchOrderRecordsNothing)
+{
+    const std::string previous = m_box / "previous.kpj";
+    ASSERT_EQ(CTarnwickOffice().DefineActiveProject(previous.c_str(), "/previous"), 1);
+    const std::string project = m_box / "p.kpj";
+    struct Case {
+        const char *what;
+        bool mainWindow;
+        std::function<void()> arrange;
+        std::string message;
+        std::string target = "p.kpj";
+    };
+    const std::string ini = m_primary + "/plotvane.ini";
+    const auto NoTemplate = [&] {
+        fs::remove(ini);
+        m_box.SetTdir(std::nullopt);
+    };
+    const Case cases[] = {
+        {"no template", true, [&] { NoTemplate(); }, "Unable to read plotvane.ini"},
+        {"no template, no main window", false, [&] { NoTemplate(); }, "Unable to read plotvane.ini"},
+        {"plotvane.ini is a link", true, [&] {
+             fs::remove(ini);
+             fs::create_symlink(m_box / "elsewhere", ini);
+         },
+         "Unable to write plotvane.ini: " + ini + " is a symbolic link, which is not followed"},
+        {"blank primary directory", true, [&] { m_doc.SetPrimaryDirectory(" "); },
+         "A blank Primary Directory string is not allowed"},
+        {"blank primary directory, no main window", false, [&] { m_doc.SetPrimaryDirectory(" "); },
+         "A blank Primary Directory string is not allowed"},
+        {"the project file cannot be written", true, [] {},
+         "Unable to save the project file " + m_box.Root() + "/missing/p.kpj: cannot create a temporary file in " +
+             m_box.Root() + "/missing: No such file or directory.",
+         "missing/p.kpj"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(ini, ec);
+        WriteFile(ini, "[Plotvane]\nold=1\n");
+        fs::remove(m_primary + "/plotvane.bak", ec);
+        m_box.SetTdir(m_box / "suite");
+        m_doc.SetPrimaryDirectory(m_primary.c_str());
+        m_host.m_bMainWindow = c.mainWindow;
+        c.arrange();
+        const std::string before = fs::exists(ini) ? ReadFile(ini) : "";
+        m_doc.SetPathName(m_box / c.target);
+        m_prompt.ExpectMessage(c.message, PromptIcon::Error);
+        EXPECT_FALSE(m_doc.SetActive());
+        EXPECT_TRUE(m_prompt.Verify());
+        EXPECT_EQ(RecordedProject(), previous);
+        EXPECT_EQ(RecordedDirectory(), "/previous");
+        EXPECT_EQ(fs::exists(ini) ? ReadFile(ini) : "", before);
+        EXPECT_FALSE(fs::exists(m_primary + "/plotvane.bak"));
+
+        if (c.mainWindow) {
+            // The window's Save: the same, and its result says so.
+            c.arrange();
+            m_prompt.ExpectMessage(c.message, PromptIcon::Error);
+            EXPECT_FALSE(m_doc.OnFileSave());
+            EXPECT_TRUE(m_prompt.Verify());
+            EXPECT_EQ(RecordedProject(), previous);
+        }
+        fs::remove(ini, ec);
+    }
+}
+
+TEST_F(ActiveProject, SetActiveWithTheMainWindowWritesOnceAndKeepsTheBackup)
+{
+    m_host.m_bMainWindow = true;
+    const std::string project = m_box / "p.kpj";
+    WriteFile(m_primary + "/plotvane.ini", "[Plotvane]\nold=1\n");
+    m_doc.SetPathName(project);
+    EXPECT_TRUE(m_doc.SetActive());
+    EXPECT_EQ(Ini(), "[Plotvane]\nold=1\ndir [p] " + m_primary + "\ndir [r] /lib/std (std)\n");
+    EXPECT_EQ(ReadFile(m_primary + "/plotvane.bak"), "[Plotvane]\nold=1\n");
+    EXPECT_EQ(RecordedProject(), project);
 }

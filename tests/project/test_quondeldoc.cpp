@@ -1,6 +1,8 @@
 // The project document: new, open, save and the primary directory with every question
 // and message the user sees, and the library operations' results.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "framework/core/documentfile.h"
@@ -604,4 +606,56 @@ TEST_F(QuondelDoc, RelativeProjectPathsAreRecordedAbsolute)
     ASSERT_TRUE(m_doc.OnSaveDocument("q.kpj"));
     EXPECT_TRUE(fs::exists(m_box / "prim/q.kpj"));
     EXPECT_EQ(m_doc.GetProjectFile(), m_box / "prim/q.kpj");
+}
+
+// However many steps of one save check the primary directory, the create question is asked
+// once and its answer holds for the whole save.
+TEST_F(QuondelDoc, OneSaveAsksOnceWhetherToCreateThePrimaryDirectory)
+{
+    const std::string missing = m_box / "newprim";
+    const std::string question = Message("Primary directory '%s' does not exist, create it?", missing);
+    const std::string project = m_box / "p.kpj";
+    struct Case {
+        const char *what;
+        bool mainWindow;
+        std::function<bool(CQuondelDoc &)> save;
+        bool chooser;
+    };
+    const Case cases[] = {
+        {"Save", false, [](CQuondelDoc &doc) { return doc.OnFileSave(); }, false},
+        {"Save As", false, [](CQuondelDoc &doc) { return doc.OnFileSaveAs(); }, true},
+        {"SetActive", false, [](CQuondelDoc &doc) { return doc.SetActive(); }, false},
+        {"Save with the main window", true, [](CQuondelDoc &doc) { return doc.OnFileSave(); }, false},
+        {"Save As with the main window", true, [](CQuondelDoc &doc) { return doc.OnFileSaveAs(); }, true},
+        {"SetActive with the main window", true, [](CQuondelDoc &doc) { return doc.SetActive(); }, false},
+    };
+    WriteFile(m_box / "suite/plotvane.ini", "dir [p] /x\n");
+    m_box.SetTdir(m_box / "suite");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(project, ec);
+        m_host.m_bMainWindow = c.mainWindow;
+        m_doc.SetPrimaryDirectory(missing.c_str());
+        if (c.chooser)
+            m_doc.ClearPathName();
+        else
+            m_doc.SetPathName(project);
+        m_prompt.ExpectMessage(question, PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No);
+        if (c.chooser)
+            m_prompt.ExpectSaveFile(project);
+        // Without the directory the project cannot become active; that is said once too.
+        const bool activates = c.mainWindow || std::string(c.what) == "SetActive";
+        if (activates)
+            m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file", PromptIcon::Error);
+        EXPECT_EQ(c.save(m_doc), !activates);
+        EXPECT_TRUE(m_prompt.Verify());
+        EXPECT_TRUE(fs::exists(project)); // the answer No saves the project all the same
+        EXPECT_FALSE(fs::exists(missing));
+
+        // The next save asks again.
+        m_prompt.ExpectMessage(question, PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::Cancel);
+        EXPECT_FALSE(m_doc.OnFileSave());
+        EXPECT_TRUE(m_prompt.Verify());
+    }
 }

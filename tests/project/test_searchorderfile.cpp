@@ -1,7 +1,15 @@
 // plotvane.ini: the template's lines, the project's search-order lines, the backup, and
 // that a failure never leaves a broken file behind.
 
+#include <csignal>
+#include <ctime>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +18,19 @@
 #include "projecttest.h"
 
 namespace {
+
+// Takes every message without a question, for work run in a child process.
+class CLoggingPrompt : public IUserPrompt {
+public:
+    PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
+    {
+        m_log.push_back(text);
+        return PromptAnswer::No;
+    }
+    std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return std::nullopt; }
+    std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return std::nullopt; }
+    std::vector<std::string> m_log;
+};
 
 class SearchOrderFile : public ::testing::Test {
 protected:
@@ -24,10 +45,44 @@ protected:
     bool TempFilesLeft() const
     {
         for (const auto &item : fs::directory_iterator(m_primary)) {
-            if (item.path().filename().string().rfind("kv", 0) == 0)
+            const std::string name = item.path().filename().string();
+            if (name.rfind("kv", 0) == 0 || name.find(".tmp-") != std::string::npos)
                 return true;
         }
         return false;
+    }
+
+    struct stat Status(const std::string &name) const
+    {
+        struct stat st {};
+        EXPECT_EQ(::lstat((m_primary + "/" + name).c_str(), &st), 0) << name;
+        return st;
+    }
+
+    // Runs work in a child process (set up by prepare first, there) and gives its exit
+    // status; what the child checks it reports through that status.
+    static int InChild(const std::function<void()> &prepare, const std::function<int()> &work)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            prepare();
+            ::_exit(work());
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // As another user (uid and gid 65534) when the tests run as the superuser, who may write
+    // any file; that user may enter the sandbox and write in the primary directory.
+    std::function<void()> AsAnotherUser() const
+    {
+        if (::geteuid() != 0)
+            return [] {};
+        ::chmod(m_box.Root().c_str(), 0755);
+        ::chmod(m_primary.c_str(), 0777);
+        return [] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        };
     }
 
     Sandbox m_box;
@@ -55,23 +110,46 @@ TEST_F(SearchOrderFile, DirLinesReplaceTheFirstDirLineAndWhatFollows)
     EXPECT_FALSE(TempFilesLeft());
 }
 
-TEST_F(SearchOrderFile, TemplateLinesAreCopiedAsTheyAre)
+TEST_F(SearchOrderFile, TemplateLinesAreCopiedByteForByte)
 {
+    ASSERT_TRUE(m_doc.AddLib("/lib/std", "std", LibReadonly, -1));
+    const std::string crlfLines = "dir [p] " + m_primary + "\r\ndir [r] /lib/std (std)\r\n";
+    const std::string lfLines = PrimaryLine() + "dir [r] /lib/std (std)\n";
     const std::string longLine(5000, 'v');
     const std::string longToken = std::string(130, 'd') + " dir\n"; // not a dir line
-    WriteFile(m_primary + "/plotvane.ini",
-              "[Settings]\r\n" + longLine + "\n\n   \n" + longToken + "  \tdir\t[r] /old\nz=9\n");
-    m_doc.WriteSearchOrderFile();
-    // Lines are read as text: a CR LF ending comes back as the platform's LF.
-    const std::string expected = "[Settings]\n" + longLine + "\n\n   \n" + longToken + PrimaryLine();
-    EXPECT_TRUE(Ini() == expected) << Ini().substr(0, 200);
+    struct Case {
+        const char *what;
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain lines", "[Settings]\n" + longLine + "\n\n   \n" + longToken + "  \tdir\t[r] /old\nz=9\n",
+         "[Settings]\n" + longLine + "\n\n   \n" + longToken + lfLines},
+        {"CR LF lines keep their CR; the new lines end the same way",
+         "[Settings]\r\nx=1\r\nDIR [r] /old\r\nz=9\r\n", "[Settings]\r\nx=1\r\n" + crlfLines},
+        {"a dir line with nothing after the word", "x=1\r\ndir\r\nz=9\r\n", "x=1\r\n" + crlfLines},
+        {"the first line end decides for the new lines", "a=1\nb=2\r\ndir [p] /x\r\n", "a=1\nb=2\r\n" + lfLines},
+        {"no dir line and no final line end", "a=1\nb=2", "a=1\nb=2\n" + lfLines},
+        {"CR LF, no dir line, no final line end", "a=1\r\nb=2", "a=1\r\nb=2\r\n" + crlfLines},
+        {"a NUL byte inside a line", std::string("a=1\0hidden\nb=2\ndir [p] /x\n", 24),
+         std::string("a=1\0hidden\nb=2\n", 15) + lfLines},
+        {"a NUL byte in the last line", std::string("a=1\nb\0=2", 8), std::string("a=1\nb\0=2\n", 9) + lfLines},
+        {"an empty template", "", lfLines},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(m_primary + "/plotvane.ini", c.in);
+        EXPECT_TRUE(m_doc.WriteSearchOrderFile());
+        EXPECT_TRUE(Ini() == c.out) << Ini().substr(0, 300);
+    }
+    EXPECT_FALSE(TempFilesLeft());
 }
 
 TEST_F(SearchOrderFile, TemplateWithoutDirLinesGetsTheProjectLinesAppended)
 {
     WriteFile(m_primary + "/plotvane.ini", "a=1\nb=2"); // no final newline
     m_doc.WriteSearchOrderFile();
-    EXPECT_EQ(Ini(), "a=1\nb=2" + PrimaryLine());
+    EXPECT_EQ(Ini(), "a=1\nb=2\n" + PrimaryLine());
 
     ASSERT_TRUE(m_doc.AddLib("/lib/std", "", LibReadonly, -1));
     WriteFile(m_primary + "/plotvane.ini", "a=1\n");
@@ -181,4 +259,132 @@ TEST_F(SearchOrderFile, NoControlCharacterEverReachesTheFile)
     ASSERT_TRUE(m_doc.AddLib("/good", "", LibReadonly, -1));
     m_doc.WriteSearchOrderFile();
     EXPECT_EQ(Ini(), PrimaryLine() + "dir [r] /good\n");
+}
+
+TEST_F(SearchOrderFile, PlantedLinksAreNeverFollowed)
+{
+    const std::string victim = m_box / "victim";
+    WriteFile(victim, "precious\n");
+    WriteFile(m_primary + "/plotvane.ini", "a=1\n");
+    fs::create_symlink(victim, m_primary + "/plotvane.bak");
+    EXPECT_TRUE(m_doc.WriteSearchOrderFile());
+    EXPECT_EQ(ReadFile(victim), "precious\n");
+    EXPECT_TRUE(S_ISREG(Status("plotvane.bak").st_mode));
+    EXPECT_EQ(ReadFile(m_primary + "/plotvane.bak"), "a=1\n");
+
+    // A link in place of plotvane.ini is neither read as the template nor written through.
+    fs::remove(m_primary + "/plotvane.ini");
+    fs::create_symlink(victim, m_primary + "/plotvane.ini");
+    m_prompt.ExpectMessage("Unable to write plotvane.ini: " + m_primary +
+                               "/plotvane.ini is a symbolic link, which is not followed",
+                           PromptIcon::Error);
+    EXPECT_FALSE(m_doc.WriteSearchOrderFile());
+    EXPECT_TRUE(m_prompt.Verify());
+    EXPECT_EQ(ReadFile(victim), "precious\n");
+    EXPECT_TRUE(S_ISLNK(Status("plotvane.ini").st_mode));
+    EXPECT_EQ(ReadFile(m_primary + "/plotvane.bak"), "a=1\n");
+    EXPECT_FALSE(TempFilesLeft());
+}
+
+TEST_F(SearchOrderFile, BackupAndResultKeepModeOwnerAndGroup)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 65534 : ::geteuid();
+    const gid_t group = root ? 65534 : ::getegid();
+    for (const mode_t mode : {0600u, 0640u, 0604u}) {
+        SCOPED_TRACE(mode);
+        WriteFile(m_primary + "/plotvane.ini", "a=1\n");
+        ASSERT_EQ(::chmod((m_primary + "/plotvane.ini").c_str(), mode), 0);
+        ASSERT_EQ(::chown((m_primary + "/plotvane.ini").c_str(), owner, group), 0);
+        const mode_t old = ::umask(022);
+        EXPECT_TRUE(m_doc.WriteSearchOrderFile());
+        ::umask(old);
+        for (const char *name : {"plotvane.ini", "plotvane.bak"}) {
+            const struct stat st = Status(name);
+            EXPECT_EQ(st.st_mode & 07777, mode) << name;
+            EXPECT_EQ(st.st_uid, owner) << name;
+            EXPECT_EQ(st.st_gid, group) << name;
+        }
+        EXPECT_EQ(ReadFile(m_primary + "/plotvane.bak"), "a=1\n");
+    }
+}
+
+TEST_F(SearchOrderFile, ReadOnlyFileIsRefusedAndNothingIsWritten)
+{
+    WriteFile(m_primary + "/plotvane.ini", "a=1\n");
+    ASSERT_EQ(::chmod((m_primary + "/plotvane.ini").c_str(), 0444), 0);
+    const std::string expected =
+        "Unable to write plotvane.ini: cannot replace " + m_primary + "/plotvane.ini: Permission denied";
+    const int status = InChild(AsAnotherUser(), [&] {
+        CLoggingPrompt prompt;
+        CQuondelDoc doc(prompt, m_host);
+        doc.SetPrimaryDirectory(m_primary.c_str());
+        if (doc.WriteSearchOrderFile())
+            return 1;
+        return prompt.m_log == std::vector<std::string>{expected} ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << "1: written, 2: other messages";
+    EXPECT_EQ(Ini(), "a=1\n");
+    EXPECT_FALSE(fs::exists(m_primary + "/plotvane.bak"));
+    EXPECT_FALSE(TempFilesLeft());
+}
+
+TEST_F(SearchOrderFile, FullDiskKeepsTheOldBackupAndFile)
+{
+    const std::string big = "; " + std::string(20000, 'x') + "\ndir [p] /x\n";
+    WriteFile(m_primary + "/plotvane.ini", big);
+    WriteFile(m_primary + "/plotvane.bak", "earlier backup\n");
+    // Files may grow to 4 KiB only: the copy and the new file cannot be written whole.
+    const auto smallDisk = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const int status = InChild(smallDisk, [&] {
+        CLoggingPrompt prompt;
+        CQuondelDoc doc(prompt, m_host);
+        doc.SetPrimaryDirectory(m_primary.c_str());
+        if (doc.WriteSearchOrderFile())
+            return 1;
+        const bool said = prompt.m_log.size() == 1 &&
+                          prompt.m_log[0].rfind("Unable to write plotvane.ini: cannot write ", 0) == 0 &&
+                          prompt.m_log[0].find(": File too large") != std::string::npos;
+        return said ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << "1: written, 2: another message";
+    EXPECT_EQ(ReadFile(m_primary + "/plotvane.bak"), "earlier backup\n");
+    EXPECT_EQ(Ini(), big);
+    EXPECT_FALSE(TempFilesLeft());
+}
+
+TEST_F(SearchOrderFile, LeftoversOfTheEarlierWriterAreRemovedWhenClearlyOurs)
+{
+    WriteFile(m_primary + "/plotvane.ini", "a=1\n");
+    const std::string ours = "a=1\n" + PrimaryLine() + "dir [r] /lib\n";
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"kvAb12Cd", ours, true, true},
+        {"kvTorn00", "a=1\n" + PrimaryLine(), true, true},
+        {"kvFresh0", ours, false, false},              // a save may be writing it now
+        {"kvOthers", "a=1\ndir [p] /elsewhere\n", true, false}, // not this directory's
+        {"kvnotes1", "my notes\n", true, false},        // a file of the user's
+        {"kvlonger1", ours, true, false},               // not the pattern
+        {"kv-dash0", ours, true, false},
+    };
+    for (const Case &c : cases) {
+        const std::string path = m_primary + "/" + c.name;
+        WriteFile(path, c.bytes);
+        if (c.old) {
+            const struct timespec times[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+    }
+    EXPECT_TRUE(m_doc.WriteSearchOrderFile());
+    for (const Case &c : cases)
+        EXPECT_EQ(fs::exists(m_primary + "/" + c.name), !c.removed) << c.name;
 }

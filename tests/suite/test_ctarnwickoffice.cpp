@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +183,21 @@ TEST_F(OfficeRecordTest, RecordLivesUnderHomeWhenXdgConfigHomeIsUnsetOrRelative)
         EXPECT_EQ(ActiveProjectOf(office), "/h.kpj");
     }
     EXPECT_FALSE(std::filesystem::exists(Record()));
+}
+
+TEST_F(OfficeRecordTest, RewriteKeepsOwnerAndGroupWhereTheyMayBeSet)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file to another owner";
+    WriteRecord("[ActiveProject]\nProjectFile=/old.kpj\n");
+    ASSERT_EQ(chown(Record().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(Record().c_str(), 0640), 0);
+    CTarnwickOffice office;
+    ASSERT_NE(office.DefineActiveProject("/new.kpj", "/new"), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(Record().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ActiveProjectOf(office), "/new.kpj");
 }

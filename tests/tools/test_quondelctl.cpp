@@ -2,6 +2,7 @@
 // working directory.
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,7 +38,8 @@ protected:
     std::string Work(const std::string &name = "") const { return name.empty() ? dir / "work" : dir / ("work/" + name); }
 
     // Runs the tool in the work directory with the test's own environment.
-    Result Run(const std::vector<std::string> &args) const
+    // asOther: as uid and gid 65534 when the tests run as the superuser.
+    Result Run(const std::vector<std::string> &args, bool asOther = false) const
     {
         std::vector<std::string> env;
         for (char **e = environ; *e != nullptr; ++e) {
@@ -67,6 +69,8 @@ protected:
             const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
+                _exit(127);
+            if (asOther && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
                 _exit(127);
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
@@ -302,4 +306,50 @@ TEST_F(QuondelctlTest, PrimaryDirectoryDifferingOnlyInLetterCaseIsAnotherDirecto
     Ok({"new", "p.kpj", "--primary", "/quondel-case/Primary"});
     Ok({"primary", "p.kpj", "/quondel-case/primary"});
     EXPECT_NE(Ok({"show", "p.kpj"}).out.find("Primary directory: /quondel-case/primary\n"), std::string::npos);
+}
+
+TEST_F(QuondelctlTest, FailedActivationExitsWithOneAndKeepsThePreviousProject)
+{
+    Ok({"new", "a.kpj", "--primary", "a", "--create-primary"});
+    Ok({"activate", "a.kpj"});
+    const std::string record = ReadFileBytes(dir / "config/Korvalent/office.ini");
+    Ok({"new", "b.kpj", "--primary", "b", "--create-primary"});
+    const std::string ini = Work("b/plotvane.ini");
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        std::string says;
+        bool asOther = false;
+    };
+    const Case cases[] = {
+        {"no template", [&] { std::filesystem::remove(dir / "tdir/plotvane.ini"); }, "Unable to read plotvane.ini"},
+        {"plotvane.ini is a link",
+         [&] { std::filesystem::create_symlink(dir / "victim", ini); },
+         "Unable to write plotvane.ini: " + ini + " is a symbolic link, which is not followed"},
+        {"read-only plotvane.ini",
+         [&] {
+             WriteFileBytes(ini, "mine=1\n");
+             std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                                   | std::filesystem::perms::others_read);
+             // Another user must be able to reach the project and work in its directory.
+             std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+             std::filesystem::permissions(Work("b"), std::filesystem::perms::all);
+         },
+         "Unable to write plotvane.ini: cannot replace " + ini + ": Permission denied", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const std::string before = std::filesystem::exists(ini) ? ReadFileBytes(ini) : "";
+        const Result result = Run({"activate", "b.kpj"}, c.asOther);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("quondelctl activate: error: " + c.says), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFileBytes(dir / "config/Korvalent/office.ini"), record);
+        EXPECT_EQ(Ok({"active"}).out, "Project file: " + Work("a.kpj") + "\nPrimary directory: " + Work("a") + "\n");
+        EXPECT_EQ(std::filesystem::exists(ini) ? ReadFileBytes(ini) : "", before);
+        EXPECT_FALSE(std::filesystem::exists(Work("b/plotvane.bak")));
+        std::error_code ec;
+        std::filesystem::remove(ini, ec);
+        WriteFileBytes(dir / "tdir/plotvane.ini", "dir [p] template\n");
+    }
 }

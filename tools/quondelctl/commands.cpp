@@ -368,8 +368,8 @@ int RunActivate(Invocation &invocation)
     if (const int status = Open(session, *file))
         return status;
     session.host.SetActivating(true);
-    MakeActiveProject(session.host, file->c_str());
-    return session.prompt.Failed() ? kExitRefused : kExitOk;
+    const bool active = MakeActiveProject(session.host, file->c_str());
+    return active && !session.prompt.Failed() ? kExitOk : kExitRefused;
 }
 
 int RunActive(Invocation &invocation)

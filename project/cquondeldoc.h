@@ -84,7 +84,6 @@ public:
 protected:
     bool ReadFromBytes(std::string_view bytes, std::string &error) override;
     std::string WriteToBytes() const override;
-    void DeleteContents() override;
 
 private:
     // The editor link when an editor is linked and answers, else none.

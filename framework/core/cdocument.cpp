@@ -177,9 +177,9 @@ bool CDocument::OnOpenDocument(const char *path)
             error = "the file is not a valid project file";
     }
     if (!ok) {
-        DeleteContents();
-        SetModifiedFlag(false);
-        UpdateAllViews();
+        // ReadFromBytes changed nothing: the document keeps its contents, path name and
+        // modified flag, so that the next save cannot write an empty project over the
+        // file it came from.
         m_prompt.Message(FormatFailure(kDocumentOpenFailure, name, error), PromptIcon::Error);
         return false;
     }

@@ -36,8 +36,9 @@ public:
 
     // The framework's steps. New clears the path name and the modified flag and leaves the
     // contents alone. Open reads the whole file and hands it to ReadFromBytes; a file that
-    // cannot be read or is refused shows the framework's failure message, and the contents
-    // are then emptied (DeleteContents). Save writes WriteToBytes atomically (temporary file
+    // cannot be read or is refused shows the framework's failure message and leaves the
+    // document exactly as it was (contents, path name, modified flag; the views are not
+    // told). Save writes WriteToBytes atomically (temporary file
     // in the same directory, then rename, keeping the old file's permissions), clears the
     // modified flag on success and shows the failure message otherwise. Neither open nor
     // save changes the path name: OpenDocumentFile does for opening, derived documents for
@@ -54,10 +55,10 @@ public:
 
 protected:
     // Replace the contents from the file's bytes; on refusal say why in error (one line,
-    // no trailing period) and leave the document in any consistent state.
+    // no trailing period) and change nothing: parse into fresh records first and take
+    // them over only when the whole file was accepted.
     virtual bool ReadFromBytes(std::string_view bytes, std::string &error) = 0;
     virtual std::string WriteToBytes() const = 0;
-    virtual void DeleteContents() {}
 
     IUserPrompt &Prompt() const { return m_prompt; }
     CRecentFileList *RecentFiles() const { return m_pRecentFiles; }

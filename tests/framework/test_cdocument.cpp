@@ -19,7 +19,6 @@ class CTextDoc : public CDocument {
 public:
     using CDocument::CDocument;
     std::string text;
-    int deletions = 0;
 
 protected:
     bool ReadFromBytes(std::string_view bytes, std::string &error) override
@@ -32,11 +31,6 @@ protected:
         return true;
     }
     std::string WriteToBytes() const override { return text; }
-    void DeleteContents() override
-    {
-        text.clear();
-        ++deletions;
-    }
 };
 
 class CCountingView : public IDocumentView {
@@ -81,14 +75,13 @@ TEST_F(DocumentTest, SavedFileOpensWithTheSameContentsPathAndTitle)
     EXPECT_EQ(doc.GetTitle(), "my project.kpj");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(view.updates, 1);
-    EXPECT_EQ(doc.deletions, 0);
 
     CRecentFileList stored;
     stored.ReadSettings();
     EXPECT_EQ(stored.Files(), std::vector<std::string>{path});
 }
 
-TEST_F(DocumentTest, FileThatCannotBeReadShowsTheFailureMessageAndEmptiesTheDocument)
+TEST_F(DocumentTest, FileThatCannotBeReadShowsTheFailureMessageAndLeavesTheDocumentAsItWas)
 {
     std::filesystem::create_directory(dir / "folder.kpj");
     WriteFileBytes(dir / "refused.kpj", "BAD contents");
@@ -102,19 +95,23 @@ TEST_F(DocumentTest, FileThatCannotBeReadShowsTheFailureMessageAndEmptiesTheDocu
         {dir / "refused.kpj", "bad magic"},
     };
     for (const Case &c : cases) {
-        CTextDoc doc(prompt);
-        doc.text = "old contents";
-        doc.SetPathName(dir / "previous.kpj", false);
-        CCountingView view;
-        doc.AddView(&view);
-        prompt.ExpectMessage("Unable to open the project file " + c.path + ": " + c.reason + ".",
-                             PromptIcon::Error);
-        EXPECT_FALSE(doc.OpenDocumentFile(c.path.c_str())) << c.path;
-        EXPECT_TRUE(prompt.Verify()) << c.path;
-        EXPECT_EQ(doc.text, "");
-        EXPECT_EQ(doc.deletions, 1);
-        EXPECT_EQ(view.updates, 1);
-        EXPECT_EQ(doc.GetPathName(), dir / "previous.kpj");
+        for (const bool modified : {false, true}) {
+            CTextDoc doc(prompt);
+            doc.text = "old contents";
+            doc.SetPathName(dir / "previous.kpj", false);
+            doc.SetModifiedFlag(modified);
+            CCountingView view;
+            doc.AddView(&view);
+            prompt.ExpectMessage("Unable to open the project file " + c.path + ": " + c.reason + ".",
+                                 PromptIcon::Error);
+            EXPECT_FALSE(doc.OpenDocumentFile(c.path.c_str())) << c.path;
+            EXPECT_TRUE(prompt.Verify()) << c.path;
+            EXPECT_EQ(doc.text, "old contents");
+            EXPECT_EQ(view.updates, 0);
+            EXPECT_EQ(doc.IsModified(), modified);
+            EXPECT_EQ(doc.GetPathName(), dir / "previous.kpj");
+            EXPECT_EQ(doc.GetTitle(), "previous.kpj");
+        }
     }
 }
 

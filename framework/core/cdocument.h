@@ -2,9 +2,12 @@
 // The document base: path name, title, modified flag, its views, and the open and save
 // steps that read and write the whole file. A derived document supplies its bytes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framework/core/filestamp.h"
 
 class CRecentFileList;
 class IDocumentView;
@@ -43,6 +46,11 @@ public:
     // modified flag on success and shows the failure message otherwise. Neither open nor
     // save changes the path name: OpenDocumentFile does for opening, derived documents for
     // saving.
+    // A save over the file this document last read or wrote first compares the file with
+    // what it held then; when another program has changed it, the user is asked whether to
+    // replace it, and No refuses the save (false, nothing written, the modified flag kept).
+    // A file deleted meanwhile is written again without a question. The save holds the
+    // file's advisory lock (CFileLock), though not while the question is up.
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const char *path);
     virtual bool OnSaveDocument(const char *path);
@@ -69,5 +77,7 @@ private:
     std::string m_strPathName;
     std::string m_strTitle;
     bool m_bModified = false;
+    // The file as this document last read or wrote it.
+    std::optional<FileStamp> m_fileStamp;
     std::vector<IDocumentView *> m_views;
 };

@@ -25,6 +25,8 @@ public:
     bool OnNewDocument() override;
     // Open with the file checks (missing, not accessible, empty); the file's list and
     // primary directory replace the current ones; the primary directory becomes current.
+    // A file that is refused leaves the document as it was (and a linked editor, cleared
+    // for the open, gets it back).
     bool OnOpenDocument(const char *path) override;
     // Checks the primary directory, makes the project active when the main window exists,
     // writes the file atomically and takes the path as the document's path name.

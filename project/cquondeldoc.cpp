@@ -107,6 +107,7 @@ bool CQuondelDoc::OnOpenDocument(const char *name)
     // Absolute now: the primary directory becomes current before the path is recorded.
     const std::string absolute = Absolute(name);
     const char *path = absolute.c_str();
+    bool editorCleared = false;
     if (IEditorLink *link = AliveEditor()) {
         if (link->EditorHasOpenWindows()) {
             Prompt().Message("Unable to open a new project because Plotvane windows are open",
@@ -118,7 +119,15 @@ bool CQuondelDoc::OnOpenDocument(const char *name)
             Prompt().Message("Unable to change the project in Plotvane.", PromptIcon::None);
             return false;
         }
+        editorCleared = true;
     }
+    // A refused file leaves this document as it was; the editor, cleared above, gets it
+    // back so that both still show the same project.
+    auto refuse = [&] {
+        if (editorCleared && AliveEditor() != nullptr)
+            PushToEditor();
+        return false;
+    };
 
     struct stat status;
     if (::stat(path, &status) != 0) {
@@ -127,15 +136,15 @@ bool CQuondelDoc::OnOpenDocument(const char *name)
                                         : "Could not access the project file %s.",
                                 path),
                          PromptIcon::Error);
-        return false;
+        return refuse();
     }
     if (status.st_size == 0) {
         Prompt().Message(Format("The project file %s is empty", path), PromptIcon::Error);
-        return false;
+        return refuse();
     }
 
     if (!CDocument::OnOpenDocument(path))
-        return false;
+        return refuse();
     ChangeToPrimaryDirectory();
     if (m_host.HasMainWindow())
         MakeActiveProject(m_host, path);
@@ -407,6 +416,8 @@ std::string CQuondelDoc::GetLibraryAlias(int index) const
 
 bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
 {
+    // KpjRead takes the file's entries over only when it accepts the whole file: a refused
+    // file leaves the list and the primary directory as they were.
     std::string directory;
     if (!KpjRead(bytes, m_libraries, directory, error))
         return false;
@@ -420,9 +431,4 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
 std::string CQuondelDoc::WriteToBytes() const
 {
     return KpjWrite(m_libraries, m_strPrimaryDirectory);
-}
-
-void CQuondelDoc::DeleteContents()
-{
-    m_libraries.RemoveAll();
 }

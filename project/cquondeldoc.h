@@ -27,6 +27,8 @@ public:
     bool OnNewDocument() override;
     // Open with the file checks (missing, not accessible, empty); the file's list and
     // primary directory replace the current ones; the primary directory becomes current.
+    // A file that is refused leaves the document as it was (and a linked editor, cleared
+    // for the open, gets it back).
     bool OnOpenDocument(const char *path) override;
     // Checks the primary directory, writes the file atomically and takes the path as the
     // document's path name; then, when the main window exists, makes the project active.
@@ -93,7 +95,6 @@ public:
 protected:
     bool ReadFromBytes(std::string_view bytes, std::string &error) override;
     std::string WriteToBytes() const override;
-    void DeleteContents() override;
 
 private:
     // Marks the steps of one save (nested steps share the outermost one's): the answer to

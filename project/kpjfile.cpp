@@ -18,8 +18,9 @@
 //   01 00  FF FF 00 00 10 00 "CPlotvaneLibrary"  08 "/lib/std"  03 "std"  00 00 00 00  02 "/p"
 //
 // The reader accepts exactly this: any other class tag, class name or schema, a string in
-// the wide-character form (FF FE FF), a truncated file or bytes after the primary directory
-// are refused. Every count and length is checked against the bytes that remain before
+// the wide-character form (FF FE FF) or a truncated file are refused. Bytes after the
+// primary directory are ignored: nothing in the layout forbids them, and other writers may
+// leave them. Every count and length is checked against the bytes that remain before
 // anything is allocated for it.
 
 #include "project/kpjfile.h"
@@ -277,12 +278,10 @@ bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &prim
     const std::string_view directory = in.String(kNoEntry, "the primary directory");
     if (!in.Failed() && !CPlotvaneLibrary::IsCleanText(directory))
         in.Fail("the primary directory holds a line break or another control character");
-    if (!in.Failed() && in.Remaining() != 0)
-        in.Fail(std::to_string(in.Remaining()) + " unexpected bytes follow the primary directory at byte " +
-                std::to_string(in.Offset()));
 
+    // The entries were read into a list of their own, so a refused file leaves the group
+    // (and the document it may belong to) as it was.
     if (in.Failed()) {
-        libraries.RemoveAll();
         error = in.Error();
         return false;
     }

@@ -4,11 +4,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "framework/core/filelock.h"
 
 namespace {
 
@@ -39,16 +44,75 @@ std::string DirectoryOf(const std::string &path)
     return path.substr(0, slash);
 }
 
+constexpr const char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t kTempSuffixLength = 6;
+
+std::string FileNameOf(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// name is base + ".tmp-" + six of our letters: the name CreateTemporary gives.
+bool IsTemporaryName(const std::string &name, const std::string &base)
+{
+    const std::string prefix = base + ".tmp-";
+    if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RemoveStaleTemporaries(const std::string &target)
+{
+    const std::string base = FileNameOf(target);
+    if (base.empty())
+        return 0;
+    const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    // fdopendir owns the descriptor from here on.
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(fdopendir(dirFd), closedir);
+    if (!dir) {
+        close(dirFd);
+        return 0;
+    }
+    const time_t now = time(nullptr);
+    int removed = 0;
+    while (const dirent *item = readdir(dir.get())) {
+        const std::string name = item->d_name;
+        if (!IsTemporaryName(name, base))
+            continue;
+        // Not followed: a link or anything but a regular file of ours is left alone.
+        struct stat st;
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != geteuid())
+            continue;
+        if (now - st.st_mtim.tv_sec <= kStaleTemporarySeconds)
+            continue;
+        if (unlinkat(dirFd, name.c_str(), 0) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+namespace {
+
 // Created with 0666 so that the umask applies as for any new file; O_EXCL makes the name ours.
 int CreateTemporary(const std::string &target, std::string &tempPath)
 {
     std::random_device seed;
     std::mt19937 random(seed());
-    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += letters[random() % (sizeof letters - 1)];
+        for (size_t i = 0; i < kTempSuffixLength; ++i)
+            suffix += kTempLetters[random() % (sizeof kTempLetters - 1)];
         tempPath = target + ".tmp-" + suffix;
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -88,6 +152,12 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
         return false;
     }
     const std::string target = options.followSymlink ? ResolveTarget(path) : path;
+
+    // Held until the new file is in place (shared with a caller that already holds it for
+    // its read-modify-write). Under it, the temporary files that saves of this file left
+    // when they were killed are removed.
+    const CFileLock lock(target);
+    RemoveStaleTemporaries(target);
 
     struct stat existing;
     // Not following: a link at the path is replaced as if no file were there.

@@ -2,7 +2,9 @@
 // Replacing a file so that a crash or a full disk never leaves half of it: the bytes go to
 // a temporary file in the same directory, are flushed to disk, and the temporary file is
 // renamed over the target. An existing target's permissions are kept, and a target we may
-// not write to is refused as writing in place would refuse it.
+// not write to is refused as writing in place would refuse it. The save holds the target's
+// advisory lock (CFileLock) and, under it, removes the temporary files that earlier saves
+// of the same file left behind when they were killed.
 
 #include <optional>
 #include <string>
@@ -33,3 +35,12 @@ struct AtomicWriteOptions {
 
 bool WriteFileAtomically(const std::string &path, std::string_view bytes, const AtomicWriteOptions &options,
                          std::string &error);
+
+// A temporary file left by a save counts as abandoned once it is this old.
+constexpr long kStaleTemporarySeconds = 60;
+
+// Removes the abandoned temporary files of target: named target + ".tmp-" and six letters
+// or digits, regular files (links are not followed) owned by this user and last written
+// more than kStaleTemporarySeconds ago. Returns how many were removed. Call it holding the
+// target's lock.
+int RemoveStaleTemporaries(const std::string &target);

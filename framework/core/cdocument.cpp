@@ -12,6 +12,7 @@
 #include "framework/core/atomicfile.h"
 #include "framework/core/crecentfilelist.h"
 #include "framework/core/documentfile.h"
+#include "framework/core/filelock.h"
 #include "framework/core/idocumentview.h"
 #include "framework/core/iuserprompt.h"
 
@@ -32,6 +33,13 @@ std::string AbsolutePath(const std::string &path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
+std::string FormatPath(const char *pattern, const std::string &path)
+{
+    std::string text = pattern;
+    text.replace(text.find("%s"), 2, path);
+    return text;
+}
+
 std::string FormatFailure(const char *pattern, const std::string &path, const std::string &reason)
 {
     std::string text = pattern;
@@ -46,6 +54,8 @@ std::string FormatFailure(const char *pattern, const std::string &path, const st
 
 const char *const kDocumentOpenFailure = "Unable to open the project file %s: %s.";
 const char *const kDocumentSaveFailure = "Unable to save the project file %s: %s.";
+const char *const kDocumentChangedQuestion =
+    "The project file %s was changed by another program. Replace it with the project shown here?";
 
 bool ReadWholeFile(const std::string &path, std::string &bytes, std::string &error)
 {
@@ -177,12 +187,13 @@ bool CDocument::OnOpenDocument(const char *path)
             error = "the file is not a valid project file";
     }
     if (!ok) {
-        DeleteContents();
-        SetModifiedFlag(false);
-        UpdateAllViews();
+        // ReadFromBytes changed nothing: the document keeps its contents, path name and
+        // modified flag, so that the next save cannot write an empty project over the
+        // file it came from.
         m_prompt.Message(FormatFailure(kDocumentOpenFailure, name, error), PromptIcon::Error);
         return false;
     }
+    m_fileStamp = StampOfBytes(name, bytes);
     SetModifiedFlag(false);
     return true;
 }
@@ -192,10 +203,25 @@ bool CDocument::OnSaveDocument(const char *path)
     const std::string name = path != nullptr ? path : "";
     std::string error;
     bool ok = false;
-    if (name.empty())
+    if (name.empty()) {
         error = "no file name given";
-    else
-        ok = WriteFileAtomically(name, WriteToBytes(), error);
+    } else {
+        const std::string bytes = WriteToBytes();
+        CFileLock lock(name);
+        if (m_fileStamp && m_fileStamp->path == CanonicalFilePath(name)
+            && CompareWithDisk(*m_fileStamp) == FileOnDisk::Changed) {
+            // Nobody waits for the lock while a person decides.
+            lock.Release();
+            if (m_prompt.Message(FormatPath(kDocumentChangedQuestion, name), PromptIcon::Question,
+                                 PromptButtons::YesNo)
+                != PromptAnswer::Yes)
+                return false;
+            lock = CFileLock(name);
+        }
+        ok = WriteFileAtomically(name, bytes, error);
+        if (ok)
+            m_fileStamp = StampOfBytes(name, bytes);
+    }
     if (!ok) {
         m_prompt.Message(FormatFailure(kDocumentSaveFailure, name, error), PromptIcon::Error);
         return false;

@@ -2,9 +2,12 @@
 // The document base: path name, title, modified flag, its views, and the open and save
 // steps that read and write the whole file. A derived document supplies its bytes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framework/core/filestamp.h"
 
 class CRecentFileList;
 class IDocumentView;
@@ -36,12 +39,18 @@ public:
 
     // The framework's steps. New clears the path name and the modified flag and leaves the
     // contents alone. Open reads the whole file and hands it to ReadFromBytes; a file that
-    // cannot be read or is refused shows the framework's failure message, and the contents
-    // are then emptied (DeleteContents). Save writes WriteToBytes atomically (temporary file
+    // cannot be read or is refused shows the framework's failure message and leaves the
+    // document exactly as it was (contents, path name, modified flag; the views are not
+    // told). Save writes WriteToBytes atomically (temporary file
     // in the same directory, then rename, keeping the old file's permissions), clears the
     // modified flag on success and shows the failure message otherwise. Neither open nor
     // save changes the path name: OpenDocumentFile does for opening, derived documents for
     // saving.
+    // A save over the file this document last read or wrote first compares the file with
+    // what it held then; when another program has changed it, the user is asked whether to
+    // replace it, and No refuses the save (false, nothing written, the modified flag kept).
+    // A file deleted meanwhile is written again without a question. The save holds the
+    // file's advisory lock (CFileLock), though not while the question is up.
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const char *path);
     virtual bool OnSaveDocument(const char *path);
@@ -54,10 +63,10 @@ public:
 
 protected:
     // Replace the contents from the file's bytes; on refusal say why in error (one line,
-    // no trailing period) and leave the document in any consistent state.
+    // no trailing period) and change nothing: parse into fresh records first and take
+    // them over only when the whole file was accepted.
     virtual bool ReadFromBytes(std::string_view bytes, std::string &error) = 0;
     virtual std::string WriteToBytes() const = 0;
-    virtual void DeleteContents() {}
 
     IUserPrompt &Prompt() const { return m_prompt; }
     CRecentFileList *RecentFiles() const { return m_pRecentFiles; }
@@ -68,5 +77,7 @@ private:
     std::string m_strPathName;
     std::string m_strTitle;
     bool m_bModified = false;
+    // The file as this document last read or wrote it.
+    std::optional<FileStamp> m_fileStamp;
     std::vector<IDocumentView *> m_views;
 };

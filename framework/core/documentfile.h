@@ -10,6 +10,8 @@ constexpr std::int64_t kDocumentFileMaxBytes = std::int64_t{512} * 1024 * 1024;
 
 extern const char *const kDocumentOpenFailure; // "Unable to open the project file %s: %s."
 extern const char *const kDocumentSaveFailure; // "Unable to save the project file %s: %s."
+// Asked before a save replaces a file that another program changed (%s: the path).
+extern const char *const kDocumentChangedQuestion;
 
 // The whole regular file at path, at most kDocumentFileMaxBytes; otherwise false and the
 // reason (one line, no trailing period) in error.

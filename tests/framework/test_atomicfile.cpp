@@ -1,8 +1,10 @@
 #include "framework/core/atomicfile.h"
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,4 +202,63 @@ TEST(AtomicFile, NotFollowingReplacesTheLinkItselfAndTakesTheGivenPermissions)
     EXPECT_EQ(ReadFileBytes(victim), "precious");
     EXPECT_EQ(ModeOf(victim), 0644u);
     EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
+namespace {
+
+// Sets a file's modification time to this many seconds ago.
+void Age(const std::string &path, int seconds)
+{
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+} // namespace
+
+TEST(AtomicFile, SaveRemovesTheOldTemporaryFilesOfItsTargetOnly)
+{
+    ScratchDir dir;
+    const std::string path = dir / "project.kpj";
+    WriteFileBytes(path, "old");
+    struct Case {
+        std::string name;
+        int age;      // seconds
+        bool removed; // by the next save of project.kpj
+    };
+    const Case cases[] = {
+        {"project.kpj.tmp-aB3xYz", 120, true},
+        {"project.kpj.tmp-000000", 3600, true},
+        {"project.kpj.tmp-fresh1", 5, false},            // a save may be writing it
+        {"project.kpj.tmp-abcdefg", 120, false},         // not our name: seven letters
+        {"project.kpj.tmp-ab_def", 120, false},          // not our letters
+        {"other.kpj.tmp-aB3xYz", 120, false},            // another file's
+        {"project.kpj.tmp-dirdir", 120, false},          // a directory
+        {"project.kpj.tmp-linkto", 120, false},          // a link
+        {"xproject.kpj.tmp-aB3xYz", 120, false},
+    };
+    WriteFileBytes(dir / "elsewhere", "kept");
+    for (const Case &c : cases) {
+        const std::string planted = dir / c.name;
+        if (c.name.find("dirdir") != std::string::npos)
+            std::filesystem::create_directory(planted);
+        else if (c.name.find("linkto") != std::string::npos)
+            std::filesystem::create_symlink(dir / "elsewhere", planted);
+        else
+            WriteFileBytes(planted, "torn");
+        Age(planted, c.age);
+    }
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "new", error)) << error;
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    for (const Case &c : cases) {
+        std::error_code ec;
+        EXPECT_EQ(!std::filesystem::exists(std::filesystem::symlink_status(dir / c.name, ec)), c.removed)
+            << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "elsewhere"), "kept");
+    // The count alone, for a caller that wants it: nothing is left to remove now.
+    EXPECT_EQ(RemoveStaleTemporaries(path), 0);
 }

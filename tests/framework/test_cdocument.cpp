@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +22,6 @@ class CTextDoc : public CDocument {
 public:
     using CDocument::CDocument;
     std::string text;
-    int deletions = 0;
 
 protected:
     bool ReadFromBytes(std::string_view bytes, std::string &error) override
@@ -32,11 +34,6 @@ protected:
         return true;
     }
     std::string WriteToBytes() const override { return text; }
-    void DeleteContents() override
-    {
-        text.clear();
-        ++deletions;
-    }
 };
 
 class CCountingView : public IDocumentView {
@@ -81,14 +78,13 @@ TEST_F(DocumentTest, SavedFileOpensWithTheSameContentsPathAndTitle)
     EXPECT_EQ(doc.GetTitle(), "my project.kpj");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(view.updates, 1);
-    EXPECT_EQ(doc.deletions, 0);
 
     CRecentFileList stored;
     stored.ReadSettings();
     EXPECT_EQ(stored.Files(), std::vector<std::string>{path});
 }
 
-TEST_F(DocumentTest, FileThatCannotBeReadShowsTheFailureMessageAndEmptiesTheDocument)
+TEST_F(DocumentTest, FileThatCannotBeReadShowsTheFailureMessageAndLeavesTheDocumentAsItWas)
 {
     std::filesystem::create_directory(dir / "folder.kpj");
     WriteFileBytes(dir / "refused.kpj", "BAD contents");
@@ -102,19 +98,23 @@ TEST_F(DocumentTest, FileThatCannotBeReadShowsTheFailureMessageAndEmptiesTheDocu
         {dir / "refused.kpj", "bad magic"},
     };
     for (const Case &c : cases) {
-        CTextDoc doc(prompt);
-        doc.text = "old contents";
-        doc.SetPathName(dir / "previous.kpj", false);
-        CCountingView view;
-        doc.AddView(&view);
-        prompt.ExpectMessage("Unable to open the project file " + c.path + ": " + c.reason + ".",
-                             PromptIcon::Error);
-        EXPECT_FALSE(doc.OpenDocumentFile(c.path.c_str())) << c.path;
-        EXPECT_TRUE(prompt.Verify()) << c.path;
-        EXPECT_EQ(doc.text, "");
-        EXPECT_EQ(doc.deletions, 1);
-        EXPECT_EQ(view.updates, 1);
-        EXPECT_EQ(doc.GetPathName(), dir / "previous.kpj");
+        for (const bool modified : {false, true}) {
+            CTextDoc doc(prompt);
+            doc.text = "old contents";
+            doc.SetPathName(dir / "previous.kpj", false);
+            doc.SetModifiedFlag(modified);
+            CCountingView view;
+            doc.AddView(&view);
+            prompt.ExpectMessage("Unable to open the project file " + c.path + ": " + c.reason + ".",
+                                 PromptIcon::Error);
+            EXPECT_FALSE(doc.OpenDocumentFile(c.path.c_str())) << c.path;
+            EXPECT_TRUE(prompt.Verify()) << c.path;
+            EXPECT_EQ(doc.text, "old contents");
+            EXPECT_EQ(view.updates, 0);
+            EXPECT_EQ(doc.IsModified(), modified);
+            EXPECT_EQ(doc.GetPathName(), dir / "previous.kpj");
+            EXPECT_EQ(doc.GetTitle(), "previous.kpj");
+        }
     }
 }
 
@@ -185,4 +185,102 @@ TEST_F(DocumentTest, ViewsAreToldOnceEachAndCanLeave)
     EXPECT_EQ(second.updates, 2);
     doc.RemoveView(&second);
     EXPECT_FALSE(doc.HasViews());
+}
+
+namespace {
+
+// Answers the replace question as told, and checks that nobody is kept waiting for the
+// file's lock while the question is up.
+class CReplacePrompt : public IUserPrompt {
+public:
+    PromptAnswer answer = PromptAnswer::No;
+    std::string path;
+    std::vector<std::string> asked;
+    bool lockFreeWhileAsking = false;
+
+    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons buttons) override
+    {
+        asked.push_back(text);
+        EXPECT_EQ(icon, PromptIcon::Question);
+        EXPECT_EQ(buttons, PromptButtons::YesNo);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        lockFreeWhileAsking = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0)
+            close(fd);
+        return answer;
+    }
+    std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return {}; }
+    std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return {}; }
+};
+
+} // namespace
+
+TEST_F(DocumentTest, FileChangedByAnotherProgramIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const std::string path = dir / "p.kpj";
+    const std::string question =
+        "The project file " + path + " was changed by another program. Replace it with the project shown here?";
+    CReplacePrompt ask;
+    ask.path = path;
+    CTextDoc doc(ask);
+    WriteFileBytes(path, "read");
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+
+    // Same size, other bytes: the contents decide, not the size or the time alone.
+    WriteFileBytes(path, "theirs");
+    WriteFileBytes(path, "other!"); // after the open
+    doc.text = "mine";
+    doc.SetModifiedFlag();
+    ask.answer = PromptAnswer::No;
+    EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ask.asked, std::vector<std::string>{question});
+    EXPECT_TRUE(ask.lockFreeWhileAsking);
+    EXPECT_EQ(ReadFileBytes(path), "other!");
+    EXPECT_TRUE(doc.IsModified());
+
+    ask.asked.clear();
+    ask.answer = PromptAnswer::Yes;
+    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ask.asked, std::vector<std::string>{question});
+    EXPECT_EQ(ReadFileBytes(path), "mine");
+    EXPECT_FALSE(doc.IsModified());
+
+    // What this document wrote is what it compares with next: no question, also after the
+    // file was only touched.
+    ask.asked.clear();
+    struct timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    doc.text = "mine again";
+    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_TRUE(ask.asked.empty());
+    EXPECT_EQ(ReadFileBytes(path), "mine again");
+
+    // Changed after our own save: asked again.
+    WriteFileBytes(path, "a checkout");
+    ask.answer = PromptAnswer::No;
+    EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ask.asked, std::vector<std::string>{question});
+    EXPECT_EQ(ReadFileBytes(path), "a checkout");
+}
+
+TEST_F(DocumentTest, DeletedFileAndAnotherFileAreWrittenWithoutAQuestion)
+{
+    const std::string path = dir / "p.kpj";
+    const std::string other = dir / "other.kpj";
+    CReplacePrompt ask;
+    ask.path = path;
+    CTextDoc doc(ask);
+    WriteFileBytes(path, "read");
+    WriteFileBytes(other, "someone else's");
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+    doc.text = "mine";
+    // Save As over another existing file replaces it, as it always did.
+    EXPECT_TRUE(doc.OnSaveDocument(other.c_str()));
+    EXPECT_EQ(ReadFileBytes(other), "mine");
+    // The file this document last wrote is now the other one; the first is deleted and
+    // simply written again.
+    std::filesystem::remove(other);
+    EXPECT_TRUE(doc.OnSaveDocument(other.c_str()));
+    EXPECT_EQ(ReadFileBytes(other), "mine");
+    EXPECT_TRUE(ask.asked.empty());
 }

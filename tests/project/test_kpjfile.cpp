@@ -157,7 +157,7 @@ TEST(KpjFile, RoundTripKeepsEveryField)
     EXPECT_EQ(KpjWrite(loaded, r.directory), bytes);
 }
 
-TEST(KpjFile, MalformedFilesAreRefusedWithAnEmptyList)
+TEST(KpjFile, MalformedFilesAreRefusedAndLeaveTheListAlone)
 {
     const std::string one = U16(1) + kClassRecord + Str("/a") + Str("") + U32(0);
     const std::string two = U16(2) + kClassRecord + Str("/a") + Str("") + U32(0);
@@ -199,7 +199,6 @@ TEST(KpjFile, MalformedFilesAreRefusedWithAnEmptyList)
         {"wide string", one + std::string("\xFF\xFE\xFF\x01", 4) + "a\0", "wide-character"},
         {"truncated in the type", U16(1) + kClassRecord + Str("/a") + Str("") + "\x00\x00", "truncated"},
         {"truncated directory", one + "\x05/p", "claims 5 bytes"},
-        {"trailing bytes", one + Str("/p") + "x", "1 unexpected bytes"},
         {"line break in a path", U16(1) + kClassRecord + Str("/a\nb") + Str("") + U32(0) + Str("/p"),
          "library 1 path holds a line break"},
         {"control character in an alias", U16(1) + kClassRecord + Str("/a") + Str("x\ry") + U32(0) + Str("/p"),
@@ -212,10 +211,31 @@ TEST(KpjFile, MalformedFilesAreRefusedWithAnEmptyList)
         group.Add(LibPrimary, "/old", "");
         const Read r = ReadBytes(c.bytes, group);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(group.GetCount(), 0);
+        ASSERT_EQ(group.GetCount(), 1);
+        EXPECT_EQ(group.GetAt(0)->GetPath(), "/old");
         EXPECT_EQ(r.directory, "(unchanged)");
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(KpjFile, BytesAfterThePrimaryDirectoryAreIgnored)
+{
+    const std::string one = U16(1) + kClassRecord + Str("/a") + Str("al") + U32(1) + Str("/p");
+    const std::string tails[] = {"x", std::string("\0", 1), std::string(3, '\xFF'),
+                                 one, std::string(70000, 'z')};
+    for (const std::string &tail : tails) {
+        SCOPED_TRACE(tail.size());
+        CLibraryGroup group;
+        const Read r = ReadBytes(one + tail, group);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.directory, "/p");
+        ASSERT_EQ(group.GetCount(), 1);
+        EXPECT_EQ(group.GetAt(0)->GetPath(), "/a");
+        EXPECT_EQ(group.GetAt(0)->GetAlias(), "al");
+        EXPECT_EQ(group.GetAt(0)->GetType(), LibWriteable);
+        // Written back without what followed.
+        EXPECT_EQ(KpjWrite(group, r.directory), one);
     }
 }
 

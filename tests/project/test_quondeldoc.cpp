@@ -192,21 +192,43 @@ TEST_F(QuondelDoc, OpenRefusesMissingInaccessibleAndEmptyFiles)
     }
 }
 
-TEST_F(QuondelDoc, OpenOfABadFileShowsTheFrameworkMessageAndEmptiesTheList)
+TEST_F(QuondelDoc, OpenOfADamagedFileLeavesTheProjectAsItWas)
 {
-    const std::string path = m_box / "bad.kpj";
-    WriteFile(path, std::string("\x01\x00\x01\x80", 4) + "junk");
-    AddThree();
+    fs::create_directories(m_box / "prim");
+    const std::string good = ProjectFile("good.kpj", m_box / "prim", {{"/a", LibReadonly}, {"/b", LibWriteable}});
+    const std::string goodBytes = ReadFile(good);
+    const std::string bad = m_box / "bad.kpj";
+    // Damaged after the first library: the reader has taken one entry when it stops.
+    WriteFile(bad, goodBytes.substr(0, goodBytes.size() - 12));
     std::string why;
     CLibraryGroup scratch;
     std::string dir;
-    ASSERT_FALSE(KpjRead(ReadFile(path), scratch, dir, why));
-    m_prompt.ExpectMessage(std::string("Unable to open the project file ") + path + ": " + why + ".",
-                           PromptIcon::Error);
-    EXPECT_FALSE(m_doc.OpenDocumentFile(path.c_str()));
-    EXPECT_TRUE(m_prompt.Verify());
-    EXPECT_EQ(m_doc.GetNumLibraries(), 0);
-    EXPECT_EQ(m_doc.GetPathName(), "");
+    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, dir, why));
+
+    CountingView view;
+    m_doc.AddView(&view);
+    ASSERT_TRUE(m_doc.OpenDocumentFile(good.c_str()));
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        m_doc.SetModifiedFlag(modified);
+        view.m_nUpdates = 0;
+        m_prompt.ExpectMessage(std::string("Unable to open the project file ") + bad + ": " + why + ".",
+                               PromptIcon::Error);
+        EXPECT_FALSE(m_doc.OpenDocumentFile(bad.c_str()));
+        EXPECT_TRUE(m_prompt.Verify());
+        EXPECT_EQ(Listed(), (Paths{"/a", "/b"}));
+        EXPECT_EQ(m_doc.GetPrimaryDirectory(), m_box / "prim");
+        EXPECT_EQ(m_doc.GetPathName(), good);
+        EXPECT_EQ(m_doc.GetTitle(), "good.kpj");
+        EXPECT_EQ(m_doc.GetProjectFile(), good);
+        EXPECT_EQ(m_doc.IsModified(), modified);
+        EXPECT_EQ(m_doc.GetLibraries().GetAt(0)->GetGroup(), &m_doc.GetLibraries());
+        EXPECT_EQ(view.m_nUpdates, 0); // never told of an empty project
+    }
+    // The next Save writes the project shown, not an empty one.
+    ASSERT_TRUE(m_doc.OnFileSave());
+    EXPECT_EQ(ReadFile(good), goodBytes);
+    m_doc.RemoveView(&view);
 }
 
 TEST_F(QuondelDoc, OpenReplacesListAndDirectoryAndEntersTheDirectory)
@@ -658,4 +680,39 @@ TEST_F(QuondelDoc, OneSaveAsksOnceWhetherToCreateThePrimaryDirectory)
         EXPECT_FALSE(m_doc.OnFileSave());
         EXPECT_TRUE(m_prompt.Verify());
     }
+}
+
+TEST_F(QuondelDoc, EditorClearedForAnOpenThatFailsGetsTheProjectBack)
+{
+    const std::string bad = m_box / "bad.kpj";
+    WriteFile(bad, std::string("\x01\x00\x01\x80", 4) + "junk");
+    CFakeEditor editor;
+    AddThree();
+    m_host.m_pEditor = &editor;
+    const std::vector<std::string> pushed = {"new", "path " + m_doc.GetProjectFile(), "add " + m_doc.GetPrimaryDirectory() + "  0 0",
+                                             "add /a  2 -1", "add /b bee 1 -1", "add /c  3 -1"};
+    std::string why;
+    CLibraryGroup scratch;
+    std::string dir;
+    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, dir, why));
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {bad, "Unable to open the project file " + bad + ": " + why + "."},
+        {m_box / "missing.kpj", Message("The project file %s does not exist", m_box / "missing.kpj")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        editor.m_calls.clear();
+        m_prompt.ExpectMessage(c.message, PromptIcon::Error);
+        EXPECT_FALSE(m_doc.OpenDocumentFile(c.path.c_str()));
+        EXPECT_TRUE(m_prompt.Verify());
+        std::vector<std::string> expected = {"new"};
+        expected.insert(expected.end(), pushed.begin(), pushed.end());
+        EXPECT_EQ(editor.m_calls, expected);
+        EXPECT_EQ(Listed(), (Paths{"/a", "/b", "/c"}));
+    }
+    m_host.m_pEditor = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <quondelversion.h>
 
 #include "tests/framework/scratch.h"
 
@@ -37,9 +38,20 @@ protected:
 
     std::string Work(const std::string &name = "") const { return name.empty() ? dir / "work" : dir / ("work/" + name); }
 
+    struct Started {
+        pid_t pid = -1;
+        std::string outPath, errPath;
+    };
+
     // Runs the tool in the work directory with the test's own environment.
     // asOther: as uid and gid 65534 when the tests run as the superuser.
     Result Run(const std::vector<std::string> &args, bool asOther = false) const
+    {
+        return Wait(Start(args, "", asOther));
+    }
+
+    // Starts the tool without waiting; tag names its output files.
+    Started Start(const std::vector<std::string> &args, const std::string &tag = "", bool asOther = false) const
     {
         std::vector<std::string> env;
         for (char **e = environ; *e != nullptr; ++e) {
@@ -62,12 +74,14 @@ protected:
             argv.push_back(arg.data());
         argv.push_back(nullptr);
 
-        const std::string outPath = dir / "stdout", errPath = dir / "stderr";
+        Started started;
+        started.outPath = dir / ("stdout" + tag);
+        started.errPath = dir / ("stderr" + tag);
         const std::string work = Work();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        started.pid = fork();
+        if (started.pid == 0) {
+            const int out = open(started.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(started.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
                 _exit(127);
             if (asOther && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
@@ -75,12 +89,17 @@ protected:
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
+        return started;
+    }
+
+    static Result Wait(const Started &started)
+    {
         Result result;
         int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        if (started.pid > 0 && waitpid(started.pid, &status, 0) == started.pid && WIFEXITED(status))
             result.status = WEXITSTATUS(status);
-        result.out = ReadFileBytes(outPath);
-        result.err = ReadFileBytes(errPath);
+        result.out = ReadFileBytes(started.outPath);
+        result.err = ReadFileBytes(started.errPath);
         return result;
     }
 
@@ -207,7 +226,9 @@ TEST_F(QuondelctlTest, UsageErrorsExitWithTwoAndChangeNothing)
         {{"remove", "p.kpj", "1x"}, "INDEX must be a whole number, not '1x'"},
         {{"move", "p.kpj", "0"}, "missing TO"},
         {{"primary", "p.kpj", ""}, "an empty path is not allowed"},
-        {{"primary", "p.kpj", "/" + std::string(260, 'd')}, "longer than 254 characters"},
+        {{"add", "p.kpj", "/" + std::string(260, 'd')}, "longer than 254 characters"},
+        {{"primary", "p.kpj", " \t "}, "a blank primary directory is not allowed"},
+        {{"new", "q.kpj", "--primary", "  "}, "a blank primary directory is not allowed"},
         {{"active", "extra"}, "unexpected argument 'extra'"},
     };
     for (const Case &c : cases) {
@@ -352,4 +373,72 @@ TEST_F(QuondelctlTest, FailedActivationExitsWithOneAndKeepsThePreviousProject)
         std::filesystem::remove(ini, ec);
         WriteFileBytes(dir / "tdir/plotvane.ini", "dir [p] template\n");
     }
+}
+
+TEST_F(QuondelctlTest, PrimaryDirectoryIsTrimmedThenMadeAbsoluteAtAnyLength)
+{
+    const std::string longDir = "/" + std::string(299, 'd'); // 300 characters
+    struct Case {
+        std::string given;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"  /x  ", "/x"},
+        {"\t/x/y/\r\n", "/x/y"},
+        {" sub ", Work("sub")},
+        {"/with inner blanks ", "/with inner blanks"},
+        {longDir, longDir},
+        {"  " + longDir + "/ ", longDir},
+    };
+    Ok({"new", "p.kpj"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.given);
+        Ok({"primary", "p.kpj", c.given});
+        EXPECT_NE(Ok({"show", "p.kpj"}).out.find("Primary directory: " + c.stored + "\n"), std::string::npos);
+        Ok({"new", "n.kpj", "--force", "--primary", c.given});
+        EXPECT_NE(Ok({"show", "n.kpj"}).out.find("Primary directory: " + c.stored + "\n"), std::string::npos);
+    }
+    // Written with the long length form, as the window writes it.
+    const std::string bytes = ReadFileBytes(Work("n.kpj"));
+    EXPECT_EQ(bytes.substr(2, 3), std::string("\xFF\x2C\x01", 3));
+}
+
+TEST_F(QuondelctlTest, ConcurrentEditsOfOneFileAreNeverLost)
+{
+    Ok({"new", "p.kpj"});
+    constexpr int kCommands = 20;
+    std::vector<Started> started;
+    for (int i = 0; i < kCommands; ++i)
+        started.push_back(Start({"add", "p.kpj", "/lib/l" + std::to_string(i)}, std::to_string(i)));
+    for (int i = 0; i < kCommands; ++i) {
+        const Result result = Wait(started[i]);
+        EXPECT_EQ(result.status, 0) << i << ": " << result.err;
+    }
+    const std::string shown = Ok({"show", "p.kpj"}).out;
+    int count = 0;
+    for (size_t at = shown.find("\tr\t/lib/l"); at != std::string::npos; at = shown.find("\tr\t/lib/l", at + 1))
+        ++count;
+    EXPECT_EQ(count, kCommands) << shown;
+    for (int i = 0; i < kCommands; ++i)
+        EXPECT_NE(shown.find("\t/lib/l" + std::to_string(i) + "\t"), std::string::npos) << i;
+    // No temporary file is left behind.
+    for (const auto &item : std::filesystem::directory_iterator(Work()))
+        EXPECT_EQ(item.path().filename().string().find(".tmp-"), std::string::npos) << item.path();
+}
+
+TEST_F(QuondelctlTest, VersionNamesTheVersionAndTheCommit)
+{
+    const Result result = Ok({"--version"});
+    EXPECT_EQ(result.out, std::string("quondelctl ") + QUONDEL_VERSION + " (commit " + QUONDEL_COMMIT + ")\n");
+    EXPECT_EQ(std::string(QUONDEL_VERSION), QUONDEL_PROJECT_VERSION);
+    const std::string commit = QUONDEL_COMMIT;
+    if (commit != "unknown") {
+        EXPECT_EQ(commit.size(), 12u);
+        EXPECT_EQ(commit.find_first_not_of("0123456789abcdef"), std::string::npos) << commit;
+        // A commit of this source tree.
+        const std::string check = "git -C '" + std::string(QUONDEL_SOURCE_DIR) + "' cat-file -e " + commit
+                                  + "^{commit} 2>/dev/null";
+        EXPECT_EQ(std::system(check.c_str()), 0) << commit;
+    }
+    EXPECT_EQ(Run({"--version", "extra"}).status, 2);
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <kvlib/kvresult.h>
+#include <quondelversion.h>
 
+#include "framework/core/filelock.h"
 #include "project/activeproject.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -121,8 +123,10 @@ std::optional<int> ParseInt(const std::string &text)
 }
 
 // Relative to the current directory, "." and ".." resolved lexically; a trailing '/' is
-// dropped except from "/" itself. Bytes are kept otherwise (no trimming).
-std::optional<std::string> MakeAbsolute(const std::string &path, std::string &error)
+// dropped except from "/" itself. Bytes are kept otherwise (no trimming). A path over
+// kvPathMax characters is refused unless unlimited (the primary directory, which the
+// document and its file hold at any length).
+std::optional<std::string> MakeAbsolute(const std::string &path, std::string &error, bool unlimited = false)
 {
     if (path.empty()) {
         error = "an empty path is not allowed";
@@ -136,11 +140,28 @@ std::optional<std::string> MakeAbsolute(const std::string &path, std::string &er
     }
     while (absolute.size() > 1 && absolute.back() == '/')
         absolute.pop_back();
-    if (absolute.size() > static_cast<size_t>(kvPathMax)) {
+    if (!unlimited && absolute.size() > static_cast<size_t>(kvPathMax)) {
         error = "the path " + absolute + " is longer than " + std::to_string(kvPathMax) + " characters";
         return std::nullopt;
     }
     return absolute;
+}
+
+// The blanks the document trims from a primary directory before it saves it.
+constexpr const char *kBlanks = " \t\n\v\f\r";
+
+// A primary directory as the document takes it: trimmed first, then made absolute, so that
+// "  /x  " is /x and not a directory named "  /x" below the current one.
+std::optional<std::string> PrimaryDirectory(const std::string &dir, std::string &error)
+{
+    const size_t first = dir.find_first_not_of(kBlanks);
+    const std::string trimmed =
+        first == std::string::npos ? std::string() : dir.substr(first, dir.find_last_not_of(kBlanks) - first + 1);
+    if (trimmed.empty() && !dir.empty()) {
+        error = "a blank primary directory is not allowed";
+        return std::nullopt;
+    }
+    return MakeAbsolute(trimmed, error, true);
 }
 
 // The tool's view of one project document: the prompt, the host and the document.
@@ -191,10 +212,11 @@ int RunNew(Invocation &invocation)
     std::optional<std::string> primary;
     if (invocation.Has("primary")) {
         std::string error;
-        primary = MakeAbsolute(invocation.Option("primary"), error);
+        primary = PrimaryDirectory(invocation.Option("primary"), error);
         if (!primary)
             return UsageError(&invocation.command, error, invocation.err);
     }
+    const CFileLock lock(*file);
     std::error_code ec;
     if (std::filesystem::symlink_status(*file, ec).type() != std::filesystem::file_type::not_found
         && !invocation.Has("force")) {
@@ -281,6 +303,9 @@ int RunAdd(Invocation &invocation)
     }
     const std::string alias = invocation.Option("alias");
 
+    // Read, change and write back under the file's lock, so that two commands at once never
+    // lose an edit.
+    const CFileLock lock(*file);
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
@@ -307,6 +332,7 @@ int RunRemove(Invocation &invocation)
     const auto index = IntArgument(invocation, invocation.args[1], "INDEX");
     if (!index)
         return kExitUsage;
+    const CFileLock lock(*file);
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
@@ -329,6 +355,7 @@ int RunMove(Invocation &invocation)
     const auto to = from ? IntArgument(invocation, invocation.args[2], "TO") : std::nullopt;
     if (!from || !to)
         return kExitUsage;
+    const CFileLock lock(*file);
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
@@ -349,9 +376,13 @@ int RunMove(Invocation &invocation)
 int RunPrimary(Invocation &invocation)
 {
     const auto file = PathArgument(invocation, 0);
-    const auto dir = file ? PathArgument(invocation, 1) : std::nullopt;
-    if (!file || !dir)
+    if (!file)
         return kExitUsage;
+    std::string error;
+    const auto dir = PrimaryDirectory(invocation.args[1], error);
+    if (!dir)
+        return UsageError(&invocation.command, error, invocation.err);
+    const CFileLock lock(*file);
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
@@ -442,8 +473,9 @@ void PrintToolHelp(std::FILE *out)
                  "\nRelative paths are taken from the current directory and recorded absolute.\n"
                  "Exit status: 0 success, 1 the project refused (a file that does not open, an\n"
                  "index out of range, a failed save), 2 wrong usage.\n"
-                 "'%s COMMAND --help' describes one command.\n",
-                 kTool);
+                 "'%s COMMAND --help' describes one command; '%s --version' prints the\n"
+                 "version and the commit the tool was built from.\n",
+                 kTool, kTool);
 }
 
 const OptionSpec *FindOption(const CommandSpec &command, const std::string &name)
@@ -463,6 +495,13 @@ int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
         return UsageError(nullptr, "no command given", err);
     if (args[0] == "--help" || args[0] == "-h") {
         PrintToolHelp(out);
+        return kExitOk;
+    }
+    if (args[0] == "--version") {
+        if (args.size() > 1)
+            return UsageError(nullptr, "unexpected argument '" + args[1] + "'", err);
+        std::fprintf(out, "%s %s (commit %s)\n", kTool, QUONDEL_VERSION, QUONDEL_COMMIT);
+        std::fflush(out);
         return kExitOk;
     }
     const CommandSpec *command = nullptr;

@@ -1,0 +1,93 @@
+#include "framework/core/filelock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/framework/scratch.h"
+
+namespace {
+
+// Whether another open file description could take the lock on what path names now:
+// the test's own stand-in for a second program.
+bool OthersCanLock(const std::string &path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
+} // namespace
+
+TEST(FileLock, HeldLockKeepsOthersOutUntilReleasedAndIsSharedWithinTheProcess)
+{
+    ScratchDir dir;
+    const std::string path = dir / "p.kpj";
+    WriteFileBytes(path, "x");
+    CFileLock lock(path);
+    ASSERT_TRUE(lock.IsHeld());
+    EXPECT_FALSE(OthersCanLock(path));
+    {
+        // Asking again inside the process does not wait for itself.
+        CFileLock nested(path);
+        EXPECT_TRUE(nested.IsHeld());
+    }
+    EXPECT_FALSE(OthersCanLock(path)); // the outer hold still stands
+    lock.Release();
+    EXPECT_TRUE(OthersCanLock(path));
+}
+
+TEST(FileLock, FileReplacedWhileWaitingIsLockedAgainAsTheNewFile)
+{
+    ScratchDir dir;
+    const std::string path = dir / "p.kpj";
+    WriteFileBytes(path, "old");
+    // Forked before the lock is taken, so that the child shares neither descriptor nor lock.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[1]);
+        char byte = 0;
+        if (read(ready[0], &byte, 1) != 1)
+            _exit(2);
+        // Waits: the parent holds the lock.
+        CFileLock waiting(path);
+        // Now it must hold the file the path names at this moment, not the replaced one.
+        const bool ok = waiting.IsHeld() && ReadFileBytes(path) == "new" && !OthersCanLock(path);
+        _exit(ok ? 0 : 1);
+    }
+    close(ready[0]);
+    CFileLock lock(path);
+    ASSERT_EQ(write(ready[1], "x", 1), 1);
+    close(ready[1]);
+    // Give the child time to open the old file and wait on it, then replace the file as an
+    // atomic save does and let go.
+    usleep(100 * 1000);
+    WriteFileBytes(dir / "p.kpj.new", "new");
+    ASSERT_EQ(rename((dir / "p.kpj.new").c_str(), path.c_str()), 0);
+    lock.Release();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(FileLock, MissingFileIsGuardedThroughItsDirectory)
+{
+    ScratchDir dir;
+    const std::string path = dir / "new.kpj";
+    CFileLock lock(path);
+    ASSERT_TRUE(lock.IsHeld());
+    EXPECT_FALSE(OthersCanLock(dir.Path()));
+    lock.Release();
+    EXPECT_TRUE(OthersCanLock(dir.Path()));
+    // A path in a directory that does not exist gives no lock and no wait.
+    EXPECT_FALSE(CFileLock(dir / "gone/p.kpj").IsHeld());
+}

@@ -382,11 +382,31 @@ void CMainFrame::RebuildRecentFiles()
 
 // Title --------------------------------------------------------------------------------
 
+QString CMainFrame::ShownTitle() const
+{
+    QString title = windowTitle();
+    title.replace(QLatin1String("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
+    return title;
+}
+
+void CMainFrame::changeEvent(QEvent *event)
+{
+    CIntlFrameWnd::changeEvent(event);
+    if (event->type() == QEvent::ModifiedChange)
+        setAccessibleName(ShownTitle());
+}
+
+void CMainFrame::ShowStatusText(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
+
 void CMainFrame::UpdateFrameTitle(const QString &documentTitle)
 {
+    // "[*]" is where Qt shows the unsaved-changes mark (setWindowModified).
     const QString app = tr(kAppTitle);
-    setWindowTitle(documentTitle.isEmpty() ? app : QStringLiteral("%1 - %2").arg(documentTitle, app));
-    setAccessibleName(windowTitle());
+    setWindowTitle(documentTitle.isEmpty() ? app : QStringLiteral("%1[*] - %2").arg(documentTitle, app));
+    setAccessibleName(ShownTitle());
 }
 
 // Placement ----------------------------------------------------------------------------

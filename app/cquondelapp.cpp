@@ -25,6 +25,7 @@
 #include "app/registration.h"
 #include "automation/cdocumentautomation.h"
 #include "automation/ceditorlink.h"
+#include "framework/core/cunattendedprompt.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/cqtdirectorychooser.h"
@@ -66,6 +67,10 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
         m_pOwnPrompt = std::make_unique<CQtUserPrompt>();
         m_services.prompt = m_pOwnPrompt.get();
     }
+    // Everything asks through the router, so that an automation call can ask nobody.
+    m_pInteractivePrompt = m_services.prompt;
+    m_pPromptRouter = std::make_unique<CPromptRouter>(*m_pInteractivePrompt);
+    m_services.prompt = m_pPromptRouter.get();
     if (!m_services.directoryChooser) {
         m_pOwnChooser = std::make_unique<CQtDirectoryChooser>();
         m_services.directoryChooser = m_pOwnChooser.get();
@@ -162,7 +167,7 @@ int CQuondelApp::ExitInstance()
 bool CQuondelApp::ServeAutomation()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    m_pAutomation = std::make_unique<CDocumentAutomation>(*m_pDocument, *this);
+    m_pAutomation = std::make_unique<CDocumentAutomation>(*m_pDocument, *this, *m_pPromptRouter);
     m_pWindowService = std::make_unique<CMainWindowService>([this](const QString &token) {
         m_bUserControl = true;
         BringToFront(token);
@@ -174,6 +179,7 @@ bool CQuondelApp::ServeAutomation()
         return false;
     }
     connect(m_pAutomation.get(), &CDocumentAutomation::LastClientGone, this, &CQuondelApp::OnLastClientGone);
+    connect(m_pAutomation.get(), &CDocumentAutomation::MemberDone, this, &CQuondelApp::OnAutomationMemberDone);
     QDBusConnectionInterface *daemon = bus.interface();
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
         daemon != nullptr ? daemon->registerService(QLatin1String(CDocumentAutomation::kService),
@@ -245,6 +251,31 @@ void CQuondelApp::OnLastClientGone()
     // has given its window to the user.
     if (!m_bStartedNormally && !m_bUserControl)
         QCoreApplication::exit(0);
+}
+
+void CQuondelApp::OnAutomationMemberDone(const QString &message)
+{
+    // A save, an open or an edit by another program shows in the window as one of the
+    // user's own would; what it said goes to the status bar, not into a box.
+    AfterDocumentChange();
+    if (m_pFrame && !message.isEmpty())
+        m_pFrame->ShowStatusText(message);
+}
+
+bool CQuondelApp::HasWindow(Window window) const
+{
+    switch (window) {
+    case Window::Libraries: return static_cast<bool>(m_libraries);
+    case Window::Wizard:
+    case Window::Tutorial: return static_cast<bool>(m_wizard);
+    }
+    return false;
+}
+
+void CQuondelApp::RunLibrariesDialog()
+{
+    BringToFront();
+    OnLibraries();
 }
 
 void CQuondelApp::BringToFront(const QString &activationToken)
@@ -369,7 +400,7 @@ void CQuondelApp::CreateMainWindow()
     m_pFrame = std::make_unique<CMainFrame>();
     m_pFrame->SetHelpService(m_services.help);
     m_pFrame->Create();
-    if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_services.prompt))
+    if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_pInteractivePrompt))
         qtPrompt->SetParent(m_pFrame.get());
     if (auto *qtChooser = dynamic_cast<CQtDirectoryChooser *>(m_services.directoryChooser))
         qtChooser->SetParent(m_pFrame.get());
@@ -441,6 +472,7 @@ void CQuondelApp::AfterDocumentChange()
     if (!m_pFrame)
         return;
     m_pFrame->UpdateFrameTitle(QString::fromUtf8(m_pDocument->GetTitle()));
+    m_pFrame->setWindowModified(m_pDocument->IsModified());
     m_pFrame->SetRecentFiles(m_recentFiles.Files());
     m_pFrame->UpdateCommandUI();
 }

@@ -24,6 +24,7 @@ class CDocumentAutomation;
 class CEditorLink;
 class CMainFrame;
 class CMainWindowService;
+class CPromptRouter;
 class CQuondelDoc;
 class CQuondelView;
 class IDirectoryChooser;
@@ -85,6 +86,8 @@ public:
     void PostCommand(int commandId) override;
     // Connects to a running editor when it can, then asks it for open windows.
     bool EditorHasOpenWindows() override;
+    bool HasWindow(Window window) const override;
+    void RunLibrariesDialog() override;
     bool RunWizardDialog() override;
     void RunTutorialWizard(const char *name) override;
 
@@ -145,6 +148,7 @@ private:
     bool HandOver();
     void RegisterProgram();
     void OnLastClientGone();
+    void OnAutomationMemberDone(const QString &message);
     // Takes the editor's project over into the document; false when the user cancelled the
     // save question or the link dropped meanwhile (no link is made then).
     bool SyncFromEditor(CEditorLink &link);
@@ -153,6 +157,8 @@ private:
     void AfterDocumentChange();
 
     std::unique_ptr<IUserPrompt> m_pOwnPrompt;
+    IUserPrompt *m_pInteractivePrompt = nullptr; // the one that shows boxes
+    std::unique_ptr<CPromptRouter> m_pPromptRouter;
     std::unique_ptr<IDirectoryChooser> m_pOwnChooser;
     std::unique_ptr<IHelpService> m_pOwnHelp;
     Services m_services;

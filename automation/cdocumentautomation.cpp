@@ -17,6 +17,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "automation/iautomationroutes.h"
+#include "framework/core/cunattendedprompt.h"
 #include "framework/core/iuserprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -28,6 +29,7 @@ const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidA
 const QString kUnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
 const QString kUnknownProperty = QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty");
 const QString kUnknownInterface = QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface");
+const QString kNotSupported = QStringLiteral("org.freedesktop.DBus.Error.NotSupported");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kPropertyName = QStringLiteral("PrimaryDirectory");
 
@@ -167,8 +169,9 @@ QString ArgumentXml(const char *name, char type, const char *direction)
 
 } // namespace
 
-CDocumentAutomation::CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, QObject *parent)
-    : QDBusVirtualObject(parent), m_doc(document), m_routes(routes)
+CDocumentAutomation::CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, CPromptRouter &prompts,
+                                         QObject *parent)
+    : QDBusVirtualObject(parent), m_doc(document), m_routes(routes), m_prompts(prompts)
 {
 }
 
@@ -232,7 +235,7 @@ bool CDocumentAutomation::handleMessage(const QDBusMessage &message, const QDBus
         const QVariantList arguments = raw.metaType() == QMetaType::fromType<QDBusArgument>()
                                            ? qdbus_cast<QVariantList>(raw.value<QDBusArgument>())
                                            : raw.toList();
-        const Outcome outcome = Dispatch(message.arguments().value(0).toInt(), arguments, modal);
+        const Outcome outcome = Unattended(message.arguments().value(0).toInt(), arguments, modal);
         Answer(message, connection, outcome, true, std::move(modal));
         return true;
     }
@@ -252,7 +255,7 @@ bool CDocumentAutomation::handleMessage(const QDBusMessage &message, const QDBus
                false, {});
         return true;
     }
-    const Outcome outcome = Dispatch(member->id, message.arguments(), modal);
+    const Outcome outcome = Unattended(member->id, message.arguments(), modal);
     Answer(message, connection, outcome, false, std::move(modal));
     return true;
 }
@@ -291,7 +294,7 @@ bool CDocumentAutomation::HandleProperties(const QDBusMessage &message, const QD
         connection.send(message.createReply(QVariant::fromValue(QDBusVariant(outcome.value))));
         return true;
     }
-    const Outcome outcome = Dispatch(idPrimaryDirectory, {arguments.value(2)}, none);
+    const Outcome outcome = Unattended(idPrimaryDirectory, {arguments.value(2)}, none);
     connection.send(outcome.errorName.isEmpty() ? message.createReply()
                                                 : message.createErrorReply(outcome.errorName, outcome.errorMessage));
     return true;
@@ -315,7 +318,37 @@ void CDocumentAutomation::Answer(const QDBusMessage &message, const QDBusConnect
     }
     // The window runs from the event loop; the caller waits for its reply meanwhile.
     QDBusConnection bus = connection;
-    QTimer::singleShot(0, this, [bus, reply, modal]() mutable { bus.send(reply(modal())); });
+    QTimer::singleShot(0, this, [this, bus, reply, modal]() mutable {
+        bus.send(reply(modal()));
+        emit MemberDone(QString());
+    });
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::Unattended(int id, const QVariantList &arguments, ModalWork &modal)
+{
+    Outcome outcome;
+    QString said;
+    {
+        const CUnattendedScope scope(m_prompts);
+        outcome = Dispatch(id, arguments, modal);
+        const CUnattendedPrompt &prompt = scope.Prompt();
+        said = QString::fromUtf8(prompt.FirstFailure());
+        if (outcome.errorName.isEmpty() && (outcome.failed || prompt.HasFailure())) {
+            const MemberInfo *member = FindMember(id);
+            const QString text = !said.isEmpty() ? said
+                                                 : QStringLiteral("%1 failed.").arg(QLatin1String(
+                                                       member != nullptr ? member->name : "PrimaryDirectory"));
+            outcome = {{}, QLatin1String(kFailedError), text};
+            modal = {};
+        }
+    }
+    emit MemberDone(said);
+    return outcome;
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::NotInThisBuild(const char *window)
+{
+    return {{}, kNotSupported, QStringLiteral("%1 is not part of this build of the program.").arg(QLatin1String(window))};
 }
 
 void CDocumentAutomation::NoteClient(const QDBusMessage &message)
@@ -377,16 +410,24 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
             return badPath("the project file");
         // No save question: the client asked for the other project.
         m_doc.SetModifiedFlag(false);
-        m_doc.OpenDocumentFile(file->c_str());
+        if (!m_doc.OpenDocumentFile(file->c_str()))
+            return Outcome::Failed(false);
         return {true};
     }
     case idEditLibraries:
         if (!m_doc.Host().HasMainWindow())
             return {false};
-        m_routes.PostCommand(IAutomationRoutes::kLibrariesCommand);
-        return {true};
+        if (!m_routes.HasWindow(IAutomationRoutes::Window::Libraries))
+            return NotInThisBuild("The library search-order dialog");
+        // Answered once the dialog has closed (or, when it is open already, has come forward).
+        modal = [this] {
+            m_routes.RunLibrariesDialog();
+            return QVariant(true);
+        };
+        return {};
     case idSave:
-        m_doc.OnFileSave();
+        if (!m_doc.OnFileSave())
+            return Outcome::Failed({});
         return {};
     case idRemoveAllLibraries:
         return {m_doc.RemoveAllLibraries()};
@@ -413,11 +454,16 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
         const std::optional<std::string> file = CheckedPath(*args.Text(0));
         if (!file)
             return badPath("the project file");
-        m_doc.OnSaveDocument(file->c_str());
+        if (!m_doc.OnSaveDocument(file->c_str()))
+            return Outcome::Failed({});
         return {};
     }
     case idSetActive:
+        // SetActive has no result of its own: it failed when it said so (an error message
+        // on the way) or left the project without a file name.
         m_doc.SetActive();
+        if (m_doc.GetPathName().empty())
+            return Outcome::Failed({});
         return {};
     case idAddLib: {
         if (!args.Text(0) || !args.Text(1) || !args.Short(2) || !args.Integer(3))
@@ -443,6 +489,8 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
             return unfitting();
         if (!m_doc.Host().HasMainWindow())
             return {false};
+        if (!m_routes.HasWindow(IAutomationRoutes::Window::Wizard))
+            return NotInThisBuild("The project wizard");
         if (*args.Bool(0)) {
             modal = [this] { return QVariant(m_routes.RunWizardDialog()); };
             return {};
@@ -473,6 +521,8 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
         if (!name)
             return {{}, kInvalidArgs,
                     QStringLiteral("a tutorial name has at most %1 bytes and no control characters").arg(kvPathMax)};
+        if (!m_routes.HasWindow(IAutomationRoutes::Window::Tutorial))
+            return NotInThisBuild("The tutorial wizard");
         modal = [this, name] {
             m_routes.RunTutorialWizard(name->c_str());
             return QVariant();

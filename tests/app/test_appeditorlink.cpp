@@ -207,7 +207,7 @@ private slots:
         QVERIFY(QFile::exists(QPath("editor.kpj")));
         CTarnwickOffice office;
         QCOMPARE(QString::fromUtf8(office.GetActiveProject()), QPath("editor.kpj"));
-        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("editor.kpj - Korvalent Project Manager"));
+        QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("editor.kpj - Korvalent Project Manager"));
         // Taking the project over never talked back to the editor.
         for (const QString &call : m_sim.Calls())
             QVERIFY2(!call.startsWith("AddLibrary") && !call.startsWith("RemoveLibrary") &&

@@ -262,9 +262,14 @@ private slots:
     {
         CMainFrame frame;
         frame.UpdateFrameTitle(QStringLiteral("alu.kpj"));
-        QCOMPARE(frame.windowTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
+        QCOMPARE(frame.ShownTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
+        // Unsaved changes: Qt's mark after the file name, in the title and its accessible name.
+        QCOMPARE(frame.windowTitle(), QStringLiteral("alu.kpj[*] - Korvalent Project Manager"));
+        frame.setWindowModified(true);
+        QCOMPARE(frame.ShownTitle(), QStringLiteral("alu.kpj* - Korvalent Project Manager"));
+        QCOMPARE(frame.accessibleName(), frame.ShownTitle());
         frame.UpdateFrameTitle(QString());
-        QCOMPARE(frame.windowTitle(), QStringLiteral("Korvalent Project Manager"));
+        QCOMPARE(frame.ShownTitle(), QStringLiteral("Korvalent Project Manager"));
     }
 
     void helpCommandsOpenTheProgramsAndTheSuitesHelpFile()

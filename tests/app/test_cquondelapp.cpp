@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(app->Document()->GetPathName(), file);
         QCOMPARE(app->Document()->GetNumLibraries(), 2);
         QVERIFY(app->MainFrame()->isVisible());
-        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
+        QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
         QCOMPARE(ActiveProjectRecord(), file);
         QCOMPARE(app->RecentFiles().Files().front(), file);
         CTreeComponent &tree = *app->View()->Tree().Component();
@@ -132,7 +132,7 @@ private slots:
         auto app = MakeApp();
         QVERIFY(app->InitInstance(CCommandLine()));
         QVERIFY(app->Document()->GetPathName().empty());
-        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
+        QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
         // The view's first update has used and cleared the flag.
         QVERIFY(!app->NoActiveProject());
     }
@@ -156,7 +156,7 @@ private slots:
         app->MainFrame()->Action(kCmdFileNew)->trigger();
         QVERIFY(app->Document()->GetPathName().empty());
         QCOMPARE(app->Document()->GetNumLibraries(), 2);
-        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
+        QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
     }
 
     void openAsksForAProjectFileAndOpensIt()

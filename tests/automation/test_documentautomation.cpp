@@ -3,9 +3,11 @@
 // arguments that must leave the document alone, the program members with their delayed
 // replies, the clients' coming and going, and one outside client (gdbus call).
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 
 #include "automation/cdocumentautomation.h"
 #include "automation/iautomationroutes.h"
+#include "framework/core/cunattendedprompt.h"
 #include "framework/testing/cscriptedprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -50,6 +53,13 @@ class FakeRoutes : public IAutomationRoutes {
 public:
     void PostCommand(int commandId) override { posted.push_back(commandId); }
     bool EditorHasOpenWindows() override { return openWindows; }
+    bool HasWindow(Window window) const override { return windows.count(window) != 0; }
+    void RunLibrariesDialog() override
+    {
+        ++libraries;
+        if (duringModal)
+            duringModal();
+    }
     bool RunWizardDialog() override
     {
         ++wizards;
@@ -65,6 +75,8 @@ public:
     }
 
     std::vector<int> posted;
+    std::set<Window> windows{Window::Libraries, Window::Wizard, Window::Tutorial};
+    int libraries = 0;
     bool openWindows = false;
     bool finish = true;
     int wizards = 0;
@@ -133,11 +145,13 @@ protected:
     }
 
     Sandbox m_box;
+    // Nothing is expected of it: a member never asks a person.
     CScriptedPrompt m_prompt;
+    CPromptRouter m_router{m_prompt};
     CTestHost m_host;
-    CQuondelDoc m_doc{m_prompt, m_host};
+    CQuondelDoc m_doc{m_router, m_host};
     FakeRoutes m_routes;
-    CDocumentAutomation m_automation{m_doc, m_routes};
+    CDocumentAutomation m_automation{m_doc, m_routes, m_router};
     std::unique_ptr<QDBusConnection> m_server;
 };
 
@@ -292,13 +306,103 @@ TEST_F(DocumentService, PrimaryDirectoryIsAProperty)
     EXPECT_EQ(m_doc.GetPrimaryDirectory(), "/designs/two");
 }
 
-TEST_F(DocumentService, OpenAnswersTrueAndShowsTheDocumentsMessage)
+TEST_F(DocumentService, FailingMembersAnswerTheDocumentsMessageAsAnErrorAndAskNobody)
 {
+    const QString failed = QLatin1String(CDocumentAutomation::kFailedError);
     const std::string missing = m_box / "missing.kpj";
-    m_prompt.ExpectMessage("The project file " + missing + " does not exist", PromptIcon::Error);
-    m_doc.SetModifiedFlag(true);
-    EXPECT_TRUE(Result("Open", {QString::fromStdString(missing)}).toBool());
-    EXPECT_TRUE(m_prompt.Verify());
+    const std::string empty = m_box / "empty.kpj";
+    WriteFile(empty, "");
+    const std::string gone = m_box / "gone";
+    struct Case {
+        const char *name;
+        std::string primary;
+        std::string pathName; // empty: untitled
+        QString member;
+        QVariantList arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"open a missing file", m_box.Root(), "", "Open", {QString::fromStdString(missing)},
+         "The project file " + missing + " does not exist"},
+        {"open by id", m_box.Root(), "", "Invoke",
+         {2, QVariantList{QVariant::fromValue(QDBusVariant(QString::fromStdString(missing)))}},
+         "The project file " + missing + " does not exist"},
+        {"open an empty file", m_box.Root(), "", "Open", {QString::fromStdString(empty)},
+         "The project file " + empty + " is empty"},
+        {"save with a blank primary directory", "  ", m_box / "p.kpj", "Save", {},
+         "A blank Primary Directory string is not allowed"},
+        // The question "create it?" gets Cancel: nothing is created for a caller who cannot be asked.
+        {"save with a missing primary directory", gone, m_box / "p.kpj", "Save", {},
+         "Primary directory '" + gone + "' does not exist, create it?"},
+        {"save an untitled project", m_box.Root(), "", "Save", {}, CUnattendedPrompt::kNoFileChooser},
+        {"save as into a missing directory", m_box.Root(), "", "SaveAs", {QString::fromStdString(gone + "/p.kpj")},
+         "Unable to save the project file " + gone + "/p.kpj: "},
+        {"activate an untitled project", m_box.Root(), "", "SetActive", {}, CUnattendedPrompt::kNoFileChooser},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.SetPrimaryDirectory(c.primary.c_str());
+        if (c.pathName.empty())
+            m_doc.ClearPathName();
+        else
+            m_doc.SetPathName(c.pathName, false);
+        QSignalSpy done(&m_automation, &CDocumentAutomation::MemberDone);
+        const QDBusMessage reply = Call(c.member, c.arguments);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), failed);
+        // (The save failure's reason is the system's; its beginning is the document's.)
+        EXPECT_EQ(reply.errorMessage().toStdString().substr(0, c.message.size()), c.message);
+        // The window shows the same message in its status bar.
+        ASSERT_EQ(done.count(), 1);
+        EXPECT_EQ(done.at(0).at(0).toString(), reply.errorMessage());
+    }
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    EXPECT_TRUE(m_prompt.Log().empty()) << m_prompt.Log().front();
+}
+
+TEST_F(DocumentService, ManyQueuedFailingCallsAllAnswerWithoutABox)
+{
+    const QString missing = QString::fromStdString(m_box / "missing.kpj");
+    // Five clients (the bus lets one connection wait for at most 128 replies at a time).
+    std::vector<QDBusPendingCall> calls;
+    std::vector<QString> names;
+    for (int client = 0; client < 5; ++client) {
+        names.push_back(QStringLiteral("queued-%1").arg(client));
+        QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, names.back());
+        for (int i = 0; i < 100; ++i) {
+            QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Open"));
+            call.setArguments({missing});
+            calls.push_back(connection.asyncCall(call, 20000));
+        }
+    }
+    // The service runs in this thread: its event loop answers them.
+    const auto allAnswered = [&calls] {
+        return std::all_of(calls.begin(), calls.end(), [](const QDBusPendingCall &call) { return call.isFinished(); });
+    };
+    while (!allAnswered())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    int errors = 0;
+    for (const QDBusPendingCall &call : calls)
+        errors += call.isError() && call.error().name() == QLatin1String(CDocumentAutomation::kFailedError);
+    EXPECT_EQ(errors, 500);
+    EXPECT_TRUE(m_prompt.Log().empty());
+    for (const QString &name : names)
+        QDBusConnection::disconnectFromBus(name);
+}
+
+TEST_F(DocumentService, SuccessfulSaveAndOpenAnswerAsBefore)
+{
+    m_box.SetTdir(m_box / "suite");
+    WriteFile(m_box / "suite/plotvane.ini", "[Plotvane]\n");
+    AddAlone({"/lib/a"});
+    m_doc.SetPrimaryDirectory(m_box.Root().c_str());
+    const std::string file = m_box / "ok.kpj";
+    m_doc.SetPathName(file, false);
+    EXPECT_EQ(Call("Save").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(Call("SetActive").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(Result("Open", {QString::fromStdString(file)}).toBool());
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/lib/a"}));
+    EXPECT_TRUE(m_prompt.Log().empty());
 }
 
 TEST_F(DocumentService, SaveAsWritesTheProject)
@@ -406,16 +510,37 @@ TEST_F(DocumentService, EditLibrariesAndRunWizardLaterPostToTheMainWindow)
     EXPECT_EQ(m_routes.wizards, 0);
 
     m_host.m_bMainWindow = true;
-    EXPECT_TRUE(Result("EditLibraries").toBool());
     EXPECT_TRUE(Result("RunWizard", {false}).toBool());
-    EXPECT_EQ(m_routes.posted, (std::vector<int>{32771, 32777}));
+    EXPECT_EQ(m_routes.posted, (std::vector<int>{32777}));
 
+    // The refusal is the member's result; its text goes to the status bar, not into a box.
     m_routes.openWindows = true;
-    m_prompt.ExpectMessage("Please close all schematics in Plotvane before running the Wizard.",
-                           PromptIcon::Exclamation);
+    QSignalSpy done(&m_automation, &CDocumentAutomation::MemberDone);
     EXPECT_FALSE(Result("RunWizard", {false}).toBool());
-    EXPECT_TRUE(m_prompt.Verify());
-    EXPECT_EQ(m_routes.posted.size(), 2u);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0).at(0).toString(),
+              QStringLiteral("Please close all schematics in Plotvane before running the Wizard."));
+    EXPECT_TRUE(m_prompt.Log().empty());
+    EXPECT_EQ(m_routes.posted.size(), 1u);
+}
+
+TEST_F(DocumentService, WindowsThisBuildDoesNotHaveAnswerNotSupported)
+{
+    m_host.m_bMainWindow = true;
+    m_routes.windows.clear();
+    const std::pair<QString, QVariantList> calls[] = {
+        {"EditLibraries", {}}, {"RunWizard", {true}}, {"RunWizard", {false}}, {"RunTutorial", {"demo"}},
+        {"Invoke", {3, QVariantList{}}},
+    };
+    for (const auto &[member, arguments] : calls) {
+        SCOPED_TRACE(member.toStdString());
+        const QDBusMessage reply = Call(member, arguments);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
+        EXPECT_TRUE(reply.errorMessage().contains(QLatin1String("not part of this build")));
+    }
+    EXPECT_TRUE(m_routes.posted.empty());
+    EXPECT_EQ(m_routes.wizards + m_routes.libraries, 0);
+    EXPECT_TRUE(m_routes.tutorials.empty());
 }
 
 TEST_F(DocumentService, ModalMembersReplyWhenTheWindowCloses)
@@ -429,6 +554,7 @@ TEST_F(DocumentService, ModalMembersReplyWhenTheWindowCloses)
         QVariant expected;
     };
     const Case cases[] = {
+        {"libraries", "EditLibraries", {}, true, QVariant(true)},
         {"wizard finished", "RunWizard", {true}, true, QVariant(true)},
         {"wizard cancelled", "RunWizard", {true}, false, QVariant(false)},
         {"tutorial", "RunTutorial", {"Filters"}, true, QVariant()},
@@ -468,6 +594,7 @@ TEST_F(DocumentService, ModalMembersReplyWhenTheWindowCloses)
         }
     }
     EXPECT_EQ(m_routes.wizards, 3);
+    EXPECT_EQ(m_routes.libraries, 1);
     EXPECT_EQ(m_routes.tutorials, (std::vector<std::string>{"Filters", "Adder"}));
     EXPECT_EQ(Call("RunTutorial", {"bad\x01name"}).errorName(), kInvalidArgs);
     EXPECT_EQ(m_routes.tutorials.size(), 2u);

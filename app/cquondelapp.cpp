@@ -627,6 +627,7 @@ void CQuondelApp::RunTutorialWizard(const char *name)
     constexpr int kCancel = 2;
     if (m_wizard && result != kCancel)
         m_pDocument->SetActive();
+    AfterDocumentChange();
 }
 
 // Events -------------------------------------------------------------------------------

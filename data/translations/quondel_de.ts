@@ -10,7 +10,7 @@
     <message><source>Save &amp;As...</source><translation>Speichern &amp;unter...</translation></message>
     <message><source>&amp;Wizard...</source><translation>&amp;Assistent...</translation></message>
     <message><source>Recent File</source><translation>Zuletzt geöffnete Datei</translation></message>
-    <message><source>E&amp;xit</source><translation>&amp;Beenden</translation></message>
+    <message><source>E&amp;xit	Ctrl+Q</source><translation>&amp;Beenden	Strg+Q</translation></message>
     <message><source>&amp;Project</source><translation>&amp;Projekt</translation></message>
     <message><source>&amp;Archive...</source><translation>&amp;Archivieren...</translation></message>
     <message><source>Li&amp;braries...	Ins</source><translation>&amp;Bibliotheken...	Einfg</translation></message>

@@ -16,6 +16,7 @@
 
 #include <kvlib/kvtdir.h>
 
+#include "app/appversion.h"
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
 #include "framework/core/ihelpservice.h"
@@ -272,6 +273,24 @@ private slots:
         m_prompt.ExpectMessage("Error executing program\nNo such file or directory", PromptIcon::Error,
                                PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /nonexistent/program")));
+    }
+
+    void versionIsPrintedWithoutADisplayOrABus()
+    {
+        QProcess quondel;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A platform that cannot start here and no bus: --version needs neither.
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        quondel.setProcessEnvironment(env);
+        quondel.start(QStringLiteral(QUONDEL_BINARY), {QStringLiteral("--version")});
+        QVERIFY(quondel.waitForFinished(20000));
+        QCOMPARE(quondel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quondel.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(quondel.readAllStandardOutput()), QString::fromUtf8(QuondelVersionText()));
+        QVERIFY(QString::fromUtf8(QuondelVersionText()).startsWith(QStringLiteral("quondel " QUONDEL_VERSION " (commit ")));
     }
 
     void theProgramStartedWithAProjectFileHasItOpenAndActive()

@@ -7,8 +7,10 @@
 #include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -83,6 +85,8 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
 
 CQuondelApp::~CQuondelApp()
 {
+    CPlotvaneEditor::SetWaitObserver({});
+    EndWaitingForEditor();
     StopServingAutomation();
     m_pEditor.reset();
     m_droppedEditors.clear();
@@ -336,7 +340,11 @@ bool CQuondelApp::ConnectEditor()
     // never talks back to the editor.
     if (!SyncFromEditor(*link) || !link->IsLinked())
         return false;
-    link->SetDropHandler([this] { OnEditorDropped(); });
+    link->SetDropHandler([this] {
+        OnEditorDropped();
+        if (m_pFrame)
+            m_pFrame->ShowStatusText(tr(kEditorDropped));
+    });
     m_pEditor = std::move(link);
     return true;
 }
@@ -395,11 +403,39 @@ void CQuondelApp::DropEditor()
     OnEditorDropped();
 }
 
+void CQuondelApp::ShowWaitingForEditor()
+{
+    // Shown at the first call and taken down when the event loop turns again, so that a run
+    // of calls shows one wait rather than a flicker. The call blocks the event loop: the
+    // status bar is painted at once.
+    if (m_bWaitingShown || !m_pFrame)
+        return;
+    m_bWaitingShown = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pFrame->ShowStatusText(tr(kWaitingForEditor));
+    m_pFrame->statusBar()->repaint();
+    QTimer::singleShot(0, this, [this] { EndWaitingForEditor(); });
+}
+
+void CQuondelApp::EndWaitingForEditor()
+{
+    if (!m_bWaitingShown)
+        return;
+    m_bWaitingShown = false;
+    QGuiApplication::restoreOverrideCursor();
+    if (m_pFrame && m_pFrame->statusBar()->currentMessage() == tr(kWaitingForEditor))
+        m_pFrame->statusBar()->clearMessage();
+}
+
 void CQuondelApp::CreateMainWindow()
 {
     m_pFrame = std::make_unique<CMainFrame>();
     m_pFrame->SetHelpService(m_services.help);
     m_pFrame->Create();
+    CPlotvaneEditor::SetWaitObserver([this](bool waiting) {
+        if (waiting)
+            ShowWaitingForEditor();
+    });
     if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_pInteractivePrompt))
         qtPrompt->SetParent(m_pFrame.get());
     if (auto *qtChooser = dynamic_cast<CQtDirectoryChooser *>(m_services.directoryChooser))

@@ -129,6 +129,10 @@ public:
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
     static constexpr int kWizardFinish = 12325;
     // String 100: the session bus cannot be reached.
+    // Status texts of the editor link.
+    static constexpr const char *kWaitingForEditor = QT_TR_NOOP("Waiting for Plotvane...");
+    static constexpr const char *kEditorDropped =
+        QT_TR_NOOP("Plotvane stopped answering: the project goes on without it.");
     static constexpr const char *kAutomationFailed =
         "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
 
@@ -153,6 +157,9 @@ private:
     // save question or the link dropped meanwhile (no link is made then).
     bool SyncFromEditor(CEditorLink &link);
     void OnEditorDropped();
+    // The wait cursor and status text while a call to the editor runs.
+    void ShowWaitingForEditor();
+    void EndWaitingForEditor();
     void StartCommandProgram();
     void AfterDocumentChange();
 
@@ -183,6 +190,7 @@ private:
     bool m_bStartedNormally = true;
     bool m_bConnecting = false;
     bool m_bOwnsName = false;
+    bool m_bWaitingShown = false;
     bool m_bHandedOver = false;
     // A hand-over brought the window to the user: the instance no longer ends with its
     // last automation client.

@@ -511,6 +511,8 @@ void CQuondelApp::AfterDocumentChange()
     m_pFrame->setWindowModified(m_pDocument->IsModified());
     m_pFrame->SetRecentFiles(m_recentFiles.Files());
     m_pFrame->UpdateCommandUI();
+    if (m_pAutomation)
+        m_pAutomation->AnnounceChanges();
 }
 
 bool CQuondelApp::EditorHasOpenWindows()

@@ -36,33 +36,34 @@ const QString kPropertyName = QStringLiteral("PrimaryDirectory");
 constexpr const char *kCloseSchematics = "Please close all schematics in Plotvane before running the Wizard.";
 
 // The members in dispatch-id order (id 1, the property, is served by Properties and by
-// Invoke): name, D-Bus types in and out, argument names.
+// Invoke): name, D-Bus types in and out, argument names, the result's name.
 struct MemberInfo {
     int id;
     const char *name;
     const char *in;
     const char *out;
     const char *argNames[4];
+    const char *outName;
 };
 
 constexpr MemberInfo kMembers[] = {
-    {CDocumentAutomation::idOpen, "Open", "s", "b", {"path"}},
-    {CDocumentAutomation::idEditLibraries, "EditLibraries", "", "b", {}},
-    {CDocumentAutomation::idSave, "Save", "", "", {}},
-    {CDocumentAutomation::idRemoveAllLibraries, "RemoveAllLibraries", "", "i", {}},
-    {CDocumentAutomation::idGetNumLibraries, "GetNumLibraries", "", "i", {}},
-    {CDocumentAutomation::idGetLibraryType, "GetLibraryType", "i", "i", {"index"}},
-    {CDocumentAutomation::idGetLibraryPath, "GetLibraryPath", "i", "s", {"index"}},
-    {CDocumentAutomation::idGetLibraryAlias, "GetLibraryAlias", "i", "s", {"index"}},
-    {CDocumentAutomation::idSaveAs, "SaveAs", "s", "", {"path"}},
-    {CDocumentAutomation::idSetActive, "SetActive", "", "", {}},
-    {CDocumentAutomation::idAddLib, "AddLib", "ssni", "b", {"path", "alias", "type", "position"}},
-    {CDocumentAutomation::idDeleteLib, "DeleteLib", "i", "b", {"index"}},
-    {CDocumentAutomation::idIsLibDeleteable, "IsLibDeleteable", "ssn", "b", {"path", "alias", "type"}},
-    {CDocumentAutomation::idMoveLib, "MoveLib", "ii", "b", {"from", "to"}},
-    {CDocumentAutomation::idRunWizard, "RunWizard", "b", "b", {"now"}},
-    {CDocumentAutomation::idSetEnvVariable, "SetEnvVariable", "ss", "b", {"name", "value"}},
-    {CDocumentAutomation::idRunTutorial, "RunTutorial", "s", "", {"name"}},
+    {CDocumentAutomation::idOpen, "Open", "s", "b", {"path"}, "result"},
+    {CDocumentAutomation::idEditLibraries, "EditLibraries", "", "b", {}, "result"},
+    {CDocumentAutomation::idSave, "Save", "", "", {}, nullptr},
+    {CDocumentAutomation::idRemoveAllLibraries, "RemoveAllLibraries", "", "i", {}, "change"},
+    {CDocumentAutomation::idGetNumLibraries, "GetNumLibraries", "", "i", {}, "count"},
+    {CDocumentAutomation::idGetLibraryType, "GetLibraryType", "i", "i", {"index"}, "type"},
+    {CDocumentAutomation::idGetLibraryPath, "GetLibraryPath", "i", "s", {"index"}, "path"},
+    {CDocumentAutomation::idGetLibraryAlias, "GetLibraryAlias", "i", "s", {"index"}, "alias"},
+    {CDocumentAutomation::idSaveAs, "SaveAs", "s", "", {"path"}, nullptr},
+    {CDocumentAutomation::idSetActive, "SetActive", "", "", {}, nullptr},
+    {CDocumentAutomation::idAddLib, "AddLib", "ssni", "b", {"path", "alias", "type", "position"}, "result"},
+    {CDocumentAutomation::idDeleteLib, "DeleteLib", "i", "b", {"index"}, "result"},
+    {CDocumentAutomation::idIsLibDeleteable, "IsLibDeleteable", "ssn", "b", {"path", "alias", "type"}, "deleteable"},
+    {CDocumentAutomation::idMoveLib, "MoveLib", "ii", "b", {"from", "to"}, "result"},
+    {CDocumentAutomation::idRunWizard, "RunWizard", "b", "b", {"now"}, "finished"},
+    {CDocumentAutomation::idSetEnvVariable, "SetEnvVariable", "ss", "b", {"name", "value"}, "result"},
+    {CDocumentAutomation::idRunTutorial, "RunTutorial", "s", "", {"name"}, nullptr},
 };
 
 const MemberInfo *FindMember(const QString &name)
@@ -181,6 +182,8 @@ bool CDocumentAutomation::Register(QDBusConnection connection)
 {
     if (!connection.registerVirtualObject(QString::fromLatin1(kObjectPath), this))
         return false;
+    m_connection = connection;
+    m_strAnnouncedPrimary = m_doc.GetPrimaryDirectory();
     m_pWatcher = new QDBusServiceWatcher(QString(), connection, QDBusServiceWatcher::WatchForUnregistration, this);
     connect(m_pWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &CDocumentAutomation::ClientGone);
     return true;
@@ -195,20 +198,14 @@ QString CDocumentAutomation::introspect(const QString &) const
         for (int i = 0; member.in[i] != '\0'; ++i)
             xml += ArgumentXml(member.argNames[i], member.in[i], "in");
         if (member.out[0] != '\0')
-            xml += ArgumentXml(nullptr, member.out[0], "out");
+            xml += ArgumentXml(member.outName, member.out[0], "out");
         xml += QStringLiteral("</method>");
     }
     xml += QStringLiteral("<method name=\"Invoke\">") + ArgumentXml("dispatchId", 'i', "in") +
            QStringLiteral("<arg name=\"arguments\" type=\"av\" direction=\"in\"/>") +
-           ArgumentXml(nullptr, 'v', "out") + QStringLiteral("</method></interface>");
-    xml += QStringLiteral(
-        "<interface name=\"org.freedesktop.DBus.Properties\">"
-        "<method name=\"Get\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-        "<arg name=\"property_name\" type=\"s\" direction=\"in\"/><arg name=\"value\" type=\"v\" direction=\"out\"/></method>"
-        "<method name=\"Set\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-        "<arg name=\"property_name\" type=\"s\" direction=\"in\"/><arg name=\"value\" type=\"v\" direction=\"in\"/></method>"
-        "<method name=\"GetAll\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-        "<arg name=\"values\" type=\"a{sv}\" direction=\"out\"/></method></interface>");
+           ArgumentXml("result", 'v', "out") + QStringLiteral("</method></interface>");
+    // org.freedesktop.DBus.Properties (with PropertiesChanged), Introspectable and Peer are
+    // added by the bus layer.
     return xml;
 }
 
@@ -342,8 +339,22 @@ CDocumentAutomation::Outcome CDocumentAutomation::Unattended(int id, const QVari
             modal = {};
         }
     }
+    AnnounceChanges();
     emit MemberDone(said);
     return outcome;
+}
+
+void CDocumentAutomation::AnnounceChanges()
+{
+    if (!m_connection || m_doc.GetPrimaryDirectory() == m_strAnnouncedPrimary)
+        return;
+    m_strAnnouncedPrimary = m_doc.GetPrimaryDirectory();
+    QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(kObjectPath), kPropertiesInterface,
+                                                     QStringLiteral("PropertiesChanged"));
+    QVariantMap changed;
+    changed.insert(kPropertyName, QString::fromUtf8(m_strAnnouncedPrimary));
+    signal << QLatin1String(kInterface) << changed << QStringList();
+    m_connection->send(signal);
 }
 
 CDocumentAutomation::Outcome CDocumentAutomation::NotInThisBuild(const char *window)

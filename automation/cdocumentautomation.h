@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -87,6 +88,10 @@ public:
     // Serves the object on the connection; false when the path is taken.
     bool Register(QDBusConnection connection);
 
+    // Tells the bus (PropertiesChanged) when the primary directory is no longer what it last
+    // said; runs after every member, and the program calls it after changes of its own.
+    void AnnounceChanges();
+
     // Bus connections that have called a member and are still connected.
     int ClientCount() const { return static_cast<int>(m_clients.size()); }
 
@@ -141,4 +146,6 @@ private:
     CPromptRouter &m_prompts;
     QDBusServiceWatcher *m_pWatcher = nullptr; // child of this
     std::set<QString> m_clients;
+    std::optional<QDBusConnection> m_connection; // where the object is served
+    std::string m_strAnnouncedPrimary;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QXmlStreamReader>
 
 #include <kvlib/kvtdir.h>
 
@@ -48,6 +50,21 @@ QVariant N(int value)
 {
     return QVariant::fromValue(static_cast<short>(value));
 }
+
+// Records the PropertiesChanged signals it receives.
+class PropertiesListener : public QObject {
+    Q_OBJECT
+
+public slots:
+    void Changed(const QString &interface, const QVariantMap &changed, const QStringList &)
+    {
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            seen << QStringLiteral("%1 %2=%3").arg(interface, it.key(), it.value().toString());
+    }
+
+public:
+    QStringList seen;
+};
 
 class FakeRoutes : public IAutomationRoutes {
 public:
@@ -167,29 +184,73 @@ TEST_F(DocumentService, MembersHaveTheirTypesOnTheBus)
     const QString xml = reply.arguments().value(0).toString().replace(between, QStringLiteral("><"));
     const char *expected[] = {
         R"(<property name="PrimaryDirectory" type="s" access="readwrite"/>)",
-        R"(<method name="Open"> <arg name="path" type="s" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="EditLibraries"> <arg type="b" direction="out"/> </method>)",
+        R"(<method name="Open"> <arg name="path" type="s" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
+        R"(<method name="EditLibraries"> <arg name="result" type="b" direction="out"/> </method>)",
         R"(<method name="Save"> </method>)",
-        R"(<method name="RemoveAllLibraries"> <arg type="i" direction="out"/> </method>)",
-        R"(<method name="GetNumLibraries"> <arg type="i" direction="out"/> </method>)",
-        R"(<method name="GetLibraryType"> <arg name="index" type="i" direction="in"/> <arg type="i" direction="out"/> </method>)",
-        R"(<method name="GetLibraryPath"> <arg name="index" type="i" direction="in"/> <arg type="s" direction="out"/> </method>)",
-        R"(<method name="GetLibraryAlias"> <arg name="index" type="i" direction="in"/> <arg type="s" direction="out"/> </method>)",
+        R"(<method name="RemoveAllLibraries"> <arg name="change" type="i" direction="out"/> </method>)",
+        R"(<method name="GetNumLibraries"> <arg name="count" type="i" direction="out"/> </method>)",
+        R"(<method name="GetLibraryType"> <arg name="index" type="i" direction="in"/> <arg name="type" type="i" direction="out"/> </method>)",
+        R"(<method name="GetLibraryPath"> <arg name="index" type="i" direction="in"/> <arg name="path" type="s" direction="out"/> </method>)",
+        R"(<method name="GetLibraryAlias"> <arg name="index" type="i" direction="in"/> <arg name="alias" type="s" direction="out"/> </method>)",
         R"(<method name="SaveAs"> <arg name="path" type="s" direction="in"/> </method>)",
         R"(<method name="SetActive"> </method>)",
-        R"(<method name="AddLib"> <arg name="path" type="s" direction="in"/> <arg name="alias" type="s" direction="in"/> <arg name="type" type="n" direction="in"/> <arg name="position" type="i" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="DeleteLib"> <arg name="index" type="i" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="IsLibDeleteable"> <arg name="path" type="s" direction="in"/> <arg name="alias" type="s" direction="in"/> <arg name="type" type="n" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="MoveLib"> <arg name="from" type="i" direction="in"/> <arg name="to" type="i" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="RunWizard"> <arg name="now" type="b" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="SetEnvVariable"> <arg name="name" type="s" direction="in"/> <arg name="value" type="s" direction="in"/> <arg type="b" direction="out"/> </method>)",
+        R"(<method name="AddLib"> <arg name="path" type="s" direction="in"/> <arg name="alias" type="s" direction="in"/> <arg name="type" type="n" direction="in"/> <arg name="position" type="i" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
+        R"(<method name="DeleteLib"> <arg name="index" type="i" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
+        R"(<method name="IsLibDeleteable"> <arg name="path" type="s" direction="in"/> <arg name="alias" type="s" direction="in"/> <arg name="type" type="n" direction="in"/> <arg name="deleteable" type="b" direction="out"/> </method>)",
+        R"(<method name="MoveLib"> <arg name="from" type="i" direction="in"/> <arg name="to" type="i" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
+        R"(<method name="RunWizard"> <arg name="now" type="b" direction="in"/> <arg name="finished" type="b" direction="out"/> </method>)",
+        R"(<method name="SetEnvVariable"> <arg name="name" type="s" direction="in"/> <arg name="value" type="s" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
         R"(<method name="RunTutorial"> <arg name="name" type="s" direction="in"/> </method>)",
-        R"(<method name="Invoke"> <arg name="dispatchId" type="i" direction="in"/> <arg name="arguments" type="av" direction="in"/> <arg type="v" direction="out"/> </method>)",
+        R"(<method name="Invoke"> <arg name="dispatchId" type="i" direction="in"/> <arg name="arguments" type="av" direction="in"/> <arg name="result" type="v" direction="out"/> </method>)",
     };
     for (const char *fragment : expected)
         EXPECT_NE(xml.indexOf(QString::fromLatin1(fragment).replace(between, QStringLiteral("><"))), -1)
             << fragment << "\nin\n"
             << xml.toStdString();
+
+    // Read as XML: each interface once, every argument named, and the signal the object
+    // emits listed.
+    std::map<QString, int> interfaces;
+    std::set<QString> signalNames;
+    int unnamed = 0;
+    QXmlStreamReader reader(reply.arguments().value(0).toString());
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView element = reader.name();
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (element == QLatin1String("interface"))
+            ++interfaces[attributes.value(QLatin1String("name")).toString()];
+        else if (element == QLatin1String("signal"))
+            signalNames.insert(attributes.value(QLatin1String("name")).toString());
+        else if (element == QLatin1String("arg") && attributes.value(QLatin1String("name")).isEmpty())
+            ++unnamed;
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(interfaces, (std::map<QString, int>{{kInterface, 1},
+                                                  {"org.freedesktop.DBus.Properties", 1},
+                                                  {"org.freedesktop.DBus.Introspectable", 1},
+                                                  {"org.freedesktop.DBus.Peer", 1}}));
+    EXPECT_EQ(unnamed, 0);
+    EXPECT_EQ(signalNames, (std::set<QString>{"PropertiesChanged"}));
+}
+
+TEST_F(DocumentService, APrimaryDirectoryChangeIsAnnounced)
+{
+    QDBusConnection listener = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "listener");
+    PropertiesListener changes;
+    ASSERT_TRUE(listener.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                 QStringLiteral("PropertiesChanged"), &changes,
+                                 SLOT(Changed(QString, QVariantMap, QStringList))));
+    QDBusMessage set = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Set"));
+    set << kInterface << QStringLiteral("PrimaryDirectory") << QVariant::fromValue(QDBusVariant(QStringLiteral("/designs/new")));
+    EXPECT_EQ(Call("GetNumLibraries").type(), QDBusMessage::ReplyMessage); // no change: nothing said
+    EXPECT_EQ(QDBusConnection::sessionBus().call(set, QDBus::BlockWithGui, 10000).type(), QDBusMessage::ReplyMessage);
+    for (int i = 0; i < 100 && changes.seen.isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(changes.seen, QStringList{"Korvalent.Document PrimaryDirectory=/designs/new"});
+    QDBusConnection::disconnectFromBus("listener");
 }
 
 TEST_F(DocumentService, LibraryMembersWithoutAnEditor)
@@ -659,3 +720,5 @@ TEST_F(DocumentService, OutsideClientCallsTheMembers)
 }
 
 } // namespace
+
+#include "test_documentautomation.moc"

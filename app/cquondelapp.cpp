@@ -229,7 +229,8 @@ bool CQuondelApp::HandOver()
 
 void CQuondelApp::RegisterProgram()
 {
-    if (m_strProgramToRegister.empty())
+    // An installation that registers the program system-wide needs nothing of the user's.
+    if (m_strProgramToRegister.empty() || IsRegisteredSystemWide(m_strProgramToRegister, SystemDataDirectories()))
         return;
     const std::string dataHome = DataHomeDirectory();
     std::vector<std::string> written;

@@ -275,6 +275,27 @@ private slots:
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /nonexistent/program")));
     }
 
+    void aStartRegistersForTheUserOnlyWhatTheInstallationDoesNot()
+    {
+        const QString system = m_dir->filePath("system");
+        QVERIFY(QDir().mkpath(system + "/dbus-1/services"));
+        QFile service(system + "/dbus-1/services/Korvalent.Document.service");
+        QVERIFY(service.open(QIODevice::WriteOnly));
+        service.write("[D-BUS Service]\nName=Korvalent.Document\nExec=/opt/k/bin/quondel -Automation\n");
+        service.close();
+        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", system.toUtf8());
+        const QString userService = m_dir->filePath("data/dbus-1/services/Korvalent.Document.service");
+        for (const char *program : {"/opt/k/bin/quondel", "/home/me/build/app/quondel"}) {
+            auto app = MakeApp();
+            app->SetProgramToRegister(program);
+            QVERIFY(app->InitInstance(CCommandLine()));
+            const bool installed = std::string(program) == "/opt/k/bin/quondel";
+            QVERIFY2(QFile::exists(userService) != installed, program);
+        }
+        qputenv("XDG_DATA_DIRS", oldDirs);
+    }
+
     void versionIsPrintedWithoutADisplayOrABus()
     {
         QProcess quondel;

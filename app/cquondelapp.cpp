@@ -33,6 +33,7 @@
 #include "framework/widgets/cqtdirectorychooser.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
+#include "framework/widgets/translatedmessage.h"
 #include "project/activeproject.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -264,7 +265,7 @@ void CQuondelApp::OnAutomationMemberDone(const QString &message)
     // user's own would; what it said goes to the status bar, not into a box.
     AfterDocumentChange();
     if (m_pFrame && !message.isEmpty())
-        m_pFrame->ShowStatusText(message);
+        m_pFrame->ShowStatusText(TranslatedMessage(message.toStdString()));
 }
 
 bool CQuondelApp::HasWindow(Window window) const

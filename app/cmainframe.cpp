@@ -114,7 +114,8 @@ void CMainFrame::CreateActions()
     AddAction(kCmdFileSaveAs, QT_TR_NOOP("Save &As..."), QT_TR_NOOP("Save the project under a new name\nSave As"));
     AddAction(kCmdWizard, QT_TR_NOOP("&Wizard..."), QT_TR_NOOP("Activate the Project Manager wizard\nWizard"));
     m_pRecentPlaceholder = AddAction(kCmdFileMru1, QT_TR_NOOP("Recent File"), QT_TR_NOOP("Open this project"));
-    AddAction(kCmdAppExit, QT_TR_NOOP("E&xit"), QT_TR_NOOP("Quit the program; offers to save the project\nExit"));
+    AddAction(kCmdAppExit, QT_TR_NOOP("E&xit\tCtrl+Q"), QT_TR_NOOP("Quit the program; offers to save the project\nExit"),
+              {K(Qt::CTRL | Qt::Key_Q)});
     // Project
     AddAction(kCmdArchive, QT_TR_NOOP("&Archive..."), QT_TR_NOOP("Archive a projects data\nArchive"));
     AddAction(kCmdLibraries, QT_TR_NOOP("Li&braries...\tIns"), QT_TR_NOOP("Edit library search order\nEdit search order"),
@@ -382,11 +383,31 @@ void CMainFrame::RebuildRecentFiles()
 
 // Title --------------------------------------------------------------------------------
 
+QString CMainFrame::ShownTitle() const
+{
+    QString title = windowTitle();
+    title.replace(QLatin1String("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
+    return title;
+}
+
+void CMainFrame::changeEvent(QEvent *event)
+{
+    CIntlFrameWnd::changeEvent(event);
+    if (event->type() == QEvent::ModifiedChange)
+        setAccessibleName(ShownTitle());
+}
+
+void CMainFrame::ShowStatusText(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
+
 void CMainFrame::UpdateFrameTitle(const QString &documentTitle)
 {
+    // "[*]" is where Qt shows the unsaved-changes mark (setWindowModified).
     const QString app = tr(kAppTitle);
-    setWindowTitle(documentTitle.isEmpty() ? app : QStringLiteral("%1 - %2").arg(documentTitle, app));
-    setAccessibleName(windowTitle());
+    setWindowTitle(documentTitle.isEmpty() ? app : QStringLiteral("%1[*] - %2").arg(documentTitle, app));
+    setAccessibleName(ShownTitle());
 }
 
 // Placement ----------------------------------------------------------------------------

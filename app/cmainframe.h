@@ -57,8 +57,14 @@ public:
     void SetDropHandler(std::function<void(const QString &path)> handler) { m_dropHandler = std::move(handler); }
     void SetHelpService(IHelpService *help) { m_pHelp = help; }
 
-    // "<document title> - Korvalent Project Manager", or the program's title alone.
+    // "<document title>[*] - Korvalent Project Manager" (the mark of unsaved changes shown
+    // after the title while the window is modified), or the program's title alone.
     void UpdateFrameTitle(const QString &documentTitle);
+    // The title as the desktop shows it ("alu.kpj* - ..." while modified).
+    QString ShownTitle() const;
+    // A message in the status bar in place of a box (kept until the next one, or until a
+    // command's prompt replaces it).
+    void ShowStatusText(const QString &text);
 
     bool PlacementApplied() const { return m_bPlacementApplied; }
     static WindowPlacement ReadPlacement();
@@ -77,6 +83,7 @@ public:
 protected:
     void BuildMenu() override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -38,7 +38,11 @@ CCommandLine CCommandLine::FromArguments(const std::vector<std::string> &args)
         }
         if (!line.m_strText.empty())
             line.m_strText += ' ';
-        const bool quote = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
+        // A word that begins with a double quote is already quoted as the line wants it
+        // (without its closing quote the name is the rest of the line); quoting it again
+        // would end the name at once.
+        const bool quote =
+            arg.empty() || (arg[0] != '"' && arg.find_first_of(" \t") != std::string::npos);
         line.m_strText += quote ? '"' + arg + '"' : arg;
     }
     return line;

@@ -7,8 +7,10 @@
 #include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -25,11 +27,13 @@
 #include "app/registration.h"
 #include "automation/cdocumentautomation.h"
 #include "automation/ceditorlink.h"
+#include "framework/core/cunattendedprompt.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/cqtdirectorychooser.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
+#include "framework/widgets/translatedmessage.h"
 #include "project/activeproject.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -66,6 +70,10 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
         m_pOwnPrompt = std::make_unique<CQtUserPrompt>();
         m_services.prompt = m_pOwnPrompt.get();
     }
+    // Everything asks through the router, so that an automation call can ask nobody.
+    m_pInteractivePrompt = m_services.prompt;
+    m_pPromptRouter = std::make_unique<CPromptRouter>(*m_pInteractivePrompt);
+    m_services.prompt = m_pPromptRouter.get();
     if (!m_services.directoryChooser) {
         m_pOwnChooser = std::make_unique<CQtDirectoryChooser>();
         m_services.directoryChooser = m_pOwnChooser.get();
@@ -78,6 +86,8 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
 
 CQuondelApp::~CQuondelApp()
 {
+    CPlotvaneEditor::SetWaitObserver({});
+    EndWaitingForEditor();
     StopServingAutomation();
     m_pEditor.reset();
     m_droppedEditors.clear();
@@ -162,7 +172,7 @@ int CQuondelApp::ExitInstance()
 bool CQuondelApp::ServeAutomation()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    m_pAutomation = std::make_unique<CDocumentAutomation>(*m_pDocument, *this);
+    m_pAutomation = std::make_unique<CDocumentAutomation>(*m_pDocument, *this, *m_pPromptRouter);
     m_pWindowService = std::make_unique<CMainWindowService>([this](const QString &token) {
         m_bUserControl = true;
         BringToFront(token);
@@ -174,6 +184,7 @@ bool CQuondelApp::ServeAutomation()
         return false;
     }
     connect(m_pAutomation.get(), &CDocumentAutomation::LastClientGone, this, &CQuondelApp::OnLastClientGone);
+    connect(m_pAutomation.get(), &CDocumentAutomation::MemberDone, this, &CQuondelApp::OnAutomationMemberDone);
     QDBusConnectionInterface *daemon = bus.interface();
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
         daemon != nullptr ? daemon->registerService(QLatin1String(CDocumentAutomation::kService),
@@ -219,7 +230,8 @@ bool CQuondelApp::HandOver()
 
 void CQuondelApp::RegisterProgram()
 {
-    if (m_strProgramToRegister.empty())
+    // An installation that registers the program system-wide needs nothing of the user's.
+    if (m_strProgramToRegister.empty() || IsRegisteredSystemWide(m_strProgramToRegister, SystemDataDirectories()))
         return;
     const std::string dataHome = DataHomeDirectory();
     std::vector<std::string> written;
@@ -245,6 +257,31 @@ void CQuondelApp::OnLastClientGone()
     // has given its window to the user.
     if (!m_bStartedNormally && !m_bUserControl)
         QCoreApplication::exit(0);
+}
+
+void CQuondelApp::OnAutomationMemberDone(const QString &message)
+{
+    // A save, an open or an edit by another program shows in the window as one of the
+    // user's own would; what it said goes to the status bar, not into a box.
+    AfterDocumentChange();
+    if (m_pFrame && !message.isEmpty())
+        m_pFrame->ShowStatusText(TranslatedMessage(message.toStdString()));
+}
+
+bool CQuondelApp::HasWindow(Window window) const
+{
+    switch (window) {
+    case Window::Libraries: return static_cast<bool>(m_libraries);
+    case Window::Wizard:
+    case Window::Tutorial: return static_cast<bool>(m_wizard);
+    }
+    return false;
+}
+
+void CQuondelApp::RunLibrariesDialog()
+{
+    BringToFront();
+    OnLibraries();
 }
 
 void CQuondelApp::BringToFront(const QString &activationToken)
@@ -305,7 +342,11 @@ bool CQuondelApp::ConnectEditor()
     // never talks back to the editor.
     if (!SyncFromEditor(*link) || !link->IsLinked())
         return false;
-    link->SetDropHandler([this] { OnEditorDropped(); });
+    link->SetDropHandler([this] {
+        OnEditorDropped();
+        if (m_pFrame)
+            m_pFrame->ShowStatusText(tr(kEditorDropped));
+    });
     m_pEditor = std::move(link);
     return true;
 }
@@ -364,12 +405,40 @@ void CQuondelApp::DropEditor()
     OnEditorDropped();
 }
 
+void CQuondelApp::ShowWaitingForEditor()
+{
+    // Shown at the first call and taken down when the event loop turns again, so that a run
+    // of calls shows one wait rather than a flicker. The call blocks the event loop: the
+    // status bar is painted at once.
+    if (m_bWaitingShown || !m_pFrame)
+        return;
+    m_bWaitingShown = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pFrame->ShowStatusText(tr(kWaitingForEditor));
+    m_pFrame->statusBar()->repaint();
+    QTimer::singleShot(0, this, [this] { EndWaitingForEditor(); });
+}
+
+void CQuondelApp::EndWaitingForEditor()
+{
+    if (!m_bWaitingShown)
+        return;
+    m_bWaitingShown = false;
+    QGuiApplication::restoreOverrideCursor();
+    if (m_pFrame && m_pFrame->statusBar()->currentMessage() == tr(kWaitingForEditor))
+        m_pFrame->statusBar()->clearMessage();
+}
+
 void CQuondelApp::CreateMainWindow()
 {
     m_pFrame = std::make_unique<CMainFrame>();
     m_pFrame->SetHelpService(m_services.help);
     m_pFrame->Create();
-    if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_services.prompt))
+    CPlotvaneEditor::SetWaitObserver([this](bool waiting) {
+        if (waiting)
+            ShowWaitingForEditor();
+    });
+    if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_pInteractivePrompt))
         qtPrompt->SetParent(m_pFrame.get());
     if (auto *qtChooser = dynamic_cast<CQtDirectoryChooser *>(m_services.directoryChooser))
         qtChooser->SetParent(m_pFrame.get());
@@ -441,8 +510,11 @@ void CQuondelApp::AfterDocumentChange()
     if (!m_pFrame)
         return;
     m_pFrame->UpdateFrameTitle(QString::fromUtf8(m_pDocument->GetTitle()));
+    m_pFrame->setWindowModified(m_pDocument->IsModified());
     m_pFrame->SetRecentFiles(m_recentFiles.Files());
     m_pFrame->UpdateCommandUI();
+    if (m_pAutomation)
+        m_pAutomation->AnnounceChanges();
 }
 
 bool CQuondelApp::EditorHasOpenWindows()
@@ -599,6 +671,7 @@ void CQuondelApp::RunTutorialWizard(const char *name)
     constexpr int kCancel = 2;
     if (m_wizard && result != kCancel)
         m_pDocument->SetActive();
+    AfterDocumentChange();
 }
 
 // Events -------------------------------------------------------------------------------

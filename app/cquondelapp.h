@@ -24,6 +24,7 @@ class CDocumentAutomation;
 class CEditorLink;
 class CMainFrame;
 class CMainWindowService;
+class CPromptRouter;
 class CQuondelDoc;
 class CQuondelView;
 class IDirectoryChooser;
@@ -85,6 +86,8 @@ public:
     void PostCommand(int commandId) override;
     // Connects to a running editor when it can, then asks it for open windows.
     bool EditorHasOpenWindows() override;
+    bool HasWindow(Window window) const override;
+    void RunLibrariesDialog() override;
     bool RunWizardDialog() override;
     void RunTutorialWizard(const char *name) override;
 
@@ -126,6 +129,10 @@ public:
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
     static constexpr int kWizardFinish = 12325;
     // String 100: the session bus cannot be reached.
+    // Status texts of the editor link.
+    static constexpr const char *kWaitingForEditor = QT_TR_NOOP("Waiting for Plotvane...");
+    static constexpr const char *kEditorDropped =
+        QT_TR_NOOP("Plotvane stopped answering: the project goes on without it.");
     static constexpr const char *kAutomationFailed =
         "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
 
@@ -145,14 +152,20 @@ private:
     bool HandOver();
     void RegisterProgram();
     void OnLastClientGone();
+    void OnAutomationMemberDone(const QString &message);
     // Takes the editor's project over into the document; false when the user cancelled the
     // save question or the link dropped meanwhile (no link is made then).
     bool SyncFromEditor(CEditorLink &link);
     void OnEditorDropped();
+    // The wait cursor and status text while a call to the editor runs.
+    void ShowWaitingForEditor();
+    void EndWaitingForEditor();
     void StartCommandProgram();
     void AfterDocumentChange();
 
     std::unique_ptr<IUserPrompt> m_pOwnPrompt;
+    IUserPrompt *m_pInteractivePrompt = nullptr; // the one that shows boxes
+    std::unique_ptr<CPromptRouter> m_pPromptRouter;
     std::unique_ptr<IDirectoryChooser> m_pOwnChooser;
     std::unique_ptr<IHelpService> m_pOwnHelp;
     Services m_services;
@@ -177,6 +190,7 @@ private:
     bool m_bStartedNormally = true;
     bool m_bConnecting = false;
     bool m_bOwnsName = false;
+    bool m_bWaitingShown = false;
     bool m_bHandedOver = false;
     // A hand-over brought the window to the user: the instance no longer ends with its
     // last automation client.

@@ -3,15 +3,23 @@
 #include <QApplication>
 #include <QFile>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/appversion.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
 {
+    // Answered before anything needs a display or the bus.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(QuondelVersionText(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     QApplication application(argc, argv);
     QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
     InstallLibraryMessageBoxes();

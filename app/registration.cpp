@@ -1,5 +1,6 @@
 #include "app/registration.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,77 @@ std::optional<std::string> ReadAll(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The program an Exec line starts: its first word, unquoted as dbus-daemon does for the
+// quoting we write (single or double quotes around the word, or none).
+std::string FirstExecWord(const std::string &exec)
+{
+    std::string word;
+    char quote = 0;
+    for (const char c : exec) {
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            else
+                word += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == ' ' || c == '\t') {
+            if (!word.empty())
+                break;
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+bool SameProgram(const std::string &a, const std::string &b)
+{
+    if (a == b)
+        return true;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
 } // namespace
+
+std::vector<std::string> SystemDataDirectories()
+{
+    std::vector<std::string> dirs;
+    const char *xdg = std::getenv("XDG_DATA_DIRS");
+    const std::string list = xdg != nullptr && xdg[0] != '\0' ? xdg : "/usr/local/share:/usr/share";
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        const std::string dir = list.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/')
+            dirs.push_back(dir);
+        start = end + 1;
+    }
+    return dirs;
+}
+
+bool IsRegisteredSystemWide(const std::string &program, const std::vector<std::string> &dataDirs)
+{
+    if (program.empty())
+        return false;
+    for (const std::string &dir : dataDirs) {
+        std::ifstream in(dir + "/dbus-1/services/Korvalent.Document.service");
+        std::string line;
+        bool named = false;
+        std::string exec;
+        // A service file is a few short lines; a longer one is not ours to read.
+        for (int lines = 0; lines < 100 && std::getline(in, line); ++lines) {
+            if (line == "Name=Korvalent.Document")
+                named = true;
+            else if (line.rfind("Exec=", 0) == 0)
+                exec = line.substr(5);
+        }
+        if (named && !exec.empty() && SameProgram(FirstExecWord(exec), program))
+            return true;
+    }
+    return false;
+}
 
 std::string DataHomeDirectory()
 {

@@ -6,7 +6,8 @@
 //   applications/quondel.desktop                the desktop entry, opening *.kpj files;
 //   mime/packages/quondel.xml                   the type application/x-korvalent-project for *.kpj.
 // Each file is replaced atomically, and only when its contents differ, so that an unchanged
-// registration costs a read and nothing else.
+// registration costs a read and nothing else. A program that an installation registers
+// system-wide (IsRegisteredSystemWide) writes none of them.
 
 #include <optional>
 #include <string>
@@ -31,6 +32,15 @@ std::optional<std::vector<RegistrationFile>> RegistrationFiles(const std::string
 // failure; the files written before it stay.
 bool WriteRegistration(const std::string &dataHome, const std::string &program, std::vector<std::string> &written,
                        std::string &error);
+
+// The system's data directories: the absolute entries of $XDG_DATA_DIRS, else
+// /usr/local/share and /usr/share.
+std::vector<std::string> SystemDataDirectories();
+
+// True when one of dataDirs holds a D-Bus service file for Korvalent.Document whose Exec line
+// starts this program: the installation registers it system-wide, and a start writes nothing
+// for the user.
+bool IsRegisteredSystemWide(const std::string &program, const std::vector<std::string> &dataDirs);
 
 // Quoting of one argument for a D-Bus service file's Exec line and for a desktop entry's.
 std::string ServiceExecQuoted(const std::string &argument);

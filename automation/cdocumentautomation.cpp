@@ -17,6 +17,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "automation/iautomationroutes.h"
+#include "framework/core/cunattendedprompt.h"
 #include "framework/core/iuserprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -28,40 +29,41 @@ const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidA
 const QString kUnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
 const QString kUnknownProperty = QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty");
 const QString kUnknownInterface = QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface");
-const QString kFailed = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+const QString kNotSupported = QStringLiteral("org.freedesktop.DBus.Error.NotSupported");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kPropertyName = QStringLiteral("PrimaryDirectory");
 
 constexpr const char *kCloseSchematics = "Please close all schematics in Plotvane before running the Wizard.";
 
 // The members in dispatch-id order (id 1, the property, is served by Properties and by
-// Invoke): name, D-Bus types in and out, argument names.
+// Invoke): name, D-Bus types in and out, argument names, the result's name.
 struct MemberInfo {
     int id;
     const char *name;
     const char *in;
     const char *out;
     const char *argNames[4];
+    const char *outName;
 };
 
 constexpr MemberInfo kMembers[] = {
-    {CDocumentAutomation::idOpen, "Open", "s", "b", {"path"}},
-    {CDocumentAutomation::idEditLibraries, "EditLibraries", "", "b", {}},
-    {CDocumentAutomation::idSave, "Save", "", "", {}},
-    {CDocumentAutomation::idRemoveAllLibraries, "RemoveAllLibraries", "", "i", {}},
-    {CDocumentAutomation::idGetNumLibraries, "GetNumLibraries", "", "i", {}},
-    {CDocumentAutomation::idGetLibraryType, "GetLibraryType", "i", "i", {"index"}},
-    {CDocumentAutomation::idGetLibraryPath, "GetLibraryPath", "i", "s", {"index"}},
-    {CDocumentAutomation::idGetLibraryAlias, "GetLibraryAlias", "i", "s", {"index"}},
-    {CDocumentAutomation::idSaveAs, "SaveAs", "s", "", {"path"}},
-    {CDocumentAutomation::idSetActive, "SetActive", "", "", {}},
-    {CDocumentAutomation::idAddLib, "AddLib", "ssni", "b", {"path", "alias", "type", "position"}},
-    {CDocumentAutomation::idDeleteLib, "DeleteLib", "i", "b", {"index"}},
-    {CDocumentAutomation::idIsLibDeleteable, "IsLibDeleteable", "ssn", "b", {"path", "alias", "type"}},
-    {CDocumentAutomation::idMoveLib, "MoveLib", "ii", "b", {"from", "to"}},
-    {CDocumentAutomation::idRunWizard, "RunWizard", "b", "b", {"now"}},
-    {CDocumentAutomation::idSetEnvVariable, "SetEnvVariable", "ss", "b", {"name", "value"}},
-    {CDocumentAutomation::idRunTutorial, "RunTutorial", "s", "", {"name"}},
+    {CDocumentAutomation::idOpen, "Open", "s", "b", {"path"}, "result"},
+    {CDocumentAutomation::idEditLibraries, "EditLibraries", "", "b", {}, "result"},
+    {CDocumentAutomation::idSave, "Save", "", "", {}, nullptr},
+    {CDocumentAutomation::idRemoveAllLibraries, "RemoveAllLibraries", "", "i", {}, "change"},
+    {CDocumentAutomation::idGetNumLibraries, "GetNumLibraries", "", "i", {}, "count"},
+    {CDocumentAutomation::idGetLibraryType, "GetLibraryType", "i", "i", {"index"}, "type"},
+    {CDocumentAutomation::idGetLibraryPath, "GetLibraryPath", "i", "s", {"index"}, "path"},
+    {CDocumentAutomation::idGetLibraryAlias, "GetLibraryAlias", "i", "s", {"index"}, "alias"},
+    {CDocumentAutomation::idSaveAs, "SaveAs", "s", "", {"path"}, nullptr},
+    {CDocumentAutomation::idSetActive, "SetActive", "", "", {}, nullptr},
+    {CDocumentAutomation::idAddLib, "AddLib", "ssni", "b", {"path", "alias", "type", "position"}, "result"},
+    {CDocumentAutomation::idDeleteLib, "DeleteLib", "i", "b", {"index"}, "result"},
+    {CDocumentAutomation::idIsLibDeleteable, "IsLibDeleteable", "ssn", "b", {"path", "alias", "type"}, "deleteable"},
+    {CDocumentAutomation::idMoveLib, "MoveLib", "ii", "b", {"from", "to"}, "result"},
+    {CDocumentAutomation::idRunWizard, "RunWizard", "b", "b", {"now"}, "finished"},
+    {CDocumentAutomation::idSetEnvVariable, "SetEnvVariable", "ss", "b", {"name", "value"}, "result"},
+    {CDocumentAutomation::idRunTutorial, "RunTutorial", "s", "", {"name"}, nullptr},
 };
 
 const MemberInfo *FindMember(const QString &name)
@@ -168,8 +170,9 @@ QString ArgumentXml(const char *name, char type, const char *direction)
 
 } // namespace
 
-CDocumentAutomation::CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, QObject *parent)
-    : QDBusVirtualObject(parent), m_doc(document), m_routes(routes)
+CDocumentAutomation::CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, CPromptRouter &prompts,
+                                         QObject *parent)
+    : QDBusVirtualObject(parent), m_doc(document), m_routes(routes), m_prompts(prompts)
 {
 }
 
@@ -179,6 +182,8 @@ bool CDocumentAutomation::Register(QDBusConnection connection)
 {
     if (!connection.registerVirtualObject(QString::fromLatin1(kObjectPath), this))
         return false;
+    m_connection = connection;
+    m_strAnnouncedPrimary = m_doc.GetPrimaryDirectory();
     m_pWatcher = new QDBusServiceWatcher(QString(), connection, QDBusServiceWatcher::WatchForUnregistration, this);
     connect(m_pWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &CDocumentAutomation::ClientGone);
     return true;
@@ -193,20 +198,14 @@ QString CDocumentAutomation::introspect(const QString &) const
         for (int i = 0; member.in[i] != '\0'; ++i)
             xml += ArgumentXml(member.argNames[i], member.in[i], "in");
         if (member.out[0] != '\0')
-            xml += ArgumentXml(nullptr, member.out[0], "out");
+            xml += ArgumentXml(member.outName, member.out[0], "out");
         xml += QStringLiteral("</method>");
     }
     xml += QStringLiteral("<method name=\"Invoke\">") + ArgumentXml("dispatchId", 'i', "in") +
            QStringLiteral("<arg name=\"arguments\" type=\"av\" direction=\"in\"/>") +
-           ArgumentXml(nullptr, 'v', "out") + QStringLiteral("</method></interface>");
-    xml += QStringLiteral(
-        "<interface name=\"org.freedesktop.DBus.Properties\">"
-        "<method name=\"Get\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-        "<arg name=\"property_name\" type=\"s\" direction=\"in\"/><arg name=\"value\" type=\"v\" direction=\"out\"/></method>"
-        "<method name=\"Set\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-        "<arg name=\"property_name\" type=\"s\" direction=\"in\"/><arg name=\"value\" type=\"v\" direction=\"in\"/></method>"
-        "<method name=\"GetAll\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-        "<arg name=\"values\" type=\"a{sv}\" direction=\"out\"/></method></interface>");
+           ArgumentXml("result", 'v', "out") + QStringLiteral("</method></interface>");
+    // org.freedesktop.DBus.Properties (with PropertiesChanged), Introspectable and Peer are
+    // added by the bus layer.
     return xml;
 }
 
@@ -233,7 +232,7 @@ bool CDocumentAutomation::handleMessage(const QDBusMessage &message, const QDBus
         const QVariantList arguments = raw.metaType() == QMetaType::fromType<QDBusArgument>()
                                            ? qdbus_cast<QVariantList>(raw.value<QDBusArgument>())
                                            : raw.toList();
-        const Outcome outcome = Dispatch(message.arguments().value(0).toInt(), arguments, modal);
+        const Outcome outcome = Unattended(message.arguments().value(0).toInt(), arguments, modal);
         Answer(message, connection, outcome, true, std::move(modal));
         return true;
     }
@@ -253,7 +252,7 @@ bool CDocumentAutomation::handleMessage(const QDBusMessage &message, const QDBus
                false, {});
         return true;
     }
-    const Outcome outcome = Dispatch(member->id, message.arguments(), modal);
+    const Outcome outcome = Unattended(member->id, message.arguments(), modal);
     Answer(message, connection, outcome, false, std::move(modal));
     return true;
 }
@@ -292,7 +291,7 @@ bool CDocumentAutomation::HandleProperties(const QDBusMessage &message, const QD
         connection.send(message.createReply(QVariant::fromValue(QDBusVariant(outcome.value))));
         return true;
     }
-    const Outcome outcome = Dispatch(idPrimaryDirectory, {arguments.value(2)}, none);
+    const Outcome outcome = Unattended(idPrimaryDirectory, {arguments.value(2)}, none);
     connection.send(outcome.errorName.isEmpty() ? message.createReply()
                                                 : message.createErrorReply(outcome.errorName, outcome.errorMessage));
     return true;
@@ -316,7 +315,51 @@ void CDocumentAutomation::Answer(const QDBusMessage &message, const QDBusConnect
     }
     // The window runs from the event loop; the caller waits for its reply meanwhile.
     QDBusConnection bus = connection;
-    QTimer::singleShot(0, this, [bus, reply, modal]() mutable { bus.send(reply(modal())); });
+    QTimer::singleShot(0, this, [this, bus, reply, modal]() mutable {
+        bus.send(reply(modal()));
+        emit MemberDone(QString());
+    });
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::Unattended(int id, const QVariantList &arguments, ModalWork &modal)
+{
+    Outcome outcome;
+    QString said;
+    {
+        const CUnattendedScope scope(m_prompts);
+        outcome = Dispatch(id, arguments, modal);
+        const CUnattendedPrompt &prompt = scope.Prompt();
+        said = QString::fromUtf8(prompt.FirstFailure());
+        if (outcome.errorName.isEmpty() && (outcome.failed || prompt.HasFailure())) {
+            const MemberInfo *member = FindMember(id);
+            const QString text = !said.isEmpty() ? said
+                                                 : QStringLiteral("%1 failed.").arg(QLatin1String(
+                                                       member != nullptr ? member->name : "PrimaryDirectory"));
+            outcome = {{}, QLatin1String(kFailedError), text};
+            modal = {};
+        }
+    }
+    AnnounceChanges();
+    emit MemberDone(said);
+    return outcome;
+}
+
+void CDocumentAutomation::AnnounceChanges()
+{
+    if (!m_connection || m_doc.GetPrimaryDirectory() == m_strAnnouncedPrimary)
+        return;
+    m_strAnnouncedPrimary = m_doc.GetPrimaryDirectory();
+    QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(kObjectPath), kPropertiesInterface,
+                                                     QStringLiteral("PropertiesChanged"));
+    QVariantMap changed;
+    changed.insert(kPropertyName, QString::fromUtf8(m_strAnnouncedPrimary));
+    signal << QLatin1String(kInterface) << changed << QStringList();
+    m_connection->send(signal);
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::NotInThisBuild(const char *window)
+{
+    return {{}, kNotSupported, QStringLiteral("%1 is not part of this build of the program.").arg(QLatin1String(window))};
 }
 
 void CDocumentAutomation::NoteClient(const QDBusMessage &message)
@@ -378,16 +421,24 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
             return badPath("the project file");
         // No save question: the client asked for the other project.
         m_doc.SetModifiedFlag(false);
-        m_doc.OpenDocumentFile(file->c_str());
+        if (!m_doc.OpenDocumentFile(file->c_str()))
+            return Outcome::Failed(false);
         return {true};
     }
     case idEditLibraries:
         if (!m_doc.Host().HasMainWindow())
             return {false};
-        m_routes.PostCommand(IAutomationRoutes::kLibrariesCommand);
-        return {true};
+        if (!m_routes.HasWindow(IAutomationRoutes::Window::Libraries))
+            return NotInThisBuild("The library search-order dialog");
+        // Answered once the dialog has closed (or, when it is open already, has come forward).
+        modal = [this] {
+            m_routes.RunLibrariesDialog();
+            return QVariant(true);
+        };
+        return {};
     case idSave:
-        m_doc.OnFileSave();
+        if (!m_doc.OnFileSave())
+            return Outcome::Failed({});
         return {};
     case idRemoveAllLibraries:
         return {m_doc.RemoveAllLibraries()};
@@ -414,16 +465,15 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
         const std::optional<std::string> file = CheckedPath(*args.Text(0));
         if (!file)
             return badPath("the project file");
-        m_doc.OnSaveDocument(file->c_str());
+        if (!m_doc.OnSaveDocument(file->c_str()))
+            return Outcome::Failed({});
         return {};
     }
     case idSetActive:
-        m_doc.ForgetLastError();
+        // The failure's text is the message the document showed on the way, kept by the
+        // unattended prompt.
         if (!m_doc.SetActive())
-            return {{},
-                    kFailed,
-                    m_doc.LastError().empty() ? QStringLiteral("the project was not made the active project")
-                                              : QString::fromStdString(m_doc.LastError())};
+            return Outcome::Failed({});
         return {};
     case idAddLib: {
         if (!args.Text(0) || !args.Text(1) || !args.Short(2) || !args.Integer(3))
@@ -449,6 +499,8 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
             return unfitting();
         if (!m_doc.Host().HasMainWindow())
             return {false};
+        if (!m_routes.HasWindow(IAutomationRoutes::Window::Wizard))
+            return NotInThisBuild("The project wizard");
         if (*args.Bool(0)) {
             modal = [this] { return QVariant(m_routes.RunWizardDialog()); };
             return {};
@@ -479,6 +531,8 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
         if (!name)
             return {{}, kInvalidArgs,
                     QStringLiteral("a tutorial name has at most %1 bytes and no control characters").arg(kvPathMax)};
+        if (!m_routes.HasWindow(IAutomationRoutes::Window::Tutorial))
+            return NotInThisBuild("The tutorial wizard");
         modal = [this, name] {
             m_routes.RunTutorialWizard(name->c_str());
             return QVariant();

@@ -17,18 +17,29 @@
 // change the document. Invoke takes integers of any width that fit, and answers an empty
 // text for a member without a result.
 //
-// RunWizard(true) and RunTutorial run a modal window: their reply is sent when the window
-// has closed; the call returns to the event loop at once, so the program goes on serving.
+// A member never waits for a person: while it runs, the document's questions go to an
+// unattended prompt (CUnattendedScope on the router the document asks through), which shows
+// nothing, gives the cautious answer and keeps the messages. A member that failed (its own
+// failure, or an error message on the way) answers Korvalent.Document.Error.Failed with the
+// first such message as the error's text; every member that said something hands its first
+// message to MemberDone, for the status bar.
+//
+// EditLibraries, RunWizard(true) and RunTutorial run a modal window: their reply is sent
+// when the window has closed; the call returns to the event loop at once, so the program
+// goes on serving. A window this build does not have answers
+// org.freedesktop.DBus.Error.NotSupported.
 
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QString>
 #include <QVariant>
 
+class CPromptRouter;
 class CQuondelDoc;
 class IAutomationRoutes;
 class QDBusMessage;
@@ -41,6 +52,8 @@ public:
     static constexpr const char *kService = "Korvalent.Document";
     static constexpr const char *kObjectPath = "/Korvalent/Document";
     static constexpr const char *kInterface = "Korvalent.Document";
+    // The error a member that failed answers; its text is the document's message.
+    static constexpr const char *kFailedError = "Korvalent.Document.Error.Failed";
 
     // Dispatch ids.
     enum DispatchId {
@@ -67,11 +80,17 @@ public:
     // Longest environment value accepted (TDIR can hold many directories).
     static constexpr int kMaxEnvValue = 4096;
 
-    CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, QObject *parent = nullptr);
+    // prompts: the router the document asks the user through.
+    CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, CPromptRouter &prompts,
+                        QObject *parent = nullptr);
     ~CDocumentAutomation() override;
 
     // Serves the object on the connection; false when the path is taken.
     bool Register(QDBusConnection connection);
+
+    // Tells the bus (PropertiesChanged) when the primary directory is no longer what it last
+    // said; runs after every member, and the program calls it after changes of its own.
+    void AnnounceChanges();
 
     // Bus connections that have called a member and are still connected.
     int ClientCount() const { return static_cast<int>(m_clients.size()); }
@@ -83,6 +102,9 @@ public:
 signals:
     // The last connection that called a member has gone from the bus.
     void LastClientGone();
+    // A member has run (the document may have changed: its title, modified flag, path);
+    // message is the first thing it said, empty when it said nothing.
+    void MemberDone(const QString &message);
 
 private:
     // What a member answers: a value (invalid: no result), or an error to send.
@@ -93,9 +115,16 @@ private:
             : value(std::move(result)), errorName(std::move(name)), errorMessage(std::move(message))
         {
         }
+        static Outcome Failed(QVariant result)
+        {
+            Outcome outcome(std::move(result));
+            outcome.failed = true;
+            return outcome;
+        }
         QVariant value;
         QString errorName;
         QString errorMessage;
+        bool failed = false; // the member reports failure (answered as kFailedError)
     };
     // Work that runs a modal window, replied to once it returns.
     using ModalWork = std::function<QVariant()>;
@@ -103,6 +132,9 @@ private:
     // Runs the member with that id on the arguments (plain values, checked here); modal
     // work is handed back in modal instead of being run.
     Outcome Dispatch(int id, const QVariantList &arguments, ModalWork &modal);
+    // Dispatch with nobody asked; a failure becomes its error reply.
+    Outcome Unattended(int id, const QVariantList &arguments, ModalWork &modal);
+    static Outcome NotInThisBuild(const char *window);
     bool HandleProperties(const QDBusMessage &message, const QDBusConnection &connection);
     void Answer(const QDBusMessage &message, const QDBusConnection &connection, const Outcome &outcome,
                 bool boxed, ModalWork modal);
@@ -111,6 +143,9 @@ private:
 
     CQuondelDoc &m_doc;
     IAutomationRoutes &m_routes;
+    CPromptRouter &m_prompts;
     QDBusServiceWatcher *m_pWatcher = nullptr; // child of this
     std::set<QString> m_clients;
+    std::optional<QDBusConnection> m_connection; // where the object is served
+    std::string m_strAnnouncedPrimary;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the document's automation service needs of the program around it beyond the
-// document: the main window's commands and the modal wizards. The application implements
-// it; tests supply their own.
+// document: the main window's commands and the windows a member opens. The application
+// implements it; tests supply their own.
 
 class IAutomationRoutes {
 public:
@@ -11,11 +11,18 @@ public:
     static constexpr int kLibrariesCommand = 32771;
     static constexpr int kWizardCommand = 32777;
 
+    // The windows automation members open.
+    enum class Window { Libraries, Wizard, Tutorial };
+
     // Posts the command to the main window (it runs once the event loop does) and brings
     // the window to the foreground. Called only while the main window exists.
     virtual void PostCommand(int commandId) = 0;
     // Links to a running editor when it can, then asks it for open windows.
     virtual bool EditorHasOpenWindows() = 0;
+    // Whether this build has the window at all.
+    virtual bool HasWindow(Window window) const = 0;
+    // Runs the library search-order dialog modally (or brings the open one forward).
+    virtual void RunLibrariesDialog() = 0;
     // Runs the project wizard modally; true when it ended with Finish.
     virtual bool RunWizardDialog() = 0;
     // Runs the tutorial wizard modally.

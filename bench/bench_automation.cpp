@@ -23,6 +23,7 @@
 #include "automation/cdocumentautomation.h"
 #include "automation/ceditorlink.h"
 #include "automation/iautomationroutes.h"
+#include "framework/core/cunattendedprompt.h"
 #include "project/cquondeldoc.h"
 #include "tests/support/buschild.h"
 #include "tests/support/privatebus.h"
@@ -35,6 +36,8 @@ class CNoRoutes : public IAutomationRoutes {
 public:
     void PostCommand(int) override {}
     bool EditorHasOpenWindows() override { return false; }
+    bool HasWindow(Window) const override { return false; }
+    void RunLibrariesDialog() override {}
     bool RunWizardDialog() override { return false; }
     void RunTutorialWizard(const char *) override {}
 };
@@ -46,9 +49,10 @@ public:
     {
         CSilentPrompt prompt;
         CBenchHost host;
-        CQuondelDoc doc(prompt, host);
+        CPromptRouter router(prompt);
+        CQuondelDoc doc(router, host);
         CNoRoutes routes;
-        CDocumentAutomation automation(doc, routes);
+        CDocumentAutomation automation(doc, routes, router);
         {
             QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "service");
             if (!automation.Register(bus) || !bus.registerService(CDocumentAutomation::kService))

@@ -1,6 +1,9 @@
 #include "libedit/cnodectrl.h"
 
+#include <QCoreApplication>
+
 #include "framework/widgets/ctreecomponent.h"
+#include "framework/widgets/translatedmessage.h"
 #include "libedit/programpictures.h"
 
 CNodeCtrl::CNodeCtrl() = default;
@@ -102,6 +105,17 @@ void CNodeCtrl::InsertItems(NodeItem parent, int count, NodeItemList *list)
 void CNodeCtrl::InsertTopItems(int count, NodeItemList *list)
 {
     InsertItems(0, count, list);
+    // A top row may carry one of the model's fixed captions ("Plotvane Libraries"), which
+    // is shown in the user's language; other texts have no translation and stay.
+    for (int i = 0; i < count; ++i) {
+        const int index = GetItemIndex(GetListItem(list, i));
+        if (index < 0)
+            continue;
+        const std::string text = GetItemTextAt(index);
+        const QString translated = QCoreApplication::translate(kMessagesContext, text.c_str());
+        if (translated != QString::fromUtf8(text))
+            SetItemTextAt(index, translated.toUtf8().toStdString());
+    }
 }
 
 void CNodeCtrl::InsertItemsAt(int position, int count, NodeItemList *list)

@@ -60,8 +60,7 @@ std::string Format(const char *format, const std::string &arg)
 } // namespace
 
 CQuondelDoc::CQuondelDoc(IUserPrompt &prompt, IQuondelHost &host, CRecentFileList *recentFiles)
-    : CNotingPromptHolder(prompt), CDocument(m_notingPrompt, recentFiles), m_host(host),
-      m_strPrimaryDirectory(CurrentDirectory())
+    : CDocument(prompt, recentFiles), m_host(host), m_strPrimaryDirectory(CurrentDirectory())
 {
     m_libraries.SetDocument(this);
 }

@@ -8,15 +8,15 @@
 #include <string_view>
 
 #include "framework/core/cdocument.h"
+#include "framework/core/iuserprompt.h"
 #include "project/clibrarygroup.h"
-#include "project/cnotingprompt.h"
 
 class CRecentFileList;
 class IEditorLink;
 class IQuondelHost;
 class IUserPrompt;
 
-class CQuondelDoc : private CNotingPromptHolder, public CDocument {
+class CQuondelDoc : public CDocument {
 public:
     // The primary directory starts as the current working directory.
     CQuondelDoc(IUserPrompt &prompt, IQuondelHost &host, CRecentFileList *recentFiles = nullptr);
@@ -55,9 +55,6 @@ public:
     // the project with the office library. True when all of it succeeded; nothing is
     // recorded when the save or plotvane.ini failed.
     bool SetActive();
-    // The text of the last error the document showed ("" when none since the last Forget).
-    const std::string &LastError() const { return m_notingPrompt.LastError(); }
-    void ForgetLastError() { m_notingPrompt.ForgetLastError(); }
 
     // Library operations; positions are 0-based.
     // False for a position outside -1..count (-1 appends), for a path or alias with a

@@ -9,6 +9,7 @@
 // error reply, a reply of the wrong type, or no reply in time); LastFailure() then says
 // whether the editor's server is unavailable or the call failed otherwise.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ public:
     static constexpr const char *kCollectionInterface = "Plotvane.Collection";
     static constexpr const char *kLibraryInterface = "Plotvane.Library";
 
-    static constexpr int kDefaultTimeoutMs = 25000;
+    // Well below the 25 s a D-Bus client waits by default, so that a caller of ours still
+    // gets its answer when the editor hangs in the middle of its call.
+    static constexpr int kDefaultTimeoutMs = 10000;
     // The settings key (in the program's settings store) holding the time-out in seconds.
     static constexpr const char *kTimeoutSettingsKey = "Automation/EditorCallTimeout";
 
@@ -49,6 +52,11 @@ public:
 
     explicit CPlotvaneEditor(QDBusConnection connection = QDBusConnection::sessionBus(),
                              int timeoutMs = kDefaultTimeoutMs);
+
+    // Told true before each call to the editor and false once it has returned, so that the
+    // program can show that it waits (one observer for the whole program; none: nothing shown).
+    using WaitObserver = std::function<void(bool waiting)>;
+    static void SetWaitObserver(WaitObserver observer);
 
     // The time-out of editor calls: the whole seconds (1..3600) under kTimeoutSettingsKey in
     // the settings store (SettingsStorePath()), else kDefaultTimeoutMs.

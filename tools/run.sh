@@ -5,8 +5,11 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 tools/build.sh build
 # The suite's files of the build (the program's help, the library's messages) are found
-# along TDIR; a TDIR already set is searched after them.
-export TDIR="$PWD/build/data${TDIR:+;$TDIR}"
+# along TDIR; then the suite installation named by a TDIR already set, or else the sample
+# suite in data/suite (the plotvane.ini template), so that a first Save works.
+export TDIR="$PWD/build/data;${TDIR:-$PWD/data/suite}"
+# The command-line tool and the stand-in editor, by name.
+export PATH="$PWD/build/tools/quondelctl:$PWD/build/tools/plotvane-sim:$PATH"
 if [ -x build/app/quondel ]; then
   exec build/app/quondel "$@"
 fi

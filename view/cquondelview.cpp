@@ -1,5 +1,6 @@
 #include "view/cquondelview.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,9 +65,15 @@ void CQuondelView::WidenMainWindow()
     QPushButton *browse = m_pBar->BrowseButton();
     if (!frame || frame == this)
         return;
-    // The Browse button's right edge plus an eighth of its width, in the frame's terms.
-    const QPoint topRight = browse->mapTo(frame, QPoint(browse->width(), 0));
-    const int needed = topRight.x() + browse->width() / 8;
+    // The Browse button's right edge plus an eighth of its width, in the frame's terms. The
+    // bar stretches with the window, so the button always sits at its right edge; its place
+    // is taken from the bar at its smallest (field at its minimum), where it would sit in a
+    // bar of fixed layout. So the rule fires only for a window too narrow for the button,
+    // not at every start.
+    const QMargins margins = m_pBar->layout() ? m_pBar->layout()->contentsMargins() : QMargins();
+    const int barLeft = m_pBar->mapTo(frame, QPoint(0, 0)).x();
+    const int buttonRight = barLeft + m_pBar->minimumSizeHint().width() - margins.right();
+    const int needed = buttonRight + browse->sizeHint().width() / 8;
     const int missing = needed - frame->width();
     if (missing > 0)
         frame->resize(frame->width() + missing, frame->height());

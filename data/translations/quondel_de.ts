@@ -10,7 +10,7 @@
     <message><source>Save &amp;As...</source><translation>Speichern &amp;unter...</translation></message>
     <message><source>&amp;Wizard...</source><translation>&amp;Assistent...</translation></message>
     <message><source>Recent File</source><translation>Zuletzt geöffnete Datei</translation></message>
-    <message><source>E&amp;xit</source><translation>&amp;Beenden</translation></message>
+    <message><source>E&amp;xit	Ctrl+Q</source><translation>&amp;Beenden	Strg+Q</translation></message>
     <message><source>&amp;Project</source><translation>&amp;Projekt</translation></message>
     <message><source>&amp;Archive...</source><translation>&amp;Archivieren...</translation></message>
     <message><source>Li&amp;braries...	Ins</source><translation>&amp;Bibliotheken...	Einfg</translation></message>
@@ -100,5 +100,47 @@ Hilfe</translation></message>
 <context>
     <name>CLibTree</name>
     <message><source>Libraries</source><translation>Bibliotheken</translation></message>
+</context>
+<context>
+    <name>Messages</name>
+    <message><source>Korvalent Project Manager</source><translation>Korvalent Projektmanager</translation></message>
+    <message><source>Plotvane Libraries</source><translation>Plotvane-Bibliotheken</translation></message>
+    <message><source>Unable to set active project</source><translation>Das aktive Projekt kann nicht festgelegt werden</translation></message>
+    <message><source>Unable to read plotvane.ini</source><translation>plotvane.ini kann nicht gelesen werden</translation></message>
+    <message><source>Unable to create temporary plotvane.ini file</source><translation>Die temporäre plotvane.ini-Datei kann nicht angelegt werden</translation></message>
+    <message><source>Unable to write plotvane.ini</source><translation>plotvane.ini kann nicht geschrieben werden</translation></message>
+    <message><source>Clear all libraries?</source><translation>Alle Bibliotheken entfernen?</translation></message>
+    <message><source>Unable to open a new project because Plotvane windows are open</source><translation>Ein neues Projekt kann nicht geöffnet werden, weil Plotvane-Fenster geöffnet sind</translation></message>
+    <message><source>Unable to change the project in Plotvane.</source><translation>Das Projekt in Plotvane kann nicht gewechselt werden.</translation></message>
+    <message><source>A blank Primary Directory string is not allowed</source><translation>Ein leeres Primärverzeichnis ist nicht zulässig</translation></message>
+    <message><source>A Primary Directory with a line break or another control character is not allowed</source><translation>Ein Primärverzeichnis mit einem Zeilenumbruch oder einem anderen Steuerzeichen ist nicht zulässig</translation></message>
+    <message><source>Please close all schematics in Plotvane before running the Wizard.</source><translation>Bitte schließen Sie alle Schaltpläne in Plotvane, bevor Sie den Assistenten starten.</translation></message>
+    <message><source>Please close all schematics in Plotvane and then run the tutorial.</source><translation>Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm.</translation></message>
+    <message><source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source><translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.</translation></message>
+    <message><source>No file name was given, and no file chooser is shown to an automation client.</source><translation>Es wurde kein Dateiname angegeben, und einem Automatisierungsclient wird keine Dateiauswahl gezeigt.</translation></message>
+    <message><source>The project file %s does not exist</source><translation>Die Projektdatei %s existiert nicht</translation></message>
+    <message><source>Could not access the project file %s.</source><translation>Auf die Projektdatei %s kann nicht zugegriffen werden.</translation></message>
+    <message><source>The project file %s is empty</source><translation>Die Projektdatei %s ist leer</translation></message>
+    <message><source>Primary directory '%s' does not exist, create it?</source><translation>Das Primärverzeichnis '%s' existiert nicht. Soll es angelegt werden?</translation></message>
+    <message><source>Unable to create directory '%s'</source><translation>Das Verzeichnis '%s' kann nicht angelegt werden</translation></message>
+    <message><source>Unable to open the project file %s: %s.</source><translation>Die Projektdatei %s kann nicht geöffnet werden: %s.</translation></message>
+    <message><source>Unable to save the project file %s: %s.</source><translation>Die Projektdatei %s kann nicht gespeichert werden: %s.</translation></message>
+    <message><source>The project file %s was changed by another program. Replace it with the project shown here?</source><translation>Die Projektdatei %s wurde von einem anderen Programm geändert. Soll sie durch das hier angezeigte Projekt ersetzt werden?</translation></message>
+    <message><source>Save changes to %s?</source><translation>Änderungen an %s speichern?</translation></message>
+    <message><source>Error executing program
+%s</source><translation>Fehler beim Ausführen des Programms
+%s</translation></message>
+    <message><source>Error executing program, CODE=%s</source><translation>Fehler beim Ausführen des Programms, CODE=%s</translation></message>
+    <message><source>No Active Project found, Do you want to convert Pre-Tarnwick Office projects
+into new project files from %s?</source><translation>Kein aktives Projekt gefunden. Sollen Projekte aus der Zeit vor Tarnwick Office
+aus %s in neue Projektdateien umgewandelt werden?</translation></message>
+    <message><source>Unable to find the help file %s.</source><translation>Die Hilfedatei %s wurde nicht gefunden.</translation></message>
+    <message><source>Unable to start the help viewer for %s: no program to open it was found: install xdg-utils, or put winhlp32 on PATH.</source><translation>Die Hilfeanzeige für %s kann nicht gestartet werden: Es wurde kein Programm zum Öffnen gefunden. Installieren Sie xdg-utils oder legen Sie winhlp32 in den PATH.</translation></message>
+    <message><source>Unable to start the help viewer for %s: %s could not be started.</source><translation>Die Hilfeanzeige für %s kann nicht gestartet werden: %s konnte nicht gestartet werden.</translation></message>
+</context>
+<context>
+    <name>CQuondelApp</name>
+    <message><source>Waiting for Plotvane...</source><translation>Warten auf Plotvane...</translation></message>
+    <message><source>Plotvane stopped answering: the project goes on without it.</source><translation>Plotvane antwortet nicht mehr: Das Projekt wird ohne Plotvane weitergeführt.</translation></message>
 </context>
 </TS>

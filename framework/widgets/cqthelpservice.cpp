@@ -55,8 +55,12 @@ bool CQtHelpService::ShowHelp(const std::string &helpFile, HelpCommand command)
         return false;
     }
     const auto [program, args] = ViewerFor(found);
-    if (program.empty() || !m_starter(program, args)) {
-        m_prompt.Message(WithName(kCannotStart, helpFile), PromptIcon::Error);
+    if (program.empty()) {
+        m_prompt.Message(WithName(kNoViewer, helpFile), PromptIcon::Error);
+        return false;
+    }
+    if (!m_starter(program, args)) {
+        m_prompt.Message(WithName(WithName(kCannotStart, helpFile).c_str(), program), PromptIcon::Error);
         return false;
     }
     return true;

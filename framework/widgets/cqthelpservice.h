@@ -26,7 +26,11 @@ public:
     static std::pair<std::string, std::vector<std::string>> ViewerFor(const std::string &path);
 
     static constexpr const char *kNotFound = "Unable to find the help file %s.";
-    static constexpr const char *kCannotStart = "Unable to start the help viewer for %s.";
+    // Neither viewer is on PATH.
+    static constexpr const char *kNoViewer = "Unable to start the help viewer for %s: no program to open it was "
+                                             "found: install xdg-utils, or put winhlp32 on PATH.";
+    // The viewer found did not start (the second %s is the viewer).
+    static constexpr const char *kCannotStart = "Unable to start the help viewer for %s: %s could not be started.";
 
 private:
     IUserPrompt &m_prompt;

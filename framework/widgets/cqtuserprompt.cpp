@@ -1,9 +1,12 @@
 #include "framework/widgets/cqtuserprompt.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+
+#include "framework/widgets/translatedmessage.h"
 
 namespace {
 
@@ -84,10 +87,12 @@ QString CQtUserPrompt::ConvertFilter(const std::string &filter)
 
 PromptAnswer CQtUserPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
 {
-    QMessageBox box(ToQtIcon(icon), QString::fromUtf8(WindowTitle()), QString::fromUtf8(text),
+    // The model's texts are English bytes; the user reads them in the program's language.
+    const QString shown = TranslatedMessage(text);
+    QMessageBox box(ToQtIcon(icon), QCoreApplication::translate(kMessagesContext, WindowTitle()), shown,
                     ToQtButtons(buttons), m_parent);
     box.setObjectName(QStringLiteral("promptMessageBox"));
-    box.setAccessibleName(QString::fromUtf8(text));
+    box.setAccessibleName(shown);
     box.setDefaultButton(DefaultButton(buttons));
     return ToAnswer(box.exec(), buttons);
 }

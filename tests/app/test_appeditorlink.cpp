@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -207,7 +209,7 @@ private slots:
         QVERIFY(QFile::exists(QPath("editor.kpj")));
         CTarnwickOffice office;
         QCOMPARE(QString::fromUtf8(office.GetActiveProject()), QPath("editor.kpj"));
-        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("editor.kpj - Korvalent Project Manager"));
+        QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("editor.kpj - Korvalent Project Manager"));
         // Taking the project over never talked back to the editor.
         for (const QString &call : m_sim.Calls())
             QVERIFY2(!call.startsWith("AddLibrary") && !call.startsWith("RemoveLibrary") &&
@@ -372,12 +374,32 @@ private slots:
         QCOMPARE(QString::fromStdString(doc.GetLibraryPath(doc.GetNumLibraries() - 1)), QStringLiteral("/alone"));
         QVERIFY(app->GetEditor() == nullptr);
         QVERIFY(!app->IsEditorAlive());
+        // No box, but the status bar says so.
+        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QLatin1String(CQuondelApp::kEditorDropped));
         // The dropped link goes at the next turn of the event loop; nothing is left behind.
         QTest::qWait(0);
         Activate(*app);
         QVERIFY(app->GetEditor() == nullptr);
         QVERIFY(app->MainFrame()->Action(kCmdFileNew)->isEnabled());
         doc.SetModifiedFlag(false);
+    }
+
+    void whileTheEditorIsCalledTheWindowShowsThatItWaits()
+    {
+        QVERIFY(StartEditorWithProject());
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        QVERIFY(app->GetEditor() != nullptr);
+        QTRY_VERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+        QVERIFY(app->Document()->AddLib("/shown", "", LibReadonly, -1));
+        // Until the event loop turns again: wait cursor and status text.
+        QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QLatin1String(CQuondelApp::kWaitingForEditor));
+        QTRY_VERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY(app->MainFrame()->statusBar()->currentMessage().isEmpty());
+        app->Document()->SetModifiedFlag(false);
     }
 
     void anInstanceStartedForAutomationNeverLinksToTheEditor()

@@ -106,7 +106,7 @@ private slots:
             {57604, "Save &As..."},
             {32777, "&Wizard..."},
             {57616, "Recent File"},
-            {57665, "E&xit"},
+            {57665, "E&xit\tCtrl+Q"},
             {32775, "&Archive..."},
             {32771, "Li&braries...\tIns"},
             {32773, "&Import Existing Searchorder\tCtrl+I"},
@@ -142,6 +142,7 @@ private slots:
             {QKeySequence(Qt::CTRL | Qt::Key_X), 57635},     {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 57635},
             {QKeySequence(Qt::CTRL | Qt::Key_V), 57637},     {QKeySequence(Qt::SHIFT | Qt::Key_Insert), 57637},
             {QKeySequence(Qt::CTRL | Qt::Key_Z), 57643},     {QKeySequence(Qt::ALT | Qt::Key_Backspace), 57643},
+            {QKeySequence(Qt::CTRL | Qt::Key_Q), 57665},
         };
         for (const Accelerator &accelerator : accelerators) {
             QAction *action = frame.Action(accelerator.id);
@@ -262,9 +263,14 @@ private slots:
     {
         CMainFrame frame;
         frame.UpdateFrameTitle(QStringLiteral("alu.kpj"));
-        QCOMPARE(frame.windowTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
+        QCOMPARE(frame.ShownTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
+        // Unsaved changes: Qt's mark after the file name, in the title and its accessible name.
+        QCOMPARE(frame.windowTitle(), QStringLiteral("alu.kpj[*] - Korvalent Project Manager"));
+        frame.setWindowModified(true);
+        QCOMPARE(frame.ShownTitle(), QStringLiteral("alu.kpj* - Korvalent Project Manager"));
+        QCOMPARE(frame.accessibleName(), frame.ShownTitle());
         frame.UpdateFrameTitle(QString());
-        QCOMPARE(frame.windowTitle(), QStringLiteral("Korvalent Project Manager"));
+        QCOMPARE(frame.ShownTitle(), QStringLiteral("Korvalent Project Manager"));
     }
 
     void helpCommandsOpenTheProgramsAndTheSuitesHelpFile()

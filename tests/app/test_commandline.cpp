@@ -122,8 +122,15 @@ private slots:
         };
         for (const Case &c : cases)
             QCOMPARE(CCommandLine(c.line).FileName(), std::string(c.name));
-        // Built from an argument with blanks, the name comes back whole.
-        QCOMPARE(CCommandLine::FromArguments({"/tmp/a b/c.kpj"}).FileName(), std::string("/tmp/a b/c.kpj"));
+        // Built from the argument vector, the name comes back whole.
+        const Case arguments[] = {
+            {"/tmp/a b/c.kpj", "/tmp/a b/c.kpj"},
+            {"/tmp/alu.kpj", "/tmp/alu.kpj"},
+            {"\"/tmp/My Projects/alu.kpj", "/tmp/My Projects/alu.kpj"}, // quoted by the user, not closed
+            {"\"/tmp/My Projects/alu.kpj\"", "/tmp/My Projects/alu.kpj"},
+        };
+        for (const Case &c : arguments)
+            QCOMPARE(CCommandLine::FromArguments({c.line}).FileName(), std::string(c.name));
     }
 };
 

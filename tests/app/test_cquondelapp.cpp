@@ -16,6 +16,7 @@
 
 #include <kvlib/kvtdir.h>
 
+#include "app/appversion.h"
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
 #include "framework/core/ihelpservice.h"
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(app->Document()->GetPathName(), file);
         QCOMPARE(app->Document()->GetNumLibraries(), 2);
         QVERIFY(app->MainFrame()->isVisible());
-        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
+        QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
         QCOMPARE(ActiveProjectRecord(), file);
         QCOMPARE(app->RecentFiles().Files().front(), file);
         CTreeComponent &tree = *app->View()->Tree().Component();
@@ -132,7 +133,7 @@ private slots:
         auto app = MakeApp();
         QVERIFY(app->InitInstance(CCommandLine()));
         QVERIFY(app->Document()->GetPathName().empty());
-        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
+        QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
         // The view's first update has used and cleared the flag.
         QVERIFY(!app->NoActiveProject());
     }
@@ -156,7 +157,7 @@ private slots:
         app->MainFrame()->Action(kCmdFileNew)->trigger();
         QVERIFY(app->Document()->GetPathName().empty());
         QCOMPARE(app->Document()->GetNumLibraries(), 2);
-        QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
+        QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
     }
 
     void openAsksForAProjectFileAndOpensIt()
@@ -272,6 +273,45 @@ private slots:
         m_prompt.ExpectMessage("Error executing program\nNo such file or directory", PromptIcon::Error,
                                PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /nonexistent/program")));
+    }
+
+    void aStartRegistersForTheUserOnlyWhatTheInstallationDoesNot()
+    {
+        const QString system = m_dir->filePath("system");
+        QVERIFY(QDir().mkpath(system + "/dbus-1/services"));
+        QFile service(system + "/dbus-1/services/Korvalent.Document.service");
+        QVERIFY(service.open(QIODevice::WriteOnly));
+        service.write("[D-BUS Service]\nName=Korvalent.Document\nExec=/opt/k/bin/quondel -Automation\n");
+        service.close();
+        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", system.toUtf8());
+        const QString userService = m_dir->filePath("data/dbus-1/services/Korvalent.Document.service");
+        for (const char *program : {"/opt/k/bin/quondel", "/home/me/build/app/quondel"}) {
+            auto app = MakeApp();
+            app->SetProgramToRegister(program);
+            QVERIFY(app->InitInstance(CCommandLine()));
+            const bool installed = std::string(program) == "/opt/k/bin/quondel";
+            QVERIFY2(QFile::exists(userService) != installed, program);
+        }
+        qputenv("XDG_DATA_DIRS", oldDirs);
+    }
+
+    void versionIsPrintedWithoutADisplayOrABus()
+    {
+        QProcess quondel;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A platform that cannot start here and no bus: --version needs neither.
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        quondel.setProcessEnvironment(env);
+        quondel.start(QStringLiteral(QUONDEL_BINARY), {QStringLiteral("--version")});
+        QVERIFY(quondel.waitForFinished(20000));
+        QCOMPARE(quondel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quondel.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(quondel.readAllStandardOutput()), QString::fromUtf8(QuondelVersionText()));
+        QVERIFY(QString::fromUtf8(QuondelVersionText()).startsWith(QStringLiteral("quondel " QUONDEL_VERSION " (commit ")));
     }
 
     void theProgramStartedWithAProjectFileHasItOpenAndActive()

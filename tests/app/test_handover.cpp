@@ -128,6 +128,45 @@ private slots:
         QVERIFY(!WriteRegistration(home, "/opt/bad\npath", written, error));
     }
 
+    void aProgramRegisteredSystemWideIsRecognised()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto service = [&dir](const char *name, const char *contents) {
+            QDir().mkpath(dir.filePath(QStringLiteral("%1/dbus-1/services").arg(QLatin1String(name))));
+            QFile file(dir.filePath(QStringLiteral("%1/dbus-1/services/Korvalent.Document.service").arg(QLatin1String(name))));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        };
+        service("quoted", "[D-BUS Service]\nName=Korvalent.Document\nExec='/opt/k/quondel' -Automation\n");
+        service("plain", "[D-BUS Service]\nName=Korvalent.Document\nExec=/usr/bin/quondel -Automation\n");
+        service("double", "[D-BUS Service]\nName=Korvalent.Document\nExec=\"/opt/my k/quondel\" -Automation\n");
+        service("other", "[D-BUS Service]\nName=Other.Service\nExec=/opt/o/quondel\n");
+        const auto in = [&dir](const char *name) { return std::vector<std::string>{dir.filePath(QLatin1String(name)).toStdString()}; };
+        struct Case {
+            const char *dirName;
+            const char *program;
+            bool registered;
+        };
+        const Case cases[] = {
+            {"quoted", "/opt/k/quondel", true},   {"quoted", "/home/me/build/app/quondel", false},
+            {"plain", "/usr/bin/quondel", true},  {"double", "/opt/my k/quondel", true},
+            {"other", "/opt/o/quondel", false},   {"missing", "/opt/k/quondel", false},
+        };
+        for (const Case &c : cases)
+            QVERIFY2(IsRegisteredSystemWide(c.program, in(c.dirName)) == c.registered, c.program);
+
+        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", ("relative:" + dir.filePath("plain") + "::" + dir.filePath("quoted")).toUtf8());
+        QCOMPARE(SystemDataDirectories(), (std::vector<std::string>{dir.filePath("plain").toStdString(),
+                                                                     dir.filePath("quoted").toStdString()}));
+        QVERIFY(IsRegisteredSystemWide("/opt/k/quondel", SystemDataDirectories()));
+        qunsetenv("XDG_DATA_DIRS");
+        QCOMPARE(SystemDataDirectories(), (std::vector<std::string>{"/usr/local/share", "/usr/share"}));
+        if (!oldDirs.isEmpty())
+            qputenv("XDG_DATA_DIRS", oldDirs);
+    }
+
     void theDataHomeFollowsTheEnvironment()
     {
         struct Case {

@@ -3,9 +3,12 @@
 // arguments that must leave the document alone, the program members with their delayed
 // replies, the clients' coming and going, and one outside client (gdbus call).
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -20,11 +23,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QXmlStreamReader>
 
 #include <kvlib/kvtdir.h>
 
 #include "automation/cdocumentautomation.h"
 #include "automation/iautomationroutes.h"
+#include "framework/core/cunattendedprompt.h"
 #include "framework/testing/cscriptedprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -47,10 +52,32 @@ QVariant N(int value)
     return QVariant::fromValue(static_cast<short>(value));
 }
 
+// Records the PropertiesChanged signals it receives.
+class PropertiesListener : public QObject {
+    Q_OBJECT
+
+public slots:
+    void Changed(const QString &interface, const QVariantMap &changed, const QStringList &)
+    {
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            seen << QStringLiteral("%1 %2=%3").arg(interface, it.key(), it.value().toString());
+    }
+
+public:
+    QStringList seen;
+};
+
 class FakeRoutes : public IAutomationRoutes {
 public:
     void PostCommand(int commandId) override { posted.push_back(commandId); }
     bool EditorHasOpenWindows() override { return openWindows; }
+    bool HasWindow(Window window) const override { return windows.count(window) != 0; }
+    void RunLibrariesDialog() override
+    {
+        ++libraries;
+        if (duringModal)
+            duringModal();
+    }
     bool RunWizardDialog() override
     {
         ++wizards;
@@ -66,6 +93,8 @@ public:
     }
 
     std::vector<int> posted;
+    std::set<Window> windows{Window::Libraries, Window::Wizard, Window::Tutorial};
+    int libraries = 0;
     bool openWindows = false;
     bool finish = true;
     int wizards = 0;
@@ -134,11 +163,13 @@ protected:
     }
 
     Sandbox m_box;
+    // Nothing is expected of it: a member never asks a person.
     CScriptedPrompt m_prompt;
+    CPromptRouter m_router{m_prompt};
     CTestHost m_host;
-    CQuondelDoc m_doc{m_prompt, m_host};
+    CQuondelDoc m_doc{m_router, m_host};
     FakeRoutes m_routes;
-    CDocumentAutomation m_automation{m_doc, m_routes};
+    CDocumentAutomation m_automation{m_doc, m_routes, m_router};
     std::unique_ptr<QDBusConnection> m_server;
 };
 
@@ -154,29 +185,73 @@ TEST_F(DocumentService, MembersHaveTheirTypesOnTheBus)
     const QString xml = reply.arguments().value(0).toString().replace(between, QStringLiteral("><"));
     const char *expected[] = {
         R"(<property name="PrimaryDirectory" type="s" access="readwrite"/>)",
-        R"(<method name="Open"> <arg name="path" type="s" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="EditLibraries"> <arg type="b" direction="out"/> </method>)",
+        R"(<method name="Open"> <arg name="path" type="s" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
+        R"(<method name="EditLibraries"> <arg name="result" type="b" direction="out"/> </method>)",
         R"(<method name="Save"> </method>)",
-        R"(<method name="RemoveAllLibraries"> <arg type="i" direction="out"/> </method>)",
-        R"(<method name="GetNumLibraries"> <arg type="i" direction="out"/> </method>)",
-        R"(<method name="GetLibraryType"> <arg name="index" type="i" direction="in"/> <arg type="i" direction="out"/> </method>)",
-        R"(<method name="GetLibraryPath"> <arg name="index" type="i" direction="in"/> <arg type="s" direction="out"/> </method>)",
-        R"(<method name="GetLibraryAlias"> <arg name="index" type="i" direction="in"/> <arg type="s" direction="out"/> </method>)",
+        R"(<method name="RemoveAllLibraries"> <arg name="change" type="i" direction="out"/> </method>)",
+        R"(<method name="GetNumLibraries"> <arg name="count" type="i" direction="out"/> </method>)",
+        R"(<method name="GetLibraryType"> <arg name="index" type="i" direction="in"/> <arg name="type" type="i" direction="out"/> </method>)",
+        R"(<method name="GetLibraryPath"> <arg name="index" type="i" direction="in"/> <arg name="path" type="s" direction="out"/> </method>)",
+        R"(<method name="GetLibraryAlias"> <arg name="index" type="i" direction="in"/> <arg name="alias" type="s" direction="out"/> </method>)",
         R"(<method name="SaveAs"> <arg name="path" type="s" direction="in"/> </method>)",
         R"(<method name="SetActive"> </method>)",
-        R"(<method name="AddLib"> <arg name="path" type="s" direction="in"/> <arg name="alias" type="s" direction="in"/> <arg name="type" type="n" direction="in"/> <arg name="position" type="i" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="DeleteLib"> <arg name="index" type="i" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="IsLibDeleteable"> <arg name="path" type="s" direction="in"/> <arg name="alias" type="s" direction="in"/> <arg name="type" type="n" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="MoveLib"> <arg name="from" type="i" direction="in"/> <arg name="to" type="i" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="RunWizard"> <arg name="now" type="b" direction="in"/> <arg type="b" direction="out"/> </method>)",
-        R"(<method name="SetEnvVariable"> <arg name="name" type="s" direction="in"/> <arg name="value" type="s" direction="in"/> <arg type="b" direction="out"/> </method>)",
+        R"(<method name="AddLib"> <arg name="path" type="s" direction="in"/> <arg name="alias" type="s" direction="in"/> <arg name="type" type="n" direction="in"/> <arg name="position" type="i" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
+        R"(<method name="DeleteLib"> <arg name="index" type="i" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
+        R"(<method name="IsLibDeleteable"> <arg name="path" type="s" direction="in"/> <arg name="alias" type="s" direction="in"/> <arg name="type" type="n" direction="in"/> <arg name="deleteable" type="b" direction="out"/> </method>)",
+        R"(<method name="MoveLib"> <arg name="from" type="i" direction="in"/> <arg name="to" type="i" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
+        R"(<method name="RunWizard"> <arg name="now" type="b" direction="in"/> <arg name="finished" type="b" direction="out"/> </method>)",
+        R"(<method name="SetEnvVariable"> <arg name="name" type="s" direction="in"/> <arg name="value" type="s" direction="in"/> <arg name="result" type="b" direction="out"/> </method>)",
         R"(<method name="RunTutorial"> <arg name="name" type="s" direction="in"/> </method>)",
-        R"(<method name="Invoke"> <arg name="dispatchId" type="i" direction="in"/> <arg name="arguments" type="av" direction="in"/> <arg type="v" direction="out"/> </method>)",
+        R"(<method name="Invoke"> <arg name="dispatchId" type="i" direction="in"/> <arg name="arguments" type="av" direction="in"/> <arg name="result" type="v" direction="out"/> </method>)",
     };
     for (const char *fragment : expected)
         EXPECT_NE(xml.indexOf(QString::fromLatin1(fragment).replace(between, QStringLiteral("><"))), -1)
             << fragment << "\nin\n"
             << xml.toStdString();
+
+    // Read as XML: each interface once, every argument named, and the signal the object
+    // emits listed.
+    std::map<QString, int> interfaces;
+    std::set<QString> signalNames;
+    int unnamed = 0;
+    QXmlStreamReader reader(reply.arguments().value(0).toString());
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView element = reader.name();
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (element == QLatin1String("interface"))
+            ++interfaces[attributes.value(QLatin1String("name")).toString()];
+        else if (element == QLatin1String("signal"))
+            signalNames.insert(attributes.value(QLatin1String("name")).toString());
+        else if (element == QLatin1String("arg") && attributes.value(QLatin1String("name")).isEmpty())
+            ++unnamed;
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(interfaces, (std::map<QString, int>{{kInterface, 1},
+                                                  {"org.freedesktop.DBus.Properties", 1},
+                                                  {"org.freedesktop.DBus.Introspectable", 1},
+                                                  {"org.freedesktop.DBus.Peer", 1}}));
+    EXPECT_EQ(unnamed, 0);
+    EXPECT_EQ(signalNames, (std::set<QString>{"PropertiesChanged"}));
+}
+
+TEST_F(DocumentService, APrimaryDirectoryChangeIsAnnounced)
+{
+    QDBusConnection listener = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "listener");
+    PropertiesListener changes;
+    ASSERT_TRUE(listener.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                 QStringLiteral("PropertiesChanged"), &changes,
+                                 SLOT(Changed(QString, QVariantMap, QStringList))));
+    QDBusMessage set = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Set"));
+    set << kInterface << QStringLiteral("PrimaryDirectory") << QVariant::fromValue(QDBusVariant(QStringLiteral("/designs/new")));
+    EXPECT_EQ(Call("GetNumLibraries").type(), QDBusMessage::ReplyMessage); // no change: nothing said
+    EXPECT_EQ(QDBusConnection::sessionBus().call(set, QDBus::BlockWithGui, 10000).type(), QDBusMessage::ReplyMessage);
+    for (int i = 0; i < 100 && changes.seen.isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(changes.seen, QStringList{"Korvalent.Document PrimaryDirectory=/designs/new"});
+    QDBusConnection::disconnectFromBus("listener");
 }
 
 TEST_F(DocumentService, LibraryMembersWithoutAnEditor)
@@ -293,13 +368,107 @@ TEST_F(DocumentService, PrimaryDirectoryIsAProperty)
     EXPECT_EQ(m_doc.GetPrimaryDirectory(), "/designs/two");
 }
 
-TEST_F(DocumentService, OpenAnswersTrueAndShowsTheDocumentsMessage)
+TEST_F(DocumentService, FailingMembersAnswerTheDocumentsMessageAsAnErrorAndAskNobody)
 {
+    const QString failed = QLatin1String(CDocumentAutomation::kFailedError);
     const std::string missing = m_box / "missing.kpj";
-    m_prompt.ExpectMessage("The project file " + missing + " does not exist", PromptIcon::Error);
-    m_doc.SetModifiedFlag(true);
-    EXPECT_TRUE(Result("Open", {QString::fromStdString(missing)}).toBool());
-    EXPECT_TRUE(m_prompt.Verify());
+    const std::string empty = m_box / "empty.kpj";
+    WriteFile(empty, "");
+    const std::string gone = m_box / "gone";
+    struct Case {
+        const char *name;
+        std::string primary;
+        std::string pathName; // empty: untitled
+        QString member;
+        QVariantList arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"open a missing file", m_box.Root(), "", "Open", {QString::fromStdString(missing)},
+         "The project file " + missing + " does not exist"},
+        {"open by id", m_box.Root(), "", "Invoke",
+         {2, QVariantList{QVariant::fromValue(QDBusVariant(QString::fromStdString(missing)))}},
+         "The project file " + missing + " does not exist"},
+        {"open an empty file", m_box.Root(), "", "Open", {QString::fromStdString(empty)},
+         "The project file " + empty + " is empty"},
+        {"save with a blank primary directory", "  ", m_box / "p.kpj", "Save", {},
+         "A blank Primary Directory string is not allowed"},
+        // The question "create it?" gets Cancel: nothing is created for a caller who cannot be asked.
+        {"save with a missing primary directory", gone, m_box / "p.kpj", "Save", {},
+         "Primary directory '" + gone + "' does not exist, create it?"},
+        {"save an untitled project", m_box.Root(), "", "Save", {}, CUnattendedPrompt::kNoFileChooser},
+        {"save as into a missing directory", m_box.Root(), "", "SaveAs", {QString::fromStdString(gone + "/p.kpj")},
+         "Unable to save the project file " + gone + "/p.kpj: "},
+        {"activate an untitled project", m_box.Root(), "", "SetActive", {}, CUnattendedPrompt::kNoFileChooser},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.SetPrimaryDirectory(c.primary.c_str());
+        if (c.pathName.empty())
+            m_doc.ClearPathName();
+        else
+            m_doc.SetPathName(c.pathName, false);
+        QSignalSpy done(&m_automation, &CDocumentAutomation::MemberDone);
+        const QDBusMessage reply = Call(c.member, c.arguments);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), failed);
+        // (The save failure's reason is the system's; its beginning is the document's.)
+        EXPECT_EQ(reply.errorMessage().toStdString().substr(0, c.message.size()), c.message);
+        // The window shows the same message in its status bar.
+        ASSERT_EQ(done.count(), 1);
+        EXPECT_EQ(done.at(0).at(0).toString(), reply.errorMessage());
+    }
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    EXPECT_TRUE(m_prompt.Log().empty()) << m_prompt.Log().front();
+}
+
+TEST_F(DocumentService, ManyQueuedFailingCallsAllAnswerWithoutABox)
+{
+    const QString missing = QString::fromStdString(m_box / "missing.kpj");
+    // Five clients (the bus lets one connection wait for at most 128 replies at a time).
+    std::vector<QDBusPendingCall> calls;
+    std::vector<QString> names;
+    for (int client = 0; client < 5; ++client) {
+        names.push_back(QStringLiteral("queued-%1").arg(client));
+        QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, names.back());
+        for (int i = 0; i < 100; ++i) {
+            QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Open"));
+            call.setArguments({missing});
+            calls.push_back(connection.asyncCall(call, 20000));
+        }
+    }
+    // The service runs in this thread: its event loop answers them.
+    const auto allAnswered = [&calls] {
+        return std::all_of(calls.begin(), calls.end(), [](const QDBusPendingCall &call) { return call.isFinished(); });
+    };
+    while (!allAnswered())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    int errors = 0;
+    for (const QDBusPendingCall &call : calls)
+        errors += call.isError() && call.error().name() == QLatin1String(CDocumentAutomation::kFailedError);
+    EXPECT_EQ(errors, 500);
+    EXPECT_TRUE(m_prompt.Log().empty());
+    for (const QString &name : names)
+        QDBusConnection::disconnectFromBus(name);
+}
+
+TEST_F(DocumentService, SuccessfulSaveAndOpenAnswerAsBefore)
+{
+    m_box.SetTdir(m_box / "suite");
+    WriteFile(m_box / "suite/plotvane.ini", "[Plotvane]\n");
+    AddAlone({"/lib/a"});
+    m_doc.SetPrimaryDirectory(m_box.Root().c_str());
+    const std::string file = m_box / "ok.kpj";
+    m_doc.SetPathName(file, false);
+    EXPECT_EQ(Call("Save").type(), QDBusMessage::ReplyMessage);
+    // Making the project active records it with the office library.
+    CTarnwickOffice office;
+    m_host.m_pOffice = &office;
+    EXPECT_EQ(Call("SetActive").type(), QDBusMessage::ReplyMessage);
+    m_host.m_pOffice = nullptr;
+    EXPECT_TRUE(Result("Open", {QString::fromStdString(file)}).toBool());
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/lib/a"}));
+    EXPECT_TRUE(m_prompt.Log().empty());
 }
 
 TEST_F(DocumentService, SaveAsWritesTheProject)
@@ -407,16 +576,37 @@ TEST_F(DocumentService, EditLibrariesAndRunWizardLaterPostToTheMainWindow)
     EXPECT_EQ(m_routes.wizards, 0);
 
     m_host.m_bMainWindow = true;
-    EXPECT_TRUE(Result("EditLibraries").toBool());
     EXPECT_TRUE(Result("RunWizard", {false}).toBool());
-    EXPECT_EQ(m_routes.posted, (std::vector<int>{32771, 32777}));
+    EXPECT_EQ(m_routes.posted, (std::vector<int>{32777}));
 
+    // The refusal is the member's result; its text goes to the status bar, not into a box.
     m_routes.openWindows = true;
-    m_prompt.ExpectMessage("Please close all schematics in Plotvane before running the Wizard.",
-                           PromptIcon::Exclamation);
+    QSignalSpy done(&m_automation, &CDocumentAutomation::MemberDone);
     EXPECT_FALSE(Result("RunWizard", {false}).toBool());
-    EXPECT_TRUE(m_prompt.Verify());
-    EXPECT_EQ(m_routes.posted.size(), 2u);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0).at(0).toString(),
+              QStringLiteral("Please close all schematics in Plotvane before running the Wizard."));
+    EXPECT_TRUE(m_prompt.Log().empty());
+    EXPECT_EQ(m_routes.posted.size(), 1u);
+}
+
+TEST_F(DocumentService, WindowsThisBuildDoesNotHaveAnswerNotSupported)
+{
+    m_host.m_bMainWindow = true;
+    m_routes.windows.clear();
+    const std::pair<QString, QVariantList> calls[] = {
+        {"EditLibraries", {}}, {"RunWizard", {true}}, {"RunWizard", {false}}, {"RunTutorial", {"demo"}},
+        {"Invoke", {3, QVariantList{}}},
+    };
+    for (const auto &[member, arguments] : calls) {
+        SCOPED_TRACE(member.toStdString());
+        const QDBusMessage reply = Call(member, arguments);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
+        EXPECT_TRUE(reply.errorMessage().contains(QLatin1String("not part of this build")));
+    }
+    EXPECT_TRUE(m_routes.posted.empty());
+    EXPECT_EQ(m_routes.wizards + m_routes.libraries, 0);
+    EXPECT_TRUE(m_routes.tutorials.empty());
 }
 
 TEST_F(DocumentService, ModalMembersReplyWhenTheWindowCloses)
@@ -430,6 +620,7 @@ TEST_F(DocumentService, ModalMembersReplyWhenTheWindowCloses)
         QVariant expected;
     };
     const Case cases[] = {
+        {"libraries", "EditLibraries", {}, true, QVariant(true)},
         {"wizard finished", "RunWizard", {true}, true, QVariant(true)},
         {"wizard cancelled", "RunWizard", {true}, false, QVariant(false)},
         {"tutorial", "RunTutorial", {"Filters"}, true, QVariant()},
@@ -469,6 +660,7 @@ TEST_F(DocumentService, ModalMembersReplyWhenTheWindowCloses)
         }
     }
     EXPECT_EQ(m_routes.wizards, 3);
+    EXPECT_EQ(m_routes.libraries, 1);
     EXPECT_EQ(m_routes.tutorials, (std::vector<std::string>{"Filters", "Adder"}));
     EXPECT_EQ(Call("RunTutorial", {"bad\x01name"}).errorName(), kInvalidArgs);
     EXPECT_EQ(m_routes.tutorials.size(), 2u);
@@ -539,11 +731,9 @@ TEST_F(DocumentService, FailedSetActiveIsAnErrorWithTheMessage)
     // No plotvane.ini template anywhere: the project is saved but cannot become active.
     m_doc.SetPrimaryDirectory(m_box.Root().c_str());
     m_doc.SetPathName(m_box / "p.kpj");
-    m_prompt.ExpectMessage("Unable to read plotvane.ini", PromptIcon::Error);
     const QDBusMessage reply = Call("SetActive");
-    EXPECT_TRUE(m_prompt.Verify());
     EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
-    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.Failed"));
+    EXPECT_EQ(reply.errorName(), QLatin1String(CDocumentAutomation::kFailedError));
     EXPECT_EQ(reply.errorMessage(), QStringLiteral("Unable to read plotvane.ini"));
 
     CTarnwickOffice office;
@@ -557,3 +747,5 @@ TEST_F(DocumentService, FailedSetActiveIsAnErrorWithTheMessage)
     EXPECT_EQ(std::string(recorded != nullptr ? recorded : ""), m_box / "p.kpj");
     m_host.m_pOffice = nullptr;
 }
+
+#include "test_documentautomation.moc"

@@ -283,8 +283,8 @@ TEST(PlotvaneEditor, TimeoutComesFromTheSettingsStore)
         int expectedMs;
     };
     const Case cases[] = {
-        {nullptr, 25000}, {"5", 5000}, {"3600", 3600000}, {"0", 25000},
-        {"-3", 25000},    {"soon", 25000}, {"3601", 25000},
+        {nullptr, 10000}, {"5", 5000}, {"3600", 3600000}, {"0", 10000},
+        {"-3", 10000},    {"soon", 10000}, {"3601", 10000},
     };
     for (const Case &c : cases) {
         std::ofstream out(config / "Korvalent" / "Korvalent Project Manager.ini");

@@ -247,12 +247,36 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QPushButton *browse = view->Bar()->BrowseButton();
-        const int needed = browse->mapTo(&frame, QPoint(browse->width(), 0)).x() + browse->width() / 8;
-        const int before = frame.width();
-        QVERIFY(needed > before); // the button's eighth reaches past the window
+        const int before = frame.width(); // no narrower than the window's own minimum
         view->OnInitialUpdate();
-        QCOMPARE(frame.width(), needed);
+        QCoreApplication::processEvents(); // the bar's layout follows the new width
+        // Wider by the button's eighth beyond the smallest bar: the whole button shows, with room.
+        QVERIFY(frame.width() > before);
+        QVERIFY(frame.width() - before <= browse->sizeHint().width() / 8);
+        QCOMPARE(browse->width(), browse->sizeHint().width());
+        QVERIFY(browse->mapTo(&frame, QPoint(browse->width(), 0)).x() < frame.width());
         QCOMPARE(frame.height(), 300);
+        // Once wide enough, it stays so.
+        const int widened = frame.width();
+        view->OnInitialUpdate();
+        QCOMPARE(frame.width(), widened);
+    }
+
+    void aWindowWideEnoughForTheButtonKeepsItsWidthAtEveryStart()
+    {
+        // Each start builds the window anew at the width the last one had.
+        int width = 640;
+        for (int start = 0; start < 3; ++start) {
+            QMainWindow frame;
+            auto *view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, &frame);
+            frame.setCentralWidget(view);
+            frame.resize(width, 300);
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            view->OnInitialUpdate();
+            QCOMPARE(frame.width(), 640);
+            width = frame.width();
+        }
     }
 
     void firstUpdateWithoutAnActiveProjectOffersToMigrateTheOldProjectList()

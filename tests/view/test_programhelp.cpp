@@ -53,6 +53,44 @@ private slots:
         qputenv("PATH", path);
     }
 
+    void aMissingOrFailingViewerIsNamedInTheMessage()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString data = BuildDataDir();
+        qputenv("TDIR", data.toLocal8Bit());
+        const QByteArray path = qgetenv("PATH");
+        QVERIFY(QDir(elsewhere.path()).mkdir("bin"));
+        qputenv("PATH", (elsewhere.path() + "/bin").toLocal8Bit());
+        const auto refuse = [](const std::string &, const std::vector<std::string> &) { return false; };
+        {
+            // No viewer at all.
+            CQtScriptedPrompt prompt;
+            prompt.ExpectMessage("Unable to start the help viewer for quondel.html: no program to open it was found: "
+                                 "install xdg-utils, or put winhlp32 on PATH.",
+                                 PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+            CQtHelpService help(prompt, refuse);
+            QVERIFY(!help.ShowHelp(CMainFrame::kProgramHelpFile, HelpCommand::Contents));
+            QCOMPARE(prompt.Failures(), std::vector<std::string>{});
+        }
+        {
+            // A viewer that does not start.
+            QFile viewer(elsewhere.path() + "/bin/xdg-open");
+            QVERIFY(viewer.open(QIODevice::WriteOnly));
+            viewer.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            viewer.close();
+            CQtScriptedPrompt prompt;
+            prompt.ExpectMessage("Unable to start the help viewer for quondel.html: " +
+                                     (elsewhere.path() + "/bin/xdg-open").toStdString() + " could not be started.",
+                                 PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+            CQtHelpService help(prompt, refuse);
+            QVERIFY(!help.ShowHelp(CMainFrame::kProgramHelpFile, HelpCommand::Contents));
+            QCOMPARE(prompt.Failures(), std::vector<std::string>{});
+        }
+        qunsetenv("TDIR");
+        qputenv("PATH", path);
+    }
+
     void helpCoversTheProgramsTopics()
     {
         QFile file(BuildDataDir() + "/quondel.html");

@@ -1,0 +1,75 @@
+#include "framework/core/cunattendedprompt.h"
+
+PromptAnswer CUnattendedPrompt::CautiousAnswer(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::Ok: return PromptAnswer::Ok;
+    case PromptButtons::YesNo: return PromptAnswer::No;
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesNoCancel: break;
+    }
+    return PromptAnswer::Cancel;
+}
+
+PromptAnswer CUnattendedPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
+{
+    const bool question = buttons != PromptButtons::Ok;
+    m_records.push_back({text, icon, question});
+    return CautiousAnswer(buttons);
+}
+
+std::optional<std::string> CUnattendedPrompt::ChooseOpenFile(const FileChooserRequest &)
+{
+    m_records.push_back({kNoFileChooser, PromptIcon::Error, true});
+    return std::nullopt;
+}
+
+std::optional<std::string> CUnattendedPrompt::ChooseSaveFile(const FileChooserRequest &)
+{
+    m_records.push_back({kNoFileChooser, PromptIcon::Error, true});
+    return std::nullopt;
+}
+
+std::string CUnattendedPrompt::FirstFailure() const
+{
+    for (const Record &record : m_records)
+        if (record.icon == PromptIcon::Error)
+            return record.text;
+    for (const Record &record : m_records)
+        if (record.question)
+            return record.text;
+    return m_records.empty() ? std::string() : m_records.front().text;
+}
+
+bool CUnattendedPrompt::HasFailure() const
+{
+    for (const Record &record : m_records)
+        if (record.icon == PromptIcon::Error || record.question)
+            return true;
+    return false;
+}
+
+PromptAnswer CPromptRouter::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
+{
+    return Current().Message(text, icon, buttons);
+}
+
+std::optional<std::string> CPromptRouter::ChooseOpenFile(const FileChooserRequest &request)
+{
+    return Current().ChooseOpenFile(request);
+}
+
+std::optional<std::string> CPromptRouter::ChooseSaveFile(const FileChooserRequest &request)
+{
+    return Current().ChooseSaveFile(request);
+}
+
+CUnattendedScope::CUnattendedScope(CPromptRouter &router) : m_router(router), m_pPrevious(router.m_pUnattended)
+{
+    m_router.m_pUnattended = &m_prompt;
+}
+
+CUnattendedScope::~CUnattendedScope()
+{
+    m_router.m_pUnattended = m_pPrevious;
+}

@@ -17,6 +17,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "automation/iautomationroutes.h"
+#include "framework/core/commandids.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/iuserprompt.h"
 #include "project/cplotvanelibrary.h"
@@ -509,7 +510,7 @@ CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVarian
             m_doc.UserPrompt().Message(kCloseSchematics, PromptIcon::Exclamation);
             return {false};
         }
-        m_routes.PostCommand(IAutomationRoutes::kWizardCommand);
+        m_routes.PostCommand(kCmdWizard);
         return {true};
     }
     case idSetEnvVariable: {

@@ -26,7 +26,7 @@
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
-#include "view/commandids.h"
+#include "framework/core/commandids.h"
 #include "view/cquondelview.h"
 
 class TestQuondelApp : public QObject {

@@ -154,7 +154,6 @@ int CQuondelApp::ExitInstance()
 
 bool CQuondelApp::HandOver()
 {
-    m_bHandedOver = true;
     std::string error;
     if (!ForwardToRunningInstance(QDBusConnection::sessionBus(), m_commandLine, ActivationTokenFromEnvironment(),
                                   error)) {

@@ -75,8 +75,6 @@ public:
     void SetProgramToRegister(std::string path) { m_strProgramToRegister = std::move(path); }
     // Neither -Automation nor -Embedding was given.
     bool StartedNormally() const { return m_bStartedNormally; }
-    // This start found the program running and handed its command line over.
-    bool HandedOver() const { return m_bHandedOver; }
     int ExitCode() const { return m_nExitCode; }
 
     // The editor link (the editor session's).
@@ -120,8 +118,6 @@ public:
     void SetLibrariesRunner(LibrariesRunner runner);
     void SetImportRunner(ImportRunner runner);
     void SetMigrateRunner(MigrateRunner runner);
-    // Which commands have something to run them in this build.
-    const CCommandTable &Commands() const { return m_commands; }
 
     // IQuondelHost
     bool HasMainWindow() const override { return m_bMainWindow; }
@@ -193,7 +189,6 @@ private:
     bool m_bNoActiveProject = false;
     bool m_bInitialUpdateDone = false;
     bool m_bStartedNormally = true;
-    bool m_bHandedOver = false;
     std::string m_strProgramToRegister;
     int m_nExitCode = 0;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "framework/core/programname.h"
 #include "libedit/programpictures.h"
 
 CAboutDlg::CAboutDlg(const Texts &texts, QWidget *parent) : QDialog(parent)
@@ -17,7 +18,7 @@ CAboutDlg::CAboutDlg(const Texts &texts, QWidget *parent) : QDialog(parent)
     picture->setPixmap(ThemedPicture("quondel", "quondel").pixmap(QSize(48, 48)));
 
     auto *lines = new QVBoxLayout;
-    auto *title = new QLabel(tr("Korvalent Project Manager"), this);
+    auto *title = new QLabel(tr(kAppTitle), this);
     title->setObjectName(QStringLiteral("aboutTitle"));
     QFont bold = title->font();
     bold.setBold(true);

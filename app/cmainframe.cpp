@@ -17,10 +17,13 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include "framework/core/commandids.h"
+#include "framework/core/icommandstates.h"
 #include "framework/core/ihelpservice.h"
+#include "framework/core/programname.h"
 #include "framework/core/settingsstore.h"
 #include "libedit/programpictures.h"
-#include "view/commandids.h"
+#include "view/ccommandtable.h"
 
 namespace {
 
@@ -161,23 +164,6 @@ void CMainFrame::CreateActions()
         m_actions.value(id)->setChecked(true);
     }
 
-    // The frame's own commands.
-    SetCommandHandler(kCmdAppExit, [this] { close(); });
-    SetCommandHandler(kCmdViewToolbar, [this] {
-        if (m_pToolBar)
-            m_pToolBar->setVisible(m_actions.value(kCmdViewToolbar)->isChecked());
-    });
-    SetCommandHandler(kCmdViewStatusBar,
-                      [this] { statusBar()->setVisible(m_actions.value(kCmdViewStatusBar)->isChecked()); });
-    SetCommandHandler(kCmdHelpFinder, [this] { ShowHelp(kProgramHelpFile); });
-    SetCommandHandler(kCmdGettingStarted, [this] { ShowHelp(kSuiteHelpFile); });
-    SetCommandHandler(kCmdHelp, [this] { ShowHelp(kProgramHelpFile); });
-    SetCommandHandler(kCmdDefaultHelp, [this] { ShowHelp(kProgramHelpFile); });
-    SetCommandHandler(kCmdHelpUsing, [this] {
-        if (m_pHelp)
-            m_pHelp->ShowHelp(kProgramHelpFile, HelpCommand::HelpOnHelp);
-    });
-    SetCommandHandler(kCmdContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
 void CMainFrame::BuildMenu()
@@ -296,43 +282,85 @@ QAction *CMainFrame::Action(int id) const
 
 // Commands -----------------------------------------------------------------------------
 
-void CMainFrame::SetCommandHandler(int id, std::function<void()> handler)
+void CMainFrame::SetCommandTable(const CCommandTable *commands)
 {
-    m_handlers.insert(id, std::move(handler));
+    m_pCommands = commands;
     UpdateCommandUI();
 }
 
-void CMainFrame::SetCommandEnabler(std::function<std::optional<bool>(int id)> enabler)
+void CMainFrame::SetCommandStates(const ICommandStates *states)
 {
-    m_enabler = std::move(enabler);
+    m_pStates = states;
     UpdateCommandUI();
+}
+
+bool CMainFrame::IsOwnCommand(int id)
+{
+    switch (id) {
+    case kCmdAppExit:
+    case kCmdViewToolbar:
+    case kCmdViewStatusBar:
+    case kCmdHelpFinder:
+    case kCmdGettingStarted:
+    case kCmdHelp:
+    case kCmdDefaultHelp:
+    case kCmdHelpUsing:
+    case kCmdContextHelp: return true;
+    default: return false;
+    }
 }
 
 void CMainFrame::UpdateCommandUI()
 {
+    const bool recentAvailable = m_pCommands && m_pCommands->IsAvailable(kCmdFileMru1);
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const int id = it.key();
-        bool enabled = m_handlers.contains(id);
+        bool enabled = IsOwnCommand(id) || (m_pCommands && m_pCommands->IsAvailable(id));
         if (id >= kCmdFileMru1 && id <= kCmdFileMruLast)
-            enabled = m_recentFileHandler && id - kCmdFileMru1 < static_cast<int>(m_recentFiles.size());
-        if (enabled && m_enabler) {
-            if (const std::optional<bool> decided = m_enabler(id))
+            enabled = recentAvailable && id - kCmdFileMru1 < static_cast<int>(m_recentFiles.size());
+        if (enabled && m_pStates) {
+            if (const std::optional<bool> decided = m_pStates->CommandEnabled(id))
                 enabled = *decided;
         }
         it.value()->setEnabled(enabled);
     }
 }
 
+bool CMainFrame::RunOwnCommand(int id)
+{
+    switch (id) {
+    case kCmdAppExit: close(); break;
+    case kCmdViewToolbar:
+        if (m_pToolBar)
+            m_pToolBar->setVisible(m_actions.value(kCmdViewToolbar)->isChecked());
+        break;
+    case kCmdViewStatusBar: statusBar()->setVisible(m_actions.value(kCmdViewStatusBar)->isChecked()); break;
+    case kCmdGettingStarted: ShowHelp(kSuiteHelpFile); break;
+    case kCmdHelpFinder:
+    case kCmdHelp:
+    case kCmdDefaultHelp: ShowHelp(kProgramHelpFile); break;
+    case kCmdHelpUsing:
+        if (m_pHelp)
+            m_pHelp->ShowHelp(kProgramHelpFile, HelpCommand::HelpOnHelp);
+        break;
+    case kCmdContextHelp: QWhatsThis::enterWhatsThisMode(); break;
+    default: return false;
+    }
+    return true;
+}
+
 void CMainFrame::RunCommand(int id)
 {
+    // A command runs only while it is enabled, as a disabled menu item would not.
+    QAction *action = Action(id);
+    if (!action || !action->isEnabled())
+        return;
     if (id >= kCmdFileMru1 && id <= kCmdFileMruLast) {
-        if (m_recentFileHandler && id - kCmdFileMru1 < static_cast<int>(m_recentFiles.size()))
-            m_recentFileHandler(id - kCmdFileMru1);
+        emit RecentFileRequested(id - kCmdFileMru1);
         return;
     }
-    const auto handler = m_handlers.constFind(id);
-    if (handler != m_handlers.cend() && *handler)
-        (*handler)();
+    if (!RunOwnCommand(id))
+        emit CommandRequested(id);
 }
 
 void CMainFrame::ShowHelp(const char *file)
@@ -513,17 +541,15 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_dropHandler && event->mimeData()->hasUrls())
+    if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent *event)
 {
-    if (!m_dropHandler)
-        return;
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            m_dropHandler(url.toLocalFile());
+            emit FileDropped(url.toLocalFile());
             break; // one document: the first file is opened
         }
     }

@@ -6,13 +6,13 @@
 #include <QHash>
 #include <QPointer>
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cintlframewnd.h"
 
+class CCommandTable;
+class ICommandStates;
 class IHelpService;
 class QAction;
 class QLabel;
@@ -43,18 +43,16 @@ public:
     QToolBar *ToolBar() const { return m_pToolBar; }
     QLabel *MessagePane() const { return m_pMessage; }
 
-    // A command with a handler is enabled unless the enabler says otherwise; a command
-    // without one stays disabled.
-    void SetCommandHandler(int id, std::function<void()> handler);
-    // Asked for every command: true or false to decide, nothing to leave it to the handler.
-    void SetCommandEnabler(std::function<std::optional<bool>(int id)> enabler);
+    // The commands that have something to run them (the frame's own are always available):
+    // a command is enabled when it is available there and the states do not veto it; the
+    // others stay disabled. Neither is owned; none: only the frame's own commands.
+    void SetCommandTable(const CCommandTable *commands);
+    void SetCommandStates(const ICommandStates *states);
     void UpdateCommandUI();
 
-    // The recent-file entries of the File menu (at most 16 shown, ids 57616..57631).
+    // The recent-file entries of the File menu (at most 16 shown, ids 57616..57631); they
+    // are available when the command table has kCmdFileMru1.
     void SetRecentFiles(const std::vector<std::string> &files);
-    void SetRecentFileHandler(std::function<void(int index)> handler) { m_recentFileHandler = std::move(handler); }
-    // A file dropped on the window.
-    void SetDropHandler(std::function<void(const QString &path)> handler) { m_dropHandler = std::move(handler); }
     void SetHelpService(IHelpService *help) { m_pHelp = help; }
 
     // "<document title>[*] - Korvalent Project Manager" (the mark of unsaved changes shown
@@ -66,6 +64,15 @@ public:
     // command's prompt replaces it).
     void ShowStatusText(const QString &text);
 
+signals:
+    // A command that is not the frame's own was chosen (menu, accelerator, toolbar, posted).
+    void CommandRequested(int id);
+    // A recent-file entry was chosen: its index in the list.
+    void RecentFileRequested(int index);
+    // A file was dropped on the window (the first, when several were).
+    void FileDropped(const QString &path);
+
+public:
     bool PlacementApplied() const { return m_bPlacementApplied; }
     static WindowPlacement ReadPlacement();
     static void WritePlacement(const WindowPlacement &placement);
@@ -75,7 +82,6 @@ public:
     // The window's placement as it would be saved now.
     WindowPlacement CurrentPlacement() const;
 
-    static constexpr const char *kAppTitle = "Korvalent Project Manager";
     static constexpr const char *kProgramHelpFile = "quondel.html";
     static constexpr const char *kSuiteHelpFile = "TWK.HLP";
     static constexpr int kIconSize = 32; // the screen's icon size, in pixels
@@ -94,16 +100,17 @@ private:
     void CreateStatusBar();
     QAction *AddAction(int id, const char *text, const char *prompt, QList<QKeySequence> keys = {});
     void RunCommand(int id);
+    // Runs the frame's own command (exit, toolbar, status bar, help); false for the others.
+    bool RunOwnCommand(int id);
+    static bool IsOwnCommand(int id);
     void ShowHelp(const char *file);
     void RestorePlacement();
     void SavePlacement();
     void RebuildRecentFiles();
 
     QHash<int, QAction *> m_actions;
-    QHash<int, std::function<void()>> m_handlers;
-    std::function<std::optional<bool>(int)> m_enabler;
-    std::function<void(int)> m_recentFileHandler;
-    std::function<void(const QString &)> m_dropHandler;
+    const CCommandTable *m_pCommands = nullptr;
+    const ICommandStates *m_pStates = nullptr;
     std::vector<std::string> m_recentFiles;
     QList<QAction *> m_recentActions;
     QPointer<QMenu> m_pFileMenu;

@@ -7,6 +7,5 @@ void CMainWindowService::Activate(const QString &token)
     bool printable = token.size() <= kMaxActivationToken;
     for (const QChar c : token)
         printable = printable && c.unicode() > 0x20 && c.unicode() < 0x7f;
-    if (m_activate)
-        m_activate(printable ? token : QString());
+    emit Activated(printable ? token : QString());
 }

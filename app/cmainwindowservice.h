@@ -5,24 +5,19 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class CMainWindowService : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "Korvalent.MainWindow")
 
 public:
-    // activate: shows and raises the main window with the caller's activation token.
-    explicit CMainWindowService(std::function<void(const QString &token)> activate, QObject *parent = nullptr)
-        : QObject(parent), m_activate(std::move(activate))
-    {
-    }
+    explicit CMainWindowService(QObject *parent = nullptr) : QObject(parent) {}
 
 public slots:
     // A token that is not printable text of at most kMaxActivationToken characters is
     // dropped; the window comes forward all the same.
     Q_SCRIPTABLE void Activate(const QString &token);
 
-private:
-    std::function<void(const QString &)> m_activate;
+signals:
+    // The window is to be shown and raised with the caller's activation token (not on the bus).
+    void Activated(const QString &token);
 };

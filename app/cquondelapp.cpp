@@ -4,61 +4,36 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QStatusBar>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 
 #include <kvlib/kvfile.h>
-#include <kvlib/kvresult.h>
 
 #include "app/caboutdlg.h"
+#include "app/cautomationserver.h"
+#include "app/ceditorsession.h"
 #include "app/cmainframe.h"
-#include "app/cmainwindowservice.h"
 #include "app/instancehandover.h"
 #include "app/registration.h"
-#include "automation/cdocumentautomation.h"
+#include "app/savemodified.h"
 #include "automation/ceditorlink.h"
+#include "framework/core/commandids.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/programname.h"
 #include "framework/widgets/cqtdirectorychooser.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/translatedmessage.h"
 #include "project/activeproject.h"
-#include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
-#include "suite/cplotvaneeditor.h"
-#include "view/commandids.h"
 #include "view/cquondelview.h"
-
-namespace {
-
-std::string Replaced(std::string text, const char *what, const std::string &with)
-{
-    const size_t at = text.find(what);
-    if (at != std::string::npos)
-        text.replace(at, std::strlen(what), with);
-    return text;
-}
-
-// A path or directory the editor reports that the document can take.
-bool IsUsableEditorPath(const std::string &path)
-{
-    return !path.empty() && path.size() <= static_cast<size_t>(kvPathMax) && CPlotvaneLibrary::IsCleanText(path);
-}
-
-} // namespace
 
 CQuondelApp::CQuondelApp() : CQuondelApp(Services())
 {
@@ -86,11 +61,8 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
 
 CQuondelApp::~CQuondelApp()
 {
-    CPlotvaneEditor::SetWaitObserver({});
-    EndWaitingForEditor();
-    StopServingAutomation();
-    m_pEditor.reset();
-    m_droppedEditors.clear();
+    m_pServer.reset();
+    m_pEditorSession.reset();
     // The view goes with the frame, before the document it shows.
     m_pView = nullptr;
     m_pFrame.reset();
@@ -114,17 +86,26 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
         return HandOver();
 
     // The settings store and the recent files.
-    QCoreApplication::setOrganizationName(QStringLiteral("Korvalent"));
+    QCoreApplication::setOrganizationName(QLatin1String(kCompanyName));
     QCoreApplication::setApplicationName(QLatin1String(kAppTitle));
     m_recentFiles.ReadSettings();
 
     // The document template: the project document, the main frame and the view.
     m_pDocument = std::make_unique<CQuondelDoc>(*m_services.prompt, *this, &m_recentFiles);
+    m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_services.prompt, m_bStartedNormally);
+    connect(m_pEditorSession.get(), &CEditorSession::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
+    UpdateCommandTable();
     CreateMainWindow();
 
     // Served before the name is taken, so that whoever finds the name finds the objects.
     // Two starts at the same moment: the one that does not get the name hands over.
-    if (!ServeAutomation())
+    m_pServer = std::make_unique<CAutomationServer>(*m_pDocument, *m_pPromptRouter, *m_pEditorSession, m_commands,
+                                                    *this, m_bStartedNormally);
+    connect(m_pServer.get(), &CAutomationServer::MemberDone, this, &CQuondelApp::OnAutomationMemberDone);
+    connect(m_pServer.get(), &CAutomationServer::ActivationRequested, this,
+            [this](const QString &token) { BringToFront(token); });
+    connect(m_pServer.get(), &CAutomationServer::CommandPosted, this, &CQuondelApp::OnPostedCommand);
+    if (!m_pServer->Serve())
         return HandOver();
     if (m_bStartedNormally)
         RegisterProgram();
@@ -161,64 +142,18 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
 int CQuondelApp::ExitInstance()
 {
     DropEditor();
-    m_droppedEditors.clear(); // the event loop has ended: no call is running in them
-    StopServingAutomation();
+    if (m_pEditorSession)
+        m_pEditorSession->ReleaseDroppedLinks(); // the event loop has ended: no call runs in them
+    if (m_pServer)
+        m_pServer->StopServing();
     m_recentFiles.WriteSettings();
     return m_nExitCode;
 }
 
-// Automation and the single instance -----------------------------------------------------
-
-bool CQuondelApp::ServeAutomation()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    m_pAutomation = std::make_unique<CDocumentAutomation>(*m_pDocument, *this, *m_pPromptRouter);
-    m_pWindowService = std::make_unique<CMainWindowService>([this](const QString &token) {
-        m_bUserControl = true;
-        BringToFront(token);
-    });
-    if (!m_pAutomation->Register(bus) ||
-        !bus.registerObject(QLatin1String(kMainWindowObjectPath), m_pWindowService.get(),
-                            QDBusConnection::ExportScriptableSlots)) {
-        StopServingAutomation();
-        return false;
-    }
-    connect(m_pAutomation.get(), &CDocumentAutomation::LastClientGone, this, &CQuondelApp::OnLastClientGone);
-    connect(m_pAutomation.get(), &CDocumentAutomation::MemberDone, this, &CQuondelApp::OnAutomationMemberDone);
-    QDBusConnectionInterface *daemon = bus.interface();
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        daemon != nullptr ? daemon->registerService(QLatin1String(CDocumentAutomation::kService),
-                                                    QDBusConnectionInterface::DontQueueService,
-                                                    QDBusConnectionInterface::DontAllowReplacement)
-                          : QDBusReply<QDBusConnectionInterface::RegisterServiceReply>();
-    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
-        StopServingAutomation();
-        return false;
-    }
-    m_bOwnsName = true;
-    return true;
-}
-
-void CQuondelApp::StopServingAutomation()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (m_bOwnsName) {
-        bus.unregisterService(QLatin1String(CDocumentAutomation::kService));
-        m_bOwnsName = false;
-    }
-    if (m_pWindowService) {
-        bus.unregisterObject(QLatin1String(kMainWindowObjectPath));
-        m_pWindowService.reset();
-    }
-    if (m_pAutomation) {
-        bus.unregisterObject(QLatin1String(CDocumentAutomation::kObjectPath));
-        m_pAutomation.reset();
-    }
-}
+// The single instance --------------------------------------------------------------------
 
 bool CQuondelApp::HandOver()
 {
-    m_bHandedOver = true;
     std::string error;
     if (!ForwardToRunningInstance(QDBusConnection::sessionBus(), m_commandLine, ActivationTokenFromEnvironment(),
                                   error)) {
@@ -228,15 +163,16 @@ bool CQuondelApp::HandOver()
     return false;
 }
 
-void CQuondelApp::RegisterProgram()
+bool CQuondelApp::RegisterProgram()
 {
     // An installation that registers the program system-wide needs nothing of the user's.
     if (m_strProgramToRegister.empty() || IsRegisteredSystemWide(m_strProgramToRegister, SystemDataDirectories()))
-        return;
+        return true;
     const std::string dataHome = DataHomeDirectory();
     std::vector<std::string> written;
     std::string error;
-    if (!WriteRegistration(dataHome, m_strProgramToRegister, written, error))
+    const bool registered = WriteRegistration(dataHome, m_strProgramToRegister, written, error);
+    if (!registered)
         std::fprintf(stderr, "quondel: the program's registration was not written: %s\n", error.c_str());
     // The desktop reads file types and entries from databases built from these files.
     for (const std::string &file : written) {
@@ -249,15 +185,9 @@ void CQuondelApp::RegisterProgram()
         if (!tool.isEmpty())
             QProcess::startDetached(tool, {QFile::decodeName((dataHome + (mime ? "/mime" : "/applications")).c_str())});
     }
+    return registered;
 }
 
-void CQuondelApp::OnLastClientGone()
-{
-    // Started for automation: the program lives as long as its clients, unless a hand-over
-    // has given its window to the user.
-    if (!m_bStartedNormally && !m_bUserControl)
-        QCoreApplication::exit(0);
-}
 
 void CQuondelApp::OnAutomationMemberDone(const QString &message)
 {
@@ -268,20 +198,9 @@ void CQuondelApp::OnAutomationMemberDone(const QString &message)
         m_pFrame->ShowStatusText(TranslatedMessage(message.toStdString()));
 }
 
-bool CQuondelApp::HasWindow(Window window) const
+CDocumentAutomation *CQuondelApp::Automation() const
 {
-    switch (window) {
-    case Window::Libraries: return static_cast<bool>(m_libraries);
-    case Window::Wizard:
-    case Window::Tutorial: return static_cast<bool>(m_wizard);
-    }
-    return false;
-}
-
-void CQuondelApp::RunLibrariesDialog()
-{
-    BringToFront();
-    OnLibraries();
+    return m_pServer ? m_pServer->Automation() : nullptr;
 }
 
 void CQuondelApp::BringToFront(const QString &activationToken)
@@ -298,180 +217,78 @@ void CQuondelApp::BringToFront(const QString &activationToken)
     m_pFrame->activateWindow();
 }
 
-void CQuondelApp::PostCommand(int commandId)
+void CQuondelApp::OnPostedCommand(int id)
 {
-    // Runs once the event loop does, as a command chosen in the window would: a command
-    // disabled at that moment does nothing.
-    QMetaObject::invokeMethod(
-        this,
-        [this, commandId] {
-            if (!m_pFrame)
-                return;
-            m_pFrame->UpdateCommandUI();
-            if (QAction *action = m_pFrame->Action(commandId))
-                action->trigger();
-        },
-        Qt::QueuedConnection);
-    BringToFront();
+    // As a command chosen in the window would: a command disabled at that moment does nothing.
+    if (!m_pFrame)
+        return;
+    m_pFrame->UpdateCommandUI();
+    if (QAction *action = m_pFrame->Action(id))
+        action->trigger();
 }
 
-// The editor link ---------------------------------------------------------------------------
+// The editor link (the editor session's) ---------------------------------------------------
 
 IEditorLink *CQuondelApp::EditorLink()
 {
-    return m_pEditor.get();
+    return GetEditor();
+}
+
+CEditorLink *CQuondelApp::GetEditor() const
+{
+    return m_pEditorSession ? m_pEditorSession->GetEditor() : nullptr;
 }
 
 bool CQuondelApp::ConnectEditor()
 {
-    // Re-entered from a view activation (the save question) or an automation call while it
-    // waits: the nested call gives up at once.
-    if (m_bConnecting)
-        return false;
-    m_bConnecting = true;
-    const auto done = qScopeGuard([this] { m_bConnecting = false; });
-    if (!m_bStartedNormally)
-        return false;
-    if (IsEditorAlive())
-        return true;
-    std::unique_ptr<CEditorLink> link =
-        CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), CPlotvaneEditor::TimeoutFromSettings());
-    if (!link)
-        return false;
-    // Stored only once the document holds the editor's project, so that taking it over
-    // never talks back to the editor.
-    if (!SyncFromEditor(*link) || !link->IsLinked())
-        return false;
-    link->SetDropHandler([this] {
-        OnEditorDropped();
-        if (m_pFrame)
-            m_pFrame->ShowStatusText(tr(kEditorDropped));
-    });
-    m_pEditor = std::move(link);
-    return true;
-}
-
-bool CQuondelApp::SyncFromEditor(CEditorLink &link)
-{
-    CQuondelDoc &document = *m_pDocument;
-    // Cancel, or a save that fails, keeps the document as it is: nothing is lost, and the
-    // next connection asks again.
-    if (!SaveModified())
-        return false;
-    const std::optional<std::string> project = link.GetProjectPath();
-    if (!project)
-        return false;
-    document.RemoveAllLibraries();
-    if (const std::optional<std::vector<EditorLibrary>> list = link.SearchList()) {
-        for (const EditorLibrary &item : *list)
-            document.AddLib(item.path.c_str(), item.alias.c_str(), TypeFromEditor(item.type), -1);
-    }
-    const std::optional<std::string> primary = link.GetPrimaryDirectory();
-    if (primary && IsUsableEditorPath(*primary))
-        document.SetPrimaryDirectory(primary->c_str());
-    if (!link.IsLinked()) {
-        AfterDocumentChange();
-        return false;
-    }
-    if (IsUsableEditorPath(*project)) {
-        document.SetPathName(*project);
-        document.SetActive();
-    } else {
-        // An editor without a project file: its project becomes an untitled one, kept
-        // modified, so that nothing is written until the user saves it under a name.
-        document.ClearPathName();
-        document.SetModifiedFlag(true);
-    }
-    AfterDocumentChange();
-    return link.IsLinked();
+    return m_pEditorSession && m_pEditorSession->ConnectEditor();
 }
 
 bool CQuondelApp::IsEditorAlive()
 {
-    return m_pEditor && m_pEditor->IsEditorAlive();
+    return m_pEditorSession && m_pEditorSession->IsEditorAlive();
 }
 
-void CQuondelApp::OnEditorDropped()
+bool CQuondelApp::EditorHasOpenWindows()
 {
-    // Inside the call that failed: the link object stays until the event loop turns.
-    if (!m_pEditor)
-        return;
-    m_droppedEditors.push_back(std::move(m_pEditor));
-    QTimer::singleShot(0, this, [this] { m_droppedEditors.clear(); });
+    return m_pEditorSession && m_pEditorSession->EditorHasOpenWindows();
 }
 
 void CQuondelApp::DropEditor()
 {
-    OnEditorDropped();
+    if (m_pEditorSession)
+        m_pEditorSession->DropEditor();
 }
 
-void CQuondelApp::ShowWaitingForEditor()
-{
-    // Shown at the first call and taken down when the event loop turns again, so that a run
-    // of calls shows one wait rather than a flicker. The call blocks the event loop: the
-    // status bar is painted at once.
-    if (m_bWaitingShown || !m_pFrame)
-        return;
-    m_bWaitingShown = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_pFrame->ShowStatusText(tr(kWaitingForEditor));
-    m_pFrame->statusBar()->repaint();
-    QTimer::singleShot(0, this, [this] { EndWaitingForEditor(); });
-}
-
-void CQuondelApp::EndWaitingForEditor()
-{
-    if (!m_bWaitingShown)
-        return;
-    m_bWaitingShown = false;
-    QGuiApplication::restoreOverrideCursor();
-    if (m_pFrame && m_pFrame->statusBar()->currentMessage() == tr(kWaitingForEditor))
-        m_pFrame->statusBar()->clearMessage();
-}
+// The window -------------------------------------------------------------------------------
 
 void CQuondelApp::CreateMainWindow()
 {
     m_pFrame = std::make_unique<CMainFrame>();
     m_pFrame->SetHelpService(m_services.help);
     m_pFrame->Create();
-    CPlotvaneEditor::SetWaitObserver([this](bool waiting) {
-        if (waiting)
-            ShowWaitingForEditor();
-    });
+    m_pEditorSession->SetStatusBar(m_pFrame->statusBar());
     if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_pInteractivePrompt))
         qtPrompt->SetParent(m_pFrame.get());
     if (auto *qtChooser = dynamic_cast<CQtDirectoryChooser *>(m_services.directoryChooser))
         qtChooser->SetParent(m_pFrame.get());
 
-    CQuondelView::Hooks hooks;
-    hooks.noActiveProject = [this] { return m_bNoActiveProject; };
-    hooks.clearNoActiveProject = [this] { m_bNoActiveProject = false; };
-    hooks.updated = [this] { AfterDocumentChange(); };
-    hooks.connectEditor = [this] { ConnectEditor(); };
-    m_pView = new CQuondelView(m_pDocument.get(), *m_services.prompt, *m_services.directoryChooser, hooks,
+    m_pView = new CQuondelView(m_pDocument.get(), *m_services.prompt, *m_services.directoryChooser, &m_commands,
                                m_pFrame.get());
+    connect(m_pView, &CQuondelView::Activated, m_pEditorSession.get(), &CEditorSession::ConnectEditor);
+    connect(m_pView, &CQuondelView::Updated, this, &CQuondelApp::AfterDocumentChange);
+    connect(m_pView, &CQuondelView::NoActiveProjectHandled, this, [this] { m_bNoActiveProject = false; });
+    connect(m_pView, &CQuondelView::MigrateRequested, this, &CQuondelApp::OnMigrate);
     m_pFrame->setCentralWidget(m_pView);
     m_pView->setFocus();
 
     CMainFrame &frame = *m_pFrame;
-    frame.SetCommandHandler(kCmdAppAbout, [this] { OnAppAbout(); });
-    frame.SetCommandHandler(kCmdFileNew, [this] { OnFileNew(); });
-    frame.SetCommandHandler(kCmdFileOpen, [this] { OnFileOpen(); });
-    frame.SetCommandHandler(kCmdFileSave, [this] {
-        m_pDocument->OnFileSave();
-        AfterDocumentChange();
-    });
-    frame.SetCommandHandler(kCmdFileSaveAs, [this] {
-        m_pDocument->OnFileSaveAs();
-        AfterDocumentChange();
-    });
-    frame.SetRecentFileHandler([this](int index) { OpenRecentFile(index); });
-    frame.SetDropHandler([this](const QString &path) { OpenProject(QFile::encodeName(path).toStdString()); });
-    frame.SetCommandEnabler([this](int id) { return m_pView ? m_pView->CommandEnabled(id) : std::nullopt; });
-    if (m_libraries)
-        frame.SetCommandHandler(kCmdLibraries, [this] { OnLibraries(); });
-    if (m_wizard)
-        frame.SetCommandHandler(kCmdWizard, [this] { RunWizardDialog(); });
+    connect(&frame, &CMainFrame::CommandRequested, this, &CQuondelApp::OnCommand);
+    connect(&frame, &CMainFrame::RecentFileRequested, this, &CQuondelApp::OpenRecentFile);
+    connect(&frame, &CMainFrame::FileDropped, this,
+            [this](const QString &path) { OpenProject(QFile::encodeName(path).toStdString()); });
+    frame.SetCommandTable(&m_commands);
+    frame.SetCommandStates(m_pView);
     frame.installEventFilter(this);
 }
 
@@ -487,7 +304,7 @@ void CQuondelApp::ShowMainWindow(bool visible)
     }
 }
 
-void CQuondelApp::OpenStartupProject(bool visible)
+bool CQuondelApp::OpenStartupProject(bool visible)
 {
     const char *active = m_office.GetActiveProject();
     const std::string path = active ? active : "";
@@ -496,13 +313,14 @@ void CQuondelApp::OpenStartupProject(bool visible)
         // read (its message has been shown) the program goes on with a new project.
         if (m_pDocument->OpenDocumentFile(path.c_str())) {
             ShowMainWindow(visible);
-            return;
+            return true;
         }
     } else {
         m_bNoActiveProject = true;
     }
-    m_pDocument->OnNewDocument();
+    const bool started = m_pDocument->OnNewDocument();
     ShowMainWindow(visible);
+    return started;
 }
 
 void CQuondelApp::AfterDocumentChange()
@@ -513,18 +331,40 @@ void CQuondelApp::AfterDocumentChange()
     m_pFrame->setWindowModified(m_pDocument->IsModified());
     m_pFrame->SetRecentFiles(m_recentFiles.Files());
     m_pFrame->UpdateCommandUI();
-    if (m_pAutomation)
-        m_pAutomation->AnnounceChanges();
-}
-
-bool CQuondelApp::EditorHasOpenWindows()
-{
-    if (!ConnectEditor())
-        return false;
-    return m_pEditor && m_pEditor->EditorHasOpenWindows();
+    if (m_pServer)
+        m_pServer->AnnounceChanges();
 }
 
 // Commands -----------------------------------------------------------------------------
+
+void CQuondelApp::UpdateCommandTable()
+{
+    // The application's own commands, and the runners of the dialogs as far as this build has them.
+    for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1})
+        m_commands.SetAvailable(id, true);
+    m_commands.SetAvailable(kCmdLibraries, static_cast<bool>(m_libraries));
+    m_commands.SetAvailable(kCmdWizard, static_cast<bool>(m_wizard));
+    m_commands.SetAvailable(kCmdImport, static_cast<bool>(m_import));
+    m_commands.SetAvailable(kCmdMigrate, static_cast<bool>(m_migrate));
+    if (m_pFrame)
+        m_pFrame->UpdateCommandUI();
+}
+
+void CQuondelApp::OnCommand(int id)
+{
+    switch (id) {
+    case kCmdAppAbout: OnAppAbout(); break;
+    case kCmdFileNew: OnFileNew(); break;
+    case kCmdFileOpen: OnFileOpen(); break;
+    case kCmdFileSave: OnFileSave(); break;
+    case kCmdFileSaveAs: OnFileSaveAs(); break;
+    case kCmdLibraries: OnLibraries(); break;
+    case kCmdWizard: RunWizardDialog(); break;
+    case kCmdImport: OnImport(); break;
+    case kCmdMigrate: OnMigrate(std::string()); break;
+    default: break;
+    }
+}
 
 void CQuondelApp::OnAppAbout()
 {
@@ -534,28 +374,16 @@ void CQuondelApp::OnAppAbout()
 
 bool CQuondelApp::SaveModified()
 {
-    if (!m_pDocument->IsModified())
-        return true;
-    const std::string name =
-        m_pDocument->GetPathName().empty() ? m_pDocument->GetTitle() : m_pDocument->GetPathName();
-    switch (m_services.prompt->Message(Replaced("Save changes to %s?", "%s", name), PromptIcon::Exclamation,
-                                       PromptButtons::YesNoCancel)) {
-    case PromptAnswer::Yes:
-        // Go on once the changes are in the file, even when the project could not be made
-        // active afterwards (that failure has been shown).
-        m_pDocument->OnFileSave();
-        return !m_pDocument->IsModified();
-    case PromptAnswer::No: return true;
-    default: return false;
-    }
+    return SaveModifiedDocument(*m_pDocument, *m_services.prompt);
 }
 
-void CQuondelApp::OnFileNew()
+bool CQuondelApp::OnFileNew()
 {
     if (!SaveModified())
-        return;
-    m_pDocument->OnNewDocument();
+        return false;
+    const bool started = m_pDocument->OnNewDocument();
     AfterDocumentChange();
+    return started;
 }
 
 void CQuondelApp::OnFileOpen()
@@ -568,6 +396,20 @@ void CQuondelApp::OnFileOpen()
         OpenProject(*chosen);
 }
 
+bool CQuondelApp::OnFileSave()
+{
+    const bool saved = m_pDocument->OnFileSave();
+    AfterDocumentChange();
+    return saved;
+}
+
+bool CQuondelApp::OnFileSaveAs()
+{
+    const bool saved = m_pDocument->OnFileSaveAs();
+    AfterDocumentChange();
+    return saved;
+}
+
 bool CQuondelApp::OpenProject(const std::string &path)
 {
     if (path.empty() || !SaveModified())
@@ -578,32 +420,45 @@ bool CQuondelApp::OpenProject(const std::string &path)
     return opened;
 }
 
-void CQuondelApp::OpenRecentFile(int index)
+bool CQuondelApp::OpenRecentFile(int index)
 {
     const std::vector<std::string> &files = m_recentFiles.Files();
     if (index < 0 || index >= static_cast<int>(files.size()))
-        return;
+        return false;
     const std::string path = files[index];
-    if (!OpenProject(path) && !kvFileExists(path.c_str())) {
+    if (OpenProject(path))
+        return true;
+    if (!kvFileExists(path.c_str())) {
         // A file that is gone leaves the list.
         m_recentFiles.Remove(index);
         m_recentFiles.WriteSettings();
         AfterDocumentChange();
     }
+    return false;
 }
 
 void CQuondelApp::SetLibrariesRunner(LibrariesRunner runner)
 {
     m_libraries = std::move(runner);
-    if (m_pFrame && m_libraries)
-        m_pFrame->SetCommandHandler(kCmdLibraries, [this] { OnLibraries(); });
+    UpdateCommandTable();
 }
 
 void CQuondelApp::SetWizardRunner(WizardRunner runner)
 {
     m_wizard = std::move(runner);
-    if (m_pFrame && m_wizard)
-        m_pFrame->SetCommandHandler(kCmdWizard, [this] { RunWizardDialog(); });
+    UpdateCommandTable();
+}
+
+void CQuondelApp::SetImportRunner(ImportRunner runner)
+{
+    m_import = std::move(runner);
+    UpdateCommandTable();
+}
+
+void CQuondelApp::SetMigrateRunner(MigrateRunner runner)
+{
+    m_migrate = std::move(runner);
+    UpdateCommandTable();
 }
 
 void CQuondelApp::OnLibraries()
@@ -616,10 +471,30 @@ void CQuondelApp::OnLibraries()
     if (!m_libraries)
         return;
     const bool ok = m_libraries(m_pLibrariesDialog);
-    IEditorLink *link = EditorLink();
-    if (ok && link && link->IsEditorAlive())
+    if (ok && IsEditorAlive())
         m_pDocument->OnFileSave();
     m_pLibrariesDialog.clear();
+    AfterDocumentChange();
+}
+
+void CQuondelApp::RunLibrariesDialog()
+{
+    OnLibraries();
+}
+
+void CQuondelApp::OnImport()
+{
+    if (!m_import)
+        return;
+    m_import();
+    AfterDocumentChange();
+}
+
+void CQuondelApp::OnMigrate(const std::string &projectList)
+{
+    if (!m_migrate)
+        return;
+    m_migrate(projectList);
     AfterDocumentChange();
 }
 
@@ -637,27 +512,28 @@ bool CQuondelApp::RunWizardDialog()
     return finished;
 }
 
-void CQuondelApp::StartCommandProgram()
+bool CQuondelApp::StartCommandProgram()
 {
     // The program and its arguments are split as a shell would split them, but no shell
     // runs: the text cannot do more than name a program and its arguments.
     const std::string text = SwitchArgument("Command").value_or(std::string());
     QStringList words = QProcess::splitCommand(QString::fromUtf8(text));
     if (words.isEmpty())
-        return;
+        return false;
     QProcess process;
     process.setProgram(words.takeFirst());
     process.setArguments(words);
-    if (!process.startDetached()) {
-        // Qt names the failing call first ("execv: No such file or directory").
-        QString text = process.errorString();
-        if (text.startsWith(QLatin1String("execv: ")))
-            text = text.mid(7);
-        const std::string reason = text.toStdString();
-        m_services.prompt->Message(reason.empty() ? "Error executing program, CODE=" + std::to_string(process.error())
-                                                  : "Error executing program\n" + reason,
-                                   PromptIcon::Error);
-    }
+    if (process.startDetached())
+        return true;
+    // Qt names the failing call first ("execv: No such file or directory").
+    QString error = process.errorString();
+    if (error.startsWith(QLatin1String("execv: ")))
+        error = error.mid(7);
+    const std::string reason = error.toStdString();
+    m_services.prompt->Message(reason.empty() ? "Error executing program, CODE=" + std::to_string(process.error())
+                                              : "Error executing program\n" + reason,
+                               PromptIcon::Error);
+    return false;
 }
 
 void CQuondelApp::RunTutorialWizard(const char *name)

@@ -1,9 +1,16 @@
 #pragma once
 // The application object: it owns the office library, the project document, the main
-// frame with its view, the services that ask the user, the document's automation service
-// and the link to a running schematic editor; it runs the start-up (one running instance:
-// a second start hands over to the first), acts on the command line, and handles the
-// commands About, New, Open, the recent files, Libraries and Wizard.
+// frame with its view, the services that ask the user, the editor session (the link to a
+// running schematic editor) and the automation server (the document on the bus, the one
+// running instance); it runs the start-up (a second start hands over to the first), acts on
+// the command line, hosts the document (IQuondelHost), and runs the application's commands:
+// About, New, Open, Save, Save As, the recent files, and the runners of the dialogs
+// (Libraries, Wizard, Tutorial, Import, Migrate). A command whose runner this build lacks is
+// unavailable in the command table, so the frame disables it.
+//
+// Wiring: objects report to the application through Qt signals (the frame's commands, the
+// view's activation and updates, the session's take-over, the server's members); the
+// document asks its host, and the server asks for the modal windows, through interfaces.
 
 #include <QObject>
 #include <QPointer>
@@ -12,18 +19,19 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/commandline.h"
-#include "automation/iautomationroutes.h"
+#include "app/iautomationhost.h"
 #include "framework/core/crecentfilelist.h"
 #include "project/iquondelhost.h"
 #include "suite/ctarnwickoffice.h"
+#include "view/ccommandtable.h"
 
+class CAutomationServer;
 class CDocumentAutomation;
 class CEditorLink;
+class CEditorSession;
 class CMainFrame;
-class CMainWindowService;
 class CPromptRouter;
 class CQuondelDoc;
 class CQuondelView;
@@ -32,7 +40,7 @@ class IHelpService;
 class IUserPrompt;
 class QDialog;
 
-class CQuondelApp : public QObject, public IQuondelHost, public IAutomationRoutes {
+class CQuondelApp : public QObject, public IQuondelHost, public IAutomationHost {
     Q_OBJECT
 
 public:
@@ -42,11 +50,17 @@ public:
         IDirectoryChooser *directoryChooser = nullptr;
         IHelpService *help = nullptr;
     };
+    // The runners of the dialogs of later parts; until one is set its commands stay
+    // disabled (and the start-up's migration question is not asked).
     // A wizard sheet run modally: title, mode (0 project, 4 tutorial), tutorial name;
     // answers the sheet's end code.
     using WizardRunner = std::function<int(const std::string &title, int mode, const std::string &tutorial)>;
     // The library search-order dialog run modally; true when it ended with OK.
     using LibrariesRunner = std::function<bool(QPointer<QDialog> &open)>;
+    // The import of a search order from a plotvane.ini.
+    using ImportRunner = std::function<void()>;
+    // The migration of old projects from a project list ("" : the one to be asked for).
+    using MigrateRunner = std::function<void(const std::string &projectList)>;
 
     CQuondelApp();
     explicit CQuondelApp(Services services);
@@ -61,32 +75,25 @@ public:
     void SetProgramToRegister(std::string path) { m_strProgramToRegister = std::move(path); }
     // Neither -Automation nor -Embedding was given.
     bool StartedNormally() const { return m_bStartedNormally; }
-    // This start found the program running and handed its command line over.
-    bool HandedOver() const { return m_bHandedOver; }
+    int ExitCode() const { return m_nExitCode; }
 
-    // The editor link. ConnectEditor links to a running schematic editor (never starting
-    // one) and takes its project over; true when a link exists afterwards. False at once
-    // when re-entered while it runs, and always in an instance started for automation.
+    // The editor link (the editor session's).
     bool ConnectEditor();
     bool IsEditorAlive();
-    CEditorLink *GetEditor() const { return m_pEditor.get(); }
-    // Forgets the link; the link object itself goes at the next turn of the event loop,
-    // since the editor call that failed may still be running in it.
+    bool EditorHasOpenWindows();
+    CEditorLink *GetEditor() const;
     void DropEditor();
-    int ExitCode() const { return m_nExitCode; }
 
     // Readers of the program's command line.
     bool HasSwitch(const char *word) const { return m_commandLine.HasSwitch(word); }
     std::optional<std::string> SwitchArgument(const char *word) const { return m_commandLine.SwitchArgument(word); }
     std::string GetTutorialName() const { return m_commandLine.GetTutorialName(); }
 
-    void OpenStartupProject(bool visible);
+    // The suite's active project, or a new project when there is none or it cannot be read;
+    // false only when not even a new project could be started.
+    bool OpenStartupProject(bool visible);
 
-    // IAutomationRoutes
-    void PostCommand(int commandId) override;
-    // Connects to a running editor when it can, then asks it for open windows.
-    bool EditorHasOpenWindows() override;
-    bool HasWindow(Window window) const override;
+    // IAutomationHost (also the Libraries and Wizard commands and the start-up's words)
     void RunLibrariesDialog() override;
     bool RunWizardDialog() override;
     void RunTutorialWizard(const char *name) override;
@@ -94,18 +101,23 @@ public:
     // Shows, raises and activates the main window (a hand-over, a posted command).
     void BringToFront(const QString &activationToken = QString());
 
-    // Commands.
+    // Commands; false when nothing was done (cancelled, failed, or no such entry).
     void OnAppAbout();
     void OnLibraries();
-    void OnFileNew();
+    bool OnFileNew();
     void OnFileOpen();
-    void OpenRecentFile(int index);
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnImport();
+    void OnMigrate(const std::string &projectList);
+    bool OpenRecentFile(int index);
     // Opens a project as File Open does after its file dialog (also for dropped files).
     bool OpenProject(const std::string &path);
 
-    // The dialogs of later parts; until one is set its commands stay disabled.
     void SetWizardRunner(WizardRunner runner);
     void SetLibrariesRunner(LibrariesRunner runner);
+    void SetImportRunner(ImportRunner runner);
+    void SetMigrateRunner(MigrateRunner runner);
 
     // IQuondelHost
     bool HasMainWindow() const override { return m_bMainWindow; }
@@ -117,11 +129,10 @@ public:
     CMainFrame *MainFrame() const { return m_pFrame.get(); }
     CQuondelView *View() const { return m_pView; }
     CQuondelDoc *Document() const { return m_pDocument.get(); }
-    CDocumentAutomation *Automation() const { return m_pAutomation.get(); }
+    CDocumentAutomation *Automation() const;
     const CRecentFileList &RecentFiles() const { return m_recentFiles; }
 
-    // The document string of the project document template.
-    static constexpr const char *kAppTitle = "Korvalent Project Manager";
+    // The document string of the project document template (the title is kAppTitle).
     static constexpr const char *kNewFileBase = "KvProj";
     static constexpr const char *kFilterName = "Korvalent File (*.kpj)";
     static constexpr const char *kExtension = ".kpj";
@@ -129,10 +140,6 @@ public:
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
     static constexpr int kWizardFinish = 12325;
     // String 100: the session bus cannot be reached.
-    // Status texts of the editor link.
-    static constexpr const char *kWaitingForEditor = QT_TR_NOOP("Waiting for Plotvane...");
-    static constexpr const char *kEditorDropped =
-        QT_TR_NOOP("Plotvane stopped answering: the project goes on without it.");
     static constexpr const char *kAutomationFailed =
         "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
 
@@ -144,23 +151,17 @@ private:
     void ShowMainWindow(bool visible);
     // Offers to save a modified project; false when the user cancels or saving fails.
     bool SaveModified();
-    // Serves the document and the main window on the bus and takes Korvalent.Document;
-    // false when another instance has it (or the objects cannot be served).
-    bool ServeAutomation();
-    void StopServingAutomation();
     // Hands the command line over to the running instance; always false (this start ends).
     bool HandOver();
-    void RegisterProgram();
-    void OnLastClientGone();
+    // Writes the program's registration; false (and a line on standard error) on failure.
+    bool RegisterProgram();
+    void OnCommand(int id);
+    void OnPostedCommand(int id);
     void OnAutomationMemberDone(const QString &message);
-    // Takes the editor's project over into the document; false when the user cancelled the
-    // save question or the link dropped meanwhile (no link is made then).
-    bool SyncFromEditor(CEditorLink &link);
-    void OnEditorDropped();
-    // The wait cursor and status text while a call to the editor runs.
-    void ShowWaitingForEditor();
-    void EndWaitingForEditor();
-    void StartCommandProgram();
+    // Starts the Command program; false (its message shown) when it cannot be started.
+    bool StartCommandProgram();
+    // Marks the commands whose runners are set as available.
+    void UpdateCommandTable();
     void AfterDocumentChange();
 
     std::unique_ptr<IUserPrompt> m_pOwnPrompt;
@@ -173,28 +174,21 @@ private:
     CTarnwickOffice m_office;
     CRecentFileList m_recentFiles{20};
     CCommandLine m_commandLine;
+    CCommandTable m_commands;
     std::unique_ptr<CQuondelDoc> m_pDocument;
+    std::unique_ptr<CEditorSession> m_pEditorSession;
     std::unique_ptr<CMainFrame> m_pFrame;
-    std::unique_ptr<CDocumentAutomation> m_pAutomation;
-    std::unique_ptr<CMainWindowService> m_pWindowService;
-    std::unique_ptr<CEditorLink> m_pEditor;
-    // Dropped links, destroyed at the next turn of the event loop.
-    std::vector<std::unique_ptr<CEditorLink>> m_droppedEditors;
+    std::unique_ptr<CAutomationServer> m_pServer;
     CQuondelView *m_pView = nullptr; // owned by the frame
     WizardRunner m_wizard;
     LibrariesRunner m_libraries;
+    ImportRunner m_import;
+    MigrateRunner m_migrate;
     QPointer<QDialog> m_pLibrariesDialog;
     bool m_bMainWindow = false;
     bool m_bNoActiveProject = false;
     bool m_bInitialUpdateDone = false;
     bool m_bStartedNormally = true;
-    bool m_bConnecting = false;
-    bool m_bOwnsName = false;
-    bool m_bWaitingShown = false;
-    bool m_bHandedOver = false;
-    // A hand-over brought the window to the user: the instance no longer ends with its
-    // last automation client.
-    bool m_bUserControl = false;
     std::string m_strProgramToRegister;
     int m_nExitCode = 0;
 };

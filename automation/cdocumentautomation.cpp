@@ -17,6 +17,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "automation/iautomationroutes.h"
+#include "framework/core/commandids.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/iuserprompt.h"
 #include "project/cplotvanelibrary.h"
@@ -34,53 +35,6 @@ const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Proper
 const QString kPropertyName = QStringLiteral("PrimaryDirectory");
 
 constexpr const char *kCloseSchematics = "Please close all schematics in Plotvane before running the Wizard.";
-
-// The members in dispatch-id order (id 1, the property, is served by Properties and by
-// Invoke): name, D-Bus types in and out, argument names, the result's name.
-struct MemberInfo {
-    int id;
-    const char *name;
-    const char *in;
-    const char *out;
-    const char *argNames[4];
-    const char *outName;
-};
-
-constexpr MemberInfo kMembers[] = {
-    {CDocumentAutomation::idOpen, "Open", "s", "b", {"path"}, "result"},
-    {CDocumentAutomation::idEditLibraries, "EditLibraries", "", "b", {}, "result"},
-    {CDocumentAutomation::idSave, "Save", "", "", {}, nullptr},
-    {CDocumentAutomation::idRemoveAllLibraries, "RemoveAllLibraries", "", "i", {}, "change"},
-    {CDocumentAutomation::idGetNumLibraries, "GetNumLibraries", "", "i", {}, "count"},
-    {CDocumentAutomation::idGetLibraryType, "GetLibraryType", "i", "i", {"index"}, "type"},
-    {CDocumentAutomation::idGetLibraryPath, "GetLibraryPath", "i", "s", {"index"}, "path"},
-    {CDocumentAutomation::idGetLibraryAlias, "GetLibraryAlias", "i", "s", {"index"}, "alias"},
-    {CDocumentAutomation::idSaveAs, "SaveAs", "s", "", {"path"}, nullptr},
-    {CDocumentAutomation::idSetActive, "SetActive", "", "", {}, nullptr},
-    {CDocumentAutomation::idAddLib, "AddLib", "ssni", "b", {"path", "alias", "type", "position"}, "result"},
-    {CDocumentAutomation::idDeleteLib, "DeleteLib", "i", "b", {"index"}, "result"},
-    {CDocumentAutomation::idIsLibDeleteable, "IsLibDeleteable", "ssn", "b", {"path", "alias", "type"}, "deleteable"},
-    {CDocumentAutomation::idMoveLib, "MoveLib", "ii", "b", {"from", "to"}, "result"},
-    {CDocumentAutomation::idRunWizard, "RunWizard", "b", "b", {"now"}, "finished"},
-    {CDocumentAutomation::idSetEnvVariable, "SetEnvVariable", "ss", "b", {"name", "value"}, "result"},
-    {CDocumentAutomation::idRunTutorial, "RunTutorial", "s", "", {"name"}, nullptr},
-};
-
-const MemberInfo *FindMember(const QString &name)
-{
-    for (const MemberInfo &member : kMembers)
-        if (name == QLatin1String(member.name))
-            return &member;
-    return nullptr;
-}
-
-const MemberInfo *FindMember(int id)
-{
-    for (const MemberInfo &member : kMembers)
-        if (member.id == id)
-            return &member;
-    return nullptr;
-}
 
 // A text the document may take: at most maxBytes bytes of UTF-8, no control characters
 // and, when required, not blank.
@@ -170,6 +124,65 @@ QString ArgumentXml(const char *name, char type, const char *direction)
 
 } // namespace
 
+struct CDocumentAutomation::Call {
+    Arguments args;
+    ModalWork &modal;
+};
+
+// A member: dispatch id, name, D-Bus types in and out, argument names, the result's name,
+// and its handler.
+struct CDocumentAutomation::Member {
+    int id;
+    const char *name;
+    const char *in;
+    const char *out;
+    const char *argNames[4];
+    const char *outName;
+    Handler handler;
+};
+
+const std::vector<CDocumentAutomation::Member> &CDocumentAutomation::Members()
+{
+    // In dispatch-id order; id 1, the property, is served by Properties and by Invoke.
+    using C = CDocumentAutomation;
+    static const std::vector<Member> members = {
+        {idOpen, "Open", "s", "b", {"path"}, "result", &C::Open},
+        {idEditLibraries, "EditLibraries", "", "b", {}, "result", &C::EditLibraries},
+        {idSave, "Save", "", "", {}, nullptr, &C::Save},
+        {idRemoveAllLibraries, "RemoveAllLibraries", "", "i", {}, "change", &C::RemoveAllLibraries},
+        {idGetNumLibraries, "GetNumLibraries", "", "i", {}, "count", &C::GetNumLibraries},
+        {idGetLibraryType, "GetLibraryType", "i", "i", {"index"}, "type", &C::GetLibraryType},
+        {idGetLibraryPath, "GetLibraryPath", "i", "s", {"index"}, "path", &C::GetLibraryPath},
+        {idGetLibraryAlias, "GetLibraryAlias", "i", "s", {"index"}, "alias", &C::GetLibraryAlias},
+        {idSaveAs, "SaveAs", "s", "", {"path"}, nullptr, &C::SaveAs},
+        {idSetActive, "SetActive", "", "", {}, nullptr, &C::SetActive},
+        {idAddLib, "AddLib", "ssni", "b", {"path", "alias", "type", "position"}, "result", &C::AddLib},
+        {idDeleteLib, "DeleteLib", "i", "b", {"index"}, "result", &C::DeleteLib},
+        {idIsLibDeleteable, "IsLibDeleteable", "ssn", "b", {"path", "alias", "type"}, "deleteable", &C::IsLibDeleteable},
+        {idMoveLib, "MoveLib", "ii", "b", {"from", "to"}, "result", &C::MoveLib},
+        {idRunWizard, "RunWizard", "b", "b", {"now"}, "finished", &C::RunWizard},
+        {idSetEnvVariable, "SetEnvVariable", "ss", "b", {"name", "value"}, "result", &C::SetEnvVariable},
+        {idRunTutorial, "RunTutorial", "s", "", {"name"}, nullptr, &C::RunTutorial},
+    };
+    return members;
+}
+
+const CDocumentAutomation::Member *CDocumentAutomation::FindMember(const QString &name)
+{
+    for (const Member &member : Members())
+        if (name == QLatin1String(member.name))
+            return &member;
+    return nullptr;
+}
+
+const CDocumentAutomation::Member *CDocumentAutomation::FindMember(int id)
+{
+    for (const Member &member : Members())
+        if (member.id == id)
+            return &member;
+    return nullptr;
+}
+
 CDocumentAutomation::CDocumentAutomation(CQuondelDoc &document, IAutomationRoutes &routes, CPromptRouter &prompts,
                                          QObject *parent)
     : QDBusVirtualObject(parent), m_doc(document), m_routes(routes), m_prompts(prompts)
@@ -193,7 +206,7 @@ QString CDocumentAutomation::introspect(const QString &) const
 {
     QString xml = QStringLiteral("<interface name=\"%1\">").arg(QLatin1String(kInterface));
     xml += QStringLiteral("<property name=\"PrimaryDirectory\" type=\"s\" access=\"readwrite\"/>");
-    for (const MemberInfo &member : kMembers) {
+    for (const Member &member : Members()) {
         xml += QStringLiteral("<method name=\"%1\">").arg(QLatin1String(member.name));
         for (int i = 0; member.in[i] != '\0'; ++i)
             xml += ArgumentXml(member.argNames[i], member.in[i], "in");
@@ -236,7 +249,7 @@ bool CDocumentAutomation::handleMessage(const QDBusMessage &message, const QDBus
         Answer(message, connection, outcome, true, std::move(modal));
         return true;
     }
-    const MemberInfo *member = FindMember(message.member());
+    const Member *member = FindMember(message.member());
     if (member == nullptr) {
         Answer(message, connection,
                {{}, kUnknownMethod, QStringLiteral("no member %1 in %2").arg(message.member(), QLatin1String(kInterface))},
@@ -331,7 +344,7 @@ CDocumentAutomation::Outcome CDocumentAutomation::Unattended(int id, const QVari
         const CUnattendedPrompt &prompt = scope.Prompt();
         said = QString::fromUtf8(prompt.FirstFailure());
         if (outcome.errorName.isEmpty() && (outcome.failed || prompt.HasFailure())) {
-            const MemberInfo *member = FindMember(id);
+            const Member *member = FindMember(id);
             const QString text = !said.isEmpty() ? said
                                                  : QStringLiteral("%1 failed.").arg(QLatin1String(
                                                        member != nullptr ? member->name : "PrimaryDirectory"));
@@ -381,165 +394,224 @@ void CDocumentAutomation::ClientGone(const QString &service)
 
 // ---- the members ------------------------------------------------------------------------
 
+CDocumentAutomation::Outcome CDocumentAutomation::Unfitting(int id)
+{
+    return {{}, kInvalidArgs, QStringLiteral("the arguments do not fit member %1").arg(id)};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::BadPath(const char *what)
+{
+    return {{},
+            kInvalidArgs,
+            QStringLiteral("%1 must be a path of 1 to %2 bytes without control characters")
+                .arg(QLatin1String(what))
+                .arg(kvPathMax)};
+}
+
 CDocumentAutomation::Outcome CDocumentAutomation::Dispatch(int id, const QVariantList &list, ModalWork &modal)
 {
-    const Arguments args(list);
-    const auto unfitting = [id] {
-        return Outcome{{}, kInvalidArgs, QStringLiteral("the arguments do not fit member %1").arg(id)};
-    };
-    const auto badPath = [](const char *what) {
-        return Outcome{{},
-                       kInvalidArgs,
-                       QStringLiteral("%1 must be a path of 1 to %2 bytes without control characters")
-                           .arg(QLatin1String(what))
-                           .arg(kvPathMax)};
-    };
-    const MemberInfo *member = FindMember(id);
-    const int expected = id == idPrimaryDirectory ? -1 : member != nullptr ? int(std::strlen(member->in)) : -2;
-    if (expected == -2)
+    const Call call{Arguments(list), modal};
+    if (id == idPrimaryDirectory)
+        return PrimaryDirectory(call);
+    const Member *member = FindMember(id);
+    if (member == nullptr)
         return {{}, kUnknownMethod, QStringLiteral("no member with dispatch id %1").arg(id)};
-    if (expected >= 0 && args.Count() != expected)
-        return unfitting();
+    if (call.args.Count() != static_cast<int>(std::strlen(member->in)))
+        return Unfitting(id);
+    return (this->*member->handler)(call);
+}
 
-    switch (id) {
-    case idPrimaryDirectory: {
-        if (args.Count() == 0)
-            return {QString::fromUtf8(m_doc.GetPrimaryDirectory())};
-        if (args.Count() != 1 || !args.Text(0))
-            return unfitting();
-        const std::optional<std::string> dir = CheckedPath(*args.Text(0));
-        if (!dir)
-            return badPath("the primary directory");
-        m_doc.SetPrimaryDirectory(dir->c_str());
+CDocumentAutomation::Outcome CDocumentAutomation::PrimaryDirectory(const Call &call)
+{
+    const Arguments &args = call.args;
+    if (args.Count() == 0)
+        return {QString::fromUtf8(m_doc.GetPrimaryDirectory())};
+    if (args.Count() != 1 || !args.Text(0))
+        return Unfitting(idPrimaryDirectory);
+    const std::optional<std::string> dir = CheckedPath(*args.Text(0));
+    if (!dir)
+        return BadPath("the primary directory");
+    m_doc.SetPrimaryDirectory(dir->c_str());
+    return {};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::Open(const Call &call)
+{
+    if (!call.args.Text(0))
+        return Unfitting(idOpen);
+    const std::optional<std::string> file = CheckedPath(*call.args.Text(0));
+    if (!file)
+        return BadPath("the project file");
+    // No save question: the client asked for the other project.
+    m_doc.SetModifiedFlag(false);
+    if (!m_doc.OpenDocumentFile(file->c_str()))
+        return Outcome::Failed(false);
+    return {true};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::EditLibraries(const Call &call)
+{
+    if (!m_doc.Host().HasMainWindow())
+        return {false};
+    if (!m_routes.HasWindow(IAutomationRoutes::Window::Libraries))
+        return NotInThisBuild("The library search-order dialog");
+    // Answered once the dialog has closed (or, when it is open already, has come forward).
+    call.modal = [this] {
+        m_routes.RunLibrariesDialog();
+        return QVariant(true);
+    };
+    return {};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::Save(const Call &)
+{
+    if (!m_doc.OnFileSave())
+        return Outcome::Failed({});
+    return {};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::RemoveAllLibraries(const Call &)
+{
+    return {m_doc.RemoveAllLibraries()};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::GetNumLibraries(const Call &)
+{
+    return {m_doc.GetNumLibraries()};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::GetLibraryType(const Call &call)
+{
+    const std::optional<int> index = call.args.Integer(0);
+    if (!index)
+        return Unfitting(idGetLibraryType);
+    return {m_doc.GetLibraryType(*index)};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::GetLibraryPath(const Call &call)
+{
+    const std::optional<int> index = call.args.Integer(0);
+    if (!index)
+        return Unfitting(idGetLibraryPath);
+    return {QString::fromUtf8(m_doc.GetLibraryPath(*index))};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::GetLibraryAlias(const Call &call)
+{
+    const std::optional<int> index = call.args.Integer(0);
+    if (!index)
+        return Unfitting(idGetLibraryAlias);
+    return {QString::fromUtf8(m_doc.GetLibraryAlias(*index))};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::SaveAs(const Call &call)
+{
+    if (!call.args.Text(0))
+        return Unfitting(idSaveAs);
+    const std::optional<std::string> file = CheckedPath(*call.args.Text(0));
+    if (!file)
+        return BadPath("the project file");
+    if (!m_doc.OnSaveDocument(file->c_str()))
+        return Outcome::Failed({});
+    return {};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::SetActive(const Call &)
+{
+    // The failure's text is the message the document showed on the way, kept by the
+    // unattended prompt.
+    if (!m_doc.SetActive())
+        return Outcome::Failed({});
+    return {};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::AddLib(const Call &call)
+{
+    const Arguments &args = call.args;
+    if (!args.Text(0) || !args.Text(1) || !args.Short(2) || !args.Integer(3))
+        return Unfitting(idAddLib);
+    const std::optional<std::string> path = CheckedPath(*args.Text(0));
+    const std::optional<std::string> alias = CheckedText(*args.Text(1), kvPathMax, false);
+    const int type = *args.Short(2);
+    if (!path || !alias || type < LibReadonly || type > LibPrimary)
+        return {false};
+    return {m_doc.AddLib(path->c_str(), alias->c_str(), type, *args.Integer(3))};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::DeleteLib(const Call &call)
+{
+    const std::optional<int> index = call.args.Integer(0);
+    if (!index)
+        return Unfitting(idDeleteLib);
+    return {m_doc.DeleteLib(*index)};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::IsLibDeleteable(const Call &call)
+{
+    const Arguments &args = call.args;
+    if (!args.Text(0) || !args.Text(1) || !args.Short(2))
+        return Unfitting(idIsLibDeleteable);
+    return {m_doc.IsLibDeleteable(args.Text(0)->toUtf8().constData(), args.Text(1)->toUtf8().constData(),
+                                  *args.Short(2))};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::MoveLib(const Call &call)
+{
+    const Arguments &args = call.args;
+    if (!args.Integer(0) || !args.Integer(1))
+        return Unfitting(idMoveLib);
+    return {m_doc.MoveLib(*args.Integer(0), *args.Integer(1))};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::RunWizard(const Call &call)
+{
+    const std::optional<bool> now = call.args.Bool(0);
+    if (!now)
+        return Unfitting(idRunWizard);
+    if (!m_doc.Host().HasMainWindow())
+        return {false};
+    if (!m_routes.HasWindow(IAutomationRoutes::Window::Wizard))
+        return NotInThisBuild("The project wizard");
+    if (*now) {
+        call.modal = [this] { return QVariant(m_routes.RunWizardDialog()); };
         return {};
     }
-    case idOpen: {
-        if (!args.Text(0))
-            return unfitting();
-        const std::optional<std::string> file = CheckedPath(*args.Text(0));
-        if (!file)
-            return badPath("the project file");
-        // No save question: the client asked for the other project.
-        m_doc.SetModifiedFlag(false);
-        if (!m_doc.OpenDocumentFile(file->c_str()))
-            return Outcome::Failed(false);
-        return {true};
+    if (m_routes.EditorHasOpenWindows()) {
+        m_doc.UserPrompt().Message(kCloseSchematics, PromptIcon::Exclamation);
+        return {false};
     }
-    case idEditLibraries:
-        if (!m_doc.Host().HasMainWindow())
-            return {false};
-        if (!m_routes.HasWindow(IAutomationRoutes::Window::Libraries))
-            return NotInThisBuild("The library search-order dialog");
-        // Answered once the dialog has closed (or, when it is open already, has come forward).
-        modal = [this] {
-            m_routes.RunLibrariesDialog();
-            return QVariant(true);
-        };
-        return {};
-    case idSave:
-        if (!m_doc.OnFileSave())
-            return Outcome::Failed({});
-        return {};
-    case idRemoveAllLibraries:
-        return {m_doc.RemoveAllLibraries()};
-    case idGetNumLibraries:
-        return {m_doc.GetNumLibraries()};
-    case idGetLibraryType:
-    case idGetLibraryPath:
-    case idGetLibraryAlias:
-    case idDeleteLib: {
-        const std::optional<int> index = args.Integer(0);
-        if (!index)
-            return unfitting();
-        if (id == idGetLibraryType)
-            return {m_doc.GetLibraryType(*index)};
-        if (id == idGetLibraryPath)
-            return {QString::fromUtf8(m_doc.GetLibraryPath(*index))};
-        if (id == idGetLibraryAlias)
-            return {QString::fromUtf8(m_doc.GetLibraryAlias(*index))};
-        return {m_doc.DeleteLib(*index)};
-    }
-    case idSaveAs: {
-        if (!args.Text(0))
-            return unfitting();
-        const std::optional<std::string> file = CheckedPath(*args.Text(0));
-        if (!file)
-            return badPath("the project file");
-        if (!m_doc.OnSaveDocument(file->c_str()))
-            return Outcome::Failed({});
-        return {};
-    }
-    case idSetActive:
-        // The failure's text is the message the document showed on the way, kept by the
-        // unattended prompt.
-        if (!m_doc.SetActive())
-            return Outcome::Failed({});
-        return {};
-    case idAddLib: {
-        if (!args.Text(0) || !args.Text(1) || !args.Short(2) || !args.Integer(3))
-            return unfitting();
-        const std::optional<std::string> path = CheckedPath(*args.Text(0));
-        const std::optional<std::string> alias = CheckedText(*args.Text(1), kvPathMax, false);
-        const int type = *args.Short(2);
-        if (!path || !alias || type < LibReadonly || type > LibPrimary)
-            return {false};
-        return {m_doc.AddLib(path->c_str(), alias->c_str(), type, *args.Integer(3))};
-    }
-    case idIsLibDeleteable:
-        if (!args.Text(0) || !args.Text(1) || !args.Short(2))
-            return unfitting();
-        return {m_doc.IsLibDeleteable(args.Text(0)->toUtf8().constData(), args.Text(1)->toUtf8().constData(),
-                                      *args.Short(2))};
-    case idMoveLib:
-        if (!args.Integer(0) || !args.Integer(1))
-            return unfitting();
-        return {m_doc.MoveLib(*args.Integer(0), *args.Integer(1))};
-    case idRunWizard: {
-        if (!args.Bool(0))
-            return unfitting();
-        if (!m_doc.Host().HasMainWindow())
-            return {false};
-        if (!m_routes.HasWindow(IAutomationRoutes::Window::Wizard))
-            return NotInThisBuild("The project wizard");
-        if (*args.Bool(0)) {
-            modal = [this] { return QVariant(m_routes.RunWizardDialog()); };
-            return {};
-        }
-        if (m_routes.EditorHasOpenWindows()) {
-            m_doc.UserPrompt().Message(kCloseSchematics, PromptIcon::Exclamation);
-            return {false};
-        }
-        m_routes.PostCommand(IAutomationRoutes::kWizardCommand);
-        return {true};
-    }
-    case idSetEnvVariable: {
-        if (!args.Text(0) || !args.Text(1))
-            return unfitting();
-        const std::optional<std::string> name = CheckedText(*args.Text(0), kvPathMax, true);
-        const std::optional<std::string> value = CheckedText(*args.Text(1), kMaxEnvValue, false);
-        if (!name || !value || name->find('=') != std::string::npos)
-            return {false};
-        if (setenv(name->c_str(), value->c_str(), 1) != 0)
-            return {false};
-        kvTdirReset();
-        return {true};
-    }
-    case idRunTutorial: {
-        if (!args.Text(0))
-            return unfitting();
-        const std::optional<std::string> name = CheckedText(*args.Text(0), kvPathMax, false);
-        if (!name)
-            return {{}, kInvalidArgs,
-                    QStringLiteral("a tutorial name has at most %1 bytes and no control characters").arg(kvPathMax)};
-        if (!m_routes.HasWindow(IAutomationRoutes::Window::Tutorial))
-            return NotInThisBuild("The tutorial wizard");
-        modal = [this, name] {
-            m_routes.RunTutorialWizard(name->c_str());
-            return QVariant();
-        };
-        return {};
-    }
-    default:
-        return {{}, kUnknownMethod, QStringLiteral("no member with dispatch id %1").arg(id)};
-    }
+    m_routes.PostCommand(kCmdWizard);
+    return {true};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::SetEnvVariable(const Call &call)
+{
+    const Arguments &args = call.args;
+    if (!args.Text(0) || !args.Text(1))
+        return Unfitting(idSetEnvVariable);
+    const std::optional<std::string> name = CheckedText(*args.Text(0), kvPathMax, true);
+    const std::optional<std::string> value = CheckedText(*args.Text(1), kMaxEnvValue, false);
+    if (!name || !value || name->find('=') != std::string::npos)
+        return {false};
+    if (setenv(name->c_str(), value->c_str(), 1) != 0)
+        return {false};
+    kvTdirReset();
+    return {true};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::RunTutorial(const Call &call)
+{
+    if (!call.args.Text(0))
+        return Unfitting(idRunTutorial);
+    const std::optional<std::string> name = CheckedText(*call.args.Text(0), kvPathMax, false);
+    if (!name)
+        return {{}, kInvalidArgs,
+                QStringLiteral("a tutorial name has at most %1 bytes and no control characters").arg(kvPathMax)};
+    if (!m_routes.HasWindow(IAutomationRoutes::Window::Tutorial))
+        return NotInThisBuild("The tutorial wizard");
+    call.modal = [this, name] {
+        m_routes.RunTutorialWizard(name->c_str());
+        return QVariant();
+    };
+    return {};
 }

@@ -3,9 +3,10 @@
 // /Korvalent/Document, over the program's one CQuondelDoc. Owning the bus name
 // Korvalent.Document is the start-up's business (single instance), not this class's.
 //
-// One table (kMembers in the .cpp) gives each member its dispatch id, name and D-Bus
-// types; it drives the named calls, Invoke(id, arguments), the property PrimaryDirectory
-// (id 1, through org.freedesktop.DBus.Properties) and the introspection data alike. The
+// One table (Members() in the .cpp) gives each member its dispatch id, name, D-Bus types,
+// argument names and the handler that runs it; it drives the named calls, Invoke(id,
+// arguments) and the introspection data alike. The property PrimaryDirectory (id 1) is
+// served through org.freedesktop.DBus.Properties and Invoke by a handler of its own. The
 // object is served as a virtual object so that every message, property writes included,
 // gets its checks and its own error reply.
 //
@@ -33,6 +34,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -129,9 +131,40 @@ private:
     // Work that runs a modal window, replied to once it returns.
     using ModalWork = std::function<QVariant()>;
 
+    // A member's arguments and where it hands back modal work (defined in the .cpp).
+    struct Call;
+    using Handler = Outcome (CDocumentAutomation::*)(const Call &call);
+    // One row of the member table (defined in the .cpp).
+    struct Member;
+    static const std::vector<Member> &Members();
+    static const Member *FindMember(const QString &name);
+    static const Member *FindMember(int id);
+
     // Runs the member with that id on the arguments (plain values, checked here); modal
     // work is handed back in modal instead of being run.
     Outcome Dispatch(int id, const QVariantList &arguments, ModalWork &modal);
+    static Outcome Unfitting(int id);
+    static Outcome BadPath(const char *what);
+
+    // The handlers, one a member; each checks its arguments' types and values.
+    Outcome PrimaryDirectory(const Call &call);
+    Outcome Open(const Call &call);
+    Outcome EditLibraries(const Call &call);
+    Outcome Save(const Call &call);
+    Outcome RemoveAllLibraries(const Call &call);
+    Outcome GetNumLibraries(const Call &call);
+    Outcome GetLibraryType(const Call &call);
+    Outcome GetLibraryPath(const Call &call);
+    Outcome GetLibraryAlias(const Call &call);
+    Outcome SaveAs(const Call &call);
+    Outcome SetActive(const Call &call);
+    Outcome AddLib(const Call &call);
+    Outcome DeleteLib(const Call &call);
+    Outcome IsLibDeleteable(const Call &call);
+    Outcome MoveLib(const Call &call);
+    Outcome RunWizard(const Call &call);
+    Outcome SetEnvVariable(const Call &call);
+    Outcome RunTutorial(const Call &call);
     // Dispatch with nobody asked; a failure becomes its error reply.
     Outcome Unattended(int id, const QVariantList &arguments, ModalWork &modal);
     static Outcome NotInThisBuild(const char *window);

@@ -1,20 +1,16 @@
 #pragma once
 // What the document's automation service needs of the program around it beyond the
 // document: the main window's commands and the windows a member opens. The application
-// implements it; tests supply their own.
+// automation server implements it; tests supply their own.
 
 class IAutomationRoutes {
 public:
     virtual ~IAutomationRoutes() = default;
 
-    // The main window's command ids that automation posts.
-    static constexpr int kLibrariesCommand = 32771;
-    static constexpr int kWizardCommand = 32777;
-
     // The windows automation members open.
     enum class Window { Libraries, Wizard, Tutorial };
 
-    // Posts the command to the main window (it runs once the event loop does) and brings
+    // Posts the command (framework/core/commandids.h) to the main window (it runs once the event loop does) and brings
     // the window to the foreground. Called only while the main window exists.
     virtual void PostCommand(int commandId) = 0;
     // Links to a running editor when it can, then asks it for open windows.

@@ -10,7 +10,8 @@
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
-#include "view/commandids.h"
+#include "framework/core/commandids.h"
+#include "view/ccommandtable.h"
 #include "view/cprimarydirbar.h"
 
 namespace {
@@ -24,9 +25,9 @@ std::string WithPath(const char *format, const std::string &path)
 
 } // namespace
 
-CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser, Hooks hooks,
-                           QWidget *parent)
-    : QWidget(parent), m_pDocument(document), m_prompt(prompt), m_chooser(chooser), m_hooks(std::move(hooks))
+CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser,
+                           const CCommandTable *commands, QWidget *parent)
+    : QWidget(parent), m_pDocument(document), m_prompt(prompt), m_chooser(chooser), m_pCommands(commands)
 {
     setObjectName(QStringLiteral("projectView"));
     setAccessibleName(tr("Project"));
@@ -83,16 +84,16 @@ void CQuondelView::OnInitialUpdate()
 {
     WidenMainWindow();
 
-    const bool noActive = m_hooks.noActiveProject && m_hooks.noActiveProject();
-    if (noActive && m_pDocument && !m_pDocument->GetProjectList().empty()) {
+    // Asked only when a Yes can be acted on: a build without the migration keeps quiet.
+    const bool canMigrate = m_pCommands && m_pCommands->IsAvailable(kCmdMigrate);
+    if (canMigrate && m_pDocument && m_pDocument->Host().NoActiveProject()
+        && !m_pDocument->GetProjectList().empty()) {
         const std::string list = m_pDocument->GetProjectList();
         if (m_prompt.Message(WithPath(kMigrateQuestion, list), PromptIcon::Question, PromptButtons::YesNo)
-                == PromptAnswer::Yes
-            && m_hooks.migrateProjects)
-            m_hooks.migrateProjects(list);
+            == PromptAnswer::Yes)
+            emit MigrateRequested(list);
     }
-    if (m_hooks.clearNoActiveProject)
-        m_hooks.clearNoActiveProject();
+    emit NoActiveProjectHandled();
     // The framework's first update; a view that has already shown the document as it is
     // (the open that preceded this updated every view) need not redraw it again.
     if (m_pDocument && !m_bUpdated)
@@ -106,8 +107,7 @@ void CQuondelView::OnUpdate(CDocument &)
         m_pDocument->GetLibraries().Refresh(&m_tree);
         m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
     }
-    if (m_hooks.updated)
-        m_hooks.updated();
+    emit Updated();
 }
 
 void CQuondelView::CommitEdits(CDocument &)
@@ -141,8 +141,7 @@ void CQuondelView::OnActivateView()
     if (s_bActivating)
         return;
     s_bActivating = true;
-    if (m_hooks.connectEditor)
-        m_hooks.connectEditor();
+    emit Activated();
     IEditorLink *link = m_pDocument ? m_pDocument->Host().EditorLink() : nullptr;
     m_bEditable = link && link->IsEditorAlive() ? !link->EditorHasOpenWindows() : true;
     m_pBar->EnableControls(m_bEditable);

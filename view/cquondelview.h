@@ -2,39 +2,34 @@
 // The project view: the primary-directory bar at the top and the library tree below it.
 // It redraws the tree after every change of the document, decides which commands are
 // available while the schematic editor has windows open, and on its first update offers
-// to migrate the projects of earlier releases.
+// to migrate the projects of earlier releases (when this build can migrate them). It tells
+// the program around it what happens through its signals and asks the document's host the
+// rest (IQuondelHost).
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "framework/core/icommandstates.h"
 #include "framework/core/idocumentview.h"
 #include "libedit/clibtree.h"
 
+class CCommandTable;
 class CPrimaryDirBar;
 class CQuondelDoc;
 class IDirectoryChooser;
 class IUserPrompt;
 
-class CQuondelView : public QWidget, public IDocumentView {
+class CQuondelView : public QWidget, public IDocumentView, public ICommandStates {
     Q_OBJECT
 
 public:
-    // What the view needs of the program around it; every part may be left empty.
-    struct Hooks {
-        std::function<bool()> noActiveProject;      // started without an active project
-        std::function<void()> clearNoActiveProject;
-        std::function<void()> connectEditor;        // re-connect to a running editor
-        std::function<void(const std::string &)> migrateProjects; // from an old project list
-        std::function<void()> updated;              // after every OnUpdate (title, commands)
-    };
-
     // Creates the tree and the bar; with a document, shows its primary directory and
-    // inserts its libraries.
-    CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser, Hooks hooks = {},
-                 QWidget *parent = nullptr);
+    // inserts its libraries. commands (not owned; none: nothing available) tells whether
+    // this build can migrate old projects.
+    CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser,
+                 const CCommandTable *commands = nullptr, QWidget *parent = nullptr);
     ~CQuondelView() override;
 
     // The first update: widen the main window to the Browse button, the migration
@@ -47,7 +42,7 @@ public:
     // the bar by whether the editor has open windows.
     void OnActivateView();
     // true or false for the commands that depend on m_bEditable, nothing for the others.
-    std::optional<bool> CommandEnabled(int id) const;
+    std::optional<bool> CommandEnabled(int id) const override;
 
     bool IsEditable() const { return m_bEditable; }
     CLibTree &Tree() { return m_tree; }
@@ -55,6 +50,18 @@ public:
 
     static constexpr const char *kMigrateQuestion =
         "No Active Project found, Do you want to convert Pre-Tarnwick Office projects\ninto new project files from %s?";
+
+signals:
+    // The main window became active: the editor link is to be made now, if it can be (the
+    // view then reads the link's state from the document's host).
+    void Activated();
+    // The start-up question about old projects has been settled (asked or not): it does not
+    // come again.
+    void NoActiveProjectHandled();
+    // The user asked to migrate the old projects of this project list.
+    void MigrateRequested(const std::string &projectList);
+    // After every OnUpdate (the window's title and commands follow).
+    void Updated();
 
 private:
     void OnBrowse();
@@ -64,7 +71,7 @@ private:
     CQuondelDoc *m_pDocument; // not owned
     IUserPrompt &m_prompt;
     IDirectoryChooser &m_chooser;
-    Hooks m_hooks;
+    const CCommandTable *m_pCommands;
     CLibTree m_tree;
     CPrimaryDirBar *m_pBar;
     bool m_bEditable = true;

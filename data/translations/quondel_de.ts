@@ -139,7 +139,7 @@ aus %s in neue Projektdateien umgewandelt werden?</translation></message>
     <message><source>Unable to start the help viewer for %s: %s could not be started.</source><translation>Die Hilfeanzeige für %s kann nicht gestartet werden: %s konnte nicht gestartet werden.</translation></message>
 </context>
 <context>
-    <name>CQuondelApp</name>
+    <name>CEditorSession</name>
     <message><source>Waiting for Plotvane...</source><translation>Warten auf Plotvane...</translation></message>
     <message><source>Plotvane stopped answering: the project goes on without it.</source><translation>Plotvane antwortet nicht mehr: Das Projekt wird ohne Plotvane weitergeführt.</translation></message>
 </context>

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include "framework/core/programname.h"
+
 std::string ConfigHomeDirectory()
 {
     const char *xdg = std::getenv("XDG_CONFIG_HOME");
@@ -20,6 +22,6 @@ QString SettingsStorePath()
     const std::string home = ConfigHomeDirectory();
     if (home.empty())
         return {};
-    return QFile::decodeName(home.c_str())
-           + QStringLiteral("/Korvalent/Korvalent Project Manager.ini");
+    return QFile::decodeName(home.c_str()) + QLatin1Char('/') + QLatin1String(kCompanyName) + QLatin1Char('/')
+           + QLatin1String(kAppTitle) + QStringLiteral(".ini");
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "framework/core/iuserprompt.h"
+#include "framework/core/programname.h"
 
 class CQtUserPrompt : public IUserPrompt {
 public:
@@ -25,7 +26,7 @@ public:
     static QString ConvertFilter(const std::string &filter);
 
     // The title of every message box.
-    static const char *WindowTitle() { return "Korvalent Project Manager"; }
+    static const char *WindowTitle() { return kAppTitle; }
 
 private:
     std::optional<std::string> ChooseFile(const FileChooserRequest &request, bool save);

@@ -21,7 +21,7 @@
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
-#include "view/commandids.h"
+#include "framework/core/commandids.h"
 
 class TestAppAutomation : public QObject {
     Q_OBJECT

@@ -25,6 +25,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "app/cmainframe.h"
+#include "app/ceditorsession.h"
 #include "app/cquondelapp.h"
 #include "app/instancehandover.h"
 #include "automation/cdocumentautomation.h"
@@ -35,7 +36,7 @@
 #include "tests/app/apptesthome.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
 #include "tests/support/buschild.h"
-#include "view/commandids.h"
+#include "framework/core/commandids.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -375,7 +376,7 @@ private slots:
         QVERIFY(app->GetEditor() == nullptr);
         QVERIFY(!app->IsEditorAlive());
         // No box, but the status bar says so.
-        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QLatin1String(CQuondelApp::kEditorDropped));
+        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QLatin1String(CEditorSession::kEditorDropped));
         // The dropped link goes at the next turn of the event loop; nothing is left behind.
         QTest::qWait(0);
         Activate(*app);
@@ -396,7 +397,7 @@ private slots:
         // Until the event loop turns again: wait cursor and status text.
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QLatin1String(CQuondelApp::kWaitingForEditor));
+        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QLatin1String(CEditorSession::kWaitingForEditor));
         QTRY_VERIFY(QGuiApplication::overrideCursor() == nullptr);
         QVERIFY(app->MainFrame()->statusBar()->currentMessage().isEmpty());
         app->Document()->SetModifiedFlag(false);

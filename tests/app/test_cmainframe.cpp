@@ -22,7 +22,9 @@
 #include "app/cmainframe.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/settingsstore.h"
-#include "view/commandids.h"
+#include "framework/core/commandids.h"
+#include "framework/core/icommandstates.h"
+#include "view/ccommandtable.h"
 
 namespace {
 
@@ -153,7 +155,10 @@ private slots:
 
         // A key press reaches the command's handler.
         int libraries = 0;
-        frame.SetCommandHandler(kCmdLibraries, [&libraries] { ++libraries; });
+        CCommandTable commands;
+        commands.SetAvailable(kCmdLibraries, true);
+        frame.SetCommandTable(&commands);
+        QObject::connect(&frame, &CMainFrame::CommandRequested, [&libraries](int id) { libraries += id == kCmdLibraries; });
         frame.show();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QTest::keyClick(&frame, Qt::Key_Insert);
@@ -169,14 +174,24 @@ private slots:
         for (int id : {57665, 59392, 59393, 57666, 32776, 57669})
             QVERIFY2(frame.Action(id)->isEnabled(), std::to_string(id).c_str());
 
-        frame.SetCommandHandler(kCmdFileNew, [] {});
+        CCommandTable commands;
+        commands.SetAvailable(kCmdFileNew, true);
+        frame.SetCommandTable(&commands);
         QVERIFY(frame.Action(kCmdFileNew)->isEnabled());
-        frame.SetCommandEnabler([](int id) -> std::optional<bool> {
-            if (id == kCmdFileNew)
-                return false;
-            return std::nullopt;
-        });
+        struct NoNew : ICommandStates {
+            std::optional<bool> CommandEnabled(int id) const override
+            {
+                return id == kCmdFileNew ? std::optional<bool>(false) : std::nullopt;
+            }
+        } states;
+        frame.SetCommandStates(&states);
         QVERIFY(!frame.Action(kCmdFileNew)->isEnabled());
+        // A disabled command does not run, even when triggered from elsewhere.
+        int requested = 0;
+        QObject::connect(&frame, &CMainFrame::CommandRequested, [&requested](int) { ++requested; });
+        frame.Action(kCmdFileNew)->trigger();
+        QCOMPARE(requested, 0);
+        frame.SetCommandStates(nullptr);
         QVERIFY(frame.Action(kCmdAppExit)->isEnabled());
     }
 
@@ -295,7 +310,10 @@ private slots:
         CMainFrame frame;
         QVERIFY(frame.Create());
         std::vector<int> opened;
-        frame.SetRecentFileHandler([&opened](int index) { opened.push_back(index); });
+        CCommandTable commands;
+        commands.SetAvailable(kCmdFileMru1, true);
+        frame.SetCommandTable(&commands);
+        QObject::connect(&frame, &CMainFrame::RecentFileRequested, [&opened](int index) { opened.push_back(index); });
         frame.SetRecentFiles({"/home/me/a.kpj", "/home/me/R&D.kpj"});
         QCOMPARE(frame.Action(57616)->text(), QStringLiteral("&1 /home/me/a.kpj"));
         QCOMPARE(frame.Action(57617)->text(), QStringLiteral("&2 /home/me/R&&D.kpj"));
@@ -314,7 +332,7 @@ private slots:
         CMainFrame frame;
         QVERIFY(frame.Create());
         QStringList dropped;
-        frame.SetDropHandler([&dropped](const QString &path) { dropped << path; });
+        QObject::connect(&frame, &CMainFrame::FileDropped, [&dropped](const QString &path) { dropped << path; });
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile("/home/me/alu.kpj"), QUrl::fromLocalFile("/home/me/b.kpj")});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +27,7 @@
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
-#include "view/commandids.h"
+#include "framework/core/commandids.h"
 #include "view/cquondelview.h"
 
 class TestQuondelApp : public QObject {
@@ -136,6 +137,43 @@ private slots:
         QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("Untitled - Korvalent Project Manager"));
         // The view's first update has used and cleared the flag.
         QVERIFY(!app->NoActiveProject());
+    }
+
+    void theMigrationQuestionComesOnlyWhenTheMigrationCanRun()
+    {
+        // The suite has an old project list and no active project.
+        QVERIFY(QDir().mkpath(m_dir->filePath("suite/vf")));
+        QFile list(m_dir->filePath("suite/vf/project.lst"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.close();
+        qputenv("TDIR", m_dir->filePath("suite").toUtf8());
+        kvTdirReset();
+        const auto restore = qScopeGuard([] {
+            qunsetenv("TDIR");
+            kvTdirReset();
+        });
+        {
+            // No migration in this build: nothing is asked (the scripted prompt fails on a
+            // question), and the Migrate command is disabled.
+            auto app = MakeApp();
+            QVERIFY(app->InitInstance(CCommandLine()));
+            QVERIFY(!app->Document()->GetProjectList().empty());
+            QVERIFY(!app->NoActiveProject());
+            QVERIFY(!app->MainFrame()->Action(kCmdMigrate)->isEnabled());
+            QVERIFY(!app->MainFrame()->Action(kCmdImport)->isEnabled());
+        }
+        std::vector<std::string> migrated;
+        auto app = MakeApp();
+        app->SetMigrateRunner([&migrated](const std::string &projectList) { migrated.push_back(projectList); });
+        m_prompt.ExpectMessage("No Active Project found, Do you want to convert Pre-Tarnwick Office projects\n"
+                               "into new project files from " + m_dir->filePath("suite/vf/project.lst").toStdString() + "?",
+                               PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
+        QVERIFY(app->InitInstance(CCommandLine()));
+        QCOMPARE(migrated, std::vector<std::string>{m_dir->filePath("suite/vf/project.lst").toStdString()});
+        QVERIFY(app->MainFrame()->Action(kCmdMigrate)->isEnabled());
+        app->MainFrame()->Action(kCmdMigrate)->trigger();
+        QCOMPARE(migrated.size(), size_t(2)); // the command asks the runner for a list of its own
+        QCOMPARE(migrated.back(), std::string());
     }
 
     void newOffersToSaveAModifiedProjectFirst()

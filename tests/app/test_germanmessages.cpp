@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/ceditorsession.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/widgets/cqtuserprompt.h"
@@ -101,8 +102,8 @@ private slots:
             texts.emplace_back(format);
         for (const std::string &text : texts)
             QVERIFY2(TranslatedMessage(text) != QString::fromStdString(text), text.c_str());
-        for (const char *status : {CQuondelApp::kWaitingForEditor, CQuondelApp::kEditorDropped})
-            QVERIFY2(QCoreApplication::translate("CQuondelApp", status) != QLatin1String(status), status);
+        for (const char *status : {CEditorSession::kWaitingForEditor, CEditorSession::kEditorDropped})
+            QVERIFY2(QCoreApplication::translate("CEditorSession", status) != QLatin1String(status), status);
     }
 
     void theTreesRootRowIsInGerman()

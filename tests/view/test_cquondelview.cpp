@@ -18,7 +18,8 @@
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
 #include "tests/qtsupport/qtscriptedprompt.h"
-#include "view/commandids.h"
+#include "framework/core/commandids.h"
+#include "view/ccommandtable.h"
 #include "view/cprimarydirbar.h"
 #include "view/cquondelview.h"
 
@@ -206,9 +207,8 @@ private slots:
         editor.openWindows = true;
         m_host.editor = &editor;
         int connects = 0;
-        CQuondelView::Hooks hooks;
-        hooks.connectEditor = [&connects] { ++connects; };
-        CQuondelView view(m_document.get(), m_prompt, m_prompt, hooks);
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        QObject::connect(&view, &CQuondelView::Activated, [&connects] { ++connects; });
         view.OnActivateView();
         QCOMPARE(connects, 1);
         QVERIFY(!view.IsEditable());
@@ -279,36 +279,66 @@ private slots:
         }
     }
 
-    void firstUpdateWithoutAnActiveProjectOffersToMigrateTheOldProjectList()
+    // An old project list and no active project; answers the list found.
+    std::string StartWithoutAnActiveProject()
     {
-        QVERIFY(QDir().mkpath(m_dir.filePath("suite/vf")));
-        QFile list(m_dir.filePath("suite/vf/project.lst"));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.close();
+        [this] {
+            QVERIFY(QDir().mkpath(m_dir.filePath("suite/vf")));
+            QFile list(m_dir.filePath("suite/vf/project.lst"));
+            QVERIFY(list.open(QIODevice::WriteOnly));
+        }();
         qputenv("TDIR", m_dir.filePath("suite").toUtf8());
         kvTdirReset();
         m_host.noActiveProject = true;
-        QVERIFY(m_document->OnNewDocument());
-        const std::string found = m_document->GetProjectList();
+        if (!m_document->OnNewDocument())
+            return {};
+        return m_document->GetProjectList();
+    }
+
+    void firstUpdateWithoutAnActiveProjectOffersToMigrateTheOldProjectList()
+    {
+        const std::string found = StartWithoutAnActiveProject();
         QVERIFY(!found.empty());
 
+        CCommandTable commands;
+        commands.SetAvailable(kCmdMigrate, true);
         std::vector<std::string> migrated;
-        int cleared = 0;
-        CQuondelView::Hooks hooks;
-        hooks.noActiveProject = [this] { return m_host.noActiveProject; };
-        hooks.clearNoActiveProject = [this, &cleared] { ++cleared; m_host.noActiveProject = false; };
-        hooks.migrateProjects = [&migrated](const std::string &path) { migrated.push_back(path); };
-        CQuondelView view(m_document.get(), m_prompt, m_prompt, hooks);
-        std::string question = CQuondelView::kMigrateQuestion;
-        question.replace(question.find("%s"), 2, found);
-        m_prompt.ExpectMessage(question, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
+        int settled = 0;
+        CQuondelView view(m_document.get(), m_prompt, m_prompt, &commands);
+        QObject::connect(&view, &CQuondelView::MigrateRequested,
+                         [&migrated](const std::string &path) { migrated.push_back(path); });
+        QObject::connect(&view, &CQuondelView::NoActiveProjectHandled, [this, &settled] {
+            ++settled;
+            m_host.noActiveProject = false;
+        });
+        m_prompt.ExpectMessage("No Active Project found, Do you want to convert Pre-Tarnwick Office projects\n"
+                               "into new project files from " + found + "?",
+                               PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
         view.OnInitialUpdate();
         QCOMPARE(migrated, std::vector<std::string>{found});
-        QCOMPARE(cleared, 1);
+        QCOMPARE(settled, 1);
 
         // The question does not come again (File New later finds the flag cleared).
         view.OnInitialUpdate();
         QCOMPARE(migrated.size(), size_t(1));
+        qunsetenv("TDIR");
+        kvTdirReset();
+    }
+
+    void withoutTheMigrationInThisBuildTheQuestionIsNotAsked()
+    {
+        // A Yes could not be acted on: nothing is asked (the scripted prompt fails on any
+        // question), and the start-up's flag is settled all the same.
+        QVERIFY(!StartWithoutAnActiveProject().empty());
+        CCommandTable commands; // the migration is not available
+        int settled = 0;
+        int migrations = 0;
+        CQuondelView view(m_document.get(), m_prompt, m_prompt, &commands);
+        QObject::connect(&view, &CQuondelView::NoActiveProjectHandled, [&settled] { ++settled; });
+        QObject::connect(&view, &CQuondelView::MigrateRequested, [&migrations](const std::string &) { ++migrations; });
+        view.OnInitialUpdate();
+        QCOMPARE(settled, 1);
+        QCOMPARE(migrations, 0);
         qunsetenv("TDIR");
         kvTdirReset();
     }

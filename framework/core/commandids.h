@@ -1,7 +1,7 @@
 #pragma once
 // Command ids of the program's menu, accelerators and toolbar, and the ids of the status
-// bar's panes. The numbers are those the program has always used; the view, the frame and
-// the application agree on them here.
+// bar's panes. The numbers are those the program has always used; the view, the frame, the
+// application and the automation service agree on them here.
 
 enum CommandId {
     // File
@@ -10,7 +10,6 @@ enum CommandId {
     kCmdFileSave = 57603,
     kCmdFileSaveAs = 57604,
     kCmdFilePrint = 57607,
-    kCmdFilePrintPreview = 57609,
     kCmdFileMru1 = 57616, // the recent files: 57616 .. 57631
     kCmdFileMruLast = 57631,
     kCmdAppExit = 57665,
@@ -46,6 +45,3 @@ enum StatusPaneId {
     kIndicatorNum = 59138,
     kIndicatorScrl = 59139,
 };
-
-// The idle prompt of the status bar.
-constexpr int kIdleMessage = 57345;

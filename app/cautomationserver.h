@@ -1,0 +1,76 @@
+#pragma once
+// The program on the bus: it serves the project document (Korvalent.Document, through
+// CDocumentAutomation) and the main window (Korvalent.MainWindow), owns the bus name that
+// makes this the one running instance, and routes what the members ask of the program: the
+// windows this build has (the command table), the editor's open windows (the editor
+// session), posted commands and the modal windows (the application, IAutomationHost).
+// An instance started for automation ends when its last client has left the bus, unless a
+// hand-over has given its window to the user.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "automation/iautomationroutes.h"
+
+class CCommandTable;
+class CDocumentAutomation;
+class CEditorSession;
+class CMainWindowService;
+class CPromptRouter;
+class CQuondelDoc;
+class IAutomationHost;
+
+class CAutomationServer : public QObject, public IAutomationRoutes {
+    Q_OBJECT
+
+public:
+    CAutomationServer(CQuondelDoc &document, CPromptRouter &prompts, CEditorSession &editor,
+                      const CCommandTable &commands, IAutomationHost &host, bool startedNormally,
+                      QObject *parent = nullptr);
+    ~CAutomationServer() override;
+
+    // Serves the objects on the session bus, then takes the name Korvalent.Document (without
+    // queueing), so that whoever finds the name finds the objects. False when another
+    // instance has the name or the objects cannot be served; nothing stays served then.
+    bool Serve();
+    void StopServing();
+
+    // The document's service while served, else none.
+    CDocumentAutomation *Automation() const { return m_pAutomation.get(); }
+    // Tells the bus about changes the window made (the primary directory).
+    void AnnounceChanges();
+
+    // IAutomationRoutes
+    void PostCommand(int commandId) override;
+    bool EditorHasOpenWindows() override;
+    bool HasWindow(Window window) const override;
+    void RunLibrariesDialog() override;
+    bool RunWizardDialog() override;
+    void RunTutorialWizard(const char *name) override;
+
+signals:
+    // A member has run; message is the first thing it said (empty: nothing).
+    void MemberDone(const QString &message);
+    // The main window is to come forward, with the desktop's activation token if any.
+    void ActivationRequested(const QString &token);
+    // A posted command, delivered once the event loop runs.
+    void CommandPosted(int commandId);
+
+private:
+    void OnLastClientGone();
+
+    CQuondelDoc &m_doc;
+    CPromptRouter &m_prompts;
+    CEditorSession &m_editor;
+    const CCommandTable &m_commands;
+    IAutomationHost &m_host;
+    std::unique_ptr<CDocumentAutomation> m_pAutomation;
+    std::unique_ptr<CMainWindowService> m_pWindowService;
+    bool m_bStartedNormally;
+    bool m_bOwnsName = false;
+    // A hand-over brought the window to the user: the instance no longer ends with its
+    // last automation client.
+    bool m_bUserControl = false;
+};

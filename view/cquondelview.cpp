@@ -3,12 +3,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
+#include "project/librarychange.h"
 #include "view/commandids.h"
 #include "view/cprimarydirbar.h"
 
@@ -16,9 +19,10 @@ namespace {
 
 std::string WithPath(const char *format, const std::string &path)
 {
-    std::string text = format;
-    text.replace(text.find("%s"), 2, path);
-    return text;
+    // Put together rather than replaced in place, which GCC 12 warns about wrongly.
+    const std::string_view text = format;
+    const size_t at = text.find("%s");
+    return std::string(text.substr(0, at)).append(path).append(text.substr(at + 2));
 }
 
 } // namespace
@@ -98,6 +102,20 @@ void CQuondelView::OnUpdate(CDocument &)
     if (m_pDocument) {
         m_pDocument->GetLibraries().Refresh(&m_tree);
         m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
+    }
+    if (m_hooks.updated)
+        m_hooks.updated();
+}
+
+void CQuondelView::OnHintedUpdate(CDocument &document, const CUpdateHint &hint)
+{
+    const auto *change = dynamic_cast<const CLibraryChange *>(&hint);
+    // A tree out of step with the list is drawn as a whole. The bar is left alone: a library
+    // operation does not change the primary directory (and a directory being typed there is
+    // kept).
+    if (!change || !m_pDocument || !m_pDocument->GetLibraries().ShowChange(&m_tree, *change)) {
+        OnUpdate(document);
+        return;
     }
     if (m_hooks.updated)
         m_hooks.updated();

@@ -11,6 +11,11 @@
 // - Baselines in the same run and to the same program: org.freedesktop.DBus.Peer.Ping (the
 //   bus's smallest round trip) and GetNumLibraries (a member that changes nothing).
 //
+// Besides the wall-clock time of a call, each benchmark reports program_cpu_us: the CPU
+// time the program itself spent per iteration (all its threads, from /proc), which a busy
+// machine disturbs far less. For AddLib it includes the DeleteLib that follows, and the
+// drawing that both cause.
+//
 // QUONDEL_BENCH_PROGRAM names another build of the program to measure instead (an earlier
 // one, for a before-and-after in one run).
 //
@@ -104,6 +109,39 @@ bool Succeeded(const QDBusMessage &reply, benchmark::State &state)
     return true;
 }
 
+// The CPU time of every thread of a process so far, in nanoseconds (0 when unknown).
+double CpuNanoseconds(qint64 pid)
+{
+    double total = 0;
+    std::error_code ec;
+    for (const auto &task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu)
+            total += onCpu;
+    }
+    return total;
+}
+
+// Measures the program's CPU time over a benchmark loop.
+class ProgramCpu {
+public:
+    explicit ProgramCpu(benchmark::State &state)
+        : m_state(state), m_pid(g_program.child->Process().processId()), m_start(CpuNanoseconds(m_pid))
+    {
+    }
+    ~ProgramCpu()
+    {
+        m_state.counters["program_cpu_us"] =
+            benchmark::Counter((CpuNanoseconds(m_pid) - m_start) / 1000.0, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State &m_state;
+    qint64 m_pid;
+    double m_start;
+};
+
 int Count()
 {
     const QDBusMessage reply = QDBusConnection::sessionBus().call(Member("GetNumLibraries"));
@@ -139,6 +177,7 @@ void BM_Window_BaselinePeerPing(benchmark::State &state)
     const QDBusMessage ping = QDBusMessage::createMethodCall(g_program.uniqueName, CDocumentAutomation::kObjectPath,
                                                              "org.freedesktop.DBus.Peer", "Ping");
     QDBusConnection bus = QDBusConnection::sessionBus();
+    ProgramCpu cpu(state);
     for (auto _ : state)
         if (!Succeeded(bus.call(ping), state))
             return;
@@ -150,6 +189,7 @@ void BM_Window_BaselineGetNumLibraries(benchmark::State &state)
         return;
     const QDBusMessage call = Member("GetNumLibraries");
     QDBusConnection bus = QDBusConnection::sessionBus();
+    ProgramCpu cpu(state);
     for (auto _ : state)
         if (!Succeeded(bus.call(call), state))
             return;
@@ -164,6 +204,7 @@ void BM_Window_AddLib(benchmark::State &state)
         "AddLib", {QString::fromStdString(LibraryDir(0)), QStringLiteral("added"), QVariant::fromValue(short(0)), -1});
     const QDBusMessage remove = Member("DeleteLib", {n});
     QDBusConnection bus = QDBusConnection::sessionBus();
+    ProgramCpu cpu(state);
     for (auto _ : state) {
         const QDBusMessage reply = bus.call(add);
         state.PauseTiming();
@@ -186,6 +227,7 @@ void BM_Window_MoveLib(benchmark::State &state)
         return;
     const QDBusMessage move = Member("MoveLib", {0, n - 1});
     QDBusConnection bus = QDBusConnection::sessionBus();
+    ProgramCpu cpu(state);
     for (auto _ : state) {
         const QDBusMessage reply = bus.call(move);
         if (!Succeeded(reply, state) || !reply.arguments().value(0).toBool()) {

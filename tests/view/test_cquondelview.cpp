@@ -146,6 +146,7 @@ private slots:
         const std::vector<NodeItem> first = rows();
         // A directory typed but not yet committed stays as it is.
         view.Bar()->Field()->setText(QStringLiteral("typing"));
+        tree.setCurrentItem(tree.RowOf(first[1]));
         updates = 0;
 
         QVERIFY(m_document->AddLib(Path("new").c_str(), "n", LibReadonly, 1));
@@ -153,6 +154,7 @@ private slots:
         QCOMPARE(rows()[0], first[0]);
         QCOMPARE(rows()[2], first[1]);
         QCOMPARE(rows()[3], first[2]);
+        QCOMPARE(tree.GetCurrentItem(), first[1]); // the current row stays current
         QVERIFY(m_document->MoveLib(0, 3));
         QCOMPARE(texts(), (std::vector<std::string>{Path("new") + " (n)", Path("b"), Path("c"), Path("a")}));
         QCOMPARE(rows()[1], first[1]);

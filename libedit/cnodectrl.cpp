@@ -124,6 +124,12 @@ void CNodeCtrl::InsertItemsAt(int position, int count, NodeItemList *list)
         m_pComponent->InsertItemsAt(position, count, list);
 }
 
+void CNodeCtrl::InsertChildItemsAt(NodeItem parent, int position, int count, NodeItemList *list)
+{
+    if (m_pComponent)
+        m_pComponent->InsertChildItemsAt(parent, position, count, list);
+}
+
 NodeItem CNodeCtrl::GetListItem(NodeItemList *list, int entry)
 {
     return m_pComponent ? m_pComponent->GetListItem(list, entry) : 0;
@@ -234,6 +240,16 @@ NodeItem CNodeCtrl::GetFirstChild(NodeItem item)
 NodeItem CNodeCtrl::GetNextSibling(NodeItem item)
 {
     return m_pComponent ? m_pComponent->GetNextSibling(item) : 0;
+}
+
+int CNodeCtrl::GetChildCount(NodeItem item)
+{
+    return m_pComponent ? m_pComponent->GetChildCount(item) : 0;
+}
+
+NodeItem CNodeCtrl::GetChildAt(NodeItem item, int index)
+{
+    return m_pComponent ? m_pComponent->GetChildAt(item, index) : 0;
 }
 
 void CNodeCtrl::DeleteItem(NodeItem item)

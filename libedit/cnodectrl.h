@@ -40,6 +40,7 @@ public:
     void InsertItems(NodeItem parent, int count, NodeItemList *list) override;
     void InsertTopItems(int count, NodeItemList *list) override;
     void InsertItemsAt(int position, int count, NodeItemList *list) override;
+    void InsertChildItemsAt(NodeItem parent, int position, int count, NodeItemList *list) override;
     NodeItem GetListItem(NodeItemList *list, int entry) override;
     void FreeItemList(NodeItemList *list) override;
     NodePicture AddPicture(int tag, int bitmap) override;
@@ -61,6 +62,8 @@ public:
     NodeItem GetFirstItem() override;
     NodeItem GetFirstChild(NodeItem item) override;
     NodeItem GetNextSibling(NodeItem item) override;
+    int GetChildCount(NodeItem item) override;
+    NodeItem GetChildAt(NodeItem item, int index) override;
     void DeleteItem(NodeItem item) override;
     void DeleteItemAt(int index) override;
     void DeleteChildren(NodeItem item) override;

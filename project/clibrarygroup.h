@@ -9,6 +9,7 @@
 #include "project/cplotvanelibrary.h"
 #include "project/ctreenode.h"
 
+class CLibraryChange;
 class CQuondelDoc;
 
 class CLibraryGroup : public CGroup {
@@ -62,6 +63,10 @@ public:
     void ShowChildren(INodeControl *control);
     // Deletes the root's children and shows the entries again.
     void Refresh(INodeControl *control) override;
+    // One entry came or went: its row alone is inserted or deleted (only a new entry is
+    // tested on disk). False, with nothing changed, when the rows shown are not the list
+    // as it was before the change; the caller then refreshes the whole tree.
+    bool ShowChange(INodeControl *control, const CLibraryChange &change);
     // The control is going away: its pictures and rows are forgotten.
     void ReleaseDisplay(INodeControl *control) override;
     NodeItem GetRootItem() const { return m_hRoot; }
@@ -70,6 +75,11 @@ public:
     NodePicture GetImage(int index) const;
 
 private:
+    bool ShowInserted(INodeControl *control, int index);
+    bool ShowRemoved(INodeControl *control, int index);
+    // The row under the root at index shows the entry at entryIndex (both may be absent).
+    bool RowShows(INodeControl *control, int index, int entryIndex) const;
+
     // Display state, never saved.
     static constexpr int kImageCount = 8;
     NodePicture m_pImages[kImageCount] = {};

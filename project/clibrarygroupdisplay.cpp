@@ -4,6 +4,8 @@
 
 #include "project/clibrarygroup.h"
 
+#include "project/librarychange.h"
+
 namespace {
 
 // Bitmap resource numbers of the boxes and the entry pictures.
@@ -69,6 +71,60 @@ void CLibraryGroup::Refresh(INodeControl *control)
         m_bShown = false;
     }
     ShowChildren(control);
+}
+
+bool CLibraryGroup::ShowChange(INodeControl *control, const CLibraryChange &change)
+{
+    if (!control || m_hRoot == 0)
+        return false;
+    switch (change.GetKind()) {
+    case CLibraryChange::Inserted:
+        return ShowInserted(control, change.GetIndex());
+    case CLibraryChange::Removed:
+        return ShowRemoved(control, change.GetIndex());
+    }
+    return false;
+}
+
+bool CLibraryGroup::RowShows(INodeControl *control, int index, int entryIndex) const
+{
+    CPlotvaneLibrary *entry = GetAt(entryIndex);
+    const NodeItem row = index >= 0 ? control->GetChildAt(m_hRoot, index) : 0;
+    if (!entry || !row)
+        return !entry && !row;
+    return control->GetItemData(row) == static_cast<CTreeNode *>(entry);
+}
+
+bool CLibraryGroup::ShowInserted(INodeControl *control, int index)
+{
+    CPlotvaneLibrary *entry = GetAt(index);
+    // The rows must be the list without the new entry: as many, and the neighbours of the
+    // gap where they are. (Cheap checks; a tree out of step is redrawn as a whole.)
+    if (!entry || control->GetChildCount(m_hRoot) != GetCount() - 1 || !RowShows(control, index - 1, index - 1) ||
+        !RowShows(control, index, index + 1))
+        return false;
+    NodeItemList *list = control->CreateItemList(1);
+    control->SetListItemText(list, 0, entry->GetLabel());
+    entry->UpdateImage();
+    control->SetListItemPicture(list, 0, GetImage(entry->GetImage()));
+    control->SetListItemData(list, 0, static_cast<CTreeNode *>(entry));
+    control->InsertChildItemsAt(m_hRoot, index, 1, list);
+    control->FreeItemList(list);
+    m_bShown = true;
+    return true;
+}
+
+bool CLibraryGroup::ShowRemoved(INodeControl *control, int index)
+{
+    // The row of the removed entry is still there, between the rows of its old neighbours;
+    // its data names an entry that no longer exists and is not looked at.
+    const NodeItem row = index >= 0 ? control->GetChildAt(m_hRoot, index) : 0;
+    if (!row || control->GetChildCount(m_hRoot) != GetCount() + 1 || !RowShows(control, index - 1, index - 1) ||
+        !RowShows(control, index + 1, index))
+        return false;
+    control->DeleteItem(row);
+    m_bShown = !m_arLibraries.empty();
+    return true;
 }
 
 void CLibraryGroup::ReleaseDisplay(INodeControl *control)

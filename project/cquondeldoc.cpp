@@ -15,6 +15,7 @@
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
 #include "project/kpjfile.h"
+#include "project/librarychange.h"
 #include "suite/ctarnwickoffice.h"
 
 namespace {
@@ -311,7 +312,7 @@ bool CQuondelDoc::AddLib(const char *path, const char *alias, int type, int posi
     else
         m_libraries.InsertAt(type, strPath.c_str(), strAlias.c_str(), position);
     SetModifiedFlag(true);
-    UpdateAllViews();
+    UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, position == -1 ? m_libraries.GetCount() - 1 : position));
     return true;
 }
 
@@ -329,7 +330,7 @@ bool CQuondelDoc::DeleteLib(int index)
     }
     m_libraries.Remove(entry);
     SetModifiedFlag(true);
-    UpdateAllViews();
+    UpdateAllViews(CLibraryChange(CLibraryChange::Removed, index));
     return true;
 }
 
@@ -354,7 +355,7 @@ bool CQuondelDoc::MoveLib(int from, int to)
     if (!AddLib(path.c_str(), alias.c_str(), type, from)) {
         m_libraries.InsertAt(type, path.c_str(), alias.c_str(), from);
         SetModifiedFlag(true);
-        UpdateAllViews();
+        UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, from));
     }
     return false;
 }

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
@@ -12,15 +14,17 @@
 #include "project/iquondelhost.h"
 #include "framework/core/commandids.h"
 #include "view/ccommandtable.h"
+#include "project/librarychange.h"
 #include "view/cprimarydirbar.h"
 
 namespace {
 
 std::string WithPath(const char *format, const std::string &path)
 {
-    std::string text = format;
-    text.replace(text.find("%s"), 2, path);
-    return text;
+    // Put together rather than replaced in place, which GCC 12 warns about wrongly.
+    const std::string_view text = format;
+    const size_t at = text.find("%s");
+    return std::string(text.substr(0, at)).append(path).append(text.substr(at + 2));
 }
 
 } // namespace
@@ -106,6 +110,19 @@ void CQuondelView::OnUpdate(CDocument &)
     if (m_pDocument) {
         m_pDocument->GetLibraries().Refresh(&m_tree);
         m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
+    }
+    emit Updated();
+}
+
+void CQuondelView::OnHintedUpdate(CDocument &document, const CUpdateHint &hint)
+{
+    const auto *change = dynamic_cast<const CLibraryChange *>(&hint);
+    // A tree out of step with the list is drawn as a whole. The bar is left alone: a library
+    // operation does not change the primary directory (and a directory being typed there is
+    // kept).
+    if (!change || !m_pDocument || !m_pDocument->GetLibraries().ShowChange(&m_tree, *change)) {
+        OnUpdate(document);
+        return;
     }
     emit Updated();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The project view: the primary-directory bar at the top and the library tree below it.
-// It redraws the tree after every change of the document, decides which commands are
-// available while the schematic editor has windows open, and on its first update offers
-// to migrate the projects of earlier releases (when this build can migrate them). It tells
-// the program around it what happens through its signals and asks the document's host the
-// rest (IQuondelHost).
+// It redraws the tree after every change of the document (after a library operation only
+// the row concerned), decides which commands are available while the schematic editor has
+// windows open, and on its first update offers to migrate the projects of earlier releases
+// (when this build can migrate them). It tells the program around it what happens through
+// its signals and asks the document's host the rest (IQuondelHost).
 
 #include <QWidget>
 
@@ -36,6 +36,8 @@ public:
     // question, then OnUpdate.
     void OnInitialUpdate();
     void OnUpdate(CDocument &document) override;
+    // A library came or went: only its row changes (anything else: OnUpdate).
+    void OnHintedUpdate(CDocument &document, const CUpdateHint &hint) override;
     // Commits the field, as leaving it does.
     void CommitEdits(CDocument &document) override;
     // The main window became active: re-connect to the editor and enable or disable

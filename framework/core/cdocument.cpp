@@ -159,6 +159,13 @@ void CDocument::UpdateAllViews()
         view->OnUpdate(*this);
 }
 
+void CDocument::UpdateAllViews(const CUpdateHint &hint)
+{
+    const auto views = m_views;
+    for (IDocumentView *view : views)
+        view->OnHintedUpdate(*this, hint);
+}
+
 void CDocument::CommitViewEdits()
 {
     const auto views = m_views;

@@ -10,6 +10,7 @@
 #include "framework/core/filestamp.h"
 
 class CRecentFileList;
+class CUpdateHint;
 class IDocumentView;
 class IUserPrompt;
 
@@ -34,7 +35,10 @@ public:
     void AddView(IDocumentView *view);
     void RemoveView(IDocumentView *view);
     bool HasViews() const { return !m_views.empty(); }
+    // Tells every view that anything may have changed (each redraws as a whole).
     void UpdateAllViews();
+    // Tells every view what changed, so that a view that knows the hint redraws only that.
+    void UpdateAllViews(const CUpdateHint &hint);
     void CommitViewEdits();
 
     // The framework's steps. New clears the path name and the modified flag and leaves the

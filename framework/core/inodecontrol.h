@@ -50,6 +50,8 @@ public:
     virtual void InsertTopItems(int count, NodeItemList *list) = 0;
     // The first new row takes that top-level position; position == GetItemCount() appends.
     virtual void InsertItemsAt(int position, int count, NodeItemList *list) = 0;
+    // The same among the children of parent: position == GetChildCount(parent) appends.
+    virtual void InsertChildItemsAt(NodeItem parent, int position, int count, NodeItemList *list) = 0;
     virtual NodeItem GetListItem(NodeItemList *list, int entry) = 0;
     virtual void FreeItemList(NodeItemList *list) = 0;
 
@@ -75,6 +77,10 @@ public:
     virtual NodeItem GetFirstItem() = 0;
     virtual NodeItem GetFirstChild(NodeItem item) = 0;
     virtual NodeItem GetNextSibling(NodeItem item) = 0;
+    // The number of children of an item (0 for none), and the child at an index (0 when
+    // there is none), without walking the siblings.
+    virtual int GetChildCount(NodeItem item) = 0;
+    virtual NodeItem GetChildAt(NodeItem item, int index) = 0;
     virtual void DeleteItem(NodeItem item) = 0;
     virtual void DeleteItemAt(int index) = 0;
     virtual void DeleteChildren(NodeItem item) = 0;

@@ -140,6 +140,10 @@ QTreeWidgetItem *CTreeComponent::MakeRow(const NodeItemList::Entry &entry)
     row->setText(0, QString::fromUtf8(entry.text));
     row->setData(0, kItemRole, item);
     row->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry.data)));
+    // A row without children says so, until it gets some: laying out a long list (which
+    // the view does again after every row that comes or goes) then asks nothing more of
+    // each row.
+    row->setFlags(row->flags() | Qt::ItemNeverHasChildren);
     ApplyPicture(row, entry.picture);
     m_rows.emplace(item, row);
     return row;
@@ -156,6 +160,9 @@ void CTreeComponent::InsertRows(QTreeWidgetItem *parent, int position, int count
         list->entries[i].item = ItemOf(rows.back());
     }
     if (parent) {
+        // Changing a row's flags redraws it and its neighbours: only when they change.
+        if (count > 0 && parent->flags().testFlag(Qt::ItemNeverHasChildren))
+            parent->setFlags(parent->flags() & ~Qt::ItemNeverHasChildren);
         parent->insertChildren(std::clamp(position, 0, parent->childCount()), rows);
         parent->setExpanded(true);
     } else {
@@ -175,6 +182,14 @@ void CTreeComponent::InsertItems(NodeItem parent, int count, NodeItemList *list)
 void CTreeComponent::InsertItemsAt(int position, int count, NodeItemList *list)
 {
     InsertRows(nullptr, position, count, list);
+}
+
+void CTreeComponent::InsertChildItemsAt(NodeItem parent, int position, int count, NodeItemList *list)
+{
+    if (parent == 0)
+        InsertRows(nullptr, position, count, list);
+    else if (QTreeWidgetItem *row = RowOf(parent))
+        InsertRows(row, position, count, list);
 }
 
 // Pictures -----------------------------------------------------------------------------
@@ -358,6 +373,18 @@ NodeItem CTreeComponent::GetNextSibling(NodeItem item) const
     if (QTreeWidgetItem *parent = row->parent())
         return ItemOf(parent->child(parent->indexOfChild(row) + 1));
     return ItemOf(topLevelItem(indexOfTopLevelItem(row) + 1));
+}
+
+int CTreeComponent::GetChildCount(NodeItem item) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row ? row->childCount() : 0;
+}
+
+NodeItem CTreeComponent::GetChildAt(NodeItem item, int index) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row ? ItemOf(row->child(index)) : 0; // child() answers none outside the children
 }
 
 void CTreeComponent::ForgetRow(QTreeWidgetItem *row)

@@ -43,6 +43,7 @@ public:
     void SetListItemData(NodeItemList *list, int entry, void *data);
     void InsertItems(NodeItem parent, int count, NodeItemList *list);
     void InsertItemsAt(int position, int count, NodeItemList *list);
+    void InsertChildItemsAt(NodeItem parent, int position, int count, NodeItemList *list);
     NodeItem GetListItem(NodeItemList *list, int entry) const;
     void FreeItemList(NodeItemList *list);
 
@@ -72,6 +73,8 @@ public:
     NodeItem GetFirstItem() const { return GetItemAt(0); }
     NodeItem GetFirstChild(NodeItem item) const;
     NodeItem GetNextSibling(NodeItem item) const;
+    int GetChildCount(NodeItem item) const;
+    NodeItem GetChildAt(NodeItem item, int index) const;
     void DeleteItem(NodeItem item);
     void DeleteItemAt(int index);
     void DeleteChildren(NodeItem item);

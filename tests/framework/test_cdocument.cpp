@@ -168,6 +168,28 @@ TEST_F(DocumentTest, RelativePathNameIsMadeAbsolute)
     EXPECT_EQ(doc.GetTitle(), "b.kpj");
 }
 
+TEST_F(DocumentTest, AHintReachesTheViewsThatKnowItAndRedrawsTheOthersWhole)
+{
+    struct CHintedView : CCountingView {
+        const CUpdateHint *hint = nullptr;
+        void OnHintedUpdate(CDocument &, const CUpdateHint &h) override { hint = &h; }
+    };
+    CTextDoc doc(prompt);
+    CHintedView knowing;
+    CCountingView plain;
+    doc.AddView(&knowing);
+    doc.AddView(&plain);
+    const CUpdateHint hint;
+    doc.UpdateAllViews(hint);
+    EXPECT_EQ(knowing.hint, &hint);
+    EXPECT_EQ(knowing.updates, 0);
+    EXPECT_EQ(plain.updates, 1); // the default: the whole view
+    doc.UpdateAllViews();
+    EXPECT_EQ(knowing.updates, 1);
+    doc.RemoveView(&knowing);
+    doc.RemoveView(&plain);
+}
+
 TEST_F(DocumentTest, ViewsAreToldOnceEachAndCanLeave)
 {
     CTextDoc doc(prompt);

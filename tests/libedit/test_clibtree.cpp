@@ -1,12 +1,15 @@
 // The project tree: the library list's rows (label and picture by type and by what is on
-// disk), notifications and keys handed to the node of the current row, and the Delete key
-// deleting a library through the document.
+// disk), kept in step row by row after library operations, notifications and keys handed
+// to the node of the current row, and the Delete key deleting a library through the
+// document.
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "project/iquondelhost.h"
+#include "project/librarychange.h"
 
 namespace {
 
@@ -42,14 +46,23 @@ public:
     CQuondelDoc *document = nullptr;
 };
 
-// Redraws the tree after every change, as the project view does.
+// Keeps the tree in step with the document as the project view does: the row of a library
+// that came or went alone, or the whole tree. Counts the whole redraws.
 class CTreeView : public IDocumentView {
 public:
     explicit CTreeView(CLibTree &tree) : m_tree(tree) {}
     void OnUpdate(CDocument &document) override
     {
+        ++refreshes;
         static_cast<CQuondelDoc &>(document).GetLibraries().Refresh(&m_tree);
     }
+    void OnHintedUpdate(CDocument &document, const CUpdateHint &hint) override
+    {
+        const auto *change = dynamic_cast<const CLibraryChange *>(&hint);
+        if (!change || !static_cast<CQuondelDoc &>(document).GetLibraries().ShowChange(&m_tree, *change))
+            OnUpdate(document);
+    }
+    int refreshes = 0;
 
 private:
     CLibTree &m_tree;
@@ -182,6 +195,143 @@ private slots:
         QCOMPARE(component.GetItemText(row), Path("later"));
         QCOMPARE(component.PictureTag(component.GetItemPicture(row)), int(LibWriteable));
         QCOMPARE(component.GetNextSibling(row), NodeItem(0));
+        group.ReleaseDisplay(&tree);
+    }
+
+    void libraryOperationsChangeOnlyTheirRowsAndKeepTheTreeInStep()
+    {
+        CNoQuestions prompt;
+        CHost host;
+        CQuondelDoc document(prompt, host);
+        host.document = &document;
+        MakeDir(m_dir.path() + "/step/present/sym");
+        for (const char *name : {"step/a", "step/b", "step/c"})
+            QVERIFY(document.AddLib(Path(name).c_str(), "", LibWriteable, -1)); // all missing
+        CLibTree tree;
+        SetUp(tree, m_parent);
+        CTreeView view(tree);
+        document.AddView(&view);
+        CLibraryGroup &group = document.GetLibraries();
+        group.InitDisplay(&tree);
+        CTreeComponent &component = *tree.Component();
+        const NodeItem root = group.GetRootItem();
+
+        // The rows shown before each step: those of the libraries it did not touch stay (an
+        // entry's address may be reused by the next one, so rows are told by their handles).
+        std::set<NodeItem> before;
+        const auto remember = [&] {
+            before.clear();
+            for (int i = 0; i < component.GetChildCount(root); ++i)
+                before.insert(component.GetChildAt(root, i));
+        };
+        const auto verifyInStep = [&](const char *step, size_t rowsGone) {
+            QVERIFY2(component.GetChildCount(root) == group.GetCount(), step);
+            size_t kept = 0;
+            for (int i = 0; i < group.GetCount(); ++i) {
+                const CPlotvaneLibrary *entry = group.GetAt(i);
+                const NodeItem row = component.GetChildAt(root, i);
+                QVERIFY2(component.GetItemData(row) == static_cast<const CTreeNode *>(entry), step);
+                QVERIFY2(component.GetItemText(row) == entry->GetLabel(), step);
+                QVERIFY2(component.PictureTag(component.GetItemPicture(row)) == entry->GetImage(), step);
+                kept += before.count(row);
+            }
+            QVERIFY2(kept + rowsGone == before.size(), step);
+            QVERIFY2(view.refreshes == 0, step);
+            remember();
+        };
+        remember();
+
+        // What the disk says now reaches the new row only: "a" stays shown as missing.
+        MakeDir(m_dir.path() + "/step/a");
+        QVERIFY(document.AddLib(Path("step/present").c_str(), "p", LibReadonly, -1));
+        verifyInStep("append", 0);
+        QCOMPARE(component.PictureTag(component.GetItemPicture(component.GetChildAt(root, 3))), int(LibReadonly));
+        QCOMPARE(component.PictureTag(component.GetItemPicture(component.GetChildAt(root, 0))),
+                 LibWriteable + kMissingImageOffset);
+
+        QVERIFY(document.AddLib(Path("step/first").c_str(), "", LibMegafile, 0));
+        verifyInStep("insert at the front", 0);
+        QVERIFY(document.AddLib(Path("step/middle").c_str(), "m", LibPrimary, 2));
+        verifyInStep("insert in the middle", 0);
+        QVERIFY(document.DeleteLib(0));
+        verifyInStep("delete the first", 1);
+        QVERIFY(document.DeleteLib(group.GetCount() - 1));
+        verifyInStep("delete the last", 1);
+        QVERIFY(document.DeleteLib(1));
+        verifyInStep("delete in the middle", 1);
+        QVERIFY(document.MoveLib(0, group.GetCount() - 1));
+        verifyInStep("move the first to the end", 1);
+        QVERIFY(document.MoveLib(group.GetCount() - 1, 0));
+        verifyInStep("move the last to the front", 1);
+        QVERIFY(!document.DeleteLib(group.GetCount())); // nothing changes, nothing redrawn
+        verifyInStep("a refused delete", 0);
+        const size_t all = static_cast<size_t>(group.GetCount());
+        while (group.GetCount() > 0)
+            QVERIFY(document.DeleteLib(0));
+        verifyInStep("delete them all", all);
+        QVERIFY(!group.IsShown());
+        QVERIFY(document.AddLib(Path("step/again").c_str(), "", LibWriteable, 0));
+        verifyInStep("add to an empty list", 0);
+        QVERIFY(group.IsShown());
+
+        // The whole tree is drawn again where the whole list changes.
+        document.RemoveAllLibraries();
+        QCOMPARE(view.refreshes, 1);
+        QCOMPARE(component.GetChildCount(root), 0);
+
+        document.RemoveView(&view);
+        group.ReleaseDisplay(&tree);
+    }
+
+    void aTreeOutOfStepWithTheListIsDrawnAsAWhole()
+    {
+        CNoQuestions prompt;
+        CHost host;
+        CQuondelDoc document(prompt, host);
+        host.document = &document;
+        CLibraryGroup &group = document.GetLibraries();
+        group.Add(LibWriteable, Path("one").c_str(), "");
+        CLibTree tree;
+        SetUp(tree, m_parent);
+        CTreeView view(tree);
+        document.AddView(&view);
+        group.InitDisplay(&tree);
+        CTreeComponent &component = *tree.Component();
+        const NodeItem root = group.GetRootItem();
+
+        struct Case {
+            const char *name;
+            std::function<void()> behindTheViewsBack;
+            std::function<bool()> operation;
+        };
+        const Case cases[] = {
+            {"a library added unseen, then another",
+             [&] { group.Add(LibWriteable, Path("unseen").c_str(), ""); },
+             [&] { return document.AddLib(Path("two").c_str(), "", LibWriteable, -1); }},
+            {"a library removed unseen, then another deleted",
+             [&] { group.Remove(group.GetAt(0)); }, [&] { return document.DeleteLib(0); }},
+            {"two libraries swapped unseen, then one added between them",
+             [&] {
+                 group.Add(LibWriteable, Path("x").c_str(), "");
+                 group.Add(LibWriteable, Path("y").c_str(), "");
+                 document.UpdateAllViews();
+                 group.Remove(group.GetAt(0));
+                 group.InsertAt(LibWriteable, Path("x").c_str(), "", 1);
+             },
+             [&] { return document.AddLib(Path("z").c_str(), "", LibWriteable, 1); }},
+        };
+        for (const Case &c : cases) {
+            c.behindTheViewsBack();
+            view.refreshes = 0;
+            QVERIFY2(c.operation(), c.name);
+            QVERIFY2(view.refreshes == 1, c.name);
+            QVERIFY2(component.GetChildCount(root) == group.GetCount(), c.name);
+            for (int i = 0; i < group.GetCount(); ++i)
+                QVERIFY2(component.GetItemData(component.GetChildAt(root, i)) ==
+                             static_cast<CTreeNode *>(group.GetAt(i)),
+                         c.name);
+        }
+        document.RemoveView(&view);
         group.ReleaseDisplay(&tree);
     }
 

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "framework/core/documentfile.h"
 #include "framework/core/idocumentview.h"
 #include "framework/testing/cscriptedprompt.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/kpjfile.h"
+#include "project/librarychange.h"
 #include "projecttest.h"
 
 namespace {
@@ -34,6 +39,23 @@ public:
     }
     int m_nUpdates = 0;
     std::optional<std::string> m_pendingDirectory;
+};
+
+// Writes down what each update said: "all", or "inserted i" / "removed i".
+class RecordingView : public IDocumentView {
+public:
+    void OnUpdate(CDocument &) override { m_said.push_back("all"); }
+    void OnHintedUpdate(CDocument &document, const CUpdateHint &hint) override
+    {
+        const auto *change = dynamic_cast<const CLibraryChange *>(&hint);
+        if (!change) {
+            OnUpdate(document);
+            return;
+        }
+        m_said.push_back((change->GetKind() == CLibraryChange::Inserted ? "inserted " : "removed ") +
+                         std::to_string(change->GetIndex()));
+    }
+    std::vector<std::string> m_said;
 };
 
 class QuondelDoc : public ::testing::Test {
@@ -439,6 +461,35 @@ TEST_F(QuondelDoc, AddLibPositions)
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(view.m_nUpdates, 3);
     m_doc.RemoveView(&view);
+}
+
+TEST_F(QuondelDoc, LibraryOperationsTellTheViewsWhichEntryCameOrWent)
+{
+    using Said = std::vector<std::string>;
+    struct Case {
+        const char *name;
+        std::function<bool(CQuondelDoc &)> operation;
+        Said said;
+    };
+    const Case cases[] = {
+        {"append", [](CQuondelDoc &d) { return d.AddLib("/d", "", LibReadonly, -1); }, {"inserted 3"}},
+        {"insert", [](CQuondelDoc &d) { return d.AddLib("/d", "", LibReadonly, 1); }, {"inserted 1"}},
+        {"delete", [](CQuondelDoc &d) { return d.DeleteLib(2); }, {"removed 2"}},
+        {"move", [](CQuondelDoc &d) { return d.MoveLib(0, 2); }, {"removed 0", "inserted 2"}},
+        {"refused delete", [](CQuondelDoc &d) { return !d.DeleteLib(3); }, {}},
+        {"refused move", [](CQuondelDoc &d) { return !d.MoveLib(0, 3); }, {}},
+        {"remove all", [](CQuondelDoc &d) { return d.RemoveAllLibraries() == -3; }, {"all"}},
+    };
+    for (const Case &c : cases) {
+        CQuondelDoc doc(m_prompt, m_host);
+        for (const char *path : {"/a", "/b", "/c"})
+            doc.GetLibraries().Add(LibReadonly, path, "");
+        RecordingView view;
+        doc.AddView(&view);
+        EXPECT_TRUE(c.operation(doc)) << c.name;
+        EXPECT_EQ(view.m_said, c.said) << c.name;
+        doc.RemoveView(&view);
+    }
 }
 
 TEST_F(QuondelDoc, AddLibRefusesControlCharacters)

@@ -1,6 +1,7 @@
 // The project view: the primary-directory bar (commit on leaving the field, Browse), the
-// tree redrawn on every update, the first update (widening, the migration question) and
-// the commands that depend on whether the schematic editor has windows open.
+// tree redrawn on every update (row by row after library operations), the first update
+// (widening, the migration question) and the commands that depend on whether the
+// schematic editor has windows open.
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,57 @@ private slots:
         QCOMPARE(tree.GetItemText(second), Path("r"));
         m_document->SetPrimaryDirectory(Path("other").c_str());
         QCOMPARE(view.Bar()->Field()->text().toStdString(), Path("other"));
+    }
+
+    void libraryOperationsRedrawOnlyTheirRowAndLeaveTheBarAlone()
+    {
+        CLibraryGroup &group = m_document->GetLibraries();
+        for (const char *name : {"a", "b", "c"})
+            group.Add(LibWriteable, Path(name).c_str(), "");
+        int updates = 0;
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        connect(&view, &CQuondelView::Updated, this, [&updates] { ++updates; });
+        view.OnInitialUpdate();
+        CTreeComponent &tree = *view.Tree().Component();
+        const NodeItem root = tree.GetItemAt(0);
+        const auto rows = [&] {
+            std::vector<NodeItem> items;
+            for (int i = 0; i < tree.GetChildCount(root); ++i)
+                items.push_back(tree.GetChildAt(root, i));
+            return items;
+        };
+        const auto texts = [&] {
+            std::vector<std::string> labels;
+            for (const NodeItem row : rows())
+                labels.push_back(tree.GetItemText(row));
+            return labels;
+        };
+        const std::vector<NodeItem> first = rows();
+        // A directory typed but not yet committed stays as it is.
+        view.Bar()->Field()->setText(QStringLiteral("typing"));
+        tree.setCurrentItem(tree.RowOf(first[1]));
+        updates = 0;
+
+        QVERIFY(m_document->AddLib(Path("new").c_str(), "n", LibReadonly, 1));
+        QCOMPARE(texts(), (std::vector<std::string>{Path("a"), Path("new") + " (n)", Path("b"), Path("c")}));
+        QCOMPARE(rows()[0], first[0]);
+        QCOMPARE(rows()[2], first[1]);
+        QCOMPARE(rows()[3], first[2]);
+        QCOMPARE(tree.GetCurrentItem(), first[1]); // the current row stays current
+        QVERIFY(m_document->MoveLib(0, 3));
+        QCOMPARE(texts(), (std::vector<std::string>{Path("new") + " (n)", Path("b"), Path("c"), Path("a")}));
+        QCOMPARE(rows()[1], first[1]);
+        QVERIFY(m_document->DeleteLib(1));
+        QCOMPARE(texts(), (std::vector<std::string>{Path("new") + " (n)", Path("c"), Path("a")}));
+        QCOMPARE(rows()[1], first[2]);
+        QCOMPARE(view.Bar()->Field()->text(), QStringLiteral("typing"));
+        QCOMPARE(updates, 4); // the frame hears of every change (a move is a delete and an add)
+
+        // Clearing the list redraws the whole view, the bar too.
+        m_document->RemoveAllLibraries();
+        QCOMPARE(tree.GetChildCount(root), 0);
+        QCOMPARE(view.Bar()->Field()->text().toStdString(), Path("primary"));
+        QCOMPARE(updates, 5);
     }
 
     void everyControlHasAnObjectNameAnAccessibleNameAndAKey()

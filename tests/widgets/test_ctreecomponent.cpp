@@ -1,5 +1,6 @@
 // The tree component: item lists, top-level index operations, pictures, the unavailable
-// mark, the current item, the four notifications and the keys.
+// mark, the current item, the four notifications and the keys; children inserted at a
+// position and found by index.
 
 #include <QSignalSpy>
 #include <QTest>
@@ -102,6 +103,68 @@ private slots:
         QCOMPARE(tree.GetItemText(children[1]), std::string());
         const NodeItem again = AddTopRows(tree, {"three"}, root)[0];
         QVERIFY(again != children[0] && again != children[1]);
+    }
+
+    void childInsertPositionsAmongTheChildrenAndChildrenAreFoundByIndex()
+    {
+        struct Case {
+            int position;
+            std::vector<std::string> expected;
+        };
+        const Case cases[] = {
+            {0, {"x", "a", "b"}},
+            {1, {"a", "x", "b"}},
+            {2, {"a", "b", "x"}}, // position == child count appends
+        };
+        for (const Case &c : cases) {
+            CTreeComponent tree;
+            const NodeItem root = AddTopRows(tree, {"root"})[0];
+            const std::vector<NodeItem> old = AddTopRows(tree, {"a", "b"}, root);
+            NodeItemList *list = tree.CreateItemList(1);
+            tree.SetListItemText(list, 0, "x");
+            tree.InsertChildItemsAt(root, c.position, 1, list);
+            const NodeItem inserted = tree.GetListItem(list, 0);
+            tree.FreeItemList(list);
+
+            QCOMPARE(tree.GetChildCount(root), 3);
+            QCOMPARE(tree.GetChildAt(root, c.position), inserted);
+            std::vector<std::string> texts;
+            for (int i = 0; i < tree.GetChildCount(root); ++i)
+                texts.push_back(tree.GetItemText(tree.GetChildAt(root, i)));
+            QCOMPARE(texts, c.expected);
+            // The rows that were there keep their handles.
+            QCOMPARE(tree.GetItemText(old[0]), std::string("a"));
+            QCOMPARE(tree.GetItemText(old[1]), std::string("b"));
+            QCOMPARE(tree.GetItemCount(), 1);
+        }
+
+        CTreeComponent tree;
+        const NodeItem root = AddTopRows(tree, {"root"})[0];
+        QCOMPARE(tree.GetChildCount(root), 0);
+        QCOMPARE(tree.GetChildAt(root, 0), NodeItem(0));
+        const std::vector<NodeItem> children = AddTopRows(tree, {"one"}, root);
+        QCOMPARE(tree.GetChildAt(root, -1), NodeItem(0));
+        QCOMPARE(tree.GetChildAt(root, 1), NodeItem(0));
+        QCOMPARE(tree.GetChildCount(children[0]), 0);
+        QCOMPARE(tree.GetChildCount(0), 0);
+        tree.DeleteItem(children[0]);
+        QCOMPARE(tree.GetChildCount(root), 0);
+    }
+
+    void aRowThatGetsChildrenLaterIsExpandedAndShowsThem()
+    {
+        // Rows are made as rows without children; the first children change that.
+        CTreeComponent tree;
+        const NodeItem root = AddTopRows(tree, {"root"})[0];
+        QVERIFY(tree.RowOf(root)->flags().testFlag(Qt::ItemNeverHasChildren));
+        const NodeItem child = AddTopRows(tree, {"child"}, root)[0];
+        QVERIFY(!tree.RowOf(root)->flags().testFlag(Qt::ItemNeverHasChildren));
+        QVERIFY(tree.RowOf(root)->isExpanded());
+        tree.resize(200, 200);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QVERIFY(tree.visualItemRect(tree.RowOf(child)).isValid()); // the child is laid out in view
+        tree.hide();
     }
 
     void indexOperationsReplaceTextPictureAndDeleteAtTheTopLevel()

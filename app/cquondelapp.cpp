@@ -34,7 +34,6 @@
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/translatedmessage.h"
-#include "project/activeproject.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
@@ -149,7 +148,7 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
             return false;
         }
         ShowMainWindow(true);
-        MakeActiveProject(*this, m_pDocument->GetPathName().c_str());
+        MakeActiveProject(*m_pDocument, m_pDocument->GetPathName().c_str());
     } else {
         OpenStartupProject(true);
     }

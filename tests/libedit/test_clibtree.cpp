@@ -38,8 +38,6 @@ public:
     bool HasMainWindow() const override { return false; }
     bool NoActiveProject() const override { return false; }
     CTarnwickOffice *Office() override { return nullptr; }
-    CQuondelDoc *ActiveDocument() override { return document; }
-    CQuondelDoc *document = nullptr;
 };
 
 // Redraws the tree after every change, as the project view does.
@@ -133,7 +131,7 @@ private slots:
         };
         CLibraryGroup group;
         for (const Case &c : cases)
-            group.Add(c.type, c.path.c_str(), c.alias);
+            group.Add(static_cast<LibraryType>(c.type), c.path.c_str(), c.alias);
 
         CLibTree tree;
         SetUp(tree, m_parent);
@@ -230,7 +228,6 @@ private slots:
         CNoQuestions prompt;
         CHost host;
         CQuondelDoc document(prompt, host);
-        host.document = &document;
         CLibraryGroup &group = document.GetLibraries();
         group.Add(LibWriteable, Path("one").c_str(), "a");
         group.Add(LibWriteable, Path("two").c_str(), "b");

@@ -30,6 +30,7 @@
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
 #include "framework/widgets/cqtdirectorychooser.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
@@ -42,14 +43,6 @@
 #include "view/cquondelview.h"
 
 namespace {
-
-std::string Replaced(std::string text, const char *what, const std::string &with)
-{
-    const size_t at = text.find(what);
-    if (at != std::string::npos)
-        text.replace(at, std::strlen(what), with);
-    return text;
-}
 
 // A path or directory the editor reports that the document can take.
 bool IsUsableEditorPath(const std::string &path)
@@ -537,7 +530,7 @@ bool CQuondelApp::SaveModified()
         return true;
     const std::string name =
         m_pDocument->GetPathName().empty() ? m_pDocument->GetTitle() : m_pDocument->GetPathName();
-    switch (m_services.prompt->Message(Replaced("Save changes to %s?", "%s", name), PromptIcon::Exclamation,
+    switch (m_services.prompt->Message(FormatText("Save changes to %s?", {name}), PromptIcon::Exclamation,
                                        PromptButtons::YesNoCancel)) {
     case PromptAnswer::Yes:
         // Go on once the changes are in the file, even when the project could not be made

@@ -6,23 +6,13 @@
 
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
 #include "view/commandids.h"
 #include "view/cprimarydirbar.h"
-
-namespace {
-
-std::string WithPath(const char *format, const std::string &path)
-{
-    std::string text = format;
-    text.replace(text.find("%s"), 2, path);
-    return text;
-}
-
-} // namespace
 
 CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser, Hooks hooks,
                            QWidget *parent)
@@ -86,7 +76,7 @@ void CQuondelView::OnInitialUpdate()
     const bool noActive = m_hooks.noActiveProject && m_hooks.noActiveProject();
     if (noActive && m_pDocument && !m_pDocument->GetProjectList().empty()) {
         const std::string list = m_pDocument->GetProjectList();
-        if (m_prompt.Message(WithPath(kMigrateQuestion, list), PromptIcon::Question, PromptButtons::YesNo)
+        if (m_prompt.Message(FormatText(kMigrateQuestion, {list}), PromptIcon::Question, PromptButtons::YesNo)
                 == PromptAnswer::Yes
             && m_hooks.migrateProjects)
             m_hooks.migrateProjects(list);

@@ -66,7 +66,7 @@ void CLibraryGroup::RemoveAll()
 
 bool CLibraryGroup::DeleteThroughDocument(CPlotvaneLibrary *entry)
 {
-    return m_pOwner != nullptr && m_pOwner->DeleteLib(IndexOf(entry));
+    return m_owner != nullptr && m_owner->DeleteLib(IndexOf(entry));
 }
 
 void CLibraryGroup::Adopt(std::vector<std::unique_ptr<CPlotvaneLibrary>> entries)

@@ -21,7 +21,7 @@ public:
 
     // The document whose list this is (not owned): DeleteThroughDocument goes through it.
     // None for free lists.
-    void SetOwner(ILibraryOwner *owner) { m_pOwner = owner; }
+    void SetOwner(ILibraryOwner *owner) { m_owner = owner; }
 
     int GetCount() const { return static_cast<int>(m_arLibraries.size()); }
     // None unless 0 <= index < count.
@@ -79,5 +79,5 @@ private:
     bool m_bShown = false;
 
     std::vector<std::unique_ptr<CPlotvaneLibrary>> m_arLibraries;
-    ILibraryOwner *m_pOwner = nullptr; // not owned
+    ILibraryOwner *m_owner = nullptr; // not owned
 };

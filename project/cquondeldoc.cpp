@@ -66,9 +66,8 @@ IEditorLink *CQuondelDoc::AliveEditor()
 
 void CQuondelDoc::ChangeToPrimaryDirectory() const
 {
-    if (::chdir(m_strPrimaryDirectory.c_str()) != 0) {
-        // Not being able to enter it is not an error here; the callers go on.
-    }
+    // Not being able to enter it is not an error here; the callers go on.
+    [[maybe_unused]] const int entered = ::chdir(m_strPrimaryDirectory.c_str());
 }
 
 bool CQuondelDoc::OnNewDocument()
@@ -211,7 +210,7 @@ bool CQuondelDoc::CheckPrimaryDirectory()
                            : Prompt().Message(FormatText("Primary directory '%s' does not exist, create it?",
                                                          {m_strPrimaryDirectory}),
                                               PromptIcon::Question, PromptButtons::YesNoCancel);
-        if (m_nSaveDepth > 0)
+        if (m_saveDepth > 0)
             m_createAnswer = answer;
         if (answer == PromptAnswer::Cancel)
             return false;

@@ -105,10 +105,10 @@ private:
     // the create question is kept until the outermost step returns.
     class CSaveScope {
     public:
-        explicit CSaveScope(CQuondelDoc &doc) : m_doc(doc) { ++m_doc.m_nSaveDepth; }
+        explicit CSaveScope(CQuondelDoc &doc) : m_doc(doc) { ++m_doc.m_saveDepth; }
         ~CSaveScope()
         {
-            if (--m_doc.m_nSaveDepth == 0)
+            if (--m_doc.m_saveDepth == 0)
                 m_doc.m_createAnswer.reset();
         }
         CSaveScope(const CSaveScope &) = delete;
@@ -129,7 +129,7 @@ private:
     std::string m_strProjectList;
     std::string m_strPrimaryDirectory;
     CLibraryGroup m_libraries;
-    int m_nSaveDepth = 0;
+    int m_saveDepth = 0;
     std::optional<PromptAnswer> m_createAnswer;
 };
 

@@ -194,10 +194,10 @@ std::string CTarnwickOffice::RecordPath()
 const char *CTarnwickOffice::GetActiveProject()
 {
     std::string bytes;
-    m_strActiveProject.clear();
+    m_activeProject.clear();
     if (ReadRecordFile(RecordPath(), bytes) == ReadResult::Read)
-        m_strActiveProject = ValueOf(bytes, kProjectFileKey);
-    return m_strActiveProject.empty() ? nullptr : m_strActiveProject.c_str();
+        m_activeProject = ValueOf(bytes, kProjectFileKey);
+    return m_activeProject.empty() ? nullptr : m_activeProject.c_str();
 }
 
 std::string CTarnwickOffice::GetActivePrimaryDirectory()

@@ -26,11 +26,11 @@
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/programname.h"
+#include "framework/core/textformat.h"
 #include "framework/widgets/cqtdirectorychooser.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/translatedmessage.h"
-#include "project/activeproject.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "view/cquondelview.h"
@@ -130,7 +130,7 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
             return false;
         }
         ShowMainWindow(true);
-        MakeActiveProject(*this, m_pDocument->GetPathName().c_str());
+        MakeActiveProject(*m_pDocument, m_pDocument->GetPathName().c_str());
     } else {
         OpenStartupProject(true);
     }

@@ -123,7 +123,6 @@ public:
     bool HasMainWindow() const override { return m_bMainWindow; }
     bool NoActiveProject() const override { return m_bNoActiveProject; }
     CTarnwickOffice *Office() override { return &m_office; }
-    CQuondelDoc *ActiveDocument() override { return m_pDocument.get(); }
     IEditorLink *EditorLink() override;
 
     CMainFrame *MainFrame() const { return m_pFrame.get(); }

@@ -36,7 +36,6 @@
 #include <QDBusMessage>
 
 #include "automation/cdocumentautomation.h"
-#include "project/clibrarygroup.h"
 #include "project/kpjfile.h"
 #include "tests/support/buschild.h"
 #include "tests/support/privatebus.h"
@@ -85,10 +84,11 @@ std::string ProjectOf(int n)
     const std::string path = g_work + "/p" + std::to_string(n) + ".kpj";
     if (fs::exists(path))
         return path;
-    CLibraryGroup group;
+    KpjProject project;
     for (int i = 0; i < n; ++i)
-        group.Add(i % 3 == 2 ? LibWriteable : LibReadonly, LibraryDir(i).c_str(), ("alias" + std::to_string(i)).c_str());
-    std::ofstream(path, std::ios::binary) << KpjWrite(group, g_work + "/primary");
+        project.entries.push_back({LibraryDir(i), "alias" + std::to_string(i), i % 3 == 2 ? LibWriteable : LibReadonly});
+    project.primaryDirectory = g_work + "/primary";
+    std::ofstream(path, std::ios::binary) << KpjWrite(project);
     return path;
 }
 

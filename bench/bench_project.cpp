@@ -56,6 +56,16 @@ void Setup()
     kvTdirReset();
 }
 
+// The project file's record of a document, as the document writes it.
+KpjProject Record(const CQuondelDoc &doc)
+{
+    KpjProject project;
+    for (const auto &entry : doc.GetLibraries().Entries())
+        project.entries.push_back(KpjEntry{entry->GetPath(), entry->GetAlias(), entry->GetType()});
+    project.primaryDirectory = doc.GetPrimaryDirectory();
+    return project;
+}
+
 struct Project {
     CSilentPrompt prompt;
     CBenchHost host;
@@ -101,7 +111,7 @@ std::string SavedProject(int count)
     if (!fs::exists(path)) {
         Project project(count);
         std::string error;
-        if (!WriteFileAtomically(path, KpjWrite(project.doc.GetLibraries(), project.doc.GetPrimaryDirectory()), error))
+        if (!WriteFileAtomically(path, KpjWrite(Record(project.doc)), error))
             std::abort();
     }
     return path;
@@ -111,13 +121,13 @@ void BM_KpjLoad(benchmark::State &state)
 {
     const std::string path = SavedProject(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::string bytes, error, directory;
+        std::string bytes, error;
         if (!ReadWholeFile(path, bytes, error))
             std::abort();
-        CLibraryGroup group;
-        if (!KpjRead(bytes, group, directory, error))
+        KpjProject read;
+        if (!KpjRead(bytes, read, error))
             std::abort();
-        benchmark::DoNotOptimize(group.GetCount());
+        benchmark::DoNotOptimize(read.entries.size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
@@ -179,7 +189,7 @@ void BM_KpjSave(benchmark::State &state)
     const std::string path = g_root + "/save.kpj";
     for (auto _ : state) {
         std::string error;
-        if (!WriteFileAtomically(path, KpjWrite(project.doc.GetLibraries(), project.doc.GetPrimaryDirectory()), error))
+        if (!WriteFileAtomically(path, KpjWrite(Record(project.doc)), error))
             std::abort();
     }
 }

@@ -27,7 +27,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "project/clibrarygroup.h"
 #include "project/kpjfile.h"
 #include "tests/support/privatebus.h"
 
@@ -80,15 +79,16 @@ void Prepare()
     const std::string primary = g_work + "/primary";
     fs::create_directories(primary);
     std::ofstream(primary + "/plotvane.ini") << "dir [p] x\n";
-    CLibraryGroup group;
+    KpjProject project;
     for (int i = 0; i < kLibraries; ++i) {
         const std::string dir = g_work + "/libs/lib" + std::to_string(i);
         if (i % 2 == 0)
             fs::create_directories(dir + "/sym"); // half present, half missing
-        group.Add(i % 3 == 2 ? LibWriteable : LibReadonly, dir.c_str(), ("alias" + std::to_string(i)).c_str());
+        project.entries.push_back(KpjEntry{dir, "alias" + std::to_string(i), i % 3 == 2 ? LibWriteable : LibReadonly});
     }
+    project.primaryDirectory = primary;
     g_project = g_work + "/big.kpj";
-    std::ofstream(g_project, std::ios::binary) << KpjWrite(group, primary);
+    std::ofstream(g_project, std::ios::binary) << KpjWrite(project);
 }
 
 void Run(benchmark::State &state, const std::string &probe, const std::vector<std::string> &args)

@@ -26,7 +26,6 @@ public:
     bool HasMainWindow() const override { return false; }
     bool NoActiveProject() const override { return false; }
     CTarnwickOffice *Office() override { return nullptr; }
-    CQuondelDoc *ActiveDocument() override { return nullptr; }
     IEditorLink *EditorLink() override { return link; }
     IEditorLink *link = nullptr; // a linked editor, when the benchmark has one
 };

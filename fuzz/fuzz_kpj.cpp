@@ -1,29 +1,26 @@
 // The project file reader on arbitrary bytes: it must refuse or accept without crashing,
-// reading out of bounds or allocating beyond the input. A refusal leaves the list and the
-// directory it was given as they were; whatever it accepts (bytes after the primary
-// directory are ignored) must write back to a file that reads the same libraries and
-// directory, and that file is then written again byte for byte.
+// reading out of bounds or allocating beyond the input. A refusal leaves the record it was
+// given as it was; whatever it accepts (bytes after the primary directory are ignored) must
+// write back to a file that reads the same libraries and directory, and that file is then
+// written again byte for byte.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "project/clibrarygroup.h"
 #include "project/kpjfile.h"
 
 namespace {
 
-bool SameLibraries(const CLibraryGroup &a, const CLibraryGroup &b)
+bool SameLibraries(const KpjProject &a, const KpjProject &b)
 {
-    if (a.GetCount() != b.GetCount())
+    if (a.entries.size() != b.entries.size())
         return false;
-    for (int i = 0; i < a.GetCount(); ++i) {
-        const CPlotvaneLibrary &x = *a.GetAt(i);
-        const CPlotvaneLibrary &y = *b.GetAt(i);
-        if (x.GetPath() != y.GetPath() || x.GetAlias() != y.GetAlias() || x.GetType() != y.GetType())
+    for (size_t i = 0; i < a.entries.size(); ++i) {
+        const KpjEntry &x = a.entries[i];
+        const KpjEntry &y = b.entries[i];
+        if (x.path != y.path || x.alias != y.alias || x.type != y.type)
             return false;
     }
     return true;
@@ -34,27 +31,20 @@ bool SameLibraries(const CLibraryGroup &a, const CLibraryGroup &b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    CLibraryGroup libraries;
-    {
-        // Not tested on disk: the target touches no files.
-        std::vector<std::unique_ptr<CPlotvaneLibrary>> before;
-        before.push_back(std::make_unique<CPlotvaneLibrary>());
-        before.back()->SetPath("/before");
-        libraries.Adopt(std::move(before));
-    }
-    std::string directory = "/before";
+    KpjProject project;
+    project.entries.push_back(KpjEntry{"/before", "", LibReadonly});
+    project.primaryDirectory = "/before";
     std::string error;
-    if (!KpjRead(bytes, libraries, directory, error)) {
-        if (libraries.GetCount() != 1 || libraries.GetAt(0)->GetPath() != "/before" ||
-            directory != "/before" || error.empty())
+    if (!KpjRead(bytes, project, error)) {
+        if (project.entries.size() != 1 || project.entries[0].path != "/before" ||
+            project.primaryDirectory != "/before" || error.empty())
             __builtin_trap();
         return 0;
     }
-    const std::string written = KpjWrite(libraries, directory);
-    CLibraryGroup again;
-    std::string directoryAgain;
-    if (!KpjRead(written, again, directoryAgain, error) || directoryAgain != directory ||
-        !SameLibraries(again, libraries) || KpjWrite(again, directoryAgain) != written)
+    const std::string written = KpjWrite(project);
+    KpjProject again;
+    if (!KpjRead(written, again, error) || again.primaryDirectory != project.primaryDirectory ||
+        !SameLibraries(again, project) || KpjWrite(again) != written)
         __builtin_trap();
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include <kvlib/kvstr.h>
 
-#include "project/cquondeldoc.h"
+#include "project/ilibraryowner.h"
 
 CPlotvaneLibrary *CLibraryGroup::GetAt(int index) const
 {
@@ -22,7 +22,7 @@ int CLibraryGroup::IndexOf(const CPlotvaneLibrary *entry) const
     return -1;
 }
 
-int CLibraryGroup::Find(int type, const char *path, const char *alias) const
+int CLibraryGroup::Find(LibraryType type, const char *path, const char *alias) const
 {
     for (int i = 0; i < GetCount(); ++i) {
         const CPlotvaneLibrary &entry = *m_arLibraries[static_cast<size_t>(i)];
@@ -33,31 +33,30 @@ int CLibraryGroup::Find(int type, const char *path, const char *alias) const
     return -1;
 }
 
-int CLibraryGroup::Add(int type, const char *path, const char *alias)
+bool CLibraryGroup::Add(LibraryType type, const char *path, const char *alias)
 {
     m_arLibraries.push_back(
         std::make_unique<CPlotvaneLibrary>(this, type, path ? path : "", alias ? alias : ""));
-    return 1;
+    return true;
 }
 
-int CLibraryGroup::InsertAt(int type, const char *path, const char *alias, int pos)
+bool CLibraryGroup::InsertAt(LibraryType type, const char *path, const char *alias, int pos)
 {
     if (pos < 0 || pos > GetCount())
-        return 0;
+        return false;
     m_arLibraries.insert(
         m_arLibraries.begin() + pos,
         std::make_unique<CPlotvaneLibrary>(this, type, path ? path : "", alias ? alias : ""));
-    return 1;
+    return true;
 }
 
-void CLibraryGroup::Remove(CPlotvaneLibrary *entry)
+bool CLibraryGroup::Remove(CPlotvaneLibrary *entry)
 {
     const int index = IndexOf(entry);
     if (index < 0)
-        return;
+        return false;
     m_arLibraries.erase(m_arLibraries.begin() + index);
-    if (m_pDocument != nullptr)
-        m_pDocument->SetModifiedFlag(true);
+    return true;
 }
 
 void CLibraryGroup::RemoveAll()
@@ -65,11 +64,9 @@ void CLibraryGroup::RemoveAll()
     m_arLibraries.clear();
 }
 
-int CLibraryGroup::DeleteThroughDocument(CPlotvaneLibrary *entry)
+bool CLibraryGroup::DeleteThroughDocument(CPlotvaneLibrary *entry)
 {
-    if (m_pDocument == nullptr)
-        return 0;
-    return m_pDocument->DeleteLib(IndexOf(entry)) ? 1 : 0;
+    return m_owner != nullptr && m_owner->DeleteLib(IndexOf(entry));
 }
 
 void CLibraryGroup::Adopt(std::vector<std::unique_ptr<CPlotvaneLibrary>> entries)

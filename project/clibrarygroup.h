@@ -8,21 +8,21 @@
 #include "framework/core/inodecontrol.h"
 #include "project/cplotvanelibrary.h"
 #include "project/ctreenode.h"
+#include "project/librarytype.h"
 
 class CLibraryChange;
-class CQuondelDoc;
+class ILibraryOwner;
 
-class CLibraryGroup : public CGroup {
+class CLibraryGroup : public CGroup, public ILibraryList {
 public:
     CLibraryGroup() = default;
     ~CLibraryGroup() override = default;
     CLibraryGroup(const CLibraryGroup &) = delete;
     CLibraryGroup &operator=(const CLibraryGroup &) = delete;
 
-    // The document whose list this is (not owned): Remove marks it modified and
-    // DeleteThroughDocument goes through it. None for free lists.
-    void SetDocument(CQuondelDoc *document) { m_pDocument = document; }
-    CQuondelDoc *GetDocument() const { return m_pDocument; }
+    // The document whose list this is (not owned): DeleteThroughDocument goes through it.
+    // None for free lists.
+    void SetOwner(ILibraryOwner *owner) { m_owner = owner; }
 
     int GetCount() const { return static_cast<int>(m_arLibraries.size()); }
     // None unless 0 <= index < count.
@@ -30,20 +30,21 @@ public:
     // By pointer; -1 when the entry is not in this list.
     int IndexOf(const CPlotvaneLibrary *entry) const;
     // The first entry with this type whose path and alias match, letter case ignored; -1.
-    int Find(int type, const char *path, const char *alias) const;
+    int Find(LibraryType type, const char *path, const char *alias) const;
 
-    // Appends a new entry of this group (tested on disk); returns 1.
-    int Add(int type, const char *path, const char *alias);
-    // A new entry at pos (pos == count appends); 1, or 0 and no change when pos is outside
+    // Appends a new entry of this group (tested on disk); always true.
+    bool Add(LibraryType type, const char *path, const char *alias);
+    // A new entry at pos (pos == count appends); false and no change when pos is outside
     // 0..count.
-    int InsertAt(int type, const char *path, const char *alias, int pos);
-    // Deletes the entry and takes it out of the list, then marks the document modified.
-    // An entry not in the list is left alone.
-    void Remove(CPlotvaneLibrary *entry);
+    bool InsertAt(LibraryType type, const char *path, const char *alias, int pos);
+    // Deletes the entry and takes it out of the list; false for an entry not in the list,
+    // which is left alone. The list alone changes: the document's operations (DeleteLib)
+    // mark the project modified.
+    bool Remove(CPlotvaneLibrary *entry);
     void RemoveAll();
-    // The document's DeleteLib for the entry's index (which asks a linked editor), or 0
-    // without a document.
-    int DeleteThroughDocument(CPlotvaneLibrary *entry);
+    // The owner's DeleteLib for the entry's index (which asks a linked editor); false
+    // without an owner.
+    bool DeleteThroughDocument(CPlotvaneLibrary *entry) override;
 
     // Takes over entries read from a file, replacing the current ones, and makes this
     // group their owner. Their pictures are left as they are (see UpdateImages).
@@ -88,5 +89,5 @@ private:
     bool m_bShown = false;
 
     std::vector<std::unique_ptr<CPlotvaneLibrary>> m_arLibraries;
-    CQuondelDoc *m_pDocument = nullptr; // not owned
+    ILibraryOwner *m_owner = nullptr; // not owned
 };

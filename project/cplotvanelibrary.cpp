@@ -1,13 +1,9 @@
 #include "project/cplotvanelibrary.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include <kvlib/kvfile.h>
 #include <kvlib/kvpath.h>
 #include <kvlib/kvstr.h>
 
-#include "project/clibrarygroup.h"
 
 namespace {
 
@@ -29,7 +25,7 @@ bool Exists(const std::string &dir, const char *base, const char *ext, int kind)
 
 CPlotvaneLibrary::CPlotvaneLibrary() = default;
 
-CPlotvaneLibrary::CPlotvaneLibrary(CLibraryGroup *group, int type, std::string path,
+CPlotvaneLibrary::CPlotvaneLibrary(ILibraryList *group, LibraryType type, std::string path,
                                    std::string alias)
     : m_strAlias(std::move(alias)), m_strPath(std::move(path)), m_nType(type), m_pGroup(group)
 {
@@ -81,10 +77,10 @@ int CPlotvaneLibrary::OnKey(INodeControl *control, int key)
 {
     if (key != kDeleteKey || m_pGroup == nullptr)
         return 0;
-    return m_pGroup->DeleteThroughDocument(this);
+    return m_pGroup->DeleteThroughDocument(this) ? 1 : 0;
 }
 
-const char *CPlotvaneLibrary::TypeLetter(int type)
+const char *CPlotvaneLibrary::TypeLetter(LibraryType type)
 {
     switch (type) {
     case LibReadonly: return "r";
@@ -98,32 +94,9 @@ const char *CPlotvaneLibrary::TypeLetter(int type)
 int CPlotvaneLibrary::TypeFromLetter(std::string_view letter)
 {
     const std::string text(letter);
-    for (int type = LibReadonly; type <= LibPrimary; ++type) {
+    for (const LibraryType type : {LibReadonly, LibWriteable, LibMegafile, LibPrimary}) {
         if (kvStrCaseEqual(text.c_str(), TypeLetter(type)))
             return type;
     }
     return -1;
-}
-
-bool CPlotvaneLibrary::IsCleanText(std::string_view text)
-{
-    // Eight bytes at a time: paths are short, lists long. For a word x, (x - 0x20..) & ~x
-    // & 0x80.. is non-zero exactly when some byte is below 0x20, and the same test of
-    // x ^ 0x7F.. with 0x01.. when some byte is 0x7F.
-    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    const char *p = text.data();
-    size_t n = text.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t x;
-        std::memcpy(&x, p, sizeof x);
-        const uint64_t del = x ^ (0x7F * kOnes);
-        if ((((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHighs)
-            return false;
-    }
-    for (; n > 0; ++p, --n) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c == 0x7F)
-            return false;
-    }
-    return true;
 }

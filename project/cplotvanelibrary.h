@@ -5,17 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/cleantext.h"
 #include "project/ctreenode.h"
-
-class CLibraryGroup;
-
-// Access type codes as stored in project files; the letter is the tag in plotvane.ini.
-enum LibraryType {
-    LibReadonly = 0,  // "r"
-    LibWriteable = 1, // "w"
-    LibMegafile = 2,  // "rm"
-    LibPrimary = 3    // "p"
-};
+#include "project/ilibrarylist.h"
+#include "project/librarytype.h"
 
 // Added to the type code in the picture index when the library is missing on disk.
 constexpr int kMissingImageOffset = 4;
@@ -25,7 +18,7 @@ public:
     // Used when reading a file: empty strings, type Readonly, no group, picture not tested.
     CPlotvaneLibrary();
     // Tests the disk (UpdateImage).
-    CPlotvaneLibrary(CLibraryGroup *group, int type, std::string path, std::string alias);
+    CPlotvaneLibrary(ILibraryList *group, LibraryType type, std::string path, std::string alias);
     // A free copy: type, path and alias; no group; tests the disk.
     CPlotvaneLibrary(const CPlotvaneLibrary &other);
     CPlotvaneLibrary &operator=(const CPlotvaneLibrary &) = delete;
@@ -42,34 +35,34 @@ public:
 
     const std::string &GetPath() const { return m_strPath; }
     const std::string &GetAlias() const { return m_strAlias; }
-    int GetType() const { return m_nType; }
+    LibraryType GetType() const { return m_nType; }
     int GetImage() const { return m_nImage; }
-    CLibraryGroup *GetGroup() const { return m_pGroup; }
+    ILibraryList *GetGroup() const { return m_pGroup; }
 
     // Used by the reader and by the group; none of them tests the disk.
     void SetPath(std::string path) { m_strPath = std::move(path); }
     void SetAlias(std::string alias) { m_strAlias = std::move(alias); }
-    void SetType(int type) { m_nType = type; }
-    void SetGroup(CLibraryGroup *group) { m_pGroup = group; }
+    void SetType(LibraryType type) { m_nType = type; }
+    void SetGroup(ILibraryList *group) { m_pGroup = group; }
 
     // The Delete key (46) deletes the library through the document, which asks a linked
     // schematic editor first.
     int OnKey(INodeControl *control, int key) override;
 
     // "r", "w", "rm", "p", or "" for a code without a letter.
-    static const char *TypeLetter(int type);
+    static const char *TypeLetter(LibraryType type);
     // The code of a letter (letter case ignored), or -1.
     static int TypeFromLetter(std::string_view letter);
-    // False when the text holds a line break or another control character (bytes below
-    // 0x20 and 0x7F): such a text would break plotvane.ini into extra lines.
-    static bool IsCleanText(std::string_view text);
+    // False when the text holds a line break or another control character: such a text
+    // would break plotvane.ini into extra lines.
+    static bool IsCleanText(std::string_view text) { return ::IsCleanText(text); }
 
     static constexpr int kDeleteKey = 46;
 
 private:
     std::string m_strAlias;
     std::string m_strPath;
-    int m_nType = LibReadonly;
+    LibraryType m_nType = LibReadonly;
     int m_nImage = LibReadonly;
-    CLibraryGroup *m_pGroup = nullptr; // not owned
+    ILibraryList *m_pGroup = nullptr; // the list that holds the entry, not owned
 };

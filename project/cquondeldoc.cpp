@@ -11,7 +11,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "framework/core/iuserprompt.h"
-#include "project/activeproject.h"
+#include "framework/core/textformat.h"
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
 #include "project/kpjfile.h"
@@ -49,21 +49,12 @@ std::string Trimmed(const std::string &s)
     return s.substr(first, last - first + 1);
 }
 
-std::string Format(const char *format, const std::string &arg)
-{
-    std::string text = format;
-    const size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, arg);
-    return text;
-}
-
 } // namespace
 
 CQuondelDoc::CQuondelDoc(IUserPrompt &prompt, IQuondelHost &host, CRecentFileList *recentFiles)
     : CDocument(prompt, recentFiles), m_host(host), m_strPrimaryDirectory(CurrentDirectory())
 {
-    m_libraries.SetDocument(this);
+    m_libraries.SetOwner(this);
 }
 
 CQuondelDoc::~CQuondelDoc() = default;
@@ -76,9 +67,8 @@ IEditorLink *CQuondelDoc::AliveEditor()
 
 void CQuondelDoc::ChangeToPrimaryDirectory() const
 {
-    if (::chdir(m_strPrimaryDirectory.c_str()) != 0) {
-        // Not being able to enter it is not an error here; the callers go on.
-    }
+    // Not being able to enter it is not an error here; the callers go on.
+    [[maybe_unused]] const int entered = ::chdir(m_strPrimaryDirectory.c_str());
 }
 
 bool CQuondelDoc::OnNewDocument()
@@ -132,14 +122,14 @@ bool CQuondelDoc::OnOpenDocument(const char *name)
     struct stat status;
     if (::stat(path, &status) != 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
-        Prompt().Message(Format(missing ? "The project file %s does not exist"
-                                        : "Could not access the project file %s.",
-                                path),
+        Prompt().Message(FormatText(missing ? "The project file %s does not exist"
+                                            : "Could not access the project file %s.",
+                                    {path}),
                          PromptIcon::Error);
         return refuse();
     }
     if (status.st_size == 0) {
-        Prompt().Message(Format("The project file %s is empty", path), PromptIcon::Error);
+        Prompt().Message(FormatText("The project file %s is empty", {path}), PromptIcon::Error);
         return refuse();
     }
 
@@ -147,7 +137,7 @@ bool CQuondelDoc::OnOpenDocument(const char *name)
         return refuse();
     ChangeToPrimaryDirectory();
     if (m_host.HasMainWindow())
-        MakeActiveProject(m_host, path);
+        MakeActiveProject(*this, path);
     m_strProjectFile = path;
     if (AliveEditor() != nullptr)
         PushToEditor();
@@ -170,7 +160,7 @@ bool CQuondelDoc::OnSaveDocument(const char *path)
     m_strProjectFile = target;
     SetPathName(target);
     if (m_host.HasMainWindow())
-        return MakeActiveProject(m_host, target.c_str());
+        return MakeActiveProject(*this, target.c_str());
     return true;
 }
 
@@ -218,16 +208,16 @@ bool CQuondelDoc::CheckPrimaryDirectory()
     if (kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
         const PromptAnswer answer =
             m_createAnswer ? *m_createAnswer
-                           : Prompt().Message(Format("Primary directory '%s' does not exist, create it?",
-                                                     m_strPrimaryDirectory),
+                           : Prompt().Message(FormatText("Primary directory '%s' does not exist, create it?",
+                                                         {m_strPrimaryDirectory}),
                                               PromptIcon::Question, PromptButtons::YesNoCancel);
-        if (m_nSaveDepth > 0)
+        if (m_saveDepth > 0)
             m_createAnswer = answer;
         if (answer == PromptAnswer::Cancel)
             return false;
         if (answer == PromptAnswer::Yes &&
             kvFileCreate(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
-            Prompt().Message(Format("Unable to create directory '%s'", m_strPrimaryDirectory),
+            Prompt().Message(FormatText("Unable to create directory '%s'", {m_strPrimaryDirectory}),
                              PromptIcon::Error);
             return false;
         }
@@ -274,43 +264,49 @@ bool CQuondelDoc::SetActive()
            office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str()) != 0;
 }
 
-void CQuondelDoc::PushToEditor()
+bool CQuondelDoc::PushToEditor()
 {
     IEditorLink *link = m_host.EditorLink();
     if (link == nullptr)
-        return;
+        return false;
     link->NewProject();
     link->SetProjectPath(m_strProjectFile);
-    if (!link->AddLibrary(m_strPrimaryDirectory, "", 0, 0).has_value())
-        return; // the link is gone
+    if (!link->AddLibrary(m_strPrimaryDirectory, "", kEditorPrimary, 0).has_value())
+        return false; // the link is gone
     for (const auto &entry : m_libraries.Entries()) {
         if (!link->AddLibrary(entry->GetPath(), entry->GetAlias(),
                               EditorTypeForPush(entry->GetType()), -1)
                  .has_value())
-            return;
+            return false;
     }
+    return true;
 }
 
 bool CQuondelDoc::AddLib(const char *path, const char *alias, int type, int position)
 {
-    const std::string strPath = path != nullptr ? path : "";
-    const std::string strAlias = alias != nullptr ? alias : "";
+    return AddLibrary(path != nullptr ? path : "", alias != nullptr ? alias : "",
+                      static_cast<LibraryType>(type), position);
+}
+
+bool CQuondelDoc::AddLibrary(const std::string &path, const std::string &alias, LibraryType type,
+                             int position)
+{
     const int count = m_libraries.GetCount();
     if (position < -1 || position > count)
         return false;
-    if (!CPlotvaneLibrary::IsCleanText(strPath) || !CPlotvaneLibrary::IsCleanText(strAlias))
+    if (!CPlotvaneLibrary::IsCleanText(path) || !CPlotvaneLibrary::IsCleanText(alias))
         return false;
     if (IEditorLink *link = AliveEditor()) {
         const int editorPosition = position == -1 ? count + 1 : position + 1;
         const std::optional<bool> agreed =
-            link->AddLibrary(strPath, strAlias, EditorTypeForAdd(type), editorPosition);
+            link->AddLibrary(path, alias, EditorTypeForAdd(type), editorPosition);
         if (agreed.has_value() && !*agreed)
             return false;
     }
     if (position == -1)
-        m_libraries.Add(type, strPath.c_str(), strAlias.c_str());
+        m_libraries.Add(type, path.c_str(), alias.c_str());
     else
-        m_libraries.InsertAt(type, strPath.c_str(), strAlias.c_str(), position);
+        m_libraries.InsertAt(type, path.c_str(), alias.c_str(), position);
     SetModifiedFlag(true);
     UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, position == -1 ? m_libraries.GetCount() - 1 : position));
     return true;
@@ -344,15 +340,15 @@ bool CQuondelDoc::MoveLib(int from, int to)
         return false;
     const std::string path = entry->GetPath();
     const std::string alias = entry->GetAlias();
-    const int type = entry->GetType();
+    const LibraryType type = entry->GetType();
     if (!DeleteLib(from))
         return false;
-    if (AddLib(path.c_str(), alias.c_str(), type, to))
+    if (AddLibrary(path, alias, type, to))
         return true;
     // The editor refused the new place: the library goes back where it was, offered to the
     // editor again, so that a refused move never loses it. Should the editor refuse that
     // too, the document keeps it alone.
-    if (!AddLib(path.c_str(), alias.c_str(), type, from)) {
+    if (!AddLibrary(path, alias, type, from)) {
         m_libraries.InsertAt(type, path.c_str(), alias.c_str(), from);
         SetModifiedFlag(true);
         UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, from));
@@ -368,7 +364,7 @@ int CQuondelDoc::RemoveAllLibraries()
         const std::optional<bool> started = link->NewProject();
         if (started.has_value() && *started) {
             link->SetProjectPath(m_strProjectFile);
-            link->AddLibrary(m_strPrimaryDirectory, "", 0, 0);
+            link->AddLibrary(m_strPrimaryDirectory, "", kEditorPrimary, 0);
         } else if (started.has_value()) {
             // The editor keeps its list: take it back so that both agree.
             if (const auto list = link->SearchList()) {
@@ -391,7 +387,7 @@ bool CQuondelDoc::IsLibDeleteable(const char *path, const char *alias, int type)
     IEditorLink *link = AliveEditor();
     if (link == nullptr)
         return true;
-    const int index = m_libraries.Find(type, path, alias);
+    const int index = m_libraries.Find(static_cast<LibraryType>(type), path, alias);
     const std::optional<bool> answer = link->CanRemoveLibrary(index + 1);
     return answer.value_or(true);
 }
@@ -416,12 +412,22 @@ std::string CQuondelDoc::GetLibraryAlias(int index) const
 
 bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
 {
-    // KpjRead takes the file's entries over only when it accepts the whole file: a refused
-    // file leaves the list and the primary directory as they were.
-    std::string directory;
-    if (!KpjRead(bytes, m_libraries, directory, error))
+    // The file is read into a record of its own and taken over only when the whole file
+    // was accepted: a refused file leaves the list and the primary directory as they were.
+    KpjProject project;
+    if (!KpjRead(bytes, project, error))
         return false;
-    m_strPrimaryDirectory = std::move(directory);
+    std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+    entries.reserve(project.entries.size());
+    for (KpjEntry &record : project.entries) {
+        auto entry = std::make_unique<CPlotvaneLibrary>();
+        entry->SetPath(std::move(record.path));
+        entry->SetAlias(std::move(record.alias));
+        entry->SetType(record.type);
+        entries.push_back(std::move(entry));
+    }
+    m_libraries.Adopt(std::move(entries));
+    m_strPrimaryDirectory = std::move(project.primaryDirectory);
     m_libraries.UpdateImages();
     // The views are told once the open is complete (OpenDocumentFile): drawing the tree
     // here too would test every library on disk a second time.
@@ -430,5 +436,10 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
 
 std::string CQuondelDoc::WriteToBytes() const
 {
-    return KpjWrite(m_libraries, m_strPrimaryDirectory);
+    KpjProject project;
+    project.entries.reserve(m_libraries.Entries().size());
+    for (const auto &entry : m_libraries.Entries())
+        project.entries.push_back(KpjEntry{entry->GetPath(), entry->GetAlias(), entry->GetType()});
+    project.primaryDirectory = m_strPrimaryDirectory;
+    return KpjWrite(project);
 }

@@ -10,13 +10,14 @@
 #include "framework/core/cdocument.h"
 #include "framework/core/iuserprompt.h"
 #include "project/clibrarygroup.h"
+#include "project/ilibraryowner.h"
 
 class CRecentFileList;
 class IEditorLink;
 class IQuondelHost;
 class IUserPrompt;
 
-class CQuondelDoc : public CDocument {
+class CQuondelDoc : public CDocument, public ILibraryOwner {
 public:
     // The primary directory starts as the current working directory.
     CQuondelDoc(IUserPrompt &prompt, IQuondelHost &host, CRecentFileList *recentFiles = nullptr);
@@ -45,6 +46,9 @@ public:
     // save the create question is asked once and its answer holds for the rest of it.
     bool CheckPrimaryDirectory();
     std::string GetPrimaryDirectory() const { return m_strPrimaryDirectory; }
+    // Takes the directory (nothing happens when it is the current one), sends the project
+    // to a linked editor and marks the document modified. It cannot fail: the directory is
+    // checked when the project is saved.
     void SetPrimaryDirectory(const char *dir);
 
     // Rewrites plotvane.ini in the primary directory from its template, keeping the
@@ -56,12 +60,14 @@ public:
     // recorded when the save or plotvane.ini failed.
     bool SetActive();
 
-    // Library operations; positions are 0-based.
+    // Library operations; positions are 0-based. Each marks the document modified once
+    // when it changed the list. type is the automation member's code (any 16-bit value;
+    // the list keeps what it is given).
     // False for a position outside -1..count (-1 appends), for a path or alias with a
     // control character, or when a linked editor refuses.
     bool AddLib(const char *path, const char *alias, int type, int position);
     // False for an index outside the list or when a linked editor refuses.
-    bool DeleteLib(int index);
+    bool DeleteLib(int index) override;
     // to counts in the list without the moved entry (-1 appends); false and no change for
     // a from or to outside the list.
     bool MoveLib(int from, int to);
@@ -83,8 +89,9 @@ public:
     IUserPrompt &UserPrompt() const { return Prompt(); }
 
     // Replaces a linked editor's project with this one: new project, project path, the
-    // primary directory, then every library in search order.
-    void PushToEditor();
+    // primary directory, then every library in search order. False when there is no link
+    // or it went away meanwhile (the editor's failures are never shown).
+    bool PushToEditor();
 
     // The file filter of the project file choosers.
     static constexpr const char *kFileFilter = "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||";
@@ -98,10 +105,10 @@ private:
     // the create question is kept until the outermost step returns.
     class CSaveScope {
     public:
-        explicit CSaveScope(CQuondelDoc &doc) : m_doc(doc) { ++m_doc.m_nSaveDepth; }
+        explicit CSaveScope(CQuondelDoc &doc) : m_doc(doc) { ++m_doc.m_saveDepth; }
         ~CSaveScope()
         {
-            if (--m_doc.m_nSaveDepth == 0)
+            if (--m_doc.m_saveDepth == 0)
                 m_doc.m_createAnswer.reset();
         }
         CSaveScope(const CSaveScope &) = delete;
@@ -113,6 +120,8 @@ private:
 
     // The editor link when an editor is linked and answers, else none.
     IEditorLink *AliveEditor();
+    // AddLib after its checks, with the model's type.
+    bool AddLibrary(const std::string &path, const std::string &alias, LibraryType type, int position);
     void ChangeToPrimaryDirectory() const;
 
     IQuondelHost &m_host;
@@ -120,6 +129,14 @@ private:
     std::string m_strProjectList;
     std::string m_strPrimaryDirectory;
     CLibraryGroup m_libraries;
-    int m_nSaveDepth = 0;
+    int m_saveDepth = 0;
     std::optional<PromptAnswer> m_createAnswer;
 };
+
+// Makes the document's project the suite's active project: plotvane.ini in its primary
+// directory is rewritten and the office library records the project file and primary
+// directory. Does nothing (false) without a main window. plotvane.ini is written first and
+// the project recorded only when that succeeded; "Unable to set active project" when the
+// office library refuses. True when the project is the active project now.
+// (activeproject.cpp; the document's open and save call it, and so does start-up.)
+bool MakeActiveProject(CQuondelDoc &document, const char *projectFile);

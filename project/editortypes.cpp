@@ -1,36 +1,32 @@
-// The access-type codes as the schematic editor numbers them.
+// The access types as the schematic editor numbers them.
 
-#include "project/cplotvanelibrary.h"
 #include "project/ieditorlink.h"
 
-// The editor's type for a library offered with AddLib.
-int EditorTypeForAdd(int type)
+int EditorTypeForAdd(LibraryType type)
 {
-    if (type == LibWriteable)
-        return 1;
-    if (type == LibMegafile)
-        return 3;
-    return 2;
+    switch (type) {
+    case LibWriteable: return kEditorWriteable;
+    case LibMegafile: return kEditorMegafile;
+    default: return kEditorReadonly;
+    }
 }
 
-// The editor's type for a library sent with PushToEditor.
-int EditorTypeForPush(int type)
+int EditorTypeForPush(LibraryType type)
 {
-    if (type == LibReadonly)
-        return 2;
-    if (type == LibMegafile)
-        return 3;
-    return 1;
+    switch (type) {
+    case LibReadonly: return kEditorReadonly;
+    case LibMegafile: return kEditorMegafile;
+    default: return kEditorWriteable;
+    }
 }
 
-// The document's type for one of the editor's.
-int TypeFromEditor(int editorType)
+LibraryType TypeFromEditor(int editorType)
 {
     switch (editorType) {
-    case 0: return LibPrimary;
-    case 1: return LibWriteable;
-    case 2: return LibReadonly;
-    case 3: return LibMegafile;
-    default: return editorType;
+    case kEditorPrimary: return LibPrimary;
+    case kEditorWriteable: return LibWriteable;
+    case kEditorReadonly: return LibReadonly;
+    case kEditorMegafile: return LibMegafile;
+    default: return static_cast<LibraryType>(editorType);
     }
 }

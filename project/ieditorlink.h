@@ -8,21 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "project/librarytype.h"
+
+// The editor numbers access types its own way. Its interface carries them as plain
+// integers, and an editor may answer any code.
+enum EditorAccessCode : int {
+    kEditorPrimary = 0,
+    kEditorWriteable = 1,
+    kEditorReadonly = 2,
+    kEditorMegafile = 3
+};
+
 struct EditorLibrary {
     std::string path;
     std::string alias;
-    int type = 0; // the editor's own code (0 primary, 1 writeable, 2 read-only, 3 megafile)
+    int type = kEditorPrimary; // the editor's own code
 };
 
-// The editor numbers access types its own way (0 primary, 1 writeable, 2 read-only,
-// 3 megafile). The document's code for one of the editor's; other codes unchanged.
-int TypeFromEditor(int editorType);
+// The document's type for one of the editor's codes; other codes unchanged.
+LibraryType TypeFromEditor(int editorType);
 // The editor's code for a library offered on its own (AddLib): a Primary entry goes as
 // read-only.
-int EditorTypeForAdd(int type);
+int EditorTypeForAdd(LibraryType type);
 // The editor's code for a library sent with the whole project (PushToEditor): a Primary
 // entry goes as writeable.
-int EditorTypeForPush(int type);
+int EditorTypeForPush(LibraryType type);
 
 class IEditorLink {
 public:

@@ -1,10 +1,9 @@
 #pragma once
 // What the project document needs of the program around it: whether the main window
-// exists, how the program started, the office library, the active document and, once an
-// editor is linked, the editor link. The application implements it; tests and the
+// exists, how the program started, the office library and, once an editor is linked, the
+// editor link. The application implements it; tests and the
 // command-line tool supply their own.
 
-class CQuondelDoc;
 class CTarnwickOffice;
 class IEditorLink;
 
@@ -18,8 +17,6 @@ public:
     virtual bool NoActiveProject() const = 0;
     // The office library; none where there is no suite record to keep.
     virtual CTarnwickOffice *Office() = 0;
-    // The main window's active document, or none.
-    virtual CQuondelDoc *ActiveDocument() = 0;
     // The link to a running schematic editor, or none.
     virtual IEditorLink *EditorLink() { return nullptr; }
 };

@@ -27,11 +27,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
-#include "project/clibrarygroup.h"
-#include "project/cplotvanelibrary.h"
+#include "framework/core/cleantext.h"
 
 namespace {
 
@@ -208,15 +205,15 @@ void ReadClassTag(Reader &in, uint32_t entry)
 
 } // namespace
 
-std::string KpjWrite(const CLibraryGroup &libraries, std::string_view primaryDirectory)
+std::string KpjWrite(const KpjProject &project)
 {
     std::string out;
-    size_t estimate = 6 + 22 + primaryDirectory.size() + 5;
-    for (const auto &entry : libraries.Entries())
-        estimate += 2 + 4 + entry->GetPath().size() + 5 + entry->GetAlias().size() + 5;
+    size_t estimate = 6 + 22 + project.primaryDirectory.size() + 5;
+    for (const KpjEntry &entry : project.entries)
+        estimate += 2 + 4 + entry.path.size() + 5 + entry.alias.size() + 5;
     out.reserve(estimate);
 
-    const size_t count = libraries.Entries().size();
+    const size_t count = project.entries.size();
     if (count < 0xFFFF) {
         PutU16(out, static_cast<uint16_t>(count));
     } else {
@@ -224,7 +221,7 @@ std::string KpjWrite(const CLibraryGroup &libraries, std::string_view primaryDir
         PutU32(out, static_cast<uint32_t>(count));
     }
     bool first = true;
-    for (const auto &entry : libraries.Entries()) {
+    for (const KpjEntry &entry : project.entries) {
         if (first) {
             PutU16(out, kNewClassTag);
             PutU16(out, kSchema);
@@ -234,16 +231,15 @@ std::string KpjWrite(const CLibraryGroup &libraries, std::string_view primaryDir
         } else {
             PutU16(out, kClassRefTag);
         }
-        PutString(out, entry->GetPath());
-        PutString(out, entry->GetAlias());
-        PutU32(out, static_cast<uint32_t>(entry->GetType()));
+        PutString(out, entry.path);
+        PutString(out, entry.alias);
+        PutU32(out, static_cast<uint32_t>(entry.type));
     }
-    PutString(out, primaryDirectory);
+    PutString(out, project.primaryDirectory);
     return out;
 }
 
-bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &primaryDirectory,
-             std::string &error)
+bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error)
 {
     Reader in(bytes);
     uint32_t count = in.U16();
@@ -255,37 +251,33 @@ bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &prim
         in.Fail("the file claims " + std::to_string(count) + " libraries but holds only " +
                 std::to_string(in.Remaining()) + " bytes after the count");
 
-    std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+    std::vector<KpjEntry> entries;
     if (!in.Failed())
         entries.reserve(count);
     for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         ReadClassTag(in, i);
         const std::string_view path = in.String(i, "path");
         const std::string_view alias = in.String(i, "alias");
-        const int32_t type = static_cast<int32_t>(in.U32());
+        const auto type = static_cast<LibraryType>(static_cast<int32_t>(in.U32()));
         if (in.Failed())
             break;
-        if (!CPlotvaneLibrary::IsCleanText(path))
+        if (!IsCleanText(path))
             in.Fail(Field(i, "path holds a line break or another control character"));
-        else if (!CPlotvaneLibrary::IsCleanText(alias))
+        else if (!IsCleanText(alias))
             in.Fail(Field(i, "alias holds a line break or another control character"));
-        auto entry = std::make_unique<CPlotvaneLibrary>();
-        entry->SetPath(std::string(path));
-        entry->SetAlias(std::string(alias));
-        entry->SetType(type);
-        entries.push_back(std::move(entry));
+        entries.push_back(KpjEntry{std::string(path), std::string(alias), type});
     }
     const std::string_view directory = in.String(kNoEntry, "the primary directory");
-    if (!in.Failed() && !CPlotvaneLibrary::IsCleanText(directory))
+    if (!in.Failed() && !IsCleanText(directory))
         in.Fail("the primary directory holds a line break or another control character");
 
-    // The entries were read into a list of their own, so a refused file leaves the group
-    // (and the document it may belong to) as it was.
+    // The entries were read into a list of their own, so a refused file leaves the project
+    // it was given as it was.
     if (in.Failed()) {
         error = in.Error();
         return false;
     }
-    libraries.Adopt(std::move(entries));
-    primaryDirectory.assign(directory);
+    project.entries = std::move(entries);
+    project.primaryDirectory.assign(directory);
     return true;
 }

@@ -1,19 +1,30 @@
 #pragma once
-// The project file (.kpj): the library search list and the primary directory.
-// The byte layout is given at the top of kpjfile.cpp.
+// The project file (.kpj): the library search list and the primary directory, as plain
+// records. The byte layout is given at the top of kpjfile.cpp.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-class CLibraryGroup;
+#include "project/librarytype.h"
 
-// The whole file for these libraries and this primary directory.
-std::string KpjWrite(const CLibraryGroup &libraries, std::string_view primaryDirectory);
+// One library of the file, in search order.
+struct KpjEntry {
+    std::string path;
+    std::string alias;
+    LibraryType type = LibReadonly;
+};
 
-// Reads a whole file. On success the group holds the file's entries (their pictures not
-// yet tested on disk: call UpdateImages) and primaryDirectory the file's directory; bytes
-// after the directory are ignored. On failure the group and primaryDirectory are unchanged
-// and error says why in one line.
-// Library paths, aliases and the directory with control characters are refused.
-bool KpjRead(std::string_view bytes, CLibraryGroup &libraries, std::string &primaryDirectory,
-             std::string &error);
+struct KpjProject {
+    std::vector<KpjEntry> entries;
+    std::string primaryDirectory;
+};
+
+// The whole file for this project.
+std::string KpjWrite(const KpjProject &project);
+
+// Reads a whole file. On success project holds the file's libraries and primary directory;
+// bytes after the directory are ignored. On failure project is unchanged and error says
+// why in one line. Library paths, aliases and the directory with control characters are
+// refused.
+bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error);

@@ -32,6 +32,7 @@
 #include "framework/core/atomicfile.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/wholefile.h"
 #include "project/cquondeldoc.h"
 
 namespace {
@@ -43,38 +44,14 @@ constexpr const char *kUnableToWrite = "Unable to write plotvane.ini";
 // The file is as long as the project's list; no project file is larger than this either.
 constexpr off_t kMaxFileBytes = kDocumentFileMaxBytes;
 
-struct FileRead {
-    std::string bytes;
-    struct stat status;
-};
-
 // The whole regular file; a symbolic link in its place is not followed when noFollow.
-bool ReadFile(const std::string &path, bool noFollow, FileRead &file)
+bool ReadFile(const std::string &path, bool noFollow, WholeFile &file)
 {
-    file.bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
-    if (fd < 0)
-        return false;
-    bool ok = ::fstat(fd, &file.status) == 0 && S_ISREG(file.status.st_mode) &&
-              file.status.st_size <= kMaxFileBytes;
-    if (ok)
-        file.bytes.reserve(static_cast<size_t>(file.status.st_size));
-    char buffer[65536];
-    while (ok) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        ok = file.bytes.size() + static_cast<size_t>(got) <= static_cast<size_t>(kMaxFileBytes);
-        file.bytes.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    if (!ok)
-        file.bytes.clear();
-    return ok;
+    WholeFileOptions options;
+    options.maxBytes = kMaxFileBytes;
+    options.followSymlink = !noFollow;
+    std::string ignored;
+    return ReadWholeFile(path, options, file, ignored);
 }
 
 // The line end of the template's first line; LF for a template without one.
@@ -164,7 +141,7 @@ void RemoveOldTemporaries(const std::string &primary)
         if (!pattern || ::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
             status.st_uid != ::geteuid() || now - status.st_mtime < 60)
             continue;
-        FileRead file;
+        WholeFile file;
         if (!ReadFile(path, true, file))
             continue;
         const size_t at = file.bytes.find(primaryLine);
@@ -216,7 +193,7 @@ bool CQuondelDoc::WriteSearchOrderFile()
     // lines would land in a file others may read.
     const std::string primaryPrefix = m_strPrimaryDirectory + "/";
     const bool ownTemplate = std::strncmp(templatePath, primaryPrefix.c_str(), primaryPrefix.size()) == 0;
-    FileRead templateFile;
+    WholeFile templateFile;
     if (!ReadFile(templatePath, ownTemplate, templateFile))
         return fail(kUnableToRead);
     const std::string content = Compose(templateFile.bytes, m_strPrimaryDirectory, m_libraries);
@@ -224,10 +201,10 @@ bool CQuondelDoc::WriteSearchOrderFile()
     if (hadTarget) {
         // The backup is the previous file with its permissions; when it cannot be made the
         // rewrite goes on without it.
-        FileRead old;
+        WholeFile old;
         const bool isTemplate = templateFile.status.st_dev == previous.st_dev &&
                                 templateFile.status.st_ino == previous.st_ino;
-        const FileRead &source = isTemplate ? templateFile : old;
+        const WholeFile &source = isTemplate ? templateFile : old;
         if (isTemplate || ReadFile(target, true, old)) {
             AtomicWriteOptions backup;
             backup.followSymlink = false;

@@ -68,7 +68,7 @@ void CPlotvaneEditor::SetWaitObserver(WaitObserver observer)
 }
 
 CPlotvaneEditor::CPlotvaneEditor(QDBusConnection connection, int timeoutMs)
-    : m_connection(std::move(connection)), m_nTimeoutMs(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs)
+    : m_connection(std::move(connection)), m_timeoutMs(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs)
 {
 }
 
@@ -105,7 +105,7 @@ bool CPlotvaneEditor::IsRunning() const
     QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
                                                        QStringLiteral("NameHasOwner"));
     call << QString::fromLatin1(kService);
-    const QDBusMessage reply = m_connection.call(call, QDBus::Block, m_nTimeoutMs);
+    const QDBusMessage reply = m_connection.call(call, QDBus::Block, m_timeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage && reply.signature() == QLatin1String("b") &&
            reply.arguments().value(0).toBool();
 }
@@ -116,7 +116,7 @@ bool CPlotvaneEditor::IsRegistered() const
         return true;
     const QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
                                                              QStringLiteral("ListActivatableNames"));
-    const QDBusMessage reply = m_connection.call(call, QDBus::Block, m_nTimeoutMs);
+    const QDBusMessage reply = m_connection.call(call, QDBus::Block, m_timeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage &&
            reply.arguments().value(0).toStringList().contains(QString::fromLatin1(kService));
 }
@@ -124,8 +124,8 @@ bool CPlotvaneEditor::IsRegistered() const
 void CPlotvaneEditor::Fail(Failure failure, const QString &name, const QString &message)
 {
     m_lastFailure = failure;
-    m_strLastErrorName = name;
-    m_strLastErrorMessage = message;
+    m_lastErrorName = name;
+    m_lastErrorMessage = message;
 }
 
 std::optional<QVariant> CPlotvaneEditor::Call(const QString &path, const QString &interface,
@@ -138,7 +138,7 @@ std::optional<QVariant> CPlotvaneEditor::Call(const QString &path, const QString
     call.setAutoStartService(false);
     const QDBusMessage reply = [&] {
         const WaitNotice waiting;
-        return m_connection.call(call, QDBus::Block, m_nTimeoutMs);
+        return m_connection.call(call, QDBus::Block, m_timeoutMs);
     }();
     if (reply.type() != QDBusMessage::ReplyMessage) {
         const QDBusError error(reply);

@@ -97,9 +97,9 @@ public:
 
     Failure LastFailure() const { return m_lastFailure; }
     // The last error's D-Bus name and message ("" after a success).
-    const QString &LastErrorName() const { return m_strLastErrorName; }
-    const QString &LastErrorMessage() const { return m_strLastErrorMessage; }
-    int TimeoutMs() const { return m_nTimeoutMs; }
+    const QString &LastErrorName() const { return m_lastErrorName; }
+    const QString &LastErrorMessage() const { return m_lastErrorMessage; }
+    int TimeoutMs() const { return m_timeoutMs; }
 
 private:
     // Sends one call and checks the reply's signature; the reply's first argument, or none
@@ -112,8 +112,8 @@ private:
     void Fail(Failure failure, const QString &name, const QString &message);
 
     QDBusConnection m_connection;
-    int m_nTimeoutMs;
+    int m_timeoutMs;
     Failure m_lastFailure = Failure::None;
-    QString m_strLastErrorName;
-    QString m_strLastErrorMessage;
+    QString m_lastErrorName;
+    QString m_lastErrorMessage;
 };

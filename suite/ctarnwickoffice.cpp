@@ -13,20 +13,18 @@
 
 #include "suite/ctarnwickoffice.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <kvlib/kvstr.h>
 
 #include "framework/core/atomicfile.h"
+#include "framework/core/cleantext.h"
 #include "framework/core/settingsstore.h"
+#include "framework/core/wholefile.h"
 
 namespace {
 
@@ -36,30 +34,21 @@ constexpr const char *kPrimaryDirectoryKey = "PrimaryDirectory";
 // A record is a few hundred bytes; a larger file is not a record to trust or to rewrite.
 constexpr size_t kMaxRecordBytes = 1024 * 1024;
 
-bool IsControl(unsigned char c)
+// Without the white space at both ends. A text with a NUL byte names nothing of ours
+// (EqualsNoCase refuses it) and is kept whole, so that trimming cannot cut it short.
+std::string Trim(std::string_view text)
 {
-    return c < 0x20 || c == 0x7F;
+    std::string copy(text);
+    if (copy.find('\0') != std::string::npos)
+        return copy;
+    return kvStrTrim(copy.data());
 }
 
-bool IsCleanValue(std::string_view text)
+// Letter case ignored; a name with a NUL byte in it is no name of ours.
+bool EqualsNoCase(std::string_view text, const char *name)
 {
-    return std::none_of(text.begin(), text.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    const std::string copy(text);
+    return copy.find('\0') == std::string::npos && kvStrCaseEqual(copy.c_str(), name);
 }
 
 std::string_view WithoutCarriageReturn(std::string_view line)
@@ -70,19 +59,19 @@ std::string_view WithoutCarriageReturn(std::string_view line)
 }
 
 // The section a header line opens, or nothing for any other line.
-std::optional<std::string_view> SectionOf(std::string_view line)
+std::optional<std::string> SectionOf(std::string_view line)
 {
-    const std::string_view text = Trim(WithoutCarriageReturn(line));
+    const std::string text = Trim(WithoutCarriageReturn(line));
     if (text.size() < 2 || text.front() != '[')
         return std::nullopt;
     const auto close = text.find(']');
-    if (close == std::string_view::npos)
+    if (close == std::string::npos)
         return std::nullopt;
     return Trim(text.substr(1, close - 1));
 }
 
 struct KeyLine {
-    std::string_view key;
+    std::string key;
     std::string_view value;
 };
 
@@ -122,29 +111,13 @@ ReadResult ReadRecordFile(const std::string &path, std::string &bytes)
     bytes.clear();
     if (path.empty())
         return ReadResult::Unusable;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unusable;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > kMaxRecordBytes) {
-        close(fd);
-        return ReadResult::Unusable;
-    }
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 || bytes.size() + static_cast<size_t>(std::max<ssize_t>(got, 0)) > kMaxRecordBytes) {
-            close(fd);
-            bytes.clear();
-            return ReadResult::Unusable;
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
+    WholeFileOptions options;
+    options.maxBytes = kMaxRecordBytes;
+    WholeFile file;
+    std::string error;
+    if (!ReadWholeFile(path, options, file, error))
+        return file.errorNumber == ENOENT ? ReadResult::Missing : ReadResult::Unusable;
+    bytes = std::move(file.bytes);
     return ReadResult::Read;
 }
 
@@ -160,7 +133,7 @@ std::string ValueOf(std::string_view bytes, const char *key)
         if (!inSection)
             continue;
         const auto keyLine = KeyLineOf(line);
-        if (keyLine && EqualsNoCase(keyLine->key, key) && IsCleanValue(keyLine->value))
+        if (keyLine && EqualsNoCase(keyLine->key, key) && IsCleanText(keyLine->value))
             return std::string(keyLine->value);
     }
     return {};
@@ -221,10 +194,10 @@ std::string CTarnwickOffice::RecordPath()
 const char *CTarnwickOffice::GetActiveProject()
 {
     std::string bytes;
-    m_strActiveProject.clear();
+    m_activeProject.clear();
     if (ReadRecordFile(RecordPath(), bytes) == ReadResult::Read)
-        m_strActiveProject = ValueOf(bytes, kProjectFileKey);
-    return m_strActiveProject.empty() ? nullptr : m_strActiveProject.c_str();
+        m_activeProject = ValueOf(bytes, kProjectFileKey);
+    return m_activeProject.empty() ? nullptr : m_activeProject.c_str();
 }
 
 std::string CTarnwickOffice::GetActivePrimaryDirectory()
@@ -239,7 +212,7 @@ int CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *pr
 {
     const std::string file = projectFile != nullptr ? projectFile : "";
     const std::string directory = primaryDirectory != nullptr ? primaryDirectory : "";
-    if (file.empty() || !IsCleanValue(file) || !IsCleanValue(directory))
+    if (file.empty() || !IsCleanText(file) || !IsCleanText(directory))
         return 0;
 
     const std::string path = RecordPath();

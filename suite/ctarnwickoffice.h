@@ -25,5 +25,5 @@ public:
     static std::string RecordPath();
 
 private:
-    std::string m_strActiveProject;
+    std::string m_activeProject;
 };

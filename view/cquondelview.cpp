@@ -4,30 +4,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <string_view>
-
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
-#include "project/iquondelhost.h"
 #include "framework/core/commandids.h"
-#include "view/ccommandtable.h"
+#include "project/iquondelhost.h"
 #include "project/librarychange.h"
+#include "view/ccommandtable.h"
 #include "view/cprimarydirbar.h"
-
-namespace {
-
-std::string WithPath(const char *format, const std::string &path)
-{
-    // Put together rather than replaced in place, which GCC 12 warns about wrongly.
-    const std::string_view text = format;
-    const size_t at = text.find("%s");
-    return std::string(text.substr(0, at)).append(path).append(text.substr(at + 2));
-}
-
-} // namespace
 
 CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser,
                            const CCommandTable *commands, QWidget *parent)
@@ -93,7 +80,7 @@ void CQuondelView::OnInitialUpdate()
     if (canMigrate && m_pDocument && m_pDocument->Host().NoActiveProject()
         && !m_pDocument->GetProjectList().empty()) {
         const std::string list = m_pDocument->GetProjectList();
-        if (m_prompt.Message(WithPath(kMigrateQuestion, list), PromptIcon::Question, PromptButtons::YesNo)
+        if (m_prompt.Message(FormatText(kMigrateQuestion, {list}), PromptIcon::Question, PromptButtons::YesNo)
             == PromptAnswer::Yes)
             emit MigrateRequested(list);
     }

@@ -1,13 +1,7 @@
 #include "framework/core/cdocument.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "framework/core/atomicfile.h"
 #include "framework/core/crecentfilelist.h"
@@ -15,6 +9,7 @@
 #include "framework/core/filelock.h"
 #include "framework/core/idocumentview.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
 
 namespace {
 
@@ -33,82 +28,12 @@ std::string AbsolutePath(const std::string &path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
-std::string FormatPath(const char *pattern, const std::string &path)
-{
-    std::string text = pattern;
-    text.replace(text.find("%s"), 2, path);
-    return text;
-}
-
-std::string FormatFailure(const char *pattern, const std::string &path, const std::string &reason)
-{
-    std::string text = pattern;
-    const auto first = text.find("%s");
-    text.replace(first, 2, path);
-    const auto second = text.find("%s", first + path.size());
-    text.replace(second, 2, reason);
-    return text;
-}
-
 } // namespace
 
 const char *const kDocumentOpenFailure = "Unable to open the project file %s: %s.";
 const char *const kDocumentSaveFailure = "Unable to save the project file %s: %s.";
 const char *const kDocumentChangedQuestion =
     "The project file %s was changed by another program. Replace it with the project shown here?";
-
-bool ReadWholeFile(const std::string &path, std::string &bytes, std::string &error)
-{
-    bytes.clear();
-    error.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        error = std::strerror(errno);
-        close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        close(fd);
-        return false;
-    }
-    if (st.st_size > kDocumentFileMaxBytes) {
-        error = "the file is larger than 512 MiB";
-        close(fd);
-        return false;
-    }
-    // The size is a hint only (the file may change meanwhile); reading stops at the cap.
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            error = std::strerror(errno);
-            break;
-        }
-        if (got == 0)
-            break;
-        if (bytes.size() + static_cast<size_t>(got) > static_cast<size_t>(kDocumentFileMaxBytes)) {
-            error = "the file is larger than 512 MiB";
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
-    if (!error.empty()) {
-        bytes.clear();
-        bytes.shrink_to_fit();
-        return false;
-    }
-    return true;
-}
 
 CDocument::CDocument(IUserPrompt &prompt, CRecentFileList *recentFiles)
     : m_prompt(prompt), m_pRecentFiles(recentFiles), m_strTitle(DefaultTitle())
@@ -197,7 +122,7 @@ bool CDocument::OnOpenDocument(const char *path)
         // ReadFromBytes changed nothing: the document keeps its contents, path name and
         // modified flag, so that the next save cannot write an empty project over the
         // file it came from.
-        m_prompt.Message(FormatFailure(kDocumentOpenFailure, name, error), PromptIcon::Error);
+        m_prompt.Message(FormatText(kDocumentOpenFailure, {name, error}), PromptIcon::Error);
         return false;
     }
     m_fileStamp = StampOfBytes(name, bytes);
@@ -219,7 +144,7 @@ bool CDocument::OnSaveDocument(const char *path)
             && CompareWithDisk(*m_fileStamp) == FileOnDisk::Changed) {
             // Nobody waits for the lock while a person decides.
             lock.Release();
-            if (m_prompt.Message(FormatPath(kDocumentChangedQuestion, name), PromptIcon::Question,
+            if (m_prompt.Message(FormatText(kDocumentChangedQuestion, {name}), PromptIcon::Question,
                                  PromptButtons::YesNo)
                 != PromptAnswer::Yes)
                 return false;
@@ -230,7 +155,7 @@ bool CDocument::OnSaveDocument(const char *path)
             m_fileStamp = StampOfBytes(name, bytes);
     }
     if (!ok) {
-        m_prompt.Message(FormatFailure(kDocumentSaveFailure, name, error), PromptIcon::Error);
+        m_prompt.Message(FormatText(kDocumentSaveFailure, {name, error}), PromptIcon::Error);
         return false;
     }
     SetModifiedFlag(false);

@@ -28,7 +28,6 @@ public:
     // No path, the default title.
     void ClearPathName();
     const std::string &GetTitle() const { return m_strTitle; }
-    void SetTitle(const std::string &title) { m_strTitle = title; }
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
@@ -73,7 +72,6 @@ protected:
     virtual std::string WriteToBytes() const = 0;
 
     IUserPrompt &Prompt() const { return m_prompt; }
-    CRecentFileList *RecentFiles() const { return m_pRecentFiles; }
 
 private:
     IUserPrompt &m_prompt;

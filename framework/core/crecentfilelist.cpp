@@ -58,11 +58,11 @@ void CRecentFileList::ReadSettings()
     }
 }
 
-void CRecentFileList::WriteSettings() const
+bool CRecentFileList::WriteSettings() const
 {
     const QString store = SettingsStorePath();
     if (store.isEmpty())
-        return;
+        return false;
     QSettings settings(store, QSettings::IniFormat);
     // A list the store already holds, key for key, is not written again: opening the first
     // file of the list, as every start with the active project does, writes nothing.
@@ -73,11 +73,12 @@ void CRecentFileList::WriteSettings() const
         same = settings.value(KeyFor(static_cast<int>(i))).toString() == QFile::decodeName(m_files[i].c_str());
     settings.endGroup();
     if (same)
-        return;
+        return true;
     settings.remove(kGroup);
     settings.beginGroup(kGroup);
     for (size_t i = 0; i < m_files.size(); ++i)
         settings.setValue(KeyFor(static_cast<int>(i)), QFile::decodeName(m_files[i].c_str()));
     settings.endGroup();
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }

@@ -17,7 +17,8 @@ public:
 
     // The program's settings store (QSettings "Korvalent" / "Korvalent Project Manager").
     void ReadSettings();
-    void WriteSettings() const;
+    // False when the store could not be written (no home, or the file refused).
+    bool WriteSettings() const;
 
 private:
     int m_nCapacity;

@@ -14,5 +14,6 @@ extern const char *const kDocumentSaveFailure; // "Unable to save the project fi
 extern const char *const kDocumentChangedQuestion;
 
 // The whole regular file at path, at most kDocumentFileMaxBytes; otherwise false and the
-// reason (one line, no trailing period) in error.
+// reason (one line, no trailing period) in error. (wholefile.cpp; see wholefile.h for the
+// general form.)
 bool ReadWholeFile(const std::string &path, std::string &bytes, std::string &error);

@@ -10,15 +10,9 @@
 #include <kvlib/kvtdir.h>
 
 #include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
 
 namespace {
-
-std::string WithName(const char *format, const std::string &name)
-{
-    std::string text = format;
-    text.replace(text.find("%s"), 2, name);
-    return text;
-}
 
 bool StartDetached(const std::string &program, const std::vector<std::string> &args)
 {
@@ -51,16 +45,16 @@ bool CQtHelpService::ShowHelp(const std::string &helpFile, HelpCommand command)
     (void)command;
     char found[kvPathBufSize];
     if (helpFile.empty() || kvTdirFindFile(helpFile.c_str(), found) != kvOk) {
-        m_prompt.Message(WithName(kNotFound, helpFile), PromptIcon::Exclamation);
+        m_prompt.Message(FormatText(kNotFound, {helpFile}), PromptIcon::Exclamation);
         return false;
     }
     const auto [program, args] = ViewerFor(found);
     if (program.empty()) {
-        m_prompt.Message(WithName(kNoViewer, helpFile), PromptIcon::Error);
+        m_prompt.Message(FormatText(kNoViewer, {helpFile}), PromptIcon::Error);
         return false;
     }
     if (!m_starter(program, args)) {
-        m_prompt.Message(WithName(WithName(kCannotStart, helpFile).c_str(), program), PromptIcon::Error);
+        m_prompt.Message(FormatText(kCannotStart, {helpFile, program}), PromptIcon::Error);
         return false;
     }
     return true;

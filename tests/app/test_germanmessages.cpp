@@ -31,7 +31,6 @@ public:
     bool HasMainWindow() const override { return false; }
     bool NoActiveProject() const override { return false; }
     CTarnwickOffice *Office() override { return nullptr; }
-    CQuondelDoc *ActiveDocument() override { return nullptr; }
 };
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(RecentFilesTest, ListPersistsInTheSettingsStoreUnderItsGroupAndKeys)
     for (int i = 0; i < 25; ++i)
         list.Add("/projects/p" + std::to_string(i) + ".kpj");
     list.Add("/projects/with space/ünïcode.kpj");
-    list.WriteSettings();
+    EXPECT_TRUE(list.WriteSettings());
 
     const std::string store = dir / "config/Korvalent/Korvalent Project Manager.ini";
     EXPECT_EQ(SettingsStorePath().toStdString(), store);
@@ -134,4 +134,18 @@ TEST_F(RecentFilesTest, StoreFallsBackToHomeWithoutAnAbsoluteXdgConfigHome)
     list.Add("/x.kpj");
     list.WriteSettings();
     EXPECT_TRUE(std::filesystem::exists(dir / "home/.config/Korvalent/Korvalent Project Manager.ini"));
+}
+
+TEST_F(RecentFilesTest, WriteSettingsSaysWhenTheStoreCannotBeWritten)
+{
+    CRecentFileList list;
+    list.Add("/projects/a.kpj");
+    // The store's directory cannot be made: a plain file stands where it belongs.
+    WriteFileBytes(dir / "config", "not a directory");
+    EXPECT_FALSE(list.WriteSettings());
+    {
+        ScopedEnv noConfig{"XDG_CONFIG_HOME", ""};
+        ScopedEnv noHome{"HOME", ""};
+        EXPECT_FALSE(list.WriteSettings());
+    }
 }

@@ -42,8 +42,6 @@ public:
     bool HasMainWindow() const override { return false; }
     bool NoActiveProject() const override { return false; }
     CTarnwickOffice *Office() override { return nullptr; }
-    CQuondelDoc *ActiveDocument() override { return document; }
-    CQuondelDoc *document = nullptr;
 };
 
 // Keeps the tree in step with the document as the project view does: the row of a library
@@ -146,7 +144,7 @@ private slots:
         };
         CLibraryGroup group;
         for (const Case &c : cases)
-            group.Add(c.type, c.path.c_str(), c.alias);
+            group.Add(static_cast<LibraryType>(c.type), c.path.c_str(), c.alias);
 
         CLibTree tree;
         SetUp(tree, m_parent);
@@ -203,7 +201,6 @@ private slots:
         CNoQuestions prompt;
         CHost host;
         CQuondelDoc document(prompt, host);
-        host.document = &document;
         MakeDir(m_dir.path() + "/step/present/sym");
         for (const char *name : {"step/a", "step/b", "step/c"})
             QVERIFY(document.AddLib(Path(name).c_str(), "", LibWriteable, -1)); // all missing
@@ -288,7 +285,6 @@ private slots:
         CNoQuestions prompt;
         CHost host;
         CQuondelDoc document(prompt, host);
-        host.document = &document;
         CLibraryGroup &group = document.GetLibraries();
         group.Add(LibWriteable, Path("one").c_str(), "");
         CLibTree tree;
@@ -380,7 +376,6 @@ private slots:
         CNoQuestions prompt;
         CHost host;
         CQuondelDoc document(prompt, host);
-        host.document = &document;
         CLibraryGroup &group = document.GetLibraries();
         group.Add(LibWriteable, Path("one").c_str(), "a");
         group.Add(LibWriteable, Path("two").c_str(), "b");

@@ -16,6 +16,7 @@
 
 #include "project/cquondeldoc.h"
 #include "project/iquondelhost.h"
+#include "project/kpjfile.h"
 
 namespace fs = std::filesystem;
 
@@ -109,12 +110,21 @@ public:
     bool HasMainWindow() const override { return m_bMainWindow; }
     bool NoActiveProject() const override { return m_bNoActiveProject; }
     CTarnwickOffice *Office() override { return m_pOffice; }
-    CQuondelDoc *ActiveDocument() override { return m_pDocument; }
     IEditorLink *EditorLink() override { return m_pEditor; }
 
     bool m_bMainWindow = false;
     bool m_bNoActiveProject = false;
     CTarnwickOffice *m_pOffice = nullptr;
-    CQuondelDoc *m_pDocument = nullptr;
     IEditorLink *m_pEditor = nullptr;
 };
+
+// The project file of a list and a primary directory, byte for byte as the document writes
+// it.
+inline std::string KpjBytes(const CLibraryGroup &group, const std::string &directory)
+{
+    KpjProject project;
+    for (const auto &entry : group.Entries())
+        project.entries.push_back(KpjEntry{entry->GetPath(), entry->GetAlias(), entry->GetType()});
+    project.primaryDirectory = directory;
+    return KpjWrite(project);
+}

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/testing/cscriptedprompt.h"
-#include "project/activeproject.h"
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 #include "projecttest.h"
@@ -31,7 +30,6 @@ protected:
         fs::create_directories(m_primary);
         m_box.SetTdir(m_box / "suite");
         WriteFile(m_box / "suite/plotvane.ini", "[Plotvane]\ndir [p] /template\n");
-        m_host.m_pDocument = &m_doc;
         m_host.m_pOffice = &m_office;
         m_doc.SetPrimaryDirectory(m_primary.c_str());
         EXPECT_TRUE(m_doc.AddLib("/lib/std", "std", LibReadonly, -1));
@@ -65,18 +63,15 @@ TEST_F(ActiveProject, WritesTheSearchOrderAndTheOfficeRecord)
 {
     m_host.m_bMainWindow = true;
     const std::string project = m_box / "p.kpj";
-    MakeActiveProject(m_host, project.c_str());
+    MakeActiveProject(m_doc, project.c_str());
     EXPECT_EQ(Ini(), ExpectedIni());
     EXPECT_EQ(RecordedProject(), project);
     EXPECT_EQ(RecordedDirectory(), m_primary);
 }
 
-TEST_F(ActiveProject, NothingWithoutMainWindowOrDocument)
+TEST_F(ActiveProject, NothingWithoutMainWindow)
 {
-    MakeActiveProject(m_host, (m_box / "p.kpj").c_str());
-    m_host.m_bMainWindow = true;
-    m_host.m_pDocument = nullptr;
-    MakeActiveProject(m_host, (m_box / "p.kpj").c_str());
+    EXPECT_FALSE(MakeActiveProject(m_doc, (m_box / "p.kpj").c_str()));
     EXPECT_FALSE(fs::exists(m_primary + "/plotvane.ini"));
     EXPECT_EQ(RecordedProject(), "");
 }
@@ -87,7 +82,7 @@ TEST_F(ActiveProject, RefusedRecordIsReported)
     m_host.m_pOffice = &refusing;
     m_host.m_bMainWindow = true;
     m_prompt.ExpectMessage("Unable to set active project", PromptIcon::Error);
-    MakeActiveProject(m_host, (m_box / "p.kpj").c_str());
+    MakeActiveProject(m_doc, (m_box / "p.kpj").c_str());
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_EQ(refusing.m_nCalls, 1);
     EXPECT_EQ(Ini(), ExpectedIni()); // the search order is written all the same
@@ -99,7 +94,7 @@ TEST_F(ActiveProject, SetActiveSavesWritesAndRecords)
     m_prompt.ExpectSaveFile(project, {CQuondelDoc::kFileFilter, "kpj", "Untitled"});
     EXPECT_TRUE(m_doc.SetActive());
     EXPECT_TRUE(m_prompt.Verify());
-    EXPECT_EQ(ReadFile(project), KpjWrite(m_doc.GetLibraries(), m_primary));
+    EXPECT_EQ(ReadFile(project), KpjBytes(m_doc.GetLibraries(), m_primary));
     EXPECT_EQ(Ini(), ExpectedIni());
     EXPECT_EQ(RecordedProject(), project);
     EXPECT_EQ(RecordedDirectory(), m_primary);
@@ -145,7 +140,7 @@ TEST_F(ActiveProject, OpenAndSaveWithTheMainWindowMakeTheProjectActive)
     fs::create_directories(other);
     CLibraryGroup group;
     const std::string opened = m_box / "other.kpj";
-    WriteFile(opened, KpjWrite(group, other));
+    WriteFile(opened, KpjBytes(group, other));
     ASSERT_TRUE(m_doc.OpenDocumentFile(opened.c_str()));
     EXPECT_EQ(ReadFile(other + "/plotvane.ini"), "[Plotvane]\ndir [p] " + other + "\n");
     EXPECT_EQ(RecordedProject(), opened);

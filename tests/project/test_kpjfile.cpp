@@ -30,7 +30,7 @@ void Fill(CLibraryGroup &group, int count)
         auto entry = std::make_unique<CPlotvaneLibrary>();
         entry->SetPath("/lib/l" + std::to_string(i));
         entry->SetAlias(i % 2 ? "a" + std::to_string(i) : "");
-        entry->SetType(i % 4);
+        entry->SetType(static_cast<LibraryType>(i % 4));
         entries.push_back(std::move(entry));
     }
     group.Adopt(std::move(entries));
@@ -42,10 +42,31 @@ struct Read {
     std::string error;
 };
 
+// Reads into a record that holds the group's libraries; a refusal must leave that record
+// as it was, and what is accepted replaces the group's libraries as the document does.
 Read ReadBytes(const std::string &bytes, CLibraryGroup &group)
 {
     Read r;
-    r.ok = KpjRead(bytes, group, r.directory, r.error);
+    KpjProject project;
+    for (const auto &entry : group.Entries())
+        project.entries.push_back(KpjEntry{entry->GetPath(), entry->GetAlias(), entry->GetType()});
+    project.primaryDirectory = r.directory;
+    const KpjProject before = project;
+    r.ok = KpjRead(bytes, project, r.error);
+    if (!r.ok) {
+        EXPECT_EQ(project.primaryDirectory, before.primaryDirectory);
+        EXPECT_EQ(project.entries.size(), before.entries.size());
+        return r;
+    }
+    std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+    for (const KpjEntry &record : project.entries) {
+        entries.push_back(std::make_unique<CPlotvaneLibrary>());
+        entries.back()->SetPath(record.path);
+        entries.back()->SetAlias(record.alias);
+        entries.back()->SetType(record.type);
+    }
+    group.Adopt(std::move(entries));
+    r.directory = project.primaryDirectory;
     return r;
 }
 
@@ -54,7 +75,7 @@ Read ReadBytes(const std::string &bytes, CLibraryGroup &group)
 TEST(KpjFile, EmptyProjectIsCountZeroThenDirectory)
 {
     CLibraryGroup group;
-    const std::string bytes = KpjWrite(group, "/home/u/proj");
+    const std::string bytes = KpjBytes(group, "/home/u/proj");
     EXPECT_EQ(bytes, std::string("\x00\x00", 2) + Str("/home/u/proj"));
 
     Fill(group, 2);
@@ -75,7 +96,7 @@ TEST(KpjFile, ThreeLibrariesHaveOneClassRecordAndTwoReferences)
                                  kClassRef + Str("/w") + Str("") + U32(1) +
                                  kClassRef + Str("/m") + Str("mega") + U32(2) +
                                  Str("/p");
-    EXPECT_EQ(KpjWrite(group, "/p"), expected);
+    EXPECT_EQ(KpjBytes(group, "/p"), expected);
 
     CLibraryGroup loaded;
     const Read r = ReadBytes(expected, loaded);
@@ -84,8 +105,6 @@ TEST(KpjFile, ThreeLibrariesHaveOneClassRecordAndTwoReferences)
     EXPECT_EQ(loaded.GetAt(0)->GetPath(), "/lib/std");
     EXPECT_EQ(loaded.GetAt(0)->GetAlias(), "std");
     EXPECT_EQ(loaded.GetAt(2)->GetType(), LibMegafile);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(loaded.GetAt(i)->GetGroup(), &loaded);
 }
 
 TEST(KpjFile, StringLengthForms)
@@ -107,7 +126,7 @@ TEST(KpjFile, StringLengthForms)
         SCOPED_TRACE(c.length);
         CLibraryGroup group;
         const std::string directory(c.length, 'd');
-        const std::string bytes = KpjWrite(group, directory);
+        const std::string bytes = KpjBytes(group, directory);
         EXPECT_EQ(bytes, std::string("\x00\x00", 2) + c.prefix + directory);
         const Read r = ReadBytes(bytes, group);
         ASSERT_TRUE(r.ok) << r.error;
@@ -121,7 +140,7 @@ TEST(KpjFile, CountOf0xFFFFOrMoreUsesTheLongForm)
         SCOPED_TRACE(count);
         CLibraryGroup group;
         Fill(group, count);
-        const std::string bytes = KpjWrite(group, "/p");
+        const std::string bytes = KpjBytes(group, "/p");
         const std::string expectedCount =
             count < 0xFFFF ? U16(static_cast<uint16_t>(count)) : U16(0xFFFF) + U32(count);
         EXPECT_EQ(bytes.substr(0, expectedCount.size()), expectedCount);
@@ -132,7 +151,7 @@ TEST(KpjFile, CountOf0xFFFFOrMoreUsesTheLongForm)
         ASSERT_TRUE(r.ok) << r.error;
         ASSERT_EQ(loaded.GetCount(), count);
         EXPECT_EQ(loaded.GetAt(count - 1)->GetPath(), "/lib/l" + std::to_string(count - 1));
-        EXPECT_EQ(KpjWrite(loaded, r.directory), bytes);
+        EXPECT_EQ(KpjBytes(loaded, r.directory), bytes);
     }
 }
 
@@ -140,10 +159,10 @@ TEST(KpjFile, RoundTripKeepsEveryField)
 {
     CLibraryGroup group;
     group.Add(LibPrimary, "/prim", "");
-    group.Add(7, "/odd type", "with blanks");
-    group.Add(-2, std::string(300, 'x').c_str(), std::string(256, 'y').c_str());
+    group.Add(static_cast<LibraryType>(7), "/odd type", "with blanks");
+    group.Add(static_cast<LibraryType>(-2), std::string(300, 'x').c_str(), std::string(256, 'y').c_str());
     group.Add(LibReadonly, "/ümlaut", "ä");
-    const std::string bytes = KpjWrite(group, "/primary dir");
+    const std::string bytes = KpjBytes(group, "/primary dir");
     CLibraryGroup loaded;
     const Read r = ReadBytes(bytes, loaded);
     ASSERT_TRUE(r.ok) << r.error;
@@ -154,7 +173,7 @@ TEST(KpjFile, RoundTripKeepsEveryField)
         EXPECT_EQ(loaded.GetAt(i)->GetType(), group.GetAt(i)->GetType());
     }
     EXPECT_EQ(r.directory, "/primary dir");
-    EXPECT_EQ(KpjWrite(loaded, r.directory), bytes);
+    EXPECT_EQ(KpjBytes(loaded, r.directory), bytes);
 }
 
 TEST(KpjFile, MalformedFilesAreRefusedAndLeaveTheListAlone)
@@ -235,7 +254,7 @@ TEST(KpjFile, BytesAfterThePrimaryDirectoryAreIgnored)
         EXPECT_EQ(group.GetAt(0)->GetAlias(), "al");
         EXPECT_EQ(group.GetAt(0)->GetType(), LibWriteable);
         // Written back without what followed.
-        EXPECT_EQ(KpjWrite(group, r.directory), one);
+        EXPECT_EQ(KpjBytes(group, r.directory), one);
     }
 }
 

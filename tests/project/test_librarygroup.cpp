@@ -46,7 +46,7 @@ TEST(LibraryEntry, PictureFollowsTheDiskAsTheTypeRequires)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.path);
-        CPlotvaneLibrary entry(nullptr, c.type, c.path, "");
+        CPlotvaneLibrary entry(nullptr, static_cast<LibraryType>(c.type), c.path, "");
         EXPECT_EQ(entry.GetImage(), c.image);
         EXPECT_EQ(entry.IsMissing(), c.image != c.type);
     }
@@ -79,7 +79,7 @@ TEST(LibraryEntry, LabelAndTypeLetters)
     };
     const Case cases[] = {{0, "r"}, {1, "w"}, {2, "rm"}, {3, "p"}, {4, ""}, {-1, ""}};
     for (const Case &c : cases) {
-        EXPECT_STREQ(CPlotvaneLibrary::TypeLetter(c.type), c.letter);
+        EXPECT_STREQ(CPlotvaneLibrary::TypeLetter(static_cast<LibraryType>(c.type)), c.letter);
         if (*c.letter) {
             EXPECT_EQ(CPlotvaneLibrary::TypeFromLetter(c.letter), c.type);
         }
@@ -137,7 +137,7 @@ TEST(LibraryGroup, PositionsOfInsertAndGetAt)
         EXPECT_EQ(group.GetAt(i)->GetGroup(), &group);
 }
 
-TEST(LibraryGroup, RemoveMarksTheDocumentModified)
+TEST(LibraryGroup, RemoveChangesTheListAlone)
 {
     Sandbox box;
     CScriptedPrompt prompt;
@@ -146,18 +146,20 @@ TEST(LibraryGroup, RemoveMarksTheDocumentModified)
     CLibraryGroup &group = doc.GetLibraries();
     group.Add(LibReadonly, "/a", "");
     group.Add(LibReadonly, "/b", "");
-    EXPECT_FALSE(doc.IsModified());
 
     CPlotvaneLibrary stranger(nullptr, LibReadonly, "/a", "");
-    group.Remove(&stranger);
+    EXPECT_FALSE(group.Remove(&stranger));
     EXPECT_EQ(group.GetCount(), 2);
-    EXPECT_FALSE(doc.IsModified());
 
-    group.Remove(group.GetAt(0));
+    EXPECT_TRUE(group.Remove(group.GetAt(0)));
     ASSERT_EQ(group.GetCount(), 1);
     EXPECT_EQ(group.GetAt(0)->GetPath(), "/b");
+    // Marking the project modified is the document's: its DeleteLib does it.
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.DeleteLib(0));
     EXPECT_TRUE(doc.IsModified());
 
+    group.Add(LibReadonly, "/c", "");
     group.RemoveAll();
     EXPECT_EQ(group.GetCount(), 0);
 }

@@ -60,17 +60,16 @@ public:
 
 class QuondelDoc : public ::testing::Test {
 protected:
-    QuondelDoc() { m_host.m_pDocument = &m_doc; }
 
     // A project file with these libraries (path, type) and primary directory.
     std::string ProjectFile(const std::string &name, const std::string &primary,
-                            std::initializer_list<std::pair<const char *, int>> libraries)
+                            std::initializer_list<std::pair<const char *, LibraryType>> libraries)
     {
         CLibraryGroup group;
         for (const auto &[path, type] : libraries)
             group.Add(type, path, "");
         const std::string path = m_box / name;
-        WriteFile(path, KpjWrite(group, primary));
+        WriteFile(path, KpjBytes(group, primary));
         return path;
     }
 
@@ -145,7 +144,7 @@ TEST_F(QuondelDoc, NewFindsTheProjectListInATdirDirectory)
 
 TEST_F(QuondelDoc, AnOpenTellsTheViewsOnceItIsComplete)
 {
-    const std::string project = ProjectFile("p.kpj", m_box.Root(), {{"/a", 0}, {"/b", 1}});
+    const std::string project = ProjectFile("p.kpj", m_box.Root(), {{"/a", LibReadonly}, {"/b", LibWriteable}});
     struct TitleView : CountingView {
         void OnUpdate(CDocument &document) override
         {
@@ -163,7 +162,7 @@ TEST_F(QuondelDoc, AnOpenTellsTheViewsOnceItIsComplete)
 
 TEST_F(QuondelDoc, NewAsksBeforeClearingLibraries)
 {
-    const std::string project = ProjectFile("p.kpj", m_box.Root(), {{"/a", 0}, {"/b", 1}});
+    const std::string project = ProjectFile("p.kpj", m_box.Root(), {{"/a", LibReadonly}, {"/b", LibWriteable}});
     ASSERT_TRUE(m_doc.OpenDocumentFile(project.c_str()));
     CountingView view;
     m_doc.AddView(&view);
@@ -223,9 +222,8 @@ TEST_F(QuondelDoc, OpenOfADamagedFileLeavesTheProjectAsItWas)
     // Damaged after the first library: the reader has taken one entry when it stops.
     WriteFile(bad, goodBytes.substr(0, goodBytes.size() - 12));
     std::string why;
-    CLibraryGroup scratch;
-    std::string dir;
-    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, dir, why));
+    KpjProject scratch;
+    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, why));
 
     CountingView view;
     m_doc.AddView(&view);
@@ -280,7 +278,7 @@ TEST_F(QuondelDoc, SaveWritesTheProjectFileAndTakesItsPath)
     AddThree();
     const std::string path = m_box / "saved.kpj";
     ASSERT_TRUE(m_doc.OnSaveDocument(path.c_str()));
-    EXPECT_EQ(ReadFile(path), KpjWrite(m_doc.GetLibraries(), m_box / "prim"));
+    EXPECT_EQ(ReadFile(path), KpjBytes(m_doc.GetLibraries(), m_box / "prim"));
     EXPECT_EQ(m_doc.GetPathName(), path);
     EXPECT_EQ(m_doc.GetProjectFile(), path);
     EXPECT_FALSE(m_doc.IsModified());
@@ -299,7 +297,7 @@ TEST_F(QuondelDoc, SavedPrimaryDirectoryIsTrimmed)
     m_doc.SetPrimaryDirectory((" \t" + m_box / "prim" + "  ").c_str());
     ASSERT_TRUE(m_doc.OnSaveDocument((m_box / "p.kpj").c_str()));
     EXPECT_EQ(m_doc.GetPrimaryDirectory(), m_box / "prim");
-    EXPECT_EQ(ReadFile(m_box / "p.kpj"), KpjWrite(m_doc.GetLibraries(), m_box / "prim"));
+    EXPECT_EQ(ReadFile(m_box / "p.kpj"), KpjBytes(m_doc.GetLibraries(), m_box / "prim"));
 }
 
 TEST_F(QuondelDoc, PrimaryDirectoryQuestionsDecideTheSave)
@@ -405,13 +403,13 @@ TEST_F(QuondelDoc, SaveAsAsksForAFileAndReplacesAnExistingOne)
     m_prompt.ExpectSaveFile(target, {"Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||", "kpj", "Untitled"});
     EXPECT_TRUE(m_doc.OnFileSaveAs());
     EXPECT_TRUE(m_prompt.Verify());
-    EXPECT_EQ(ReadFile(target), KpjWrite(m_doc.GetLibraries(), m_box / "prim"));
+    EXPECT_EQ(ReadFile(target), KpjBytes(m_doc.GetLibraries(), m_box / "prim"));
     EXPECT_EQ(m_doc.GetPathName(), target);
 
     // Save under the path name asks nothing; Save As offers the title.
     ASSERT_TRUE(m_doc.AddLib("/d", "", LibReadonly, -1));
     EXPECT_TRUE(m_doc.OnFileSave());
-    EXPECT_EQ(ReadFile(target), KpjWrite(m_doc.GetLibraries(), m_box / "prim"));
+    EXPECT_EQ(ReadFile(target), KpjBytes(m_doc.GetLibraries(), m_box / "prim"));
     m_prompt.ExpectSaveFile(std::nullopt, {std::nullopt, std::nullopt, "over.kpj"});
     EXPECT_FALSE(m_doc.OnFileSaveAs());
     EXPECT_TRUE(m_prompt.Verify());
@@ -743,9 +741,8 @@ TEST_F(QuondelDoc, EditorClearedForAnOpenThatFailsGetsTheProjectBack)
     const std::vector<std::string> pushed = {"new", "path " + m_doc.GetProjectFile(), "add " + m_doc.GetPrimaryDirectory() + "  0 0",
                                              "add /a  2 -1", "add /b bee 1 -1", "add /c  3 -1"};
     std::string why;
-    CLibraryGroup scratch;
-    std::string dir;
-    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, dir, why));
+    KpjProject scratch;
+    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, why));
     struct Case {
         std::string path;
         std::string message;

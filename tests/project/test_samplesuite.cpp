@@ -22,7 +22,6 @@ TEST(SampleSuite, TheFirstSaveOfANewProjectWritesItsSearchOrderFromTheTemplate)
     CTarnwickOffice office;
     CQuondelDoc doc(prompt, host);
     host.m_bMainWindow = true;
-    host.m_pDocument = &doc;
     host.m_pOffice = &office;
     doc.SetPrimaryDirectory(primary.c_str());
     ASSERT_TRUE(doc.AddLib("/opt/suite/lib/std", "STD", LibReadonly, -1));

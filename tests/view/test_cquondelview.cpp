@@ -45,9 +45,7 @@ public:
     bool HasMainWindow() const override { return false; }
     bool NoActiveProject() const override { return noActiveProject; }
     CTarnwickOffice *Office() override { return nullptr; }
-    CQuondelDoc *ActiveDocument() override { return document; }
     IEditorLink *EditorLink() override { return editor; }
-    CQuondelDoc *document = nullptr;
     IEditorLink *editor = nullptr;
     bool noActiveProject = false;
 };
@@ -90,7 +88,6 @@ private slots:
         m_prompt = CQtScriptedPrompt();
         m_host = CHost();
         m_document = std::make_unique<CQuondelDoc>(m_prompt, m_host);
-        m_host.document = m_document.get();
         m_document->SetPrimaryDirectory(Path("primary").c_str());
         m_document->SetModifiedFlag(false);
     }

@@ -12,7 +12,6 @@
 #include <quondelversion.h>
 
 #include "framework/core/filelock.h"
-#include "project/activeproject.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "suite/ctarnwickoffice.h"
@@ -170,7 +169,6 @@ struct Session {
         : prompt(invocation.Prefix(), invocation.Has("create-primary"), invocation.err),
           document(prompt, host)
     {
-        host.SetDocument(&document);
         prompt.SetContext([this, file] {
             return "project " + file + ", primary directory " + document.GetPrimaryDirectory();
         });
@@ -399,7 +397,7 @@ int RunActivate(Invocation &invocation)
     if (const int status = Open(session, *file))
         return status;
     session.host.SetActivating(true);
-    const bool active = MakeActiveProject(session.host, file->c_str());
+    const bool active = MakeActiveProject(session.document, file->c_str());
     return active && !session.prompt.Failed() ? kExitOk : kExitRefused;
 }
 

@@ -7,17 +7,14 @@
 
 class CCtlHost : public IQuondelHost {
 public:
-    void SetDocument(CQuondelDoc *document) { m_pDocument = document; }
     // Activation acts as the program's main window would.
     void SetActivating(bool activating) { m_bActivating = activating; }
 
     bool HasMainWindow() const override { return m_bActivating; }
     bool NoActiveProject() const override { return false; }
     CTarnwickOffice *Office() override { return &m_office; }
-    CQuondelDoc *ActiveDocument() override { return m_pDocument; }
 
 private:
     CTarnwickOffice m_office;
-    CQuondelDoc *m_pDocument = nullptr; // not owned
     bool m_bActivating = false;
 };

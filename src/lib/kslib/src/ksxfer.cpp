@@ -1,6 +1,7 @@
 // Stream transfer in fixed blocks: the copy loop under kvFileCopy.
 #include <kslib/ksxfer.h>
 #include <kvlib/kvmem.h>
+#include <kvlib/kvresult.h>
 
 namespace {
 constexpr size_t kBlockSize = 32767;
@@ -9,13 +10,13 @@ constexpr size_t kBlockSize = 32767;
 int ksXfer(FILE *in, FILE *out)
 {
     if (!in || !out)
-        return 2;
+        return kvBadArg;
     auto *buffer = static_cast<char *>(kvMemAlloc(kBlockSize, "ksXfer"));
-    int result = 0;
+    int result = kvOk;
     for (;;) {
         size_t got = fread(buffer, 1, kBlockSize, in);
         if (got > 0 && fwrite(buffer, 1, got, out) != got) {
-            result = 3;
+            result = kvWriteFailed;
             break;
         }
         if (got < kBlockSize)

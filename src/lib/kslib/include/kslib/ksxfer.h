@@ -1,5 +1,6 @@
 /* Copies an open input stream to an open output stream in 32767-byte blocks.
-   Returns 0, 2 (a missing stream) or 3 (a short write). */
+   Returns kvOk, kvBadArg (a missing stream) or kvWriteFailed (a short write), the result
+   codes of kvlib/kvresult.h. */
 #ifndef KSLIB_KSXFER_H
 #define KSLIB_KSXFER_H
 

@@ -1,0 +1,19 @@
+#include "framework/core/textformat.h"
+
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args)
+{
+    std::string text;
+    size_t size = pattern.size();
+    for (const std::string_view arg : args)
+        size += arg.size();
+    text.reserve(size);
+    auto next = args.begin();
+    size_t start = 0;
+    for (size_t at; next != args.end() && (at = pattern.find("%s", start)) != std::string_view::npos;
+         start = at + 2, ++next) {
+        text.append(pattern.substr(start, at - start));
+        text.append(*next);
+    }
+    text.append(pattern.substr(start));
+    return text;
+}

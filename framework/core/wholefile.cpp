@@ -1,0 +1,80 @@
+#include "framework/core/wholefile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "framework/core/documentfile.h"
+
+namespace {
+
+std::string TooLarge(std::int64_t maxBytes)
+{
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    return "the file is larger than " +
+           (maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB" : std::to_string(maxBytes) + " bytes");
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, WholeFile &file, std::string &error)
+{
+    file.bytes.clear();
+    file.errorNumber = 0;
+    error.clear();
+    // O_NONBLOCK: a FIFO planted at the path must not hang the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (options.followSymlink ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        file.errorNumber = errno;
+        error = std::strerror(errno);
+        return false;
+    }
+    if (::fstat(fd, &file.status) != 0) {
+        file.errorNumber = errno;
+        error = std::strerror(errno);
+    } else if (!S_ISREG(file.status.st_mode)) {
+        error = "not a regular file";
+    } else if (file.status.st_size > options.maxBytes) {
+        error = TooLarge(options.maxBytes);
+    } else {
+        // The size is a hint only (the file may change meanwhile); reading stops at the cap.
+        file.bytes.reserve(static_cast<size_t>(file.status.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                file.errorNumber = errno;
+                error = std::strerror(errno);
+                break;
+            }
+            if (got == 0)
+                break;
+            if (file.bytes.size() + static_cast<size_t>(got) > static_cast<size_t>(options.maxBytes)) {
+                error = TooLarge(options.maxBytes);
+                break;
+            }
+            file.bytes.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    if (!error.empty()) {
+        file.bytes.clear();
+        file.bytes.shrink_to_fit();
+        return false;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string &path, std::string &bytes, std::string &error)
+{
+    WholeFile file;
+    WholeFileOptions options;
+    options.maxBytes = kDocumentFileMaxBytes;
+    const bool ok = ReadWholeFile(path, options, file, error);
+    bytes = std::move(file.bytes);
+    return ok;
+}

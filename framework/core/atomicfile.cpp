@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "framework/core/filelock.h"
+#include "framework/core/filepaths.h"
 
 namespace {
 
@@ -22,36 +23,8 @@ std::string SystemReason(const char *what, const std::string &path, int err)
     return std::string(what) + " " + path + ": " + std::strerror(err);
 }
 
-// A symbolic link is followed, so that the file it names is replaced and the link stays.
-std::string ResolveTarget(const std::string &path)
-{
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr)
-        return path;
-    return resolved;
-}
-
-std::string DirectoryOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 constexpr const char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr size_t kTempSuffixLength = 6;
-
-std::string FileNameOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // name is base + ".tmp-" + six of our letters: the name CreateTemporary gives.
 bool IsTemporaryName(const std::string &name, const std::string &base)
@@ -151,7 +124,7 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
         error = "no file name given";
         return false;
     }
-    const std::string target = options.followSymlink ? ResolveTarget(path) : path;
+    const std::string target = options.followSymlink ? ResolveSymlinkTarget(path) : path;
 
     // Held until the new file is in place (shared with a caller that already holds it for
     // its read-modify-write). Under it, the temporary files that saves of this file left

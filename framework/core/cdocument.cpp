@@ -5,6 +5,7 @@
 
 #include "framework/core/atomicfile.h"
 #include "framework/core/crecentfilelist.h"
+#include "framework/core/filepaths.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/filelock.h"
 #include "framework/core/idocumentview.h"
@@ -12,12 +13,6 @@
 #include "framework/core/textformat.h"
 
 namespace {
-
-std::string FileNameOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string AbsolutePath(const std::string &path)
 {

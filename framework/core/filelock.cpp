@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/core/filepaths.h"
+
 // One open descriptor carrying the flock; closing it lets the lock go.
 struct CFileLock::Held {
     using Key = std::pair<dev_t, ino_t>;
@@ -35,28 +37,6 @@ std::map<CFileLock::Held::Key, std::weak_ptr<CFileLock::Held>> &Registry()
 {
     static std::map<CFileLock::Held::Key, std::weak_ptr<CFileLock::Held>> registry;
     return registry;
-}
-
-// A symbolic link is followed to the file it names, which is the file atomic saves replace.
-std::string ResolveTarget(const std::string &path)
-{
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr)
-        return path;
-    return resolved;
-}
-
-std::string DirectoryOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
 }
 
 int LockWaiting(int fd)
@@ -87,7 +67,7 @@ CFileLock::CFileLock(const std::string &path)
 {
     if (path.empty())
         return;
-    const std::string target = ResolveTarget(path);
+    const std::string target = ResolveSymlinkTarget(path);
     // A writer that keeps replacing the file could make the check fail again and again;
     // after that many tries the lock on the last file opened is kept.
     for (int attempt = 0; attempt < 1000; ++attempt) {

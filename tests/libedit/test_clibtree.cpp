@@ -448,6 +448,20 @@ private slots:
         QCOMPARE(node.calls.size(), size_t(1));
     }
 
+    void aDisplayWithoutAListShowsNothing()
+    {
+        // A view without a document: its tree stays empty, and a change asks for a redraw.
+        CLibTree tree;
+        SetUp(tree, m_parent);
+        CLibraryGroupDisplay display(tree, nullptr);
+        display.InitDisplay();
+        display.Refresh();
+        QCOMPARE(tree.Component()->GetItemCount(), 0);
+        QCOMPARE(display.GetRootItem(), NodeItem(0));
+        QVERIFY(!display.ShowChange(CLibraryChange(CLibraryChange::Inserted, 0)));
+        QVERIFY(!display.IsShown());
+    }
+
     void aTreeWithoutAControlDoesNothing()
     {
         CLibTree tree;

@@ -5,20 +5,21 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "project/ctreenode.h"
 
-void CLibTree::Setup(QWidget *view)
+void CLibTree::Setup(QWidget *)
 {
     if (!Initialize())
         return;
-    SetPictureSize(0, 22, 22);
-    SetPictureSize(1, 22, 22);
-    Component()->setObjectName(QStringLiteral("libraryTree"));
-    Component()->setAccessibleName(QCoreApplication::translate("CLibTree", "Libraries"));
+    CTreeComponent *component = Component();
+    component->SetPictureSize(0, 22, 22);
+    component->SetPictureSize(1, 22, 22);
+    component->setObjectName(QStringLiteral("libraryTree"));
+    component->setAccessibleName(QCoreApplication::translate("CLibTree", "Libraries"));
 }
 
 CTreeNode *CLibTree::CurrentNode()
 {
     const NodeItem item = GetCurrentItem();
-    return item ? static_cast<CTreeNode *>(GetItemData(item)) : nullptr;
+    return item ? static_cast<CTreeNode *>(Component()->GetItemData(item)) : nullptr;
 }
 
 int CLibTree::OnItemSelected()
@@ -35,23 +36,23 @@ int CLibTree::OnItemActivated()
     return 0;
 }
 
-int CLibTree::OnItemNotifyA()
+int CLibTree::OnItemExpanded()
 {
     if (CTreeNode *node = CurrentNode())
-        node->OnEvent4BE(this);
+        node->OnExpanded(this);
     return 0;
 }
 
-int CLibTree::OnItemNotifyB()
+int CLibTree::OnItemCollapsed()
 {
     if (CTreeNode *node = CurrentNode())
-        node->OnEvent4C8(this);
+        node->OnCollapsed(this);
     return 0;
 }
 
 void CLibTree::OnKeyDown(int virtualKey)
 {
-    if (GetCurrentItem() == 0 || QueryCount() <= 0)
+    if (GetCurrentItem() == 0 || Component()->QueryCount() <= 0)
         return;
     if (CTreeNode *node = CurrentNode())
         node->OnKey(this, virtualKey);

@@ -1,7 +1,7 @@
 #pragma once
-// The project view's library tree. Its rows are inserted by the library list itself; the
-// tree only prepares the control and hands notifications and key presses to the node of
-// the current row (none for the root row).
+// The project view's library tree. Its rows are inserted by the library list's display
+// (CLibraryGroupDisplay); the tree only prepares the control and hands notifications and
+// key presses to the node of the current row (none for the root row).
 
 #include "libedit/cnodectrl.h"
 
@@ -20,7 +20,7 @@ public:
 protected:
     int OnItemSelected() override;
     int OnItemActivated() override;
-    int OnItemNotifyA() override;
-    int OnItemNotifyB() override;
+    int OnItemExpanded() override;
+    int OnItemCollapsed() override;
     void OnKeyDown(int virtualKey) override;
 };

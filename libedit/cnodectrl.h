@@ -1,8 +1,9 @@
 #pragma once
 // The window object over one tree component: it creates the component (or attaches to one
-// placed in a dialog), registers the one notification handler that turns the component's
-// notifications into virtual calls, and offers the component's operations. Nothing else
-// in the program talks to the component directly.
+// placed in a dialog) and registers the one notification handler that turns the
+// component's notifications into virtual calls. The row and picture operations are the
+// component's own (Component()); nothing else in the program creates a component or
+// registers a handler on one.
 
 #include <QPointer>
 
@@ -29,48 +30,13 @@ public:
     // Registers the notification handler once; a second call registers nothing.
     virtual bool Initialize();
 
-    // The component, or none (not created, or already destroyed with its parent).
+    // The component, or none (not created, or already destroyed with its parent): every
+    // display checks it before it shows anything.
     CTreeComponent *Component() const;
 
-    // INodeControl: every call does nothing (or answers none) without a component.
-    NodeItemList *CreateItemList(int count) override;
-    void SetListItemText(NodeItemList *list, int entry, const std::string &text) override;
-    void SetListItemPicture(NodeItemList *list, int entry, NodePicture picture) override;
-    void SetListItemData(NodeItemList *list, int entry, void *data) override;
-    void InsertItems(NodeItem parent, int count, NodeItemList *list) override;
-    void InsertTopItems(int count, NodeItemList *list) override;
-    void InsertItemsAt(int position, int count, NodeItemList *list) override;
-    void InsertChildItemsAt(NodeItem parent, int position, int count, NodeItemList *list) override;
-    NodeItem GetListItem(NodeItemList *list, int entry) override;
-    void FreeItemList(NodeItemList *list) override;
-    NodePicture AddPicture(int tag, int bitmap) override;
-    NodePicture AddExpandPicture(int collapsedBitmap, int expandedBitmap) override;
-    NodePicture AddButtonPicture(int bitmap, int pressedBitmap) override;
-    void *GetItemData(NodeItem item) override;
-    NodeItem GetCurrentItem() override;
-    int GetItemCount() override;
-    NodeItem GetItemAt(int index) override;
-    int GetItemIndex(NodeItem item) override;
-    std::string GetItemTextAt(int index) override;
-    void SetItemTextAt(int index, const std::string &text) override;
-    void SetItemPictureAt(int index, NodePicture picture) override;
-    void SelectItemAt(int index) override;
-    void EnsureVisibleAt(int index) override;
-    void SetItemSelected(NodeItem item, bool selected) override;
-    void SetItemUnavailable(NodeItem item, bool unavailable) override;
-    bool IsItemUnavailable(NodeItem item) override;
-    NodeItem GetFirstItem() override;
-    NodeItem GetFirstChild(NodeItem item) override;
-    NodeItem GetNextSibling(NodeItem item) override;
-    int GetChildCount(NodeItem item) override;
-    NodeItem GetChildAt(NodeItem item, int index) override;
-    void DeleteItem(NodeItem item) override;
-    void DeleteItemAt(int index) override;
-    void DeleteChildren(NodeItem item) override;
-    void DeleteAllItems() override;
-    int QueryCount() override;
+    // The current row's item, or 0 (also without a component).
+    NodeItem GetCurrentItem() const;
     void Invalidate() override;
-    void SetPictureSize(int slot, int width, int height) override;
 
     // The notification handler: the code's virtual, or 0 for any other code.
     int Dispatch(int code);
@@ -78,8 +44,8 @@ public:
 protected:
     virtual int OnItemActivated() { return 0; }
     virtual int OnItemSelected() { return 0; }
-    virtual int OnItemNotifyA() { return 0; }
-    virtual int OnItemNotifyB() { return 0; }
+    virtual int OnItemExpanded() { return 0; }
+    virtual int OnItemCollapsed() { return 0; }
     // A key went down, after the component's own handling of it.
     virtual void OnKeyDown(int virtualKey) {}
 

@@ -5,12 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/core/inodecontrol.h"
 #include "project/cplotvanelibrary.h"
 #include "project/ctreenode.h"
 #include "project/librarytype.h"
 
-class CLibraryChange;
 class ILibraryOwner;
 
 class CLibraryGroup : public CGroup, public ILibraryList {
@@ -54,40 +52,7 @@ public:
 
     const std::vector<std::unique_ptr<CPlotvaneLibrary>> &Entries() const { return m_arLibraries; }
 
-    // Display in the project tree (clibrarygroupdisplay.cpp). The group's own row is the
-    // root "Plotvane Libraries", which carries no node; below it one row per entry.
-    // Once, when the view is created: registers the pictures, then InsertRoot.
-    virtual void InitDisplay(INodeControl *control);
-    // The root row at the end of the top level, then ShowChildren.
-    virtual void InsertRoot(INodeControl *control);
-    // One row per entry under the root (the disk is tested again for each).
-    void ShowChildren(INodeControl *control);
-    // Deletes the root's children and shows the entries again.
-    void Refresh(INodeControl *control) override;
-    // One entry came or went: its row alone is inserted or deleted (only a new entry is
-    // tested on disk). False, with nothing changed, when the rows shown are not the list
-    // as it was before the change; the caller then refreshes the whole tree.
-    bool ShowChange(INodeControl *control, const CLibraryChange &change);
-    // The control is going away: its pictures and rows are forgotten.
-    void ReleaseDisplay(INodeControl *control) override;
-    NodeItem GetRootItem() const { return m_hRoot; }
-    bool IsShown() const { return m_bShown; }
-    // The control's picture of a picture index 0..7 (0 before InitDisplay or out of range).
-    NodePicture GetImage(int index) const;
-
 private:
-    bool ShowInserted(INodeControl *control, int index);
-    bool ShowRemoved(INodeControl *control, int index);
-    // The row under the root at index shows the entry at entryIndex (both may be absent).
-    bool RowShows(INodeControl *control, int index, int entryIndex) const;
-
-    // Display state, never saved.
-    static constexpr int kImageCount = 8;
-    NodePicture m_pImages[kImageCount] = {};
-    NodePicture m_expandPicture = 0, m_plusButton = 0, m_minusButton = 0;
-    NodeItem m_hRoot = 0;
-    bool m_bShown = false;
-
     std::vector<std::unique_ptr<CPlotvaneLibrary>> m_arLibraries;
     ILibraryOwner *m_owner = nullptr; // not owned
 };

@@ -18,7 +18,8 @@
 
 CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser,
                            const CCommandTable *commands, QWidget *parent)
-    : QWidget(parent), m_pDocument(document), m_prompt(prompt), m_chooser(chooser), m_pCommands(commands)
+    : QWidget(parent), m_pDocument(document), m_prompt(prompt), m_chooser(chooser), m_pCommands(commands),
+      m_display(m_tree, document ? &document->GetLibraries() : nullptr)
 {
     setObjectName(QStringLiteral("projectView"));
     setAccessibleName(tr("Project"));
@@ -39,7 +40,7 @@ CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirector
     if (m_pDocument) {
         m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
         m_pDocument->AddView(this);
-        m_pDocument->GetLibraries().InitDisplay(&m_tree);
+        m_display.InitDisplay();
     }
 }
 
@@ -47,7 +48,7 @@ CQuondelView::~CQuondelView()
 {
     if (m_pDocument) {
         m_pDocument->RemoveView(this);
-        m_pDocument->GetLibraries().ReleaseDisplay(&m_tree);
+        m_display.ReleaseDisplay();
     }
 }
 
@@ -95,7 +96,7 @@ void CQuondelView::OnUpdate(CDocument &)
 {
     m_bUpdated = true;
     if (m_pDocument) {
-        m_pDocument->GetLibraries().Refresh(&m_tree);
+        m_display.Refresh();
         m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
     }
     emit Updated();
@@ -107,7 +108,7 @@ void CQuondelView::OnHintedUpdate(CDocument &document, const CUpdateHint &hint)
     // A tree out of step with the list is drawn as a whole. The bar is left alone: a library
     // operation does not change the primary directory (and a directory being typed there is
     // kept).
-    if (!change || !m_pDocument || !m_pDocument->GetLibraries().ShowChange(&m_tree, *change)) {
+    if (!change || !m_pDocument || !m_display.ShowChange(*change)) {
         OnUpdate(document);
         return;
     }

@@ -13,6 +13,7 @@
 
 #include "framework/core/icommandstates.h"
 #include "framework/core/idocumentview.h"
+#include "libedit/clibrarygroupdisplay.h"
 #include "libedit/clibtree.h"
 
 class CCommandTable;
@@ -75,6 +76,7 @@ private:
     IDirectoryChooser &m_chooser;
     const CCommandTable *m_pCommands;
     CLibTree m_tree;
+    CLibraryGroupDisplay m_display; // the document's libraries in m_tree
     CPrimaryDirBar *m_pBar;
     bool m_bEditable = true;
     bool m_bUpdated = false; // OnUpdate has run at least once

@@ -57,8 +57,8 @@ CTreeComponent::CTreeComponent(QWidget *parent) : QTreeWidget(parent)
             Notify(kNotifyItemSelected);
     });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Notify(kNotifyItemActivated); });
-    connect(this, &QTreeWidget::itemExpanded, this, [this] { Notify(kNotifyItemA); });
-    connect(this, &QTreeWidget::itemCollapsed, this, [this] { Notify(kNotifyItemB); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this] { Notify(kNotifyItemExpanded); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this] { Notify(kNotifyItemCollapsed); });
 }
 
 CTreeComponent::~CTreeComponent()
@@ -87,8 +87,8 @@ int CTreeComponent::Notify(int code)
     switch (code) {
     case kNotifyItemSelected:
     case kNotifyItemActivated:
-    case kNotifyItemA:
-    case kNotifyItemB:
+    case kNotifyItemExpanded:
+    case kNotifyItemCollapsed:
         return m_notificationHandler ? m_notificationHandler(code) : 0;
     default:
         return 0;
@@ -212,25 +212,14 @@ NodePicture CTreeComponent::AddPicture(int tag, int bitmap)
 NodePicture CTreeComponent::AddExpandPicture(int collapsedBitmap, int expandedBitmap)
 {
     Picture picture;
-    picture.expand = true;
     if (m_pictureSource) {
         picture.icon = m_pictureSource(collapsedBitmap);
-        picture.secondIcon = m_pictureSource(expandedBitmap);
+        picture.expandedIcon = m_pictureSource(expandedBitmap);
     }
     const NodePicture handle = RegisterPicture(std::move(picture));
     if (m_expandPicture == 0)
         m_expandPicture = handle;
     return handle;
-}
-
-NodePicture CTreeComponent::AddButtonPicture(int bitmap, int pressedBitmap)
-{
-    Picture picture;
-    if (m_pictureSource) {
-        picture.icon = m_pictureSource(bitmap);
-        picture.secondIcon = m_pictureSource(pressedBitmap);
-    }
-    return RegisterPicture(std::move(picture));
 }
 
 QIcon CTreeComponent::PictureIcon(NodePicture picture) const
@@ -464,7 +453,7 @@ void CTreeComponent::drawBranches(QPainter *painter, const QRect &rect, const QM
     }
     // Our own plus and minus boxes in the indentation cell just before the row.
     const Picture &picture = m_pictures[m_expandPicture - 1];
-    const QIcon &box = row->isExpanded() ? picture.secondIcon : picture.icon;
+    const QIcon &box = row->isExpanded() ? picture.expandedIcon : picture.icon;
     const int side = std::min({indentation(), rect.height(), 16});
     const QRect cell(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
     const QRect target(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);

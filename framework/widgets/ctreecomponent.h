@@ -1,8 +1,9 @@
 #pragma once
 // The tree component behind every library display: rows with a text, a picture and a
 // value of the caller's, built in item lists and addressed by stable item handles, with
-// four notifications and the key presses reported to one registered handler. It offers
-// the operations of INodeControl natively; the window object (CNodeCtrl) passes them on.
+// four notifications and the key presses reported to one registered handler. Its window
+// object (CNodeCtrl) registers that handler; the displays call the row and picture
+// operations here directly.
 
 #include <QIcon>
 #include <QTreeWidget>
@@ -41,15 +42,21 @@ public:
     void SetListItemText(NodeItemList *list, int entry, const std::string &text);
     void SetListItemPicture(NodeItemList *list, int entry, NodePicture picture);
     void SetListItemData(NodeItemList *list, int entry, void *data);
+    // The first count entries as the last children of parent (0: the top level).
     void InsertItems(NodeItem parent, int count, NodeItemList *list);
+    void InsertTopItems(int count, NodeItemList *list) { InsertItems(0, count, list); }
+    // The first new row takes that top-level position; position == GetItemCount() appends.
     void InsertItemsAt(int position, int count, NodeItemList *list);
+    // The same among the children of parent: position == GetChildCount(parent) appends.
     void InsertChildItemsAt(NodeItem parent, int position, int count, NodeItemList *list);
+    // An entry number outside the list is ignored (GetListItem gives 0).
     NodeItem GetListItem(NodeItemList *list, int entry) const;
     void FreeItemList(NodeItemList *list);
 
+    // Pictures, from bitmap resource numbers. The tag is the caller's own small number.
     NodePicture AddPicture(int tag, int bitmap);
+    // The plus and minus boxes drawn before a row with children (the first pair counts).
     NodePicture AddExpandPicture(int collapsedBitmap, int expandedBitmap);
-    NodePicture AddButtonPicture(int bitmap, int pressedBitmap);
     // The picture registered under a handle (null icon for none).
     QIcon PictureIcon(NodePicture picture) const;
     // The tag given at registration, or -1.
@@ -59,7 +66,7 @@ public:
     NodeItem GetCurrentItem() const;
     int GetItemCount() const { return topLevelItemCount(); }
     NodeItem GetItemAt(int index) const;
-    int GetItemIndex(NodeItem item) const;
+    int GetItemIndex(NodeItem item) const; // -1 for none or a row not at the top
     std::string GetItemText(NodeItem item) const;
     std::string GetItemTextAt(int index) const;
     void SetItemTextAt(int index, const std::string &text);
@@ -73,13 +80,17 @@ public:
     NodeItem GetFirstItem() const { return GetItemAt(0); }
     NodeItem GetFirstChild(NodeItem item) const;
     NodeItem GetNextSibling(NodeItem item) const;
+    // The number of children of an item (0 for none), and the child at an index (0 when
+    // there is none), without walking the siblings.
     int GetChildCount(NodeItem item) const;
     NodeItem GetChildAt(NodeItem item, int index) const;
     void DeleteItem(NodeItem item);
     void DeleteItemAt(int index);
     void DeleteChildren(NodeItem item);
     void DeleteAllItems();
+    // The number of selected rows: a key reaches the current node only when it is above 0.
     int QueryCount() const;
+    // The cell size of one of the two picture slots (0 or 1) of a row, in pixels.
     void SetPictureSize(int slot, int width, int height);
 
     // The handle of a row and the row of a handle (tests and accessibility helpers).
@@ -96,9 +107,8 @@ protected:
 private:
     struct Picture {
         int tag = -1;
-        QIcon icon;        // the item picture, or the collapsed / raised box
-        QIcon secondIcon;  // the expanded box, or the pressed form
-        bool expand = false;
+        QIcon icon;         // the item picture, or the collapsed box
+        QIcon expandedIcon; // the expanded box
     };
 
     NodePicture RegisterPicture(Picture picture);

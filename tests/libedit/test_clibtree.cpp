@@ -16,6 +16,7 @@
 #include "framework/core/idocumentview.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
+#include "libedit/clibrarygroupdisplay.h"
 #include "libedit/clibtree.h"
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
@@ -48,22 +49,22 @@ public:
 // that came or went alone, or the whole tree. Counts the whole redraws.
 class CTreeView : public IDocumentView {
 public:
-    explicit CTreeView(CLibTree &tree) : m_tree(tree) {}
-    void OnUpdate(CDocument &document) override
+    explicit CTreeView(CLibraryGroupDisplay &display) : m_display(display) {}
+    void OnUpdate(CDocument &) override
     {
         ++refreshes;
-        static_cast<CQuondelDoc &>(document).GetLibraries().Refresh(&m_tree);
+        m_display.Refresh();
     }
     void OnHintedUpdate(CDocument &document, const CUpdateHint &hint) override
     {
         const auto *change = dynamic_cast<const CLibraryChange *>(&hint);
-        if (!change || !static_cast<CQuondelDoc &>(document).GetLibraries().ShowChange(&m_tree, *change))
+        if (!change || !m_display.ShowChange(*change))
             OnUpdate(document);
     }
     int refreshes = 0;
 
 private:
-    CLibTree &m_tree;
+    CLibraryGroupDisplay &m_display;
 };
 
 // A node that records what reached it.
@@ -71,8 +72,8 @@ class CRecordingNode : public CTreeNode {
 public:
     void OnActivate(INodeControl *) override { calls.push_back("activate"); }
     void OnSelect(INodeControl *) override { calls.push_back("select"); }
-    void OnEvent4BE(INodeControl *) override { calls.push_back("4BE"); }
-    void OnEvent4C8(INodeControl *) override { calls.push_back("4C8"); }
+    void OnExpanded(INodeControl *) override { calls.push_back("expanded"); }
+    void OnCollapsed(INodeControl *) override { calls.push_back("collapsed"); }
     int OnKey(INodeControl *, int key) override
     {
         calls.push_back("key " + std::to_string(key));
@@ -148,15 +149,16 @@ private slots:
 
         CLibTree tree;
         SetUp(tree, m_parent);
-        group.InitDisplay(&tree);
+        CLibraryGroupDisplay display(tree, &group);
+        display.InitDisplay();
         CTreeComponent &component = *tree.Component();
 
         QCOMPARE(component.GetItemCount(), 1);
         const NodeItem root = component.GetItemAt(0);
-        QCOMPARE(root, group.GetRootItem());
+        QCOMPARE(root, display.GetRootItem());
         QCOMPARE(component.GetItemText(root), std::string("Plotvane Libraries"));
         QCOMPARE(component.GetItemData(root), nullptr);
-        QVERIFY(group.IsShown());
+        QVERIFY(display.IsShown());
 
         NodeItem row = component.GetFirstChild(root);
         for (int i = 0; i < group.GetCount(); ++i, row = component.GetNextSibling(row)) {
@@ -169,8 +171,8 @@ private slots:
             QVERIFY2(Rendered(shown) == Rendered(ProgramPicture(c.bitmap)), c.label.c_str());
         }
         QCOMPARE(row, NodeItem(0));
-        group.ReleaseDisplay(&tree);
-        QCOMPARE(group.GetRootItem(), NodeItem(0));
+        display.ReleaseDisplay();
+        QCOMPARE(display.GetRootItem(), NodeItem(0));
     }
 
     void refreshShowsTheListAsItIsNowAndTestsTheDiskAgain()
@@ -180,20 +182,21 @@ private slots:
         group.Add(LibWriteable, Path("other").c_str(), "");
         CLibTree tree;
         SetUp(tree, m_parent);
-        group.InitDisplay(&tree);
+        CLibraryGroupDisplay display(tree, &group);
+        display.InitDisplay();
         CTreeComponent &component = *tree.Component();
-        const NodeItem first = component.GetFirstChild(group.GetRootItem());
+        const NodeItem first = component.GetFirstChild(display.GetRootItem());
         QCOMPARE(component.PictureTag(component.GetItemPicture(first)), LibWriteable + kMissingImageOffset);
 
         MakeDir(m_dir.path() + "/later");
         group.Remove(group.GetAt(1));
-        group.Refresh(&tree);
+        display.Refresh();
 
-        const NodeItem row = component.GetFirstChild(group.GetRootItem());
+        const NodeItem row = component.GetFirstChild(display.GetRootItem());
         QCOMPARE(component.GetItemText(row), Path("later"));
         QCOMPARE(component.PictureTag(component.GetItemPicture(row)), int(LibWriteable));
         QCOMPARE(component.GetNextSibling(row), NodeItem(0));
-        group.ReleaseDisplay(&tree);
+        display.ReleaseDisplay();
     }
 
     void libraryOperationsChangeOnlyTheirRowsAndKeepTheTreeInStep()
@@ -204,14 +207,15 @@ private slots:
         MakeDir(m_dir.path() + "/step/present/sym");
         for (const char *name : {"step/a", "step/b", "step/c"})
             QVERIFY(document.AddLib(Path(name).c_str(), "", LibWriteable, -1)); // all missing
+        CLibraryGroup &group = document.GetLibraries();
         CLibTree tree;
         SetUp(tree, m_parent);
-        CTreeView view(tree);
+        CLibraryGroupDisplay display(tree, &group);
+        CTreeView view(display);
         document.AddView(&view);
-        CLibraryGroup &group = document.GetLibraries();
-        group.InitDisplay(&tree);
+        display.InitDisplay();
         CTreeComponent &component = *tree.Component();
-        const NodeItem root = group.GetRootItem();
+        const NodeItem root = display.GetRootItem();
 
         // The rows shown before each step: those of the libraries it did not touch stay (an
         // entry's address may be reused by the next one, so rows are told by their handles).
@@ -266,10 +270,10 @@ private slots:
         while (group.GetCount() > 0)
             QVERIFY(document.DeleteLib(0));
         verifyInStep("delete them all", all);
-        QVERIFY(!group.IsShown());
+        QVERIFY(!display.IsShown());
         QVERIFY(document.AddLib(Path("step/again").c_str(), "", LibWriteable, 0));
         verifyInStep("add to an empty list", 0);
-        QVERIFY(group.IsShown());
+        QVERIFY(display.IsShown());
 
         // The whole tree is drawn again where the whole list changes.
         document.RemoveAllLibraries();
@@ -277,7 +281,7 @@ private slots:
         QCOMPARE(component.GetChildCount(root), 0);
 
         document.RemoveView(&view);
-        group.ReleaseDisplay(&tree);
+        display.ReleaseDisplay();
     }
 
     void aTreeOutOfStepWithTheListIsDrawnAsAWhole()
@@ -289,11 +293,12 @@ private slots:
         group.Add(LibWriteable, Path("one").c_str(), "");
         CLibTree tree;
         SetUp(tree, m_parent);
-        CTreeView view(tree);
+        CLibraryGroupDisplay display(tree, &group);
+        CTreeView view(display);
         document.AddView(&view);
-        group.InitDisplay(&tree);
+        display.InitDisplay();
         CTreeComponent &component = *tree.Component();
-        const NodeItem root = group.GetRootItem();
+        const NodeItem root = display.GetRootItem();
 
         struct Case {
             const char *name;
@@ -328,7 +333,7 @@ private slots:
                          c.name);
         }
         document.RemoveView(&view);
-        group.ReleaseDisplay(&tree);
+        display.ReleaseDisplay();
     }
 
     void notificationsAndKeysReachTheNodeOfTheCurrentRowOnly()
@@ -337,12 +342,12 @@ private slots:
         SetUp(tree, m_parent);
         CTreeComponent &component = *tree.Component();
         CRecordingNode node;
-        NodeItemList *list = tree.CreateItemList(2);
-        tree.SetListItemText(list, 0, "root");
-        tree.SetListItemText(list, 1, "library");
-        tree.SetListItemData(list, 1, static_cast<CTreeNode *>(&node));
-        tree.InsertTopItems(2, list);
-        tree.FreeItemList(list);
+        NodeItemList *list = component.CreateItemList(2);
+        component.SetListItemText(list, 0, "root");
+        component.SetListItemText(list, 1, "library");
+        component.SetListItemData(list, 1, static_cast<CTreeNode *>(&node));
+        component.InsertTopItems(2, list);
+        component.FreeItemList(list);
         m_parent.show();
         component.setFocus();
         QVERIFY(QTest::qWaitForWindowExposed(&m_parent));
@@ -352,20 +357,20 @@ private slots:
         QCOMPARE(tree.Dispatch(kNotifyItemActivated), 0);
         QVERIFY(node.calls.empty());
 
-        tree.SelectItemAt(0); // the root-like row carries no node
+        component.SelectItemAt(0); // the root-like row carries no node
         QTest::keyClick(&component, Qt::Key_Delete);
         QVERIFY(node.calls.empty());
 
-        tree.SelectItemAt(1);
+        component.SelectItemAt(1);
         QCOMPARE(node.calls, (std::vector<std::string>{"select"}));
         tree.Dispatch(kNotifyItemActivated);
-        tree.Dispatch(kNotifyItemA);
-        tree.Dispatch(kNotifyItemB);
+        tree.Dispatch(kNotifyItemExpanded);
+        tree.Dispatch(kNotifyItemCollapsed);
         QTest::keyClick(&component, Qt::Key_Delete);
-        QCOMPARE(node.calls, (std::vector<std::string>{"select", "activate", "4BE", "4C8", "key 46"}));
+        QCOMPARE(node.calls, (std::vector<std::string>{"select", "activate", "expanded", "collapsed", "key 46"}));
 
         // A current row that is not selected (QueryCount 0) gets no key.
-        tree.SetItemSelected(tree.GetCurrentItem(), false);
+        component.SetItemSelected(component.GetCurrentItem(), false);
         QTest::keyClick(&component, Qt::Key_Delete);
         QCOMPARE(node.calls.size(), size_t(5));
         m_parent.hide();
@@ -383,27 +388,28 @@ private slots:
 
         CLibTree tree;
         SetUp(tree, m_parent);
-        CTreeView view(tree);
+        CLibraryGroupDisplay display(tree, &group);
+        CTreeView view(display);
         document.AddView(&view);
-        group.InitDisplay(&tree);
+        display.InitDisplay();
         CTreeComponent &component = *tree.Component();
         m_parent.show();
         component.setFocus();
         QVERIFY(QTest::qWaitForWindowExposed(&m_parent));
 
-        component.setCurrentItem(component.RowOf(component.GetFirstChild(group.GetRootItem())));
+        component.setCurrentItem(component.RowOf(component.GetFirstChild(display.GetRootItem())));
         QTest::keyClick(&component, Qt::Key_Delete);
 
         QCOMPARE(document.GetNumLibraries(), 1);
         QCOMPARE(document.GetLibraryPath(0), Path("two"));
         QVERIFY(document.IsModified());
-        const NodeItem row = component.GetFirstChild(group.GetRootItem());
+        const NodeItem row = component.GetFirstChild(display.GetRootItem());
         QCOMPARE(component.GetItemText(row), Path("two") + " (b)");
         QCOMPARE(component.GetNextSibling(row), NodeItem(0));
         QVERIFY(prompt.asked.empty());
 
         document.RemoveView(&view);
-        group.ReleaseDisplay(&tree);
+        display.ReleaseDisplay();
         m_parent.hide();
     }
 
@@ -426,14 +432,29 @@ private slots:
         SetUp(tree, m_parent);
         QVERIFY(tree.Initialize()); // a second time
         CRecordingNode node;
-        NodeItemList *list = tree.CreateItemList(1);
-        tree.SetListItemData(list, 0, static_cast<CTreeNode *>(&node));
-        tree.InsertTopItems(1, list);
-        tree.FreeItemList(list);
-        tree.SelectItemAt(0);
+        CTreeComponent &component = *tree.Component();
+        NodeItemList *list = component.CreateItemList(1);
+        component.SetListItemData(list, 0, static_cast<CTreeNode *>(&node));
+        component.InsertTopItems(1, list);
+        component.FreeItemList(list);
+        component.SelectItemAt(0);
         QCOMPARE(node.calls, std::vector<std::string>{"select"}); // once
-        QCOMPARE(tree.Component()->Notify(0x4A1), 0);
+        QCOMPARE(component.Notify(0x4A1), 0);
         QCOMPARE(node.calls.size(), size_t(1));
+    }
+
+    void aDisplayWithoutAListShowsNothing()
+    {
+        // A view without a document: its tree stays empty, and a change asks for a redraw.
+        CLibTree tree;
+        SetUp(tree, m_parent);
+        CLibraryGroupDisplay display(tree, nullptr);
+        display.InitDisplay();
+        display.Refresh();
+        QCOMPARE(tree.Component()->GetItemCount(), 0);
+        QCOMPARE(display.GetRootItem(), NodeItem(0));
+        QVERIFY(!display.ShowChange(CLibraryChange(CLibraryChange::Inserted, 0)));
+        QVERIFY(!display.IsShown());
     }
 
     void aTreeWithoutAControlDoesNothing()
@@ -442,8 +463,9 @@ private slots:
         tree.Setup(nullptr);
         CLibraryGroup group;
         group.Add(LibPrimary, "/", "");
-        group.InitDisplay(&tree);
-        QCOMPARE(group.GetRootItem(), NodeItem(0));
+        CLibraryGroupDisplay display(tree, &group);
+        display.InitDisplay();
+        QCOMPARE(display.GetRootItem(), NodeItem(0));
         QCOMPARE(tree.GetCurrentItem(), NodeItem(0));
         QVERIFY(!tree.Initialize());
     }

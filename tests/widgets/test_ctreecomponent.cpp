@@ -265,8 +265,8 @@ private slots:
         QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
 
         QVERIFY(codes.size() >= 3);
-        QCOMPARE(codes[0], int(kNotifyItemB));
-        QCOMPARE(codes[1], int(kNotifyItemA));
+        QCOMPARE(codes[0], int(kNotifyItemCollapsed));
+        QCOMPARE(codes[1], int(kNotifyItemExpanded));
         QVERIFY(std::find(codes.begin(), codes.end(), int(kNotifyItemActivated)) != codes.end());
     }
 

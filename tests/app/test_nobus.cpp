@@ -42,7 +42,8 @@ private slots:
         CQuietHelp help;
         CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
         app.SetProgramToRegister("/usr/bin/quondel");
-        prompt.ExpectMessage(CQuondelApp::kAutomationFailed, PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        prompt.ExpectMessage("OLE initialization failed.  Make sure that the OLE libraries are the correct version.",
+                             PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(!app.InitInstance(CCommandLine()));
         QCOMPARE(app.ExitCode(), 1);
         QVERIFY(app.MainFrame() == nullptr);

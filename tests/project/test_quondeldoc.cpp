@@ -198,12 +198,13 @@ TEST_F(QuondelDoc, OpenOfADamagedFileLeavesTheProjectAsItWas)
     const std::string good = ProjectFile("good.kpj", m_box / "prim", {{"/a", LibReadonly}, {"/b", LibWriteable}});
     const std::string goodBytes = ReadFile(good);
     const std::string bad = m_box / "bad.kpj";
-    // Damaged after the first library: the reader has taken one entry when it stops.
+    // Cut inside the primary directory, after both libraries: the reader has taken the
+    // entries when it stops. The directory's text starts at byte 42 (after the header and
+    // the two libraries) and loses its last 12 bytes.
     WriteFile(bad, goodBytes.substr(0, goodBytes.size() - 12));
-    std::string why;
-    CLibraryGroup scratch;
-    std::string dir;
-    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, dir, why));
+    const size_t primaryLength = (m_box / "prim").size();
+    const std::string why = "the primary directory at byte 42 claims " + std::to_string(primaryLength)
+                            + " bytes but only " + std::to_string(primaryLength - 12) + " remain";
 
     CountingView view;
     m_doc.AddView(&view);
@@ -691,10 +692,7 @@ TEST_F(QuondelDoc, EditorClearedForAnOpenThatFailsGetsTheProjectBack)
     m_host.m_pEditor = &editor;
     const std::vector<std::string> pushed = {"new", "path " + m_doc.GetProjectFile(), "add " + m_doc.GetPrimaryDirectory() + "  0 0",
                                              "add /a  2 -1", "add /b bee 1 -1", "add /c  3 -1"};
-    std::string why;
-    CLibraryGroup scratch;
-    std::string dir;
-    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, dir, why));
+    const std::string why = "the file claims 1 libraries but holds only 6 bytes after the count";
     struct Case {
         std::string path;
         std::string message;

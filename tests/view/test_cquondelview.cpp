@@ -299,8 +299,8 @@ private slots:
         hooks.clearNoActiveProject = [this, &cleared] { ++cleared; m_host.noActiveProject = false; };
         hooks.migrateProjects = [&migrated](const std::string &path) { migrated.push_back(path); };
         CQuondelView view(m_document.get(), m_prompt, m_prompt, hooks);
-        std::string question = CQuondelView::kMigrateQuestion;
-        question.replace(question.find("%s"), 2, found);
+        const std::string question = "No Active Project found, Do you want to convert Pre-Tarnwick Office projects\n"
+                                     "into new project files from " + found + "?";
         m_prompt.ExpectMessage(question, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
         view.OnInitialUpdate();
         QCOMPARE(migrated, std::vector<std::string>{found});

@@ -25,7 +25,7 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
+#include "tests/support/cqtscriptedprompt.h"
 #include "view/commandids.h"
 #include "view/cquondelview.h"
 

@@ -16,7 +16,7 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
 #include "project/cquondeldoc.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
+#include "tests/support/cqtscriptedprompt.h"
 #include "view/cquondelview.h"
 
 #ifndef QUONDEL_GERMAN_RESOURCE

@@ -7,7 +7,7 @@
 
 #include "app/cquondelapp.h"
 #include "framework/core/ihelpservice.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
+#include "tests/support/cqtscriptedprompt.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "suite/ctarnwickoffice.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
+#include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/buschild.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "automation/cdocumentautomation.h"
 #include "automation/iautomationroutes.h"
 #include "framework/core/cunattendedprompt.h"
-#include "framework/testing/cscriptedprompt.h"
+#include "tests/support/cscriptedprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "suite/ctarnwickoffice.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/ceditorlink.h"
-#include "framework/testing/cscriptedprompt.h"
+#include "tests/support/cscriptedprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "tests/automation/simclient.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/testing/cscriptedprompt.h"
+#include "tests/support/cscriptedprompt.h"
 #include "project/activeproject.h"
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"

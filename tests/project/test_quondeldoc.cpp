@@ -7,7 +7,7 @@
 
 #include "framework/core/documentfile.h"
 #include "framework/core/idocumentview.h"
-#include "framework/testing/cscriptedprompt.h"
+#include "tests/support/cscriptedprompt.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/kpjfile.h"

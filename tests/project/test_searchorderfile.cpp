@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/testing/cscriptedprompt.h"
+#include "tests/support/cscriptedprompt.h"
 #include "project/cquondeldoc.h"
 #include "projecttest.h"
 

@@ -17,7 +17,7 @@
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
+#include "tests/support/cqtscriptedprompt.h"
 #include "view/commandids.h"
 #include "view/cprimarydirbar.h"
 #include "view/cquondelview.h"

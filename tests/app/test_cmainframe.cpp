@@ -20,21 +20,11 @@
 #include <vector>
 
 #include "app/cmainframe.h"
-#include "framework/core/ihelpservice.h"
 #include "framework/core/settingsstore.h"
+#include "tests/support/cquiethelp.h"
 #include "view/commandids.h"
 
 namespace {
-
-class CRecordingHelp : public IHelpService {
-public:
-    bool ShowHelp(const std::string &file, HelpCommand command) override
-    {
-        shown.emplace_back(file, command);
-        return true;
-    }
-    std::vector<std::pair<std::string, HelpCommand>> shown;
-};
 
 // The ids of a menu's items in order, 0 for a separator; the recent-file placeholder is
 // the item with the id 57616.
@@ -276,7 +266,7 @@ private slots:
     void helpCommandsOpenTheProgramsAndTheSuitesHelpFile()
     {
         CMainFrame frame;
-        CRecordingHelp help;
+        CQuietHelp help;
         frame.SetHelpService(&help);
         QVERIFY(frame.Create());
         frame.Action(kCmdHelpFinder)->trigger();

@@ -6,17 +6,8 @@
 #include <QTest>
 
 #include "app/cquondelapp.h"
-#include "framework/core/ihelpservice.h"
 #include "tests/support/cqtscriptedprompt.h"
-
-namespace {
-
-class CQuietHelp : public IHelpService {
-public:
-    bool ShowHelp(const std::string &, HelpCommand) override { return true; }
-};
-
-} // namespace
+#include "tests/support/cquiethelp.h"
 
 class TestNoBus : public QObject {
     Q_OBJECT

@@ -16,7 +16,7 @@
 #include "libedit/clibtree.h"
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
-#include "project/iquondelhost.h"
+#include "tests/support/ctesthost.h"
 
 namespace {
 
@@ -31,15 +31,6 @@ public:
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return {}; }
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return {}; }
     std::vector<std::string> asked;
-};
-
-class CHost : public IQuondelHost {
-public:
-    bool HasMainWindow() const override { return false; }
-    bool NoActiveProject() const override { return false; }
-    CTarnwickOffice *Office() override { return nullptr; }
-    CQuondelDoc *ActiveDocument() override { return document; }
-    CQuondelDoc *document = nullptr;
 };
 
 // Redraws the tree after every change, as the project view does.
@@ -228,9 +219,9 @@ private slots:
     void deleteKeyOnALibraryRowDeletesItThroughTheDocument()
     {
         CNoQuestions prompt;
-        CHost host;
+        CTestHost host;
         CQuondelDoc document(prompt, host);
-        host.document = &document;
+        host.m_pDocument = &document;
         CLibraryGroup &group = document.GetLibraries();
         group.Add(LibWriteable, Path("one").c_str(), "a");
         group.Add(LibWriteable, Path("two").c_str(), "b");

@@ -1,7 +1,7 @@
 #pragma once
 // Shared ground of the project model tests: a temporary directory that is also the home,
-// config and TDIR root of the test and its current directory, file helpers, and a host
-// whose answers a test sets.
+// config and TDIR root of the test and its current directory, file helpers, and the host
+// of tests/support/ (CTestHost).
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +15,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "project/cquondeldoc.h"
-#include "project/iquondelhost.h"
+#include "tests/support/ctesthost.h"
 
 namespace fs = std::filesystem;
 
@@ -104,17 +104,3 @@ inline std::string ReadFile(const std::string &path)
     return text.str();
 }
 
-class CTestHost : public IQuondelHost {
-public:
-    bool HasMainWindow() const override { return m_bMainWindow; }
-    bool NoActiveProject() const override { return m_bNoActiveProject; }
-    CTarnwickOffice *Office() override { return m_pOffice; }
-    CQuondelDoc *ActiveDocument() override { return m_pDocument; }
-    IEditorLink *EditorLink() override { return m_pEditor; }
-
-    bool m_bMainWindow = false;
-    bool m_bNoActiveProject = false;
-    CTarnwickOffice *m_pOffice = nullptr;
-    CQuondelDoc *m_pDocument = nullptr;
-    IEditorLink *m_pEditor = nullptr;
-};

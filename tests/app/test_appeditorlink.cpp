@@ -33,8 +33,8 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
-#include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/buschild.h"
+#include "tests/support/cqtscriptedprompt.h"
 #include "view/commandids.h"
 #include "view/cquondelview.h"
 

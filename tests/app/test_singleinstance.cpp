@@ -26,8 +26,8 @@
 #include "suite/ctarnwickoffice.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
-#include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/buschild.h"
+#include "tests/support/cqtscriptedprompt.h"
 
 namespace {
 

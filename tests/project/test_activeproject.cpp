@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cscriptedprompt.h"
 #include "project/activeproject.h"
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 #include "projecttest.h"
 #include "suite/ctarnwickoffice.h"
+#include "tests/support/cscriptedprompt.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "framework/core/documentfile.h"
 #include "framework/core/idocumentview.h"
-#include "tests/support/cfakeeditor.h"
-#include "tests/support/cscriptedprompt.h"
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 #include "projecttest.h"
+#include "tests/support/cfakeeditor.h"
+#include "tests/support/cscriptedprompt.h"
 
 namespace {
 

@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(frame.windowTitle(), QStringLiteral("alu.kpj[*] - Korvalent Project Manager"));
         frame.setWindowModified(true);
         QCOMPARE(frame.ShownTitle(), QStringLiteral("alu.kpj* - Korvalent Project Manager"));
-        QCOMPARE(frame.accessibleName(), frame.ShownTitle());
+        QCOMPARE(frame.accessibleName(), QStringLiteral("alu.kpj* - Korvalent Project Manager"));
         frame.UpdateFrameTitle(QString());
         QCOMPARE(frame.ShownTitle(), QStringLiteral("Korvalent Project Manager"));
     }
@@ -364,7 +364,7 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QCOMPARE(frame.size(), QSize(300, 300));
-        QVERIFY(frame.x() < screen.width() - CMainFrame::kIconSize);
+        QVERIFY(frame.x() < screen.width() - 32); // not within an icon's width of the right edge
     }
 
     void aWindowNeverShownWritesNoPlacement()

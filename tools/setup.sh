@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
-  dbus dbus-x11 xvfb xauth libglib2.0-bin
+  dbus dbus-x11 xvfb xauth libglib2.0-bin python3
 )
 missing=()
 for p in "${packages[@]}"; do

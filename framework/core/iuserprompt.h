@@ -1,7 +1,7 @@
 #pragma once
 // The one way the program asks the user anything. The model talks only to this interface;
 // the application installs the Qt implementation (CQtUserPrompt), tests a scripted one
-// (CScriptedPrompt) that checks every text.
+// (CScriptedPrompt, tests/support/) that checks every text.
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // What the application's tests share besides their bus: a scratch home for each test
-// function, the joined texts of a scripted prompt's failures, and a help service that shows
-// nothing.
+// function, and the joined texts of a scripted prompt's failures (the quiet help service is
+// tests/support/'s).
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 
 #include <kvlib/kvtdir.h>
 
-#include "framework/core/ihelpservice.h"
+#include "tests/support/cquiethelp.h"
 
 // Makes dir the current directory and the home of the test (and of the programs it starts):
 // HOME, XDG_CONFIG_HOME and XDG_DATA_HOME inside it, no TDIR. Returns the directory that was
@@ -36,7 +36,3 @@ inline std::string Joined(const std::vector<std::string> &lines)
     return all;
 }
 
-class CQuietHelp : public IHelpService {
-public:
-    bool ShowHelp(const std::string &, HelpCommand) override { return true; }
-};

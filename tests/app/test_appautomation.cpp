@@ -20,8 +20,8 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
 #include "framework/core/commandids.h"
+#include "tests/support/cqtscriptedprompt.h"
 
 class TestAppAutomation : public QObject {
     Q_OBJECT

@@ -34,9 +34,9 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
 #include "tests/support/buschild.h"
 #include "framework/core/commandids.h"
+#include "tests/support/cqtscriptedprompt.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -376,7 +376,8 @@ private slots:
         QVERIFY(app->GetEditor() == nullptr);
         QVERIFY(!app->IsEditorAlive());
         // No box, but the status bar says so.
-        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QLatin1String(CEditorSession::kEditorDropped));
+        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(),
+                 QStringLiteral("Plotvane stopped answering: the project goes on without it."));
         // The dropped link goes at the next turn of the event loop; nothing is left behind.
         QTest::qWait(0);
         Activate(*app);
@@ -397,7 +398,7 @@ private slots:
         // Until the event loop turns again: wait cursor and status text.
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QLatin1String(CEditorSession::kWaitingForEditor));
+        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(), QStringLiteral("Waiting for Plotvane..."));
         QTRY_VERIFY(QGuiApplication::overrideCursor() == nullptr);
         QVERIFY(app->MainFrame()->statusBar()->currentMessage().isEmpty());
         app->Document()->SetModifiedFlag(false);

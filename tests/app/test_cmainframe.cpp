@@ -20,23 +20,13 @@
 #include <vector>
 
 #include "app/cmainframe.h"
-#include "framework/core/ihelpservice.h"
 #include "framework/core/settingsstore.h"
 #include "framework/core/commandids.h"
 #include "framework/core/icommandstates.h"
+#include "tests/support/cquiethelp.h"
 #include "view/ccommandtable.h"
 
 namespace {
-
-class CRecordingHelp : public IHelpService {
-public:
-    bool ShowHelp(const std::string &file, HelpCommand command) override
-    {
-        shown.emplace_back(file, command);
-        return true;
-    }
-    std::vector<std::pair<std::string, HelpCommand>> shown;
-};
 
 // The ids of a menu's items in order, 0 for a separator; the recent-file placeholder is
 // the item with the id 57616.
@@ -283,7 +273,7 @@ private slots:
         QCOMPARE(frame.windowTitle(), QStringLiteral("alu.kpj[*] - Korvalent Project Manager"));
         frame.setWindowModified(true);
         QCOMPARE(frame.ShownTitle(), QStringLiteral("alu.kpj* - Korvalent Project Manager"));
-        QCOMPARE(frame.accessibleName(), frame.ShownTitle());
+        QCOMPARE(frame.accessibleName(), QStringLiteral("alu.kpj* - Korvalent Project Manager"));
         frame.UpdateFrameTitle(QString());
         QCOMPARE(frame.ShownTitle(), QStringLiteral("Korvalent Project Manager"));
     }
@@ -291,7 +281,7 @@ private slots:
     void helpCommandsOpenTheProgramsAndTheSuitesHelpFile()
     {
         CMainFrame frame;
-        CRecordingHelp help;
+        CQuietHelp help;
         frame.SetHelpService(&help);
         QVERIFY(frame.Create());
         frame.Action(kCmdHelpFinder)->trigger();
@@ -392,7 +382,7 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QCOMPARE(frame.size(), QSize(300, 300));
-        QVERIFY(frame.x() < screen.width() - CMainFrame::kIconSize);
+        QVERIFY(frame.x() < screen.width() - 32); // not within an icon's width of the right edge
     }
 
     void aWindowNeverShownWritesNoPlacement()

@@ -26,8 +26,8 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
 #include "framework/core/commandids.h"
+#include "tests/support/cqtscriptedprompt.h"
 #include "view/cquondelview.h"
 
 class TestQuondelApp : public QObject {
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(app->InitInstance(CCommandLine("-Wizard -Command /bin/touch \"" + marker + "\"")));
         QVERIFY(!QFile::exists(QString::fromStdString(marker))); // cancelled: nothing started
 
-        result = CQuondelApp::kWizardFinish;
+        result = 12325; // the wizard's Finish
         app->MainFrame()->Action(kCmdWizard)->trigger();
         QTRY_VERIFY(QFile::exists(QString::fromStdString(marker)));
     }
@@ -307,7 +307,7 @@ private slots:
     void aCommandProgramThatCannotStartIsReported()
     {
         auto app = MakeApp();
-        app->SetWizardRunner([](const std::string &, int, const std::string &) { return CQuondelApp::kWizardFinish; });
+        app->SetWizardRunner([](const std::string &, int, const std::string &) { return 12325; }); // Finish
         m_prompt.ExpectMessage("Error executing program\nNo such file or directory", PromptIcon::Error,
                                PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /nonexistent/program")));

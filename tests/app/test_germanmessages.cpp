@@ -17,23 +17,13 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
 #include "project/cquondeldoc.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
+#include "tests/support/cqtscriptedprompt.h"
+#include "tests/support/ctesthost.h"
 #include "view/cquondelview.h"
 
 #ifndef QUONDEL_GERMAN_RESOURCE
 #define QUONDEL_GERMAN_RESOURCE "" // not built (no lrelease)
 #endif
-
-namespace {
-
-class CNoHost : public IQuondelHost {
-public:
-    bool HasMainWindow() const override { return false; }
-    bool NoActiveProject() const override { return false; }
-    CTarnwickOffice *Office() override { return nullptr; }
-};
-
-} // namespace
 
 class TestGermanMessages : public QObject {
     Q_OBJECT
@@ -108,7 +98,7 @@ private slots:
     void theTreesRootRowIsInGerman()
     {
         CQtScriptedPrompt prompt;
-        CNoHost host;
+        CTestHost host;
         CQuondelDoc document(prompt, host);
         QMainWindow frame;
         auto *view = new CQuondelView(&document, prompt, prompt, {}, &frame);

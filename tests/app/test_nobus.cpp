@@ -6,17 +6,8 @@
 #include <QTest>
 
 #include "app/cquondelapp.h"
-#include "framework/core/ihelpservice.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
-
-namespace {
-
-class CQuietHelp : public IHelpService {
-public:
-    bool ShowHelp(const std::string &, HelpCommand) override { return true; }
-};
-
-} // namespace
+#include "tests/support/cqtscriptedprompt.h"
+#include "tests/support/cquiethelp.h"
 
 class TestNoBus : public QObject {
     Q_OBJECT
@@ -42,7 +33,8 @@ private slots:
         CQuietHelp help;
         CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
         app.SetProgramToRegister("/usr/bin/quondel");
-        prompt.ExpectMessage(CQuondelApp::kAutomationFailed, PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        prompt.ExpectMessage("OLE initialization failed.  Make sure that the OLE libraries are the correct version.",
+                             PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(!app.InitInstance(CCommandLine()));
         QCOMPARE(app.ExitCode(), 1);
         QVERIFY(app.MainFrame() == nullptr);

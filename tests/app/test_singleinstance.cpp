@@ -26,8 +26,8 @@
 #include "suite/ctarnwickoffice.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
 #include "tests/support/buschild.h"
+#include "tests/support/cqtscriptedprompt.h"
 
 namespace {
 
@@ -49,6 +49,19 @@ QDBusMessage CallDocument(const QString &member, const QVariantList &arguments =
     }
     QDBusConnection::disconnectFromBus(name);
     return reply;
+}
+
+// True when the instance that owns the document's name answers a round trip (Introspect,
+// which makes no client of the test): its event loop runs, and whatever reached it before
+// the call, such as another connection leaving the bus, has been handled without ending it.
+bool InstanceAnswers()
+{
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(kDocument, QLatin1String(CDocumentAutomation::kObjectPath),
+                                       QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")),
+        QDBus::Block, 20000);
+    return reply.type() == QDBusMessage::ReplyMessage
+           && reply.arguments().value(0).toString().contains(QLatin1String(CDocumentAutomation::kInterface));
 }
 
 std::unique_ptr<BusChild> StartQuondel(const QStringList &arguments, bool waitForName = true)
@@ -148,7 +161,7 @@ private slots:
         BusChild &ended = a.IsRunning() ? b : a;
         BusChild &running = a.IsRunning() ? a : b;
         QCOMPARE(ended.ExitCode(), 0);
-        QTest::qWait(200);
+        QVERIFY(InstanceAnswers());
         QVERIFY(running.IsRunning());
         QDBusConnectionInterface *daemon = QDBusConnection::sessionBus().interface();
         const QDBusReply<uint> owner = daemon->servicePid(kDocument);
@@ -163,7 +176,7 @@ private slots:
         QVERIFY(sim.Start(QStringLiteral("Plotvane.Application")));
         auto quondel = StartQuondel({"-Automation"});
         QVERIFY(quondel);
-        QTest::qWait(200);
+        QVERIFY(InstanceAnswers());
         QVERIFY(quondel->IsRunning()); // no client yet
 
         // An outside client that calls and ends.
@@ -194,8 +207,13 @@ private slots:
         QVERIFY(second.WaitForExit(20000));
         QCOMPARE(second.ExitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(ActiveProject(), QString::fromStdString(file), 20000);
-        // The second start has left the bus, but the project it opened stays with the user.
-        QTest::qWait(300);
+        // The second start has left the bus, but the instance stays with the user and still
+        // serves the project it opened.
+        QCOMPARE(QDBusReply<int>(QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                     kDocument, QLatin1String(CDocumentAutomation::kObjectPath),
+                     QLatin1String(CDocumentAutomation::kInterface), QStringLiteral("GetNumLibraries")))).value(),
+                 2);
+        QVERIFY(InstanceAnswers());
         QVERIFY(quondel->IsRunning());
         quondel->Stop();
     }

@@ -30,11 +30,11 @@
 #include "automation/cdocumentautomation.h"
 #include "automation/iautomationroutes.h"
 #include "framework/core/cunattendedprompt.h"
-#include "framework/testing/cscriptedprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "suite/ctarnwickoffice.h"
 #include "tests/project/projecttest.h"
+#include "tests/support/cscriptedprompt.h"
 #include "tests/support/privatebus.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "automation/ceditorlink.h"
-#include "framework/testing/cscriptedprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "tests/automation/simclient.h"
 #include "tests/project/projecttest.h"
+#include "tests/support/cscriptedprompt.h"
 #include "tests/support/privatebus.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "framework/core/crecentfilelist.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/idocumentview.h"
-#include "framework/testing/cscriptedprompt.h"
 #include "tests/framework/scratch.h"
+#include "tests/support/cscriptedprompt.h"
 
 namespace {
 

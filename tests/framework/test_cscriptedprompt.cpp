@@ -1,4 +1,5 @@
-#include "framework/testing/cscriptedprompt.h"
+// The scripted prompt of tests/support/ through its GoogleTest adapter.
+#include "tests/support/cscriptedprompt.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -99,4 +100,22 @@ TEST(ScriptedPrompt, LeftOverExpectationsFailAtVerifyAndAtDestruction)
             prompt.ExpectOpenFile("/x");
         },
         "expected but never asked: open-file chooser");
+}
+
+TEST(ScriptedPrompt, DirectoryChooserIsScriptedInTurnWithTheRest)
+{
+    CScriptedPrompt prompt;
+    prompt.ExpectDirectory("/home/me/primary");
+    prompt.ExpectDirectory(std::nullopt);
+    EXPECT_EQ(prompt.ChooseDirectory("Select Directory", "/home/me"), std::optional<std::string>("/home/me/primary"));
+    EXPECT_EQ(prompt.lastStart, "/home/me");
+    EXPECT_EQ(prompt.ChooseDirectory("Select Directory", "/tmp"), std::nullopt);
+    EXPECT_EQ(prompt.Pending(), 0u);
+
+    prompt.ExpectMessage("First", PromptIcon::Information);
+    std::optional<std::string> chosen = "untouched";
+    EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseDirectory("Select Directory", "/"),
+                            "unexpected directory chooser; expected message \"First\"");
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_EQ(prompt.Message("First", PromptIcon::Information), PromptAnswer::Ok);
 }

@@ -6,13 +6,12 @@
 #include <string>
 
 using kvtest::readFile;
-using kvtest::TempDir;
 using kvtest::writeFile;
 
 namespace {
 
 // Transfers the bytes from one real file to another and returns the result.
-int transfer(const TempDir &tmp, const std::string &bytes, std::string *copied)
+int transfer(const ScratchDir &tmp, const std::string &bytes, std::string *copied)
 {
     writeFile(tmp / "in", bytes);
     FILE *in = std::fopen((tmp / "in").c_str(), "rb");
@@ -29,7 +28,7 @@ int transfer(const TempDir &tmp, const std::string &bytes, std::string *copied)
 
 TEST(KsXfer, CopiesEveryByteAcrossBlockBoundaries)
 {
-    TempDir tmp;
+    ScratchDir tmp;
     const size_t block = 32767;
     for (size_t size : {size_t(0), size_t(1), block - 1, block, block + 1, 3 * block, 100000 + size_t(7)}) {
         std::string bytes(size, '\0');
@@ -52,7 +51,7 @@ TEST(KsXfer, ShortWriteGivesWriteFailed)
     FILE *full = std::fopen("/dev/full", "wb");
     if (!full)
         GTEST_SKIP() << "no /dev/full";
-    TempDir tmp;
+    ScratchDir tmp;
     writeFile(tmp / "in", std::string(100000, 'x'));
     FILE *in = std::fopen((tmp / "in").c_str(), "rb");
     ASSERT_NE(in, nullptr);

@@ -52,7 +52,7 @@ protected:
     }
 
     kvtest::LibMessagesOnTdir messages;
-    kvtest::TempDir dir;
+    ScratchDir dir;
     std::string path;
 };
 

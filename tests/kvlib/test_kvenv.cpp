@@ -8,9 +8,6 @@
 #include <optional>
 #include <string>
 
-using kvtest::ScopedCwd;
-using kvtest::ScopedEnv;
-using kvtest::TempDir;
 
 TEST(KvGetEnv, ValuesComeFromOneSharedBufferCutTo511)
 {
@@ -49,12 +46,12 @@ TEST(KvGetEnvCopy, CopiesAtMostAPathLength)
 
 TEST(KvGetCwd, GivesTheDirectoryWithAClosingSeparator)
 {
-    TempDir tmp;
+    ScratchDir tmp;
     char out[kvPathBufSize] = "untouched";
     {
-        ScopedCwd cwd(tmp.path());
+        ScopedCwd cwd(tmp.Path());
         ASSERT_EQ(kvGetCwd(out), kvOk);
-        EXPECT_EQ(std::string(out), tmp.path() + "/");
+        EXPECT_EQ(std::string(out), tmp.Path() + "/");
     }
     {
         ScopedCwd cwd("/");
@@ -66,7 +63,7 @@ TEST(KvGetCwd, GivesTheDirectoryWithAClosingSeparator)
 
 TEST(KvGetCwd, RemovedOrOverlongDirectoryIsUnavailable)
 {
-    TempDir tmp;
+    ScratchDir tmp;
     char out[kvPathBufSize] = "untouched";
     {
         ASSERT_EQ(mkdir((tmp / "gone").c_str(), 0700), 0);
@@ -77,7 +74,7 @@ TEST(KvGetCwd, RemovedOrOverlongDirectoryIsUnavailable)
         ASSERT_EQ(mkdir((tmp / "gone").c_str(), 0700), 0); // somewhere to return to
     }
     // A directory of exactly 254 characters has no room for the closing separator.
-    std::string exact = tmp / std::string(kvPathMax - tmp.path().size() - 1, 'e');
+    std::string exact = tmp / std::string(kvPathMax - tmp.Path().size() - 1, 'e');
     ASSERT_EQ(exact.size(), static_cast<size_t>(kvPathMax));
     ASSERT_EQ(mkdir(exact.c_str(), 0700), 0);
     {

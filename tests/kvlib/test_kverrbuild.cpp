@@ -47,7 +47,7 @@ std::string terse(kvErrT *e)
 
 class KvErrBuild : public testing::Test {
 protected:
-    KvErrBuild() : tdir_(dir.path()) {}
+    KvErrBuild() : tdir_(dir.Path()) {}
 
     std::string fresh()
     {
@@ -64,7 +64,7 @@ protected:
         return kvMsgFileOpen(name.c_str(), nullptr, nullptr, nullptr, nullptr);
     }
 
-    kvtest::TempDir dir;
+    ScratchDir dir;
 
 private:
     kvtest::LibMessagesOnTdir tdir_;

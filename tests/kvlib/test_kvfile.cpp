@@ -17,9 +17,6 @@
 
 using kvtest::exists;
 using kvtest::readFile;
-using kvtest::ScopedCwd;
-using kvtest::ScopedEnv;
-using kvtest::TempDir;
 using kvtest::writeFile;
 
 namespace {
@@ -58,13 +55,13 @@ class KvFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cwd.emplace(tmp.path());
+        cwd.emplace(tmp.Path());
         writeFile(tmp / "file.txt", "content");
         ASSERT_EQ(mkdir((tmp / "dir").c_str(), 0700), 0);
     }
     void TearDown() override { cwd.reset(); }
 
-    TempDir tmp;
+    ScratchDir tmp;
     std::optional<ScopedCwd> cwd;
 };
 
@@ -73,7 +70,7 @@ TEST_F(KvFileTest, TestReportsPresenceByKind)
     writeFile(tmp / "a*b", "");
     writeFile(tmp / "x", "");
     writeFile(tmp / "y..", "");
-    ScopedEnv home("HOME", tmp.path());
+    ScopedEnv home("HOME", tmp.Path());
     struct Case {
         std::string path;
         int kind;
@@ -372,7 +369,7 @@ TEST_F(KvFileTest, TempNameCreatesANewEmptyPrivateFile)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     char second[kvPathBufSize];
-    std::strcpy(second, (tmp.path() + "/").c_str());
+    std::strcpy(second, (tmp.Path() + "/").c_str());
     ASSERT_EQ(kvFileTempName(second), kvOk);
     EXPECT_STRNE(first, second);
     EXPECT_TRUE(exists(second));
@@ -396,7 +393,7 @@ TEST_F(KvFileTest, TempNameRefusesMissingAndOverlongDirectories)
 
     // A directory of 245 characters still takes "/kvXXXXXX"; one of 246 does not.
     for (size_t length : {245u, 246u}) {
-        std::string dir = tmp / std::string(length - tmp.path().size() - 1, 'd');
+        std::string dir = tmp / std::string(length - tmp.Path().size() - 1, 'd');
         ASSERT_EQ(dir.size(), length);
         ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
         std::strcpy(buf, dir.c_str());

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-using kvtest::TempDir;
 using kvtest::writeFile;
 
 namespace {
@@ -30,7 +29,7 @@ public:
     FILE *stream() const { return stream_; }
 
 private:
-    TempDir tmp_;
+    ScratchDir tmp_;
     FILE *stream_ = nullptr;
 };
 

@@ -75,12 +75,24 @@ TEST(MemPlain, ZeroedAllocationIsZero)
     kvMemFree(p);
 }
 
-TEST(MemPlain, ReleasingAnAbsentPointerOutsideDebugModeIsIgnored)
+TEST_F(MemFresh, ReleasingAnAbsentPointerOutsideDebugModeIsIgnored)
 {
-    kvMemFree(nullptr);
-    kvMemFlFree(nullptr, 16);
-    kvMemFlFree(nullptr, 1000);
-    SUCCEED();
+    // Nothing is said (standard error stays empty) and the lists are untouched: the released
+    // block is still the next one of its class, and no absent pointer was filed after it.
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            void *a = kvMemFlAlloc(16, "t");
+            kvMemFlFree(a, 16);
+            kvMemFree(nullptr);
+            kvMemFlFree(nullptr, 16);
+            kvMemFlFree(nullptr, 1000);
+            checks.equal(kvMemFlAlloc(16, "t"), a, "released block");
+            void *next = kvMemFlAlloc(16, "t");
+            checks.check(next != nullptr && next != a, "a fresh block after it");
+            checks.finish();
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(""));
 }
 
 TEST(MemPlain, UsageReportIsSilentOutsideDebugMode)
@@ -103,14 +115,31 @@ TEST(MemFl, ReleasedSmallBlockIsTheNextOneOfItsClass)
     kvMemFlFree(other, 32);
 }
 
-TEST(MemFl, LargeRequestsGoToTheGeneralAllocator)
+TEST_F(MemFresh, LargeRequestsGoToTheGeneralAllocator)
 {
-    auto *p = static_cast<char *>(kvMemFlAlloc(5000, "test"));
-    std::memset(p, 'x', 5000);
-    kvMemFlFree(p, 5000);
-    p = static_cast<char *>(kvMemFlAlloc(161, "test"));
-    std::memset(p, 'y', 168);
-    kvMemFlFree(p, 161);
+    // A request above 160 bytes is neither carved from the chunk the small blocks come from
+    // nor filed on a small-block list when it is released.
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            char *const chunk = static_cast<char *>(kvMemFlAlloc(8, "t")); // starts a 32000-byte chunk
+            char *small = chunk;
+            for (const size_t size : {size_t(161), size_t(5000)}) {
+                auto *large = static_cast<char *>(kvMemFlAlloc(size, "t"));
+                checks.check(large != nullptr, "large block");
+                std::memset(large, 'x', (size + 7) / 8 * 8);
+                checks.check(large + size <= chunk || large >= chunk + 32000, "large block outside the chunk");
+                auto *next = static_cast<char *>(kvMemFlAlloc(8, "t"));
+                checks.equal(next, small + 8, "chunk not used by the large block");
+                small = next;
+                kvMemFlFree(large, size);
+                auto *largest = static_cast<char *>(kvMemFlAlloc(160, "t"));
+                checks.equal(largest, small + 8, "160 bytes carved, not the released large block");
+                small = largest + 152; // the next 8 bytes follow the 160
+            }
+            checks.finish();
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(""));
 }
 
 // In a fresh process: the size of the chunks the small blocks are carved from, found by

@@ -44,7 +44,7 @@ std::string textOf(kvMsgFileT *f, int number)
 // Message files are found in a temporary directory on TDIR, and kvlib.kmb in the build tree.
 class KvMsg : public testing::Test {
 protected:
-    KvMsg() : tdir_(dir.path()) {}
+    KvMsg() : tdir_(dir.Path()) {}
 
     // A name no other test has opened: open files stay open for the whole run.
     std::string fresh()
@@ -55,7 +55,7 @@ protected:
     // Compiles the source into dir/<name>.kmb.
     void compile(const std::string &name, const std::string &source)
     {
-        kvtest::Compiled c = kvtest::compileMessages(dir.path(), name, source);
+        kvtest::Compiled c = kvtest::compileMessages(dir.Path(), name, source);
         ASSERT_EQ(c.status, 0) << c.output;
     }
     std::string write(const KmbFile &file)
@@ -71,7 +71,7 @@ protected:
         return k;
     }
 
-    kvtest::TempDir dir;
+    ScratchDir dir;
 
 private:
     kvtest::LibMessagesOnTdir tdir_;
@@ -191,7 +191,7 @@ TEST_F(KvMsg, FailedVersionTestIsOnlyAWarningWithKvMsgNoVersion)
     KmbFile k = oneText();
     k.major = 3;
     std::string name = write(k);
-    kvtest::ScopedEnv noVersion("KV_MSGNOVERSION", "1");
+    ScopedEnv noVersion("KV_MSGNOVERSION", "1");
     testing::internal::CaptureStderr();
     kvMsgFileT *f = kvMsgFileOpen(name.c_str(), nullptr, nullptr, "4.0.0", nullptr);
     std::string shown = testing::internal::GetCapturedStderr();
@@ -394,15 +394,15 @@ protected:
 
 TEST_F(KvMsgLibDeath, MissingOrDamagedLibraryFileEndsWithTheFixedText)
 {
-    EXPECT_EXIT({ useOnly(dir.path()); kvMsgLibFile(); }, testing::ExitedWithCode(3),
+    EXPECT_EXIT({ useOnly(dir.Path()); kvMsgLibFile(); }, testing::ExitedWithCode(3),
                 "kvlib: Fatal: KVLIB Error 1003: Can't open message file kvlib.kmb!\n");
     KmbFile k = oneText();
     k.magic = 1;
     kvtest::writeFile(dir / "kvlib.kmb", k.bytes());
-    EXPECT_EXIT({ useOnly(dir.path()); kvMsgLibFile(); }, testing::ExitedWithCode(3),
+    EXPECT_EXIT({ useOnly(dir.Path()); kvMsgLibFile(); }, testing::ExitedWithCode(3),
                 "kvlib: Fatal: KVLIB Error 1005: Can't open message file kvlib.kmb!\n");
     kvtest::writeFile(dir / "kvlib.kmb", std::string("\x01\x04", 2));
-    EXPECT_EXIT({ useOnly(dir.path()); kvMsgLibFile(); }, testing::ExitedWithCode(3),
+    EXPECT_EXIT({ useOnly(dir.Path()); kvMsgLibFile(); }, testing::ExitedWithCode(3),
                 "KVLIB Error 1008: Error 1301 occured while trying to open or read the binary "
                 "message file kvlib.kmb!\n");
 }
@@ -420,7 +420,7 @@ TEST_F(KvMsgLibDeath, WrongVersionOfTheLibraryFileEndsTheProcess)
         k.version = c.version;
         k.major = c.major;
         kvtest::writeFile(dir / "kvlib.kmb", k.bytes());
-        EXPECT_EXIT({ useOnly(dir.path()); kvMsgLibFile(); }, testing::ExitedWithCode(3),
+        EXPECT_EXIT({ useOnly(dir.Path()); kvMsgLibFile(); }, testing::ExitedWithCode(3),
                     "kvlib: Fatal: Trying to use wrong version of message file kvlib.kmb!\n");
     }
     KmbFile k = oneText();
@@ -430,7 +430,7 @@ TEST_F(KvMsgLibDeath, WrongVersionOfTheLibraryFileEndsTheProcess)
     kvtest::writeFile(dir / "kvlib.kmb", k.bytes());
     EXPECT_EXIT(
         {
-            useOnly(dir.path());
+            useOnly(dir.Path());
             if (kvMsgLibFile())
                 std::exit(0);
         },

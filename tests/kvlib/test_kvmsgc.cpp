@@ -38,11 +38,11 @@ class KvMsgc : public testing::Test {
 protected:
     Kmb compile(const std::string &source)
     {
-        kvtest::Compiled c = compileMessages(dir.path(), "m", source);
+        kvtest::Compiled c = compileMessages(dir.Path(), "m", source);
         EXPECT_EQ(c.status, 0) << c.output;
         return Kmb{kvtest::readFile(dir / "m.kmb")};
     }
-    kvtest::TempDir dir;
+    ScratchDir dir;
 };
 
 TEST_F(KvMsgc, WritesTheLayoutOfAMessageFileOnThisMachinesSizes)
@@ -168,7 +168,7 @@ TEST_F(KvMsgc, BadSourcesAreRefusedWithTheLineAndNothingIsWritten)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);
         std::remove((dir / "m.kmb").c_str());
-        kvtest::Compiled r = compileMessages(dir.path(), "m", c.source);
+        kvtest::Compiled r = compileMessages(dir.Path(), "m", c.source);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_FALSE(kvtest::exists(dir / "m.kmb"));
@@ -180,7 +180,7 @@ TEST_F(KvMsgc, FailedCompileLeavesThePreviousOutputAlone)
     compile("#define A 1 /* \"[E]a\" */\n");
     std::string before = kvtest::readFile(dir / "m.kmb");
     ASSERT_FALSE(before.empty());
-    EXPECT_EQ(compileMessages(dir.path(), "m", "#define A 1 /* \"bad\" */\n").status, 1);
+    EXPECT_EQ(compileMessages(dir.Path(), "m", "#define A 1 /* \"bad\" */\n").status, 1);
     EXPECT_EQ(kvtest::readFile(dir / "m.kmb"), before);
 }
 

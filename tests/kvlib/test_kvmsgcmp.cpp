@@ -83,8 +83,8 @@ TEST(KvUnquote, RemovesQuotesAndEscapesWithinTheSize)
 // What the compiler stores is what kvUnquote makes of the quoted source text.
 TEST(KvUnquote, AgreesWithTheCompiledTexts)
 {
-    kvtest::TempDir dir;
-    kvtest::LibMessagesOnTdir tdir(dir.path());
+    ScratchDir dir;
+    kvtest::LibMessagesOnTdir tdir(dir.Path());
     const char *texts[] = {
         "[E]tab\\there", "[W]\\101\\102\\103", "[I]\\777 and \\1234", "[E]quote \\\" backslash \\\\",
         "[E]unknown \\q \\x41", "[S]continued \\\n over a line",
@@ -92,7 +92,7 @@ TEST(KvUnquote, AgreesWithTheCompiledTexts)
     std::string source;
     for (int i = 0; i < 6; ++i)
         source += "#define T" + std::to_string(i) + " " + std::to_string(i + 1) + " /* \"" + texts[i] + "\" */\n";
-    kvtest::Compiled c = kvtest::compileMessages(dir.path(), "agree", source);
+    kvtest::Compiled c = kvtest::compileMessages(dir.Path(), "agree", source);
     ASSERT_EQ(c.status, 0) << c.output;
     kvMsgFileT *f = kvMsgFileOpen("agree", nullptr, nullptr, nullptr, nullptr);
     for (int i = 0; i < 6; ++i) {

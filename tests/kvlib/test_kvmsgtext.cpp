@@ -41,7 +41,7 @@ std::string generate(kvMsgFileT *f, int number, ...)
 
 class KvMsgText : public testing::Test {
 protected:
-    KvMsgText() : tdir_(dir.path()) {}
+    KvMsgText() : tdir_(dir.Path()) {}
 
     std::string fresh()
     {
@@ -50,12 +50,12 @@ protected:
     }
     kvMsgFileT *openCompiled(const std::string &name, const std::string &source)
     {
-        kvtest::Compiled c = kvtest::compileMessages(dir.path(), name, source);
+        kvtest::Compiled c = kvtest::compileMessages(dir.Path(), name, source);
         EXPECT_EQ(c.status, 0) << c.output;
         return kvMsgFileOpen(name.c_str(), nullptr, nullptr, nullptr, nullptr);
     }
 
-    kvtest::TempDir dir;
+    ScratchDir dir;
 
 private:
     kvtest::LibMessagesOnTdir tdir_;
@@ -187,7 +187,7 @@ TEST_F(KvMsgText, PlaceholderForAMissingMessageWithKvMsgFileDbg)
     std::string name = fresh();
     kvMsgFileT *f = nullptr;
     {
-        kvtest::ScopedEnv debug("KV_MSGFILEDBG", "1");
+        ScopedEnv debug("KV_MSGFILEDBG", "1");
         f = openCompiled(name, "#define A 5 /* \"[E]five\" */\n");
     }
     std::string path = dir / (name + ".kmb");
@@ -200,7 +200,7 @@ TEST_F(KvMsgText, PlaceholderForAMissingMessageWithKvMsgFileDbg)
     EXPECT_EQ(catchIn([&] { textOf(f, 77); }).number, 1021);
     // Never for the library's own file.
     {
-        kvtest::ScopedEnv debug("KV_MSGFILEDBG", "1");
+        ScopedEnv debug("KV_MSGFILEDBG", "1");
         kvMsgFileClose(openCompiled(fresh(), "#define A 5 /* \"[E]five\" */\n"));
         EXPECT_EQ(catchIn([] { textOf(kvMsgLibFile(), 77); }).text,
                   "kvlib-F: KVLIB Error 1021: Can't find message #77 in message file kvlib.kmb!\n");

@@ -7,9 +7,6 @@
 #include <optional>
 #include <string>
 
-using kvtest::ScopedCwd;
-using kvtest::ScopedEnv;
-using kvtest::TempDir;
 
 namespace {
 
@@ -188,7 +185,7 @@ protected:
     }
     void TearDown() override { cwd.reset(); }
 
-    TempDir tmp;
+    ScratchDir tmp;
     std::optional<ScopedCwd> cwd;
 };
 

@@ -20,8 +20,8 @@
 #include "libedit/clibtree.h"
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
-#include "project/iquondelhost.h"
 #include "project/librarychange.h"
+#include "tests/support/ctesthost.h"
 
 namespace {
 
@@ -36,13 +36,6 @@ public:
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return {}; }
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return {}; }
     std::vector<std::string> asked;
-};
-
-class CHost : public IQuondelHost {
-public:
-    bool HasMainWindow() const override { return false; }
-    bool NoActiveProject() const override { return false; }
-    CTarnwickOffice *Office() override { return nullptr; }
 };
 
 // Keeps the tree in step with the document as the project view does: the row of a library
@@ -202,7 +195,7 @@ private slots:
     void libraryOperationsChangeOnlyTheirRowsAndKeepTheTreeInStep()
     {
         CNoQuestions prompt;
-        CHost host;
+        CTestHost host;
         CQuondelDoc document(prompt, host);
         MakeDir(m_dir.path() + "/step/present/sym");
         for (const char *name : {"step/a", "step/b", "step/c"})
@@ -287,7 +280,7 @@ private slots:
     void aTreeOutOfStepWithTheListIsDrawnAsAWhole()
     {
         CNoQuestions prompt;
-        CHost host;
+        CTestHost host;
         CQuondelDoc document(prompt, host);
         CLibraryGroup &group = document.GetLibraries();
         group.Add(LibWriteable, Path("one").c_str(), "");
@@ -379,7 +372,7 @@ private slots:
     void deleteKeyOnALibraryRowDeletesItThroughTheDocument()
     {
         CNoQuestions prompt;
-        CHost host;
+        CTestHost host;
         CQuondelDoc document(prompt, host);
         CLibraryGroup &group = document.GetLibraries();
         group.Add(LibWriteable, Path("one").c_str(), "a");

@@ -1,7 +1,7 @@
 #pragma once
-// Shared ground of the project model tests: a temporary directory that is also the home,
-// config and TDIR root of the test and its current directory, file helpers, and a host
-// whose answers a test sets.
+// Shared ground of the project model tests: a scratch directory that is also the home,
+// config and TDIR root of the test and its current directory, file helpers, and the host
+// of tests/support/ (CTestHost).
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,79 +15,46 @@
 #include <kvlib/kvtdir.h>
 
 #include "project/cquondeldoc.h"
-#include "project/iquondelhost.h"
 #include "project/kpjfile.h"
+#include "tests/support/ctesthost.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 
-class EnvVar {
-public:
-    EnvVar(const char *name, const std::optional<std::string> &value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name))
-            m_old = old;
-        Set(value);
-    }
-    ~EnvVar() { Set(m_old); }
-    EnvVar(const EnvVar &) = delete;
-    EnvVar &operator=(const EnvVar &) = delete;
-
-    void Set(const std::optional<std::string> &value)
-    {
-        if (value)
-            setenv(m_name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-        kvTdirReset();
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
-
 // A scratch directory with HOME, XDG_CONFIG_HOME and TDIR inside it (TDIR unset unless a
-// test sets it) and the current directory in it; all restored afterwards.
+// test sets it) and the current directory in it; all restored afterwards, and the library's
+// TDIR search forgotten whenever TDIR changes.
 class Sandbox {
 public:
     Sandbox()
-        : m_root(MakeRoot()), m_home("HOME", m_root + "/home"),
-          m_config("XDG_CONFIG_HOME", m_root + "/config"), m_tdir("TDIR", std::nullopt),
-          m_oldCwd(fs::current_path())
+        : m_home("HOME", m_dir / "home"), m_config("XDG_CONFIG_HOME", m_dir / "config"),
+          m_tdir("TDIR", std::nullopt), m_cwd(m_dir.Path())
     {
-        fs::create_directories(m_root + "/home");
-        fs::create_directories(m_root + "/config");
-        fs::current_path(m_root);
-    }
-    ~Sandbox()
-    {
-        std::error_code ec;
-        fs::current_path(m_oldCwd, ec);
-        fs::remove_all(m_root, ec);
         kvTdirReset();
+        fs::create_directories(m_dir / "home");
+        fs::create_directories(m_dir / "config");
     }
     Sandbox(const Sandbox &) = delete;
     Sandbox &operator=(const Sandbox &) = delete;
 
-    const std::string &Root() const { return m_root; }
-    std::string operator/(const std::string &name) const { return m_root + "/" + name; }
-    void SetTdir(const std::optional<std::string> &value) { m_tdir.Set(value); }
-
-private:
-    static std::string MakeRoot()
+    const std::string &Root() const { return m_dir.Path(); }
+    std::string operator/(const std::string &name) const { return m_dir / name; }
+    void SetTdir(const std::optional<std::string> &value)
     {
-        std::string pattern = (fs::temp_directory_path() / "quondel-project-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot create a temporary directory";
-        // Canonical, so that paths compare with what getcwd gives.
-        return fs::canonical(pattern).string();
+        m_tdir.Set(value);
+        kvTdirReset();
     }
 
-    std::string m_root;
-    EnvVar m_home;
-    EnvVar m_config;
-    EnvVar m_tdir;
-    fs::path m_oldCwd;
+private:
+    // Last to go: the search is forgotten once TDIR is back as it was.
+    struct TdirReset {
+        ~TdirReset() { kvTdirReset(); }
+    } m_reset;
+    ScratchDir m_dir;
+    ScopedEnv m_home;
+    ScopedEnv m_config;
+    ScopedEnv m_tdir;
+    ScopedCwd m_cwd;
 };
 
 inline void WriteFile(const std::string &path, const std::string &bytes)
@@ -104,19 +71,6 @@ inline std::string ReadFile(const std::string &path)
     text << in.rdbuf();
     return text.str();
 }
-
-class CTestHost : public IQuondelHost {
-public:
-    bool HasMainWindow() const override { return m_bMainWindow; }
-    bool NoActiveProject() const override { return m_bNoActiveProject; }
-    CTarnwickOffice *Office() override { return m_pOffice; }
-    IEditorLink *EditorLink() override { return m_pEditor; }
-
-    bool m_bMainWindow = false;
-    bool m_bNoActiveProject = false;
-    CTarnwickOffice *m_pOffice = nullptr;
-    IEditorLink *m_pEditor = nullptr;
-};
 
 // The project file of a list and a primary directory, byte for byte as the document writes
 // it.

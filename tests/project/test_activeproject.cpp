@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/testing/cscriptedprompt.h"
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 #include "projecttest.h"
 #include "suite/ctarnwickoffice.h"
+#include "tests/support/cscriptedprompt.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/testing/cscriptedprompt.h"
 #include "project/clibrarygroup.h"
 #include "project/cquondeldoc.h"
 #include "projecttest.h"
+#include "tests/support/cscriptedprompt.h"
 
 TEST(LibraryEntry, PictureFollowsTheDiskAsTheTypeRequires)
 {

@@ -11,12 +11,12 @@
 
 #include "framework/core/documentfile.h"
 #include "framework/core/idocumentview.h"
-#include "framework/testing/cscriptedprompt.h"
 #include "project/cquondeldoc.h"
-#include "project/ieditorlink.h"
 #include "project/kpjfile.h"
 #include "project/librarychange.h"
 #include "projecttest.h"
+#include "tests/support/cfakeeditor.h"
+#include "tests/support/cscriptedprompt.h"
 
 namespace {
 
@@ -219,11 +219,13 @@ TEST_F(QuondelDoc, OpenOfADamagedFileLeavesTheProjectAsItWas)
     const std::string good = ProjectFile("good.kpj", m_box / "prim", {{"/a", LibReadonly}, {"/b", LibWriteable}});
     const std::string goodBytes = ReadFile(good);
     const std::string bad = m_box / "bad.kpj";
-    // Damaged after the first library: the reader has taken one entry when it stops.
+    // Cut inside the primary directory, after both libraries: the reader has taken the
+    // entries when it stops. The directory's text starts at byte 42 (after the header and
+    // the two libraries) and loses its last 12 bytes.
     WriteFile(bad, goodBytes.substr(0, goodBytes.size() - 12));
-    std::string why;
-    KpjProject scratch;
-    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, why));
+    const size_t primaryLength = (m_box / "prim").size();
+    const std::string why = "the primary directory at byte 42 claims " + std::to_string(primaryLength)
+                            + " bytes but only " + std::to_string(primaryLength - 12) + " remain";
 
     CountingView view;
     m_doc.AddView(&view);
@@ -566,46 +568,6 @@ TEST_F(QuondelDoc, RemoveAllLibrariesReturnsTheChange)
     EXPECT_TRUE(m_doc.IsModified());
 }
 
-namespace {
-
-// An editor that answers as told and records what it was asked.
-class CFakeEditor : public IEditorLink {
-public:
-    bool IsEditorAlive() override { return m_bAlive; }
-    bool EditorHasOpenWindows() override { return m_bWindows; }
-    std::optional<bool> CanRemoveLibrary(int position) override
-    {
-        m_calls.push_back("can-remove " + std::to_string(position));
-        return m_answer;
-    }
-    std::optional<bool> AddLibrary(const std::string &path, const std::string &alias, int type,
-                                   int position) override
-    {
-        m_calls.push_back("add " + path + " " + alias + " " + std::to_string(type) + " " +
-                          std::to_string(position));
-        return m_answer;
-    }
-    std::optional<bool> RemoveLibrary(int position) override
-    {
-        m_calls.push_back("remove " + std::to_string(position));
-        return m_answer;
-    }
-    std::optional<bool> NewProject() override
-    {
-        m_calls.push_back("new");
-        return m_answer;
-    }
-    void SetProjectPath(const std::string &path) override { m_calls.push_back("path " + path); }
-    std::optional<std::vector<EditorLibrary>> SearchList() override { return m_list; }
-
-    bool m_bAlive = true;
-    bool m_bWindows = false;
-    std::optional<bool> m_answer = true;
-    std::vector<EditorLibrary> m_list;
-    std::vector<std::string> m_calls;
-};
-
-} // namespace
 
 TEST_F(QuondelDoc, LinkedEditorIsAskedFirstAndItsRefusalChangesNothing)
 {
@@ -740,9 +702,7 @@ TEST_F(QuondelDoc, EditorClearedForAnOpenThatFailsGetsTheProjectBack)
     m_host.m_pEditor = &editor;
     const std::vector<std::string> pushed = {"new", "path " + m_doc.GetProjectFile(), "add " + m_doc.GetPrimaryDirectory() + "  0 0",
                                              "add /a  2 -1", "add /b bee 1 -1", "add /c  3 -1"};
-    std::string why;
-    KpjProject scratch;
-    ASSERT_FALSE(KpjRead(ReadFile(bad), scratch, why));
+    const std::string why = "the file claims 1 libraries but holds only 6 bytes after the count";
     struct Case {
         std::string path;
         std::string message;

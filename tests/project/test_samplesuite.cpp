@@ -7,7 +7,7 @@
 #include "project/cquondeldoc.h"
 #include "suite/ctarnwickoffice.h"
 #include "tests/project/projecttest.h"
-#include "framework/testing/cscriptedprompt.h"
+#include "tests/support/cscriptedprompt.h"
 
 namespace {
 

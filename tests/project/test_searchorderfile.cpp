@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/testing/cscriptedprompt.h"
 #include "project/cquondeldoc.h"
 #include "projecttest.h"
+#include "tests/support/cscriptedprompt.h"
 
 namespace {
 

@@ -16,39 +16,15 @@
 
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cquondeldoc.h"
-#include "project/ieditorlink.h"
-#include "project/iquondelhost.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
 #include "framework/core/commandids.h"
+#include "tests/support/cfakeeditor.h"
+#include "tests/support/cqtscriptedprompt.h"
+#include "tests/support/ctesthost.h"
 #include "view/ccommandtable.h"
 #include "view/cprimarydirbar.h"
 #include "view/cquondelview.h"
 
 namespace {
-
-// An editor that answers and reports open schematic windows as told.
-class CFakeEditor : public IEditorLink {
-public:
-    bool IsEditorAlive() override { return true; }
-    bool EditorHasOpenWindows() override { return openWindows; }
-    std::optional<bool> CanRemoveLibrary(int) override { return true; }
-    std::optional<bool> AddLibrary(const std::string &, const std::string &, int, int) override { return true; }
-    std::optional<bool> RemoveLibrary(int) override { return true; }
-    std::optional<bool> NewProject() override { return true; }
-    void SetProjectPath(const std::string &) override {}
-    std::optional<std::vector<EditorLibrary>> SearchList() override { return std::vector<EditorLibrary>(); }
-    bool openWindows = false;
-};
-
-class CHost : public IQuondelHost {
-public:
-    bool HasMainWindow() const override { return false; }
-    bool NoActiveProject() const override { return noActiveProject; }
-    CTarnwickOffice *Office() override { return nullptr; }
-    IEditorLink *EditorLink() override { return editor; }
-    IEditorLink *editor = nullptr;
-    bool noActiveProject = false;
-};
 
 std::string Joined(const std::vector<std::string> &lines)
 {
@@ -66,7 +42,7 @@ class TestQuondelView : public QObject {
 private:
     QTemporaryDir m_dir;
     CQtScriptedPrompt m_prompt;
-    CHost m_host;
+    CTestHost m_host;
     std::unique_ptr<CQuondelDoc> m_document;
     std::string Path(const char *name) const { return (m_dir.path() + "/" + name).toStdString(); }
 
@@ -86,7 +62,7 @@ private slots:
     void init()
     {
         m_prompt = CQtScriptedPrompt();
-        m_host = CHost();
+        m_host = CTestHost();
         m_document = std::make_unique<CQuondelDoc>(m_prompt, m_host);
         m_document->SetPrimaryDirectory(Path("primary").c_str());
         m_document->SetModifiedFlag(false);
@@ -253,8 +229,8 @@ private slots:
     void openEditorWindowsDisableTheCommandsThatChangeTheProject()
     {
         CFakeEditor editor;
-        editor.openWindows = true;
-        m_host.editor = &editor;
+        editor.m_bWindows = true;
+        m_host.m_pEditor = &editor;
         int connects = 0;
         CQuondelView view(m_document.get(), m_prompt, m_prompt);
         QObject::connect(&view, &CQuondelView::Activated, [&connects] { ++connects; });
@@ -278,13 +254,13 @@ private slots:
             QCOMPARE(view.CommandEnabled(c.id), c.enabled);
 
         // Once the windows are closed, the next activation makes everything available.
-        editor.openWindows = false;
+        editor.m_bWindows = false;
         view.OnActivateView();
         QVERIFY(view.IsEditable());
         QVERIFY(view.Bar()->Field()->isEnabled());
         QCOMPARE(view.CommandEnabled(kCmdFileNew), std::optional<bool>(true));
         QCOMPARE(view.CommandEnabled(kCmdFileMru1), std::optional<bool>()); // the list decides
-        m_host.editor = nullptr;
+        m_host.m_pEditor = nullptr;
     }
 
     void firstUpdateWidensANarrowMainWindowToTheBrowseButton()
@@ -338,7 +314,7 @@ private slots:
         }();
         qputenv("TDIR", m_dir.filePath("suite").toUtf8());
         kvTdirReset();
-        m_host.noActiveProject = true;
+        m_host.m_bNoActiveProject = true;
         if (!m_document->OnNewDocument())
             return {};
         return m_document->GetProjectList();
@@ -358,7 +334,7 @@ private slots:
                          [&migrated](const std::string &path) { migrated.push_back(path); });
         QObject::connect(&view, &CQuondelView::NoActiveProjectHandled, [this, &settled] {
             ++settled;
-            m_host.noActiveProject = false;
+            m_host.m_bNoActiveProject = false;
         });
         m_prompt.ExpectMessage("No Active Project found, Do you want to convert Pre-Tarnwick Office projects\n"
                                "into new project files from " + found + "?",

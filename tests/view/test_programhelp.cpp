@@ -12,7 +12,7 @@
 
 #include "app/cmainframe.h"
 #include "framework/widgets/cqthelpservice.h"
-#include "tests/qtsupport/qtscriptedprompt.h"
+#include "tests/support/cqtscriptedprompt.h"
 
 class TestProgramHelp : public QObject {
     Q_OBJECT

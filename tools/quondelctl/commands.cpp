@@ -23,7 +23,8 @@ namespace {
 
 constexpr const char *kTool = "quondelctl";
 
-struct OptionSpec {
+// A row of a command's option table.
+struct OptionRow {
     const char *name; // without the leading "--"
     const char *value; // the value's name in help texts, or null for a switch
     const char *help;
@@ -32,17 +33,18 @@ struct OptionSpec {
 struct Invocation;
 using Runner = int (*)(Invocation &);
 
-struct CommandSpec {
+// A row of the command table (kCommands).
+struct CommandRow {
     const char *name;
     std::vector<const char *> positionals;
-    std::vector<OptionSpec> options;
+    std::vector<OptionRow> options;
     const char *summary;
     const char *details;
     Runner run;
 };
 
 struct Invocation {
-    const CommandSpec &command;
+    const CommandRow &command;
     std::vector<std::string> args;
     std::map<std::string, std::string> options;
     std::FILE *out;
@@ -61,16 +63,16 @@ struct Invocation {
     }
 };
 
-const OptionSpec kCreatePrimary{"create-primary", nullptr,
+const OptionRow kCreatePrimary{"create-primary", nullptr,
                                 "create the primary directory when it does not exist (otherwise "
                                 "the project is saved without it)"};
 
-std::string Synopsis(const CommandSpec &command)
+std::string Synopsis(const CommandRow &command)
 {
     std::string text = std::string(kTool) + " " + command.name;
     for (const char *positional : command.positionals)
         text += std::string(" ") + positional;
-    for (const OptionSpec &option : command.options) {
+    for (const OptionRow &option : command.options) {
         text += std::string(" [--") + option.name;
         if (option.value != nullptr)
             text += std::string(" ") + option.value;
@@ -79,13 +81,13 @@ std::string Synopsis(const CommandSpec &command)
     return text;
 }
 
-void PrintCommandHelp(const CommandSpec &command, std::FILE *out)
+void PrintCommandHelp(const CommandRow &command, std::FILE *out)
 {
     std::fprintf(out, "Usage: %s\n\n%s\n", Synopsis(command).c_str(), command.summary);
     if (command.details != nullptr && command.details[0] != '\0')
         std::fprintf(out, "\n%s\n", command.details);
     std::fprintf(out, "\nOptions:\n");
-    for (const OptionSpec &option : command.options) {
+    for (const OptionRow &option : command.options) {
         std::string head = std::string("--") + option.name;
         if (option.value != nullptr)
             head += std::string(" ") + option.value;
@@ -94,7 +96,7 @@ void PrintCommandHelp(const CommandSpec &command, std::FILE *out)
     std::fprintf(out, "  %-18s %s\n", "-h, --help", "show this help and exit");
 }
 
-int UsageError(const CommandSpec *command, const std::string &text, std::FILE *err)
+int UsageError(const CommandRow *command, const std::string &text, std::FILE *err)
 {
     if (command == nullptr) {
         std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", kTool, text.c_str(), kTool);
@@ -419,42 +421,40 @@ int RunActive(Invocation &invocation)
     return kExitOk;
 }
 
-const std::vector<CommandSpec> &Commands()
-{
-    static const OptionSpec json{"json", nullptr, "print JSON instead of text"};
-    static const std::vector<CommandSpec> commands = {
-        {"new", {"FILE"},
-         {{"primary", "DIR", "the primary directory (default: the current directory)"},
-          {"force", nullptr, "replace FILE when it exists"}, kCreatePrimary},
-         "Create FILE as a project without libraries.", "", RunNew},
-        {"show", {"FILE"}, {json},
-         "Print the project's primary directory and its libraries in search order.",
-         "Each library is one line: index, type letter, path, alias and whether it is present\n"
-         "on disk, separated by tabs.",
-         RunShow},
-        {"add", {"FILE", "PATH"},
-         {{"alias", "A", "the library's alias (default: none)"},
-          {"type", "T", "r (read-only, the default), w (writeable), rm (megafile) or p (primary)"},
-          {"at", "N", "insert at index N (0 is searched first; default: append)"}, kCreatePrimary},
-         "Add the library directory PATH to the project FILE and save it.", "", RunAdd},
-        {"remove", {"FILE", "INDEX"}, {kCreatePrimary},
-         "Remove the library at INDEX (0 is the first) from the project FILE and save it.", "", RunRemove},
-        {"move", {"FILE", "FROM", "TO"}, {kCreatePrimary},
-         "Move the library at index FROM to index TO and save the project.",
-         "TO counts in the list without the moved library; -1 moves it to the end.", RunMove},
-        {"primary", {"FILE", "DIR"}, {kCreatePrimary},
-         "Set the primary directory of the project FILE to DIR and save it.", "", RunPrimary},
-        {"activate", {"FILE"}, {kCreatePrimary},
-         "Make FILE the suite's active project.",
-         "Rewrites plotvane.ini in the project's primary directory (the previous file is kept\n"
-         "as plotvane.bak) and records the project file and primary directory in the\n"
-         "office record ($XDG_CONFIG_HOME/Korvalent/office.ini).",
-         RunActivate},
-        {"active", {}, {json}, "Print the suite's active project file and its primary directory.", "",
-         RunActive},
-    };
-    return commands;
-}
+const OptionRow kJson{"json", nullptr, "print JSON instead of text"};
+
+// Every command: its arguments, its options, its help texts and its runner.
+const std::vector<CommandRow> kCommands = {
+    {"new", {"FILE"},
+     {{"primary", "DIR", "the primary directory (default: the current directory)"},
+      {"force", nullptr, "replace FILE when it exists"}, kCreatePrimary},
+     "Create FILE as a project without libraries.", "", RunNew},
+    {"show", {"FILE"}, {kJson},
+     "Print the project's primary directory and its libraries in search order.",
+     "Each library is one line: index, type letter, path, alias and whether it is present\n"
+     "on disk, separated by tabs.",
+     RunShow},
+    {"add", {"FILE", "PATH"},
+     {{"alias", "A", "the library's alias (default: none)"},
+      {"type", "T", "r (read-only, the default), w (writeable), rm (megafile) or p (primary)"},
+      {"at", "N", "insert at index N (0 is searched first; default: append)"}, kCreatePrimary},
+     "Add the library directory PATH to the project FILE and save it.", "", RunAdd},
+    {"remove", {"FILE", "INDEX"}, {kCreatePrimary},
+     "Remove the library at INDEX (0 is the first) from the project FILE and save it.", "", RunRemove},
+    {"move", {"FILE", "FROM", "TO"}, {kCreatePrimary},
+     "Move the library at index FROM to index TO and save the project.",
+     "TO counts in the list without the moved library; -1 moves it to the end.", RunMove},
+    {"primary", {"FILE", "DIR"}, {kCreatePrimary},
+     "Set the primary directory of the project FILE to DIR and save it.", "", RunPrimary},
+    {"activate", {"FILE"}, {kCreatePrimary},
+     "Make FILE the suite's active project.",
+     "Rewrites plotvane.ini in the project's primary directory (the previous file is kept\n"
+     "as plotvane.bak) and records the project file and primary directory in the\n"
+     "office record ($XDG_CONFIG_HOME/Korvalent/office.ini).",
+     RunActivate},
+    {"active", {}, {kJson}, "Print the suite's active project file and its primary directory.", "",
+     RunActive},
+};
 
 void PrintToolHelp(std::FILE *out)
 {
@@ -465,7 +465,7 @@ void PrintToolHelp(std::FILE *out)
                  "meet (create a missing primary directory?) is answered by --create-primary.\n\n"
                  "Commands:\n",
                  kTool);
-    for (const CommandSpec &command : Commands())
+    for (const CommandRow &command : kCommands)
         std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
     std::fprintf(out,
                  "\nRelative paths are taken from the current directory and recorded absolute.\n"
@@ -476,9 +476,9 @@ void PrintToolHelp(std::FILE *out)
                  kTool, kTool);
 }
 
-const OptionSpec *FindOption(const CommandSpec &command, const std::string &name)
+const OptionRow *FindOption(const CommandRow &command, const std::string &name)
 {
-    for (const OptionSpec &option : command.options)
+    for (const OptionRow &option : command.options)
         if (name == option.name)
             return &option;
     return nullptr;
@@ -502,8 +502,8 @@ int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
         std::fflush(out);
         return kExitOk;
     }
-    const CommandSpec *command = nullptr;
-    for (const CommandSpec &candidate : Commands())
+    const CommandRow *command = nullptr;
+    for (const CommandRow &candidate : kCommands)
         if (args[0] == candidate.name)
             command = &candidate;
     if (command == nullptr)
@@ -529,7 +529,7 @@ int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
             return UsageError(command, "unknown option '" + arg + "'", err);
         const auto equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionSpec *option = FindOption(*command, name);
+        const OptionRow *option = FindOption(*command, name);
         if (option == nullptr)
             return UsageError(command, "unknown option '--" + name + "'", err);
         if (invocation.options.count(name) != 0)

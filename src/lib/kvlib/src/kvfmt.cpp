@@ -1,5 +1,5 @@
 // The formatter: pieces from the scanner become text. Floating-point numbers, pointers and
-// the alternate forms go through the platform's formatter from a rebuilt specification;
+// the alternate forms go through the platform's formatter from a rebuilt conversion;
 // strings and characters are copied here, and integers (64-bit ones always, the others
 // without '#', with the platform's exact rules) are printed by kvInt64ToText. A format with positions is scanned twice:
 // the first pass fetches every argument in position order, the second formats.
@@ -244,8 +244,8 @@ void Formatter::integer(const kvFmtPiece &piece, char c, int width, int precisio
 void Formatter::number(const kvFmtPiece &piece, int width, int precision, Value v)
 {
     char c = piece.conversion[std::strlen(piece.conversion) - 1];
-    char spec[48];
-    char *s = spec;
+    char conversion[48];
+    char *s = conversion;
     *s++ = '%';
     for (char flag : {'-', '+', ' ', '#', '0'})
         if (hasFlag(piece, flag) || (flag == '#' && c == 'p'))
@@ -259,12 +259,12 @@ void Formatter::number(const kvFmtPiece &piece, int width, int precision, Value 
     char text[kNumberSize];
     int n;
     switch (piece.argClass) {
-    case kvFmtClass::Double: n = std::snprintf(text, sizeof text, spec, v.d); break;
-    case kvFmtClass::Long: n = std::snprintf(text, sizeof text, spec, static_cast<long>(v.i)); break;
+    case kvFmtClass::Double: n = std::snprintf(text, sizeof text, conversion, v.d); break;
+    case kvFmtClass::Long: n = std::snprintf(text, sizeof text, conversion, static_cast<long>(v.i)); break;
     case kvFmtClass::Pointer:
-        n = std::snprintf(text, sizeof text, spec, static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(v.p)));
+        n = std::snprintf(text, sizeof text, conversion, static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(v.p)));
         break;
-    default: n = std::snprintf(text, sizeof text, spec, static_cast<int>(v.i)); break;
+    default: n = std::snprintf(text, sizeof text, conversion, static_cast<int>(v.i)); break;
     }
     if (n > 0)
         append(text, static_cast<std::size_t>(n) < sizeof text ? n : sizeof text - 1);

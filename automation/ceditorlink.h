@@ -28,8 +28,6 @@ class CEditorLink : public QObject, public IEditorLink {
 public:
     explicit CEditorLink(std::unique_ptr<CPlotvaneEditor> editor, QObject *parent = nullptr);
     ~CEditorLink() override;
-    CEditorLink(const CEditorLink &) = delete;
-    CEditorLink &operator=(const CEditorLink &) = delete;
 
     // A link to the editor when its name is registered and has an owner now; none
     // otherwise. The editor is never started.

@@ -12,11 +12,11 @@
 #include "framework/core/commandids.h"
 #include "view/ccommandtable.h"
 
-CAutomationServer::CAutomationServer(CQuondelDoc &document, CPromptRouter &prompts, CEditorSession &editor,
+CAutomationServer::CAutomationServer(CQuondelDoc &document, CPromptRouter &prompts, CEditorSession &editorSession,
                                      const CCommandTable &commands, IAutomationHost &host, bool startedNormally,
                                      QObject *parent)
-    : QObject(parent), m_doc(document), m_prompts(prompts), m_editor(editor), m_commands(commands), m_host(host),
-      m_bStartedNormally(startedNormally)
+    : QObject(parent), m_doc(document), m_prompts(prompts), m_editorSession(editorSession), m_commands(commands),
+      m_host(host), m_bStartedNormally(startedNormally)
 {
 }
 
@@ -96,7 +96,7 @@ void CAutomationServer::PostCommand(int commandId)
 
 bool CAutomationServer::EditorHasOpenWindows()
 {
-    return m_editor.EditorHasOpenWindows();
+    return m_editorSession.EditorHasOpenWindows();
 }
 
 bool CAutomationServer::HasWindow(Window window) const

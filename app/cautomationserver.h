@@ -26,7 +26,7 @@ class CAutomationServer : public QObject, public IAutomationRoutes {
     Q_OBJECT
 
 public:
-    CAutomationServer(CQuondelDoc &document, CPromptRouter &prompts, CEditorSession &editor,
+    CAutomationServer(CQuondelDoc &document, CPromptRouter &prompts, CEditorSession &editorSession,
                       const CCommandTable &commands, IAutomationHost &host, bool startedNormally,
                       QObject *parent = nullptr);
     ~CAutomationServer() override;
@@ -63,7 +63,7 @@ private:
 
     CQuondelDoc &m_doc;
     CPromptRouter &m_prompts;
-    CEditorSession &m_editor;
+    CEditorSession &m_editorSession;
     const CCommandTable &m_commands;
     IAutomationHost &m_host;
     std::unique_ptr<CDocumentAutomation> m_pAutomation;

@@ -31,15 +31,10 @@ bool IsUsableEditorPath(const std::string &path)
 CEditorSession::CEditorSession(CQuondelDoc &document, IUserPrompt &prompt, bool startedNormally, QObject *parent)
     : QObject(parent), m_doc(document), m_prompt(prompt), m_bStartedNormally(startedNormally)
 {
-    CPlotvaneEditor::SetWaitObserver([this](bool waiting) {
-        if (waiting)
-            ShowWaitingForEditor();
-    });
 }
 
 CEditorSession::~CEditorSession()
 {
-    CPlotvaneEditor::SetWaitObserver({});
     EndWaitingForEditor();
     m_pEditor.reset();
     m_droppedEditors.clear();
@@ -66,15 +61,23 @@ bool CEditorSession::ConnectEditor()
         CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), CPlotvaneEditor::TimeoutFromSettings());
     if (!link)
         return false;
+    connect(link.get(), &CEditorLink::Waiting, this, [this](bool waiting) {
+        if (waiting)
+            ShowWaitingForEditor();
+    });
     // Stored only once the document holds the editor's project, so that taking it over
     // never talks back to the editor.
     if (!SyncFromEditor(*link) || !link->IsLinked())
         return false;
-    link->SetDropHandler([this] {
-        OnEditorDropped();
-        if (m_pStatusBar)
-            m_pStatusBar->showMessage(tr(kEditorDropped));
-    });
+    // Directly, inside the call that failed: the link is forgotten there and destroyed later.
+    connect(
+        link.get(), &CEditorLink::Dropped, this,
+        [this] {
+            OnEditorDropped();
+            if (m_pStatusBar)
+                m_pStatusBar->showMessage(tr(kEditorDropped));
+        },
+        Qt::DirectConnection);
     m_pEditor = std::move(link);
     return true;
 }

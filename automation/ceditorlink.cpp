@@ -3,32 +3,30 @@
 #include "project/cplotvanelibrary.h"
 #include "suite/cplotvaneeditor.h"
 
-CEditorLink::CEditorLink(std::unique_ptr<CPlotvaneEditor> editor, std::function<void()> onDrop)
-    : m_pEditor(std::move(editor)), m_onDrop(std::move(onDrop))
+CEditorLink::CEditorLink(std::unique_ptr<CPlotvaneEditor> editor, QObject *parent)
+    : QObject(parent), m_pEditor(std::move(editor))
 {
+    if (m_pEditor)
+        connect(m_pEditor.get(), &CPlotvaneEditor::Waiting, this, &CEditorLink::Waiting, Qt::DirectConnection);
 }
 
 CEditorLink::~CEditorLink() = default;
 
-std::unique_ptr<CEditorLink> CEditorLink::ConnectToRunningEditor(QDBusConnection connection, int timeoutMs,
-                                                                 std::function<void()> onDrop)
+std::unique_ptr<CEditorLink> CEditorLink::ConnectToRunningEditor(QDBusConnection connection, int timeoutMs)
 {
     auto editor = std::make_unique<CPlotvaneEditor>(std::move(connection), timeoutMs);
     if (!editor->IsRegistered() || !editor->IsRunning())
         return nullptr;
-    return std::make_unique<CEditorLink>(std::move(editor), std::move(onDrop));
+    return std::make_unique<CEditorLink>(std::move(editor));
 }
 
 void CEditorLink::Drop()
 {
     if (m_pEditor == nullptr)
         return;
+    // Let go first, so that a receiver asking the link finds it dropped.
     m_pEditor.reset();
-    if (m_onDrop) {
-        const std::function<void()> onDrop = std::move(m_onDrop);
-        m_onDrop = nullptr;
-        onDrop();
-    }
+    emit Dropped();
 }
 
 template <class T>

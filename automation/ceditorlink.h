@@ -1,41 +1,40 @@
 #pragma once
 // The link to a running schematic editor: IEditorLink over the editor's automation client.
 // The first automation error of any call drops the link: the client is let go, every later
-// call answers std::nullopt (or false) without reaching the editor, and the drop handler is
-// told once. The handler must not destroy the link inside that call (the caller may still
-// hold it, as CQuondelDoc::PushToEditor does between its calls); the owner forgets it there
-// (its host's EditorLink() answers none from then on) and destroys it later.
+// call answers std::nullopt (or false) without reaching the editor, and Dropped is emitted
+// once. Its receiver is called directly, inside the call that failed, and must not destroy
+// the link there (the caller may still hold it, as CQuondelDoc::PushToEditor does between
+// its calls); the owner forgets it there (its host's EditorLink() answers none from then on)
+// and destroys it later.
 //
 // Type codes pass through unchanged: IEditorLink speaks the editor's codes (0 primary,
 // 1 writeable, 2 read-only, 3 megafile); TypeFromEditor() of project/ieditorlink.h turns
 // one into the document's.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <QDBusConnection>
+#include <QObject>
 
 #include "project/ieditorlink.h"
 
 class CPlotvaneEditor;
 
-class CEditorLink : public IEditorLink {
+class CEditorLink : public QObject, public IEditorLink {
+    Q_OBJECT
+
 public:
-    explicit CEditorLink(std::unique_ptr<CPlotvaneEditor> editor, std::function<void()> onDrop = {});
+    explicit CEditorLink(std::unique_ptr<CPlotvaneEditor> editor, QObject *parent = nullptr);
     ~CEditorLink() override;
-    CEditorLink(const CEditorLink &) = delete;
-    CEditorLink &operator=(const CEditorLink &) = delete;
 
     // A link to the editor when its name is registered and has an owner now; none
     // otherwise. The editor is never started.
-    static std::unique_ptr<CEditorLink> ConnectToRunningEditor(QDBusConnection connection, int timeoutMs,
-                                                               std::function<void()> onDrop = {});
+    static std::unique_ptr<CEditorLink> ConnectToRunningEditor(QDBusConnection connection, int timeoutMs);
 
     // False once the link has dropped.
     bool IsLinked() const { return m_pEditor != nullptr; }
-    void SetDropHandler(std::function<void()> onDrop) { m_onDrop = std::move(onDrop); }
 
     // IEditorLink
     bool IsEditorAlive() override;
@@ -54,6 +53,12 @@ public:
     std::optional<std::string> GetProjectPath();
     std::optional<std::string> GetPrimaryDirectory();
 
+signals:
+    // The link has dropped (once, inside the call that failed; see above).
+    void Dropped();
+    // The editor's own Waiting, passed on: true while a call to the editor runs.
+    void Waiting(bool waiting);
+
 private:
     // Passes a result through; after an automation error drops the link first.
     template <class T>
@@ -61,5 +66,4 @@ private:
     void Drop();
 
     std::unique_ptr<CPlotvaneEditor> m_pEditor;
-    std::function<void()> m_onDrop;
 };

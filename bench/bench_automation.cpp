@@ -150,8 +150,12 @@ void BM_AddLib10000_EditorLinked(benchmark::State &state)
     }
     CSilentPrompt prompt;
     CBenchHost host;
-    std::unique_ptr<CEditorLink> link =
-        CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), 25000, [&host] { host.link = nullptr; });
+    std::unique_ptr<CEditorLink> link = CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), 25000);
+    if (!link) {
+        state.SkipWithError("no link to plotvane-sim");
+        return;
+    }
+    QObject::connect(link.get(), &CEditorLink::Dropped, [&host] { host.link = nullptr; });
     host.link = link.get();
     for (auto _ : state) {
         state.PauseTiming();

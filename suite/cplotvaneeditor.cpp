@@ -37,38 +37,10 @@ std::string ToBytes(const QString &text)
     return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
-CPlotvaneEditor::WaitObserver &Observer()
-{
-    static CPlotvaneEditor::WaitObserver observer;
-    return observer;
-}
-
-// Tells the observer for the length of one call.
-class WaitNotice {
-public:
-    WaitNotice()
-    {
-        if (Observer())
-            Observer()(true);
-    }
-    ~WaitNotice()
-    {
-        if (Observer())
-            Observer()(false);
-    }
-    WaitNotice(const WaitNotice &) = delete;
-    WaitNotice &operator=(const WaitNotice &) = delete;
-};
-
 } // namespace
 
-void CPlotvaneEditor::SetWaitObserver(WaitObserver observer)
-{
-    Observer() = std::move(observer);
-}
-
-CPlotvaneEditor::CPlotvaneEditor(QDBusConnection connection, int timeoutMs)
-    : m_connection(std::move(connection)), m_timeoutMs(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs)
+CPlotvaneEditor::CPlotvaneEditor(QDBusConnection connection, int timeoutMs, QObject *parent)
+    : QObject(parent), m_connection(std::move(connection)), m_timeoutMs(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs)
 {
 }
 
@@ -136,10 +108,9 @@ std::optional<QVariant> CPlotvaneEditor::Call(const QString &path, const QString
     call.setArguments(arguments);
     // The editor is attached to, never started.
     call.setAutoStartService(false);
-    const QDBusMessage reply = [&] {
-        const WaitNotice waiting;
-        return m_connection.call(call, QDBus::Block, m_timeoutMs);
-    }();
+    emit Waiting(true);
+    const QDBusMessage reply = m_connection.call(call, QDBus::Block, m_timeoutMs);
+    emit Waiting(false);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         const QDBusError error(reply);
         Fail(IsUnavailable(error) ? Failure::Unavailable : Failure::Error, error.name(), error.message());

@@ -9,13 +9,13 @@
 // error reply, a reply of the wrong type, or no reply in time); LastFailure() then says
 // whether the editor's server is unavailable or the call failed otherwise.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -29,7 +29,9 @@ struct PlotvaneLibraryItem {
     int type = 0;
 };
 
-class CPlotvaneEditor {
+class CPlotvaneEditor : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr const char *kService = "Plotvane.Application";
     static constexpr const char *kObjectPath = "/Plotvane/Application";
@@ -51,12 +53,7 @@ public:
     };
 
     explicit CPlotvaneEditor(QDBusConnection connection = QDBusConnection::sessionBus(),
-                             int timeoutMs = kDefaultTimeoutMs);
-
-    // Told true before each call to the editor and false once it has returned, so that the
-    // program can show that it waits (one observer for the whole program; none: nothing shown).
-    using WaitObserver = std::function<void(bool waiting)>;
-    static void SetWaitObserver(WaitObserver observer);
+                             int timeoutMs = kDefaultTimeoutMs, QObject *parent = nullptr);
 
     // The time-out of editor calls: the whole seconds (1..3600) under kTimeoutSettingsKey in
     // the settings store (SettingsStorePath()), else kDefaultTimeoutMs.
@@ -100,6 +97,11 @@ public:
     const QString &LastErrorName() const { return m_lastErrorName; }
     const QString &LastErrorMessage() const { return m_lastErrorMessage; }
     int TimeoutMs() const { return m_timeoutMs; }
+
+signals:
+    // True before each call to the editor and false once it has returned, so that the
+    // program can show that it waits.
+    void Waiting(bool waiting);
 
 private:
     // Sends one call and checks the reply's signature; the reply's first argument, or none

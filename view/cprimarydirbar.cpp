@@ -38,10 +38,7 @@ CPrimaryDirBar::CPrimaryDirBar(QWidget *parent) : QWidget(parent)
     m_pField->installEventFilter(this);
     // Return in the field commits it, as leaving the field does.
     connect(m_pField, &QLineEdit::returnPressed, this, &CPrimaryDirBar::CommitField);
-    connect(m_pBrowse, &QPushButton::clicked, this, [this] {
-        if (m_browse)
-            m_browse();
-    });
+    connect(m_pBrowse, &QPushButton::clicked, this, &CPrimaryDirBar::BrowseRequested);
 }
 
 void CPrimaryDirBar::ShowDirectory(const std::string &directory)
@@ -65,8 +62,7 @@ void CPrimaryDirBar::CommitField()
     if (typed == remembered)
         return;
     m_pField->setText(typed);
-    if (m_changed)
-        m_changed(m_strDirectory);
+    emit DirectoryChanged(m_strDirectory);
 }
 
 bool CPrimaryDirBar::eventFilter(QObject *watched, QEvent *event)

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 
 class QLabel;
@@ -24,16 +23,20 @@ public:
     void EnableControls(bool enable);
 
     // The field's committing: the trimmed text, when it differs from the bar's string in
-    // more than letter case, is shown and handed to the changed handler.
+    // more than letter case, is shown and reported by DirectoryChanged.
     void CommitField();
-    void SetChangedHandler(std::function<void(const std::string &)> handler) { m_changed = std::move(handler); }
-    void SetBrowseHandler(std::function<void()> handler) { m_browse = std::move(handler); }
 
     QLineEdit *Field() const { return m_pField; }
     QPushButton *BrowseButton() const { return m_pBrowse; }
 
     static constexpr int kFieldId = 1000;
     static constexpr int kBrowseId = 145;
+
+signals:
+    // The field was committed with another directory (the bar's string, now shown).
+    void DirectoryChanged(const std::string &directory);
+    // The Browse button was pressed.
+    void BrowseRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,6 +46,4 @@ private:
     QLineEdit *m_pField;
     QPushButton *m_pBrowse;
     std::string m_strDirectory;
-    std::function<void(const std::string &)> m_changed;
-    std::function<void()> m_browse;
 };

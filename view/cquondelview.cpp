@@ -28,8 +28,8 @@ CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirector
     layout->setSpacing(0);
 
     m_pBar = new CPrimaryDirBar(this);
-    m_pBar->SetChangedHandler([this](const std::string &dir) { OnDirectoryChanged(dir); });
-    m_pBar->SetBrowseHandler([this] { OnBrowse(); });
+    connect(m_pBar, &CPrimaryDirBar::DirectoryChanged, this, &CQuondelView::OnDirectoryChanged);
+    connect(m_pBar, &CPrimaryDirBar::BrowseRequested, this, &CQuondelView::OnBrowse);
     layout->addWidget(m_pBar);
     if (m_tree.Create(this, 1))
         layout->addWidget(m_tree.Component(), 1);

@@ -4,6 +4,7 @@
 // and the document goes on alone.
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,15 @@ protected:
         m_sim = StartSim(QStringList{"--quiet"} + switches);
         if (!m_sim)
             return false;
-        m_link = CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), timeoutMs, [this] {
+        m_link = CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), timeoutMs);
+        if (!m_link)
+            return false;
+        QObject::connect(m_link.get(), &CEditorLink::Dropped, [this] {
             ++m_nDrops;
             m_host.m_pEditor = nullptr;
         });
         m_host.m_pEditor = m_link.get();
-        return m_link != nullptr;
+        return true;
     }
 
     Sandbox m_box;
@@ -133,6 +137,22 @@ TEST_F(LinkedDocument, RefusalsKeepTheLinkAndTheDocument)
     EXPECT_EQ(m_doc.GetNumLibraries(), 1);
     EXPECT_TRUE(m_link->IsLinked());
     EXPECT_EQ(m_nDrops, 0);
+}
+
+TEST_F(LinkedDocument, EachLinkTellsItsOwnWaitAroundEveryCall)
+{
+    ASSERT_TRUE(Link({}));
+    std::vector<bool> told;
+    const QObject receiver; // goes before told, and takes the connection with it
+    QObject::connect(m_link.get(), &CEditorLink::Waiting, &receiver,
+                     [&told](bool waiting) { told.push_back(waiting); });
+    const std::unique_ptr<CEditorLink> other =
+        CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), 10000);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->IsEditorAlive());
+    EXPECT_EQ(told, std::vector<bool>());
+    EXPECT_TRUE(m_link->IsEditorAlive());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
 TEST_F(LinkedDocument, TextThatCannotBeSentIsRefusedWithoutDropping)

@@ -29,9 +29,9 @@ protected:
         ASSERT_TRUE(m_doc.AddLib("/a", "A", LibReadonly, -1));
         ASSERT_TRUE(m_doc.AddLib("/b", "", LibWriteable, -1));
         ASSERT_TRUE(m_doc.AddLib("/c", "C", LibMegafile, -1));
-        m_link = CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), 10000,
-                                                     [this] { m_host.m_pEditor = nullptr; });
+        m_link = CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), 10000);
         ASSERT_NE(m_link, nullptr);
+        QObject::connect(m_link.get(), &CEditorLink::Dropped, [this] { m_host.m_pEditor = nullptr; });
         m_host.m_pEditor = m_link.get();
     }
 

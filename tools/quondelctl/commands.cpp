@@ -168,16 +168,16 @@ std::optional<std::string> PrimaryDirectory(const std::string &dir, std::string 
 // The tool's view of one project document: the prompt, the host and the document.
 struct Session {
     Session(const Invocation &invocation, const std::string &file)
-        : prompt(invocation.Prefix(), invocation.Has("create-primary"), invocation.err),
-          document(prompt, host)
+        : m_prompt(invocation.Prefix(), invocation.Has("create-primary"), invocation.err),
+          m_document(m_prompt, m_host)
     {
-        prompt.SetContext([this, file] {
-            return "project " + file + ", primary directory " + document.GetPrimaryDirectory();
+        m_prompt.SetContext([this, file] {
+            return "project " + file + ", primary directory " + m_document.GetPrimaryDirectory();
         });
     }
-    CCtlPrompt prompt;
-    CCtlHost host;
-    CQuondelDoc document;
+    CCtlPrompt m_prompt;
+    CCtlHost m_host;
+    CQuondelDoc m_document;
 };
 
 // The positional argument at index made absolute; a usage error is reported on failure.
@@ -201,7 +201,7 @@ std::optional<int> IntArgument(Invocation &invocation, const std::string &text, 
 
 int Save(Session &session, const std::string &file)
 {
-    return session.document.OnSaveDocument(file.c_str()) && !session.prompt.Failed() ? kExitOk : kExitRefused;
+    return session.m_document.OnSaveDocument(file.c_str()) && !session.m_prompt.Failed() ? kExitOk : kExitRefused;
 }
 
 int RunNew(Invocation &invocation)
@@ -225,13 +225,13 @@ int RunNew(Invocation &invocation)
     }
     Session session(invocation, *file);
     if (primary)
-        session.document.SetPrimaryDirectory(primary->c_str());
+        session.m_document.SetPrimaryDirectory(primary->c_str());
     return Save(session, *file);
 }
 
 int Open(Session &session, const std::string &file)
 {
-    return session.document.OpenDocumentFile(file.c_str()) && !session.prompt.Failed() ? kExitOk : kExitRefused;
+    return session.m_document.OpenDocumentFile(file.c_str()) && !session.m_prompt.Failed() ? kExitOk : kExitRefused;
 }
 
 std::string TypeText(const CPlotvaneLibrary &entry)
@@ -248,7 +248,7 @@ int RunShow(Invocation &invocation)
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
-    const CQuondelDoc &doc = session.document;
+    const CQuondelDoc &doc = session.m_document;
     const auto &entries = doc.GetLibraries().Entries();
     std::FILE *out = invocation.out;
     if (invocation.Has("json")) {
@@ -309,8 +309,8 @@ int RunAdd(Invocation &invocation)
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
-    const int count = session.document.GetNumLibraries();
-    if (!session.document.AddLib(path->c_str(), alias.c_str(), type, position)) {
+    const int count = session.m_document.GetNumLibraries();
+    if (!session.m_document.AddLib(path->c_str(), alias.c_str(), type, position)) {
         if (position < -1 || position > count)
             invocation.Fail("cannot add " + *path + " to " + *file + ": position " + std::to_string(position)
                             + " is out of range (0 to " + std::to_string(count) + ", or -1 to append)");
@@ -336,8 +336,8 @@ int RunRemove(Invocation &invocation)
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
-    const int count = session.document.GetNumLibraries();
-    if (!session.document.DeleteLib(*index)) {
+    const int count = session.m_document.GetNumLibraries();
+    if (!session.m_document.DeleteLib(*index)) {
         invocation.Fail("cannot remove library " + std::to_string(*index) + " from " + *file + ": "
                         + (*index < 0 || *index >= count ? "out of range (" + RangeText(count) + ")"
                                                          : std::string("refused")));
@@ -359,8 +359,8 @@ int RunMove(Invocation &invocation)
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
-    const int count = session.document.GetNumLibraries();
-    if (!session.document.MoveLib(*from, *to)) {
+    const int count = session.m_document.GetNumLibraries();
+    if (!session.m_document.MoveLib(*from, *to)) {
         std::string why = "refused";
         if (*from < 0 || *from >= count)
             why = "FROM is out of range (" + RangeText(count) + ")";
@@ -386,7 +386,7 @@ int RunPrimary(Invocation &invocation)
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
-    session.document.SetPrimaryDirectory(dir->c_str());
+    session.m_document.SetPrimaryDirectory(dir->c_str());
     return Save(session, *file);
 }
 
@@ -398,9 +398,9 @@ int RunActivate(Invocation &invocation)
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
-    session.host.SetActivating(true);
-    const bool active = MakeActiveProject(session.document, file->c_str());
-    return active && !session.prompt.Failed() ? kExitOk : kExitRefused;
+    session.m_host.SetActivating(true);
+    const bool active = MakeActiveProject(session.m_document, file->c_str());
+    return active && !session.m_prompt.Failed() ? kExitOk : kExitRefused;
 }
 
 int RunActive(Invocation &invocation)

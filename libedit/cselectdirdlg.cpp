@@ -300,5 +300,8 @@ void CSelectDirDlg::ClearFound()
 void CSelectDirDlg::ShowFields()
 {
     m_directoryEdit->setText(Decode(m_strDirectory));
-    m_foundText->setText(QString::fromUtf8(m_strFound.c_str(), static_cast<qsizetype>(m_strFound.size())));
+    const QString found = QString::fromUtf8(m_strFound.c_str(), static_cast<qsizetype>(m_strFound.size()));
+    m_foundText->setText(found);
+    // The line's name is its role; what it found is its description, read with the name.
+    m_foundText->setAccessibleDescription(found);
 }

@@ -113,6 +113,8 @@ private slots:
         QCOMPARE(Field(dialog), m_tree.filePath(QStringLiteral("work/plain")));
         QVERIFY(FoundShown(dialog));
         QCOMPARE(FoundText(dialog), QStringLiteral("Schematics,Symbols"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("foundText"))->accessibleDescription(),
+                 QStringLiteral("Schematics,Symbols"));
         // Walking on to a directory that holds nothing clears the line and hides the label.
         DoubleClick(dialog, QStringLiteral("[sch]"));
         QVERIFY(!FoundShown(dialog));

@@ -2,6 +2,7 @@
 // walking the subdirectory list by double-click and Enter, the roots, the working
 // directory put back (or kept), and OK handing back the Directory field unchanged.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -181,6 +182,28 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.m_strDirectory, Str(typed));
+    }
+
+    void escapeCancelsAndAltKeysReachTheControls()
+    {
+        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("work"))));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const struct {
+            Qt::Key key;
+            const char *control;
+        } shortcuts[] = {{Qt::Key_S, "directoryList"}, {Qt::Key_V, "rootList"}, {Qt::Key_D, "directoryEdit"}};
+        for (const auto &shortcut : shortcuts) {
+            QTest::keyClick(&dialog, shortcut.key, Qt::AltModifier);
+            QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String(shortcut.control),
+                     shortcut.control);
+        }
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
     void workingDirectoryIsPutBackOrKept_data()

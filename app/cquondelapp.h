@@ -167,6 +167,8 @@ private:
     IUserPrompt *m_pInteractivePrompt = nullptr; // the one that shows boxes
     std::unique_ptr<CPromptRouter> m_pPromptRouter;
     std::unique_ptr<IDirectoryChooser> m_pOwnChooser;
+    std::unique_ptr<IDirectoryChooser> m_pOwnViewChooser;
+    IDirectoryChooser *m_pViewChooser = nullptr; // the primary directory's Browse
     std::unique_ptr<IHelpService> m_pOwnHelp;
     Services m_services;
 

@@ -1,6 +1,6 @@
 #pragma once
-// Choosing a directory. The program's own Select Directory dialog takes its place later;
-// until then the view asks through this service, which tests script.
+// Choosing a directory. Every Browse button asks through this service: the running program
+// answers with its Select Directory dialog (libedit), tests script it.
 
 #include <optional>
 #include <string>

@@ -1,0 +1,295 @@
+"""Drives the real quondel from outside, as a user would: under Xvfb, on a private session
+bus, with accessibility on, finding controls through AT-SPI by their accessible names.
+
+Every wait is bounded and fails with a message that says what did not happen; every
+process started here is ended by its process id (its own process group) when the session
+closes."""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77  # CTest's SKIP_RETURN_CODE for the e2e tests
+
+
+class E2EFailure(Exception):
+    pass
+
+
+def skip(message):
+    print("SKIP: " + message)
+    sys.exit(SKIP)
+
+
+def wait_for(what, predicate, timeout=10.0, interval=0.05):
+    """Polls predicate until it answers something true; fails naming what was awaited."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            value = predicate()
+            if value:
+                return value
+        except Exception as error:  # a control that is still coming up
+            last_error = error
+        time.sleep(interval)
+    detail = f" (last error: {last_error})" if last_error else ""
+    raise E2EFailure(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+
+
+class Session:
+    """Xvfb, a private session bus, the accessibility bus and the program."""
+
+    def __init__(self, quondel):
+        self.quondel = quondel
+        self.processes = []
+        self.dir = tempfile.mkdtemp(prefix="quondel-e2e-")
+        self.env = dict(os.environ)
+
+    # -- set-up ---------------------------------------------------------------------------
+
+    def start(self):
+        for tool in ("Xvfb", "dbus-daemon", "gdbus"):
+            if not shutil.which(tool):
+                skip(f"{tool} is not installed (tools/setup.sh installs it)")
+        launcher = next((p for p in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+                         if os.access(p, os.X_OK)), None)
+        if not launcher:
+            skip("at-spi-bus-launcher is not installed (package at-spi2-core, tools/setup.sh installs it)")
+        home = os.path.join(self.dir, "home")
+        runtime = os.path.join(self.dir, "runtime")
+        for d in (home, runtime, os.path.join(home, ".config"), os.path.join(home, ".local/share"),
+                  os.path.join(home, ".cache")):
+            os.makedirs(d, exist_ok=True)
+        os.chmod(runtime, 0o700)
+        self.env.update({
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local/share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_RUNTIME_DIR": runtime,
+            "TDIR": "",
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        self.env.pop("SESSION_MANAGER", None)
+        self._start_xvfb()
+        self._start_bus()
+        self._spawn([launcher, "--launch-immediately"], "at-spi-bus-launcher")
+        wait_for("the accessibility bus (org.a11y.Bus) on the private session bus",
+                 lambda: self._name_has_owner("org.a11y.Bus"))
+        # pyatspi finds the accessibility bus through the session bus named here.
+        os.environ.update(self.env)
+        return self
+
+    def _spawn(self, argv, name, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, start_new_session=True, **kwargs)
+        self.processes.append((name, process))
+        return process
+
+    def _read_line(self, fd, what, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        data = b""
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise E2EFailure(f"timed out waiting for {what}")
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                raise E2EFailure(f"{what}: the process ended first")
+            data += chunk
+        return data.decode().strip()
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
+                    "Xvfb", pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        try:
+            self.env["DISPLAY"] = ":" + self._read_line(read_end, "Xvfb to report its display")
+        finally:
+            os.close(read_end)
+
+    def _start_bus(self):
+        config = os.path.join(self.dir, "bus.conf")
+        with open(config, "w") as out:
+            out.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={self.dir}/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+        read_end, write_end = os.pipe()
+        self._spawn(["dbus-daemon", "--nofork", "--config-file=" + config, "--print-address=" + str(write_end)],
+                    "dbus-daemon", pass_fds=(write_end,))
+        os.close(write_end)
+        try:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(read_end, "dbus-daemon to report its address")
+        finally:
+            os.close(read_end)
+
+    # -- the program ----------------------------------------------------------------------
+
+    def start_quondel(self, *args):
+        self.program = self._spawn([self.quondel, *args], "quondel")
+        wait_for("quondel to own Korvalent.Document on the private bus",
+                 lambda: self._check_alive() and self._name_has_owner("Korvalent.Document"), timeout=20)
+
+    def _check_alive(self):
+        code = self.program.poll()
+        if code is not None:
+            raise E2EFailure(f"quondel ended with status {code}")
+        return True
+
+    def gdbus(self, *args, timeout=10):
+        result = subprocess.run(["gdbus", "call", "--session", *args], env=self.env, capture_output=True, text=True,
+                                timeout=timeout)
+        if result.returncode != 0:
+            raise E2EFailure(f"gdbus call {' '.join(args)} failed: {result.stderr.strip()}")
+        return result.stdout.strip()
+
+    def _name_has_owner(self, name):
+        return self.gdbus("--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus", "--method",
+                          "org.freedesktop.DBus.NameHasOwner", name) == "(true,)"
+
+    def document(self, method, *args):
+        return self.gdbus("--dest", "Korvalent.Document", "--object-path", "/Korvalent/Document", "--method",
+                          method, *args)
+
+    def primary_directory(self):
+        answer = self.document("org.freedesktop.DBus.Properties.Get", "Korvalent.Document", "PrimaryDirectory")
+        # (<'/path'>,)
+        if not (answer.startswith("(<'") and answer.endswith("'>,)")):
+            raise E2EFailure(f"unexpected PrimaryDirectory answer {answer!r}")
+        return answer[3:-4]
+
+    def set_primary_directory(self, directory):
+        self.document("org.freedesktop.DBus.Properties.Set", "Korvalent.Document", "PrimaryDirectory",
+                      "<'" + directory.replace("\\", "\\\\").replace("'", "\\'") + "'>")
+
+    # -- tear-down ------------------------------------------------------------------------
+
+    def close(self):
+        for name, process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait(timeout=5)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+
+# -- AT-SPI ---------------------------------------------------------------------------------
+
+def atspi():
+    try:
+        import pyatspi  # imported late: it connects to the bus named in the environment
+    except ImportError:
+        skip("python3-pyatspi is not installed for " + sys.executable + " (tools/setup.sh installs it)")
+    return pyatspi
+
+
+def find_application(name_fragment, timeout=15):
+    pyatspi = atspi()
+
+    def look():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and name_fragment.lower() in (app.name or "").lower():
+                return app
+        return None
+
+    try:
+        return wait_for(f"the application {name_fragment!r} on the accessibility bus", look, timeout=timeout)
+    except E2EFailure as failure:
+        names = [app.name for app in pyatspi.Registry.getDesktop(0) if app is not None]
+        raise E2EFailure(f"{failure}; the bus lists {names}") from None
+
+
+def find(root, name, role=None, timeout=10, showing=True):
+    """The first control under root with this accessible name (and role), searched afresh
+    until it is there."""
+    pyatspi = atspi()
+
+    def matches(node):
+        if node is None or node.name != name:
+            return False
+        if role is not None and node.getRole() != role:
+            return False
+        return not showing or node.getState().contains(pyatspi.STATE_SHOWING)
+
+    def look():
+        return pyatspi.findDescendant(root, matches)
+
+    return wait_for(f"a control named {name!r}", look, timeout=timeout)
+
+
+def press(control):
+    action = control.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("press", "Press", "click", "activate"):
+            action.doAction(i)
+            return
+    raise E2EFailure(f"{control.name!r} offers no press action")
+
+
+def text_of(control):
+    text = control.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def set_text(control, value):
+    control.queryEditableText().setTextContents(value)
+
+
+# There is no window manager on the Xvfb display, so a dialog's window need not be the
+# active one and keys may go elsewhere: fields are filled through the EditableText
+# interface, buttons pressed through their actions, rows double-clicked with the mouse.
+
+def double_click(control):
+    """Double-clicks the middle of a control with the first mouse button (through XTest)."""
+    pyatspi = atspi()
+    extents = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if extents.width <= 0 or extents.height <= 0:
+        raise E2EFailure(f"{control.name!r} has no area on the screen to click")
+    pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2, "b1d")
+
+
+def main(test):
+    """Runs test(session) and turns the outcome into the process status CTest reads."""
+    if len(sys.argv) < 2:
+        print("usage: test_*.py <path of quondel>")
+        return 2
+    try:
+        with Session(sys.argv[1]) as session:
+            test(session)
+    except E2EFailure as failure:
+        print("FAIL: " + str(failure))
+        return 1
+    print("PASS")
+    return 0

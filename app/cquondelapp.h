@@ -128,6 +128,8 @@ public:
     CMainFrame *MainFrame() const { return m_pFrame.get(); }
     CQuondelView *View() const { return m_pView; }
     CQuondelDoc *Document() const { return m_pDocument.get(); }
+    // The directory chooser the program's dialogs use.
+    IDirectoryChooser &DirectoryChooser() const { return *m_services.directoryChooser; }
     CDocumentAutomation *Automation() const;
     const CRecentFileList &RecentFiles() const { return m_recentFiles; }
 

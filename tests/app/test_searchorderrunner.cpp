@@ -1,0 +1,85 @@
+// The Libraries command with the program's own dialog: enabled once the runner is set,
+// one dialog at a time, and an edit made in it reaching the document on OK.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/cmainframe.h"
+#include "app/cquondelapp.h"
+#include "app/searchorderrunner.h"
+#include "framework/core/commandids.h"
+#include "libedit/csearchorderdlg.h"
+#include "project/cquondeldoc.h"
+#include "tests/app/appbus.h"
+#include "tests/app/apptesthome.h"
+#include "tests/support/cqtscriptedprompt.h"
+
+class TestSearchOrderRunner : public QObject {
+    Q_OBJECT
+
+private:
+    AppTestBus m_bus;
+
+    static QList<CSearchOrderDlg *> OpenDialogs()
+    {
+        QList<CSearchOrderDlg *> open;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<CSearchOrderDlg *>(widget); dialog && dialog->isVisible())
+                open.push_back(dialog);
+        return open;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_bus.Start(), m_bus.Error().c_str()); }
+    void cleanupTestCase() { m_bus.Stop(); }
+
+    void theLibrariesCommandOpensOneDialogAndOkAppliesItsEdits()
+    {
+        QTemporaryDir dir;
+        const QString oldCwd = EnterScratchHome(dir);
+        CQtScriptedPrompt prompt;
+        CQuietHelp help;
+        {
+            CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
+            QVERIFY(app.InitInstance(CCommandLine()));
+            QAction *libraries = app.MainFrame()->Action(kCmdLibraries);
+            QVERIFY(!libraries->isEnabled());
+            app.SetLibrariesRunner(MakeSearchOrderRunner(app));
+            QVERIFY(libraries->isEnabled());
+
+            int seen = 0;
+            QTimer::singleShot(0, [&] {
+                const QList<CSearchOrderDlg *> open = OpenDialogs();
+                if (open.size() != 1)
+                    return;
+                CSearchOrderDlg *dialog = open.front();
+                // A second Libraries command brings the open dialog forward.
+                libraries->trigger();
+                seen = static_cast<int>(OpenDialogs().size());
+                dialog->findChild<QLineEdit *>("pathEdit")->setText("/lib/new");
+                dialog->findChild<QComboBox *>("typeList")->setCurrentIndex(1);
+                dialog->findChild<QPushButton *>("addButton")->click();
+                dialog->findChild<QPushButton *>("okButton")->click();
+            });
+            libraries->trigger();
+            QCOMPARE(seen, 1);
+            QCOMPARE(app.Document()->GetNumLibraries(), 1);
+            QCOMPARE(app.Document()->GetLibraryPath(0), std::string("/lib/new"));
+            QCOMPARE(app.Document()->GetLibraryType(0), 1);
+            QVERIFY(app.Document()->IsModified());
+            QVERIFY(OpenDialogs().isEmpty());
+            app.Document()->SetModifiedFlag(false); // no save question at the end
+        }
+        QDir::setCurrent(oldCwd);
+        QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
+    }
+};
+
+QTEST_MAIN(TestSearchOrderRunner)
+#include "test_searchorderrunner.moc"

@@ -14,6 +14,8 @@
 #include "app/cquondelapp.h"
 #include "app/searchorderrunner.h"
 #include "framework/core/commandids.h"
+#include "framework/widgets/ctreecomponent.h"
+#include "view/cquondelview.h"
 #include "libedit/csearchorderdlg.h"
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
@@ -75,6 +77,47 @@ private slots:
             QVERIFY(app.Document()->IsModified());
             QVERIFY(OpenDialogs().isEmpty());
             app.Document()->SetModifiedFlag(false); // no save question at the end
+        }
+        QDir::setCurrent(oldCwd);
+        QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
+    }
+
+    void activatingALibraryRowOpensTheDialogWithThatLibrarySelected()
+    {
+        QTemporaryDir dir;
+        const QString oldCwd = EnterScratchHome(dir);
+        CQtScriptedPrompt prompt;
+        CQuietHelp help;
+        {
+            CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
+            QVERIFY(app.InitInstance(CCommandLine()));
+            app.SetLibrariesRunner(MakeSearchOrderRunner(app));
+            CQuondelDoc &doc = *app.Document();
+            doc.AddLib("/lib/p", "", LibPrimary, -1);
+            doc.AddLib("/lib/a", "", LibReadonly, -1);
+            doc.AddLib("/lib/b", "bee", LibWriteable, -1);
+            CTreeComponent *tree = app.View()->Tree().Component();
+            const NodeItem root = tree->GetItemAt(0);
+            QCOMPARE(tree->GetChildCount(root), 3);
+            tree->setCurrentItem(tree->RowOf(tree->GetChildAt(root, 2)));
+
+            int selection = -2;
+            QString path, alias;
+            QTimer::singleShot(0, [&] {
+                const QList<CSearchOrderDlg *> open = OpenDialogs();
+                if (open.size() != 1)
+                    return;
+                selection = open.front()->m_nSelection;
+                path = open.front()->findChild<QLineEdit *>("pathEdit")->text();
+                alias = open.front()->findChild<QLineEdit *>("aliasEdit")->text();
+                open.front()->findChild<QPushButton *>("cancelButton")->click();
+            });
+            QTest::keyClick(tree, Qt::Key_Return);
+            QCOMPARE(selection, 1); // the second row: the Primary entry has none
+            QCOMPARE(path, QString("/lib/b"));
+            QCOMPARE(alias, QString("bee"));
+            QVERIFY(OpenDialogs().isEmpty());
+            doc.SetModifiedFlag(false);
         }
         QDir::setCurrent(oldCwd);
         QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());

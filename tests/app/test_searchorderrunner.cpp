@@ -1,9 +1,13 @@
-// The Libraries command with the program's own dialog: enabled once the runner is set,
-// one dialog at a time, and an edit made in it reaching the document on OK.
+// The library dialog's entry points with the program's own dialog: the Libraries command
+// (enabled once the runner is set, one dialog at a time, an edit reaching the document on
+// OK), a library row of the project view, and the EditLibraries automation member.
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,6 +17,7 @@
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
 #include "app/searchorderrunner.h"
+#include "automation/cdocumentautomation.h"
 #include "framework/core/commandids.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "view/cquondelview.h"
@@ -118,6 +123,56 @@ private slots:
             QCOMPARE(alias, QString("bee"));
             QVERIFY(OpenDialogs().isEmpty());
             doc.SetModifiedFlag(false);
+        }
+        QDir::setCurrent(oldCwd);
+        QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
+    }
+
+    void editLibrariesByAutomationAnswersWhenTheDialogHasClosed()
+    {
+        QTemporaryDir dir;
+        const QString oldCwd = EnterScratchHome(dir);
+        CQtScriptedPrompt prompt;
+        CQuietHelp help;
+        {
+            CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
+            QVERIFY(app.InitInstance(CCommandLine()));
+            app.SetLibrariesRunner(MakeSearchOrderRunner(app));
+
+            QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QLatin1String(CDocumentAutomation::kService), QLatin1String(CDocumentAutomation::kObjectPath),
+                QLatin1String(CDocumentAutomation::kInterface), QStringLiteral("EditLibraries"));
+            // The dialog runs inside the call's modal work: it is driven from a timer.
+            bool drove = false, answeredWhileOpen = true;
+            std::unique_ptr<QDBusPendingCallWatcher> watcher;
+            QTimer poll;
+            poll.setInterval(20);
+            connect(&poll, &QTimer::timeout, this, [&] {
+                const QList<CSearchOrderDlg *> open = OpenDialogs();
+                if (open.size() != 1 || drove)
+                    return;
+                drove = true;
+                poll.stop();
+                answeredWhileOpen = watcher->isFinished();
+                CSearchOrderDlg *dialog = open.front();
+                dialog->findChild<QLineEdit *>("pathEdit")->setText("/lib/auto");
+                dialog->findChild<QComboBox *>("typeList")->setCurrentIndex(2);
+                dialog->findChild<QPushButton *>("addButton")->click();
+                dialog->findChild<QPushButton *>("okButton")->click();
+            });
+            poll.start();
+            watcher = std::make_unique<QDBusPendingCallWatcher>(client.asyncCall(call, 20000));
+            QTRY_VERIFY_WITH_TIMEOUT(watcher->isFinished(), 10000);
+            QVERIFY(drove);
+            QVERIFY(!answeredWhileOpen);
+            const QDBusMessage reply = watcher->reply();
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(reply.arguments().value(0), QVariant(true));
+            QCOMPARE(app.Document()->GetNumLibraries(), 1);
+            QCOMPARE(app.Document()->GetLibraryType(0), 2);
+            QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+            app.Document()->SetModifiedFlag(false);
         }
         QDir::setCurrent(oldCwd);
         QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());

@@ -285,6 +285,7 @@ void CQuondelApp::CreateMainWindow()
     connect(m_pView, &CQuondelView::Updated, this, &CQuondelApp::AfterDocumentChange);
     connect(m_pView, &CQuondelView::NoActiveProjectHandled, this, [this] { m_bNoActiveProject = false; });
     connect(m_pView, &CQuondelView::MigrateRequested, this, &CQuondelApp::OnMigrate);
+    connect(m_pView, &CQuondelView::LibraryActivated, this, &CQuondelApp::OnLibraryActivated);
     m_pFrame->setCentralWidget(m_pView);
     m_pView->setFocus();
 
@@ -479,6 +480,22 @@ void CQuondelApp::OnLibraries()
     const bool ok = m_libraries(m_pLibrariesDialog);
     if (ok && IsEditorAlive())
         m_pDocument->OnFileSave();
+    m_pLibrariesDialog.clear();
+    AfterDocumentChange();
+}
+
+void CQuondelApp::OnLibraryActivated(int index)
+{
+    if (m_pLibrariesDialog) {
+        m_pLibrariesDialog->raise();
+        m_pLibrariesDialog->activateWindow();
+        return;
+    }
+    if (!m_libraries)
+        return;
+    m_nLibraryPreset = index;
+    m_libraries(m_pLibrariesDialog);
+    m_nLibraryPreset = -1;
     m_pLibrariesDialog.clear();
     AfterDocumentChange();
 }

@@ -104,6 +104,11 @@ public:
     // Commands; false when nothing was done (cancelled, failed, or no such entry).
     void OnAppAbout();
     void OnLibraries();
+    // A library row of the view was activated: the dialog opens with that entry selected;
+    // its result is not acted on.
+    void OnLibraryActivated(int index);
+    // The document index the running library dialog is to select first, or -1.
+    int LibraryPreset() const { return m_nLibraryPreset; }
     bool OnFileNew();
     void OnFileOpen();
     bool OnFileSave();
@@ -128,6 +133,8 @@ public:
     CMainFrame *MainFrame() const { return m_pFrame.get(); }
     CQuondelView *View() const { return m_pView; }
     CQuondelDoc *Document() const { return m_pDocument.get(); }
+    // The directory chooser the program's dialogs use.
+    IDirectoryChooser &DirectoryChooser() const { return *m_services.directoryChooser; }
     CDocumentAutomation *Automation() const;
     const CRecentFileList &RecentFiles() const { return m_recentFiles; }
 
@@ -186,6 +193,7 @@ private:
     ImportRunner m_import;
     MigrateRunner m_migrate;
     QPointer<QDialog> m_pLibrariesDialog;
+    int m_nLibraryPreset = -1;
     bool m_bMainWindow = false;
     bool m_bNoActiveProject = false;
     bool m_bInitialUpdateDone = false;

@@ -11,6 +11,7 @@
 #include "app/appversion.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
+#include "app/searchorderrunner.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     CQuondelApp quondel;
     // This program is the one a client of Korvalent.Document and the desktop start.
     quondel.SetProgramToRegister(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
     const int status = QApplication::exec();

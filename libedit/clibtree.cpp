@@ -31,8 +31,11 @@ int CLibTree::OnItemSelected()
 
 int CLibTree::OnItemActivated()
 {
-    if (CTreeNode *node = CurrentNode())
+    if (CTreeNode *node = CurrentNode()) {
         node->OnActivate(this);
+        if (m_activated)
+            m_activated(node);
+    }
     return 0;
 }
 

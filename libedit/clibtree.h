@@ -3,6 +3,8 @@
 // (CLibraryGroupDisplay); the tree only prepares the control and hands notifications and
 // key presses to the node of the current row (none for the root row).
 
+#include <functional>
+
 #include "libedit/cnodectrl.h"
 
 class CTreeNode;
@@ -16,6 +18,9 @@ public:
 
     // The node of the current row, or none.
     CTreeNode *CurrentNode();
+    // Told of every activated row's node, after the node itself (the view opens the
+    // library dialog from it).
+    void SetActivationObserver(std::function<void(CTreeNode *)> observer) { m_activated = std::move(observer); }
 
 protected:
     int OnItemSelected() override;
@@ -23,4 +28,7 @@ protected:
     int OnItemExpanded() override;
     int OnItemCollapsed() override;
     void OnKeyDown(int virtualKey) override;
+
+private:
+    std::function<void(CTreeNode *)> m_activated;
 };

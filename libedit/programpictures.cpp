@@ -26,6 +26,7 @@ constexpr PictureFile kPictures[] = {
     {kBitmapPrimaryMissing, "lib-primary-missing"},
     {kBitmapReadonlyMissing, "lib-readonly-missing"},
     {kBitmapWriteableMissing, "lib-writeable-missing"},
+    {kBitmapEditorLinked, "editor-linked"},
 };
 
 // Reading an SVG file is the costly part of a picture; each one is read once and then

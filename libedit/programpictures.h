@@ -18,7 +18,8 @@ enum ProgramBitmap {
     kBitmapMegafileMissing = 160,
     kBitmapPrimaryMissing = 161,
     kBitmapReadonlyMissing = 162,
-    kBitmapWriteableMissing = 163
+    kBitmapWriteableMissing = 163,
+    kBitmapEditorLinked = 183 // the schematic editor is linked
 };
 
 // The picture of a bitmap resource number; a null icon for a number the program lacks.

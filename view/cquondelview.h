@@ -65,6 +65,9 @@ signals:
     void MigrateRequested(const std::string &projectList);
     // After every OnUpdate (the window's title and commands follow).
     void Updated();
+    // A library row was activated (double-click or Return): the library dialog is to open
+    // with the entry at this index of the document's list selected.
+    void LibraryActivated(int index);
 
 private:
     void OnBrowse();

@@ -1,0 +1,73 @@
+#include "libedit/caddlibdlg.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/core/idirectorychooser.h"
+#include "framework/core/iuserprompt.h"
+#include "libedit/librarydirectory.h"
+
+CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget *parent)
+    : QDialog(parent), m_prompt(prompt), m_chooser(chooser)
+{
+    setObjectName(QStringLiteral("addLibraryDialog"));
+    setWindowTitle(tr("Add Library"));
+    m_fields.Build(this, "CAddLibDlg");
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_fields.group);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAddLibDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CAddLibDlg::reject);
+    connect(m_fields.browse, &QPushButton::clicked, this, &CAddLibDlg::OnBrowse);
+}
+
+void CAddLibDlg::showEvent(QShowEvent *event)
+{
+    ToControls();
+    QDialog::showEvent(event);
+}
+
+void CAddLibDlg::FromControls()
+{
+    m_strPath = m_fields.Path();
+    m_strAlias = m_fields.Alias();
+    m_nType = m_fields.Type();
+}
+
+void CAddLibDlg::ToControls()
+{
+    m_fields.Show(m_strPath, m_strAlias, m_nType);
+}
+
+void CAddLibDlg::OnBrowse()
+{
+    FromControls();
+    const std::optional<std::string> chosen = m_chooser.ChooseDirectory(kChooseDirectoryTitle, "");
+    if (!chosen)
+        return;
+    // The type is kept unless the directory is a megafile library.
+    m_strPath = *chosen;
+    m_strAlias = GetDefaultAlias(m_strPath);
+    if (IsMegafileDir(m_strPath))
+        m_nType = 2;
+    ToControls();
+}
+
+void CAddLibDlg::accept()
+{
+    FromControls();
+    if (m_strPath.empty() || m_nType == -1) {
+        m_prompt.Message(kEmptyPathOrTypeMessage, PromptIcon::Error);
+        return;
+    }
+    QDialog::accept();
+}

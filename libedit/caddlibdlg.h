@@ -1,0 +1,35 @@
+#pragma once
+// The Add Library dialog: one library's path, alias and type. After OK the caller reads
+// m_strPath, m_strAlias and m_nType and records the addition itself.
+
+#include <string>
+
+#include <QDialog>
+
+#include "libedit/libraryfields.h"
+
+class IDirectoryChooser;
+class IUserPrompt;
+
+class CAddLibDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget *parent = nullptr);
+
+    std::string m_strPath;
+    std::string m_strAlias;
+    int m_nType = -1;
+
+    void accept() override;
+
+private:
+    void OnBrowse();
+    void FromControls();
+    void ToControls();
+    void showEvent(QShowEvent *event) override;
+
+    IUserPrompt &m_prompt;
+    IDirectoryChooser &m_chooser;
+    LibraryFields m_fields;
+};

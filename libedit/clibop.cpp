@@ -1,0 +1,102 @@
+#include "libedit/clibop.h"
+
+#include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
+#include "project/cquondeldoc.h"
+#include "project/ieditorlink.h"
+#include "project/iquondelhost.h"
+
+std::string CLibOp::GetFailureMessage(CQuondelDoc &) const
+{
+    return FormatText("Failed %s", {GetDescription()});
+}
+
+bool CLibAdd::Execute(CQuondelDoc &document)
+{
+    return document.AddLib(m_strPath.c_str(), m_strAlias.c_str(), m_nType, m_nPosition);
+}
+
+bool CLibDelete::Execute(CQuondelDoc &document)
+{
+    return document.DeleteLib(m_nIndex);
+}
+
+std::string CLibDelete::GetFailureMessage(CQuondelDoc &document) const
+{
+    // A failed deletion leaves the entry in place, so this is the library the editor kept.
+    IEditorLink *link = document.Host().EditorLink();
+    if (link != nullptr && link->IsEditorAlive())
+        return FormatText("Failed deleting %s\nLibrary is in use.", {document.GetLibraryPath(m_nIndex)});
+    return CLibOp::GetFailureMessage(document);
+}
+
+bool CLibMove::Execute(CQuondelDoc &document)
+{
+    return document.MoveLib(m_nFrom, m_nTo);
+}
+
+CLibOpList::CLibOpList(const CLibOpList &other) : CLibOp(other)
+{
+    Copy(other);
+}
+
+CLibOpList &CLibOpList::operator=(const CLibOpList &other)
+{
+    Copy(other);
+    return *this;
+}
+
+void CLibOpList::Copy(const CLibOpList &other)
+{
+    if (&other == this)
+        return;
+    RemoveAll();
+    m_bFailed = other.m_bFailed;
+    for (const auto &operation : other.m_ops)
+        Append(operation->Clone());
+}
+
+void CLibOpList::Copy(const CLibOpList *other)
+{
+    if (other == this)
+        return;
+    RemoveAll();
+    m_bFailed = false;
+    if (other != nullptr)
+        Copy(*other);
+}
+
+void CLibOpList::RemoveAll()
+{
+    // Head first, as the operations were recorded.
+    for (auto &operation : m_ops)
+        operation.reset();
+    m_ops.clear();
+}
+
+void CLibOpList::Append(std::unique_ptr<CLibOp> operation)
+{
+    if (operation)
+        m_ops.push_back(std::move(operation));
+}
+
+const CLibOp *CLibOpList::GetAt(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_ops[static_cast<size_t>(index)].get() : nullptr;
+}
+
+bool CLibOpList::Execute(CQuondelDoc &document)
+{
+    m_bFailed = false;
+    bool applied = false;
+    for (const auto &operation : m_ops) {
+        if (!operation->Execute(document)) {
+            m_bFailed = true;
+            document.UserPrompt().Message(operation->GetFailureMessage(document), PromptIcon::Exclamation,
+                                          PromptButtons::Ok);
+            break;
+        }
+        applied = true;
+    }
+    return applied;
+}

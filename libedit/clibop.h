@@ -1,0 +1,110 @@
+#pragma once
+// Recorded library edits. A dialog records each edit of its own copy of the library list
+// as an operation and runs them, in order, against the project document when the user
+// confirms. Indexes name positions in the document's list at the moment the operation
+// runs, that is after the operations before it in the same list have run.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQuondelDoc;
+
+class CLibOp {
+public:
+    virtual ~CLibOp() = default;
+
+    // Applies the operation to the document; true when it succeeded.
+    virtual bool Execute(CQuondelDoc &document) = 0;
+    // A fixed phrase naming what the operation does.
+    virtual const char *GetDescription() const = 0;
+    // The text shown when Execute failed: "Failed <description>".
+    virtual std::string GetFailureMessage(CQuondelDoc &document) const;
+    // A new operation of exactly the same class with the same data (a deep copy for a
+    // list); none for a class that cannot be copied.
+    virtual std::unique_ptr<CLibOp> Clone() const { return nullptr; }
+
+protected:
+    CLibOp() = default;
+    CLibOp(const CLibOp &) = default;
+    CLibOp &operator=(const CLibOp &) = default;
+};
+
+// Inserts one library entry at m_nPosition, or appends it (-1).
+class CLibAdd : public CLibOp {
+public:
+    CLibAdd(std::string path, std::string alias, int type, int position)
+        : m_strPath(std::move(path)), m_strAlias(std::move(alias)), m_nType(type), m_nPosition(position)
+    {
+    }
+    bool Execute(CQuondelDoc &document) override;
+    const char *GetDescription() const override { return "adding a library"; }
+    std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibAdd>(*this); }
+
+    std::string m_strPath;
+    std::string m_strAlias;
+    int m_nType;
+    int m_nPosition;
+};
+
+// Removes the entry at m_nIndex.
+class CLibDelete : public CLibOp {
+public:
+    explicit CLibDelete(int index) : m_nIndex(index) {}
+    bool Execute(CQuondelDoc &document) override;
+    const char *GetDescription() const override { return "deleting a library from the list"; }
+    // With an editor linked, the deletion failed because the editor keeps the library:
+    // "Failed deleting <path>\nLibrary is in use."
+    std::string GetFailureMessage(CQuondelDoc &document) const override;
+    std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibDelete>(*this); }
+
+    int m_nIndex;
+};
+
+// Moves the entry at m_nFrom so that it stands at m_nTo afterwards.
+class CLibMove : public CLibOp {
+public:
+    CLibMove(int from, int to) : m_nFrom(from), m_nTo(to) {}
+    bool Execute(CQuondelDoc &document) override;
+    const char *GetDescription() const override { return "moving a library in the list"; }
+    std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibMove>(*this); }
+
+    int m_nFrom;
+    int m_nTo;
+};
+
+// An operation made of operations, which it owns; it may hold other lists. There is no
+// undo: operations that ran before a failing one stay applied.
+class CLibOpList : public CLibOp {
+public:
+    CLibOpList() = default;
+    // Deep copies, m_bFailed included.
+    CLibOpList(const CLibOpList &other);
+    CLibOpList &operator=(const CLibOpList &other);
+    ~CLibOpList() override = default;
+
+    // Runs the operations from the head and stops at the first that fails, after showing
+    // its failure text in a warning box. True when at least one operation succeeded; an
+    // empty list answers false and shows nothing. m_bFailed tells whether the run stopped
+    // at a failure.
+    bool Execute(CQuondelDoc &document) override;
+    const char *GetDescription() const override { return "executing a list of operations"; }
+    std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibOpList>(*this); }
+
+    // Empties the list, then takes the other's m_bFailed and a copy of each of its
+    // operations. Copying a list onto itself leaves it as it is.
+    void Copy(const CLibOpList &other);
+    // As above; a null source leaves the list empty with m_bFailed false.
+    void Copy(const CLibOpList *other);
+    // Deletes every operation, head first; m_bFailed stays as it is.
+    void RemoveAll();
+    // Takes the operation over at the tail; a null operation is not added.
+    void Append(std::unique_ptr<CLibOp> operation);
+
+    int GetCount() const { return static_cast<int>(m_ops.size()); }
+    bool IsEmpty() const { return m_ops.empty(); }
+    const CLibOp *GetAt(int index) const;
+
+    std::vector<std::unique_ptr<CLibOp>> m_ops;
+    bool m_bFailed = false;
+};

@@ -1,0 +1,326 @@
+#include "libedit/csearchorderdlg.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <cctype>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/core/idirectorychooser.h"
+#include "framework/core/iuserprompt.h"
+#include "framework/widgets/ctreecomponent.h"
+#include "libedit/librarydirectory.h"
+#include "libedit/programpictures.h"
+#include "project/cplotvanelibrary.h"
+#include "project/cquondeldoc.h"
+#include "project/ieditorlink.h"
+#include "project/iquondelhost.h"
+
+namespace {
+
+constexpr int kListControlId = 143;
+constexpr const char *kReady = "Ready";
+constexpr const char *kInUse = "Library is in use";
+
+std::string Trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string::npos)
+        return "";
+    const size_t last = text.find_last_not_of(" \t\r\n\v\f");
+    return text.substr(first, last - first + 1);
+}
+
+bool SameText(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CSearchOrderDlg::CSearchOrderDlg(CQuondelDoc &document, IDirectoryChooser &chooser, QWidget *parent)
+    : QDialog(parent), m_document(document), m_prompt(document.UserPrompt()), m_chooser(chooser)
+{
+    setObjectName(QStringLiteral("searchOrderDialog"));
+    setWindowTitle(tr("Library Search Order"));
+    BuildControls();
+}
+
+CSearchOrderDlg::~CSearchOrderDlg()
+{
+    m_list.Clear();
+}
+
+QPushButton *CSearchOrderDlg::AddButton(const char *text, const char *name, const char *accessible)
+{
+    auto *button = new QPushButton(tr(text), this);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(tr(accessible));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void CSearchOrderDlg::BuildControls()
+{
+    // Created in the order of the layout, which is the tab order.
+    m_list.Create(this, kListControlId);
+    CTreeComponent *rows = m_list.Component();
+    rows->setObjectName(QStringLiteral("searchOrderList"));
+    rows->setAccessibleName(tr("Library Search Order"));
+    rows->setHeaderHidden(true);
+    rows->setRootIsDecorated(false);
+    m_fields.Build(this, "CSearchOrderDlg");
+
+    m_pOk = AddButton("OK", "okButton", "OK");
+    m_pOk->setDefault(true);
+    m_pOk->setAutoDefault(true);
+    QPushButton *cancel = AddButton("Cancel", "cancelButton", "Cancel");
+    m_pMoveUp = AddButton("Move &Up", "moveUpButton", "Move Up");
+    m_pMoveDown = AddButton("Move &Down", "moveDownButton", "Move Down");
+    m_pRemove = AddButton("&Remove", "removeButton", "Remove");
+    m_pChange = AddButton("&Change", "changeButton", "Change");
+    m_pAdd = AddButton("Add", "addButton", "Add");
+    m_pFpga = AddButton("&FPGA Lib...", "fpgaButton", "FPGA Lib");
+    m_pFpga->setEnabled(false); // comes with the FPGA vendor libraries
+
+    m_pStatus = new QLabel(tr(kReady), this);
+    m_pStatus->setObjectName(QStringLiteral("statusLine"));
+    m_pStatus->setAccessibleName(tr("Status"));
+    m_pEditorIndicator = new QLabel(this);
+    m_pEditorIndicator->setObjectName(QStringLiteral("editorIndicator"));
+    m_pEditorIndicator->setAccessibleName(tr("Schematic editor linked"));
+    m_pEditorIndicator->setPixmap(ProgramPicture(kBitmapEditorLinked).pixmap(22, 22));
+    m_pEditorIndicator->setVisible(false);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(rows, 1);
+    left->addWidget(m_fields.group);
+    auto *status = new QHBoxLayout;
+    status->addWidget(m_pStatus, 1);
+    status->addWidget(m_pEditorIndicator);
+    left->addLayout(status);
+
+    auto *column = new QVBoxLayout;
+    for (QPushButton *button : {m_pOk, cancel, m_pMoveUp, m_pMoveDown, m_pRemove, m_pChange, m_pAdd, m_pFpga})
+        column->addWidget(button);
+    column->addStretch(1);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(column);
+
+    connect(cancel, &QPushButton::clicked, this, &CSearchOrderDlg::reject);
+    connect(m_pOk, &QPushButton::clicked, this, &CSearchOrderDlg::accept);
+    connect(m_pMoveUp, &QPushButton::clicked, this, &CSearchOrderDlg::OnMoveUp);
+    connect(m_pMoveDown, &QPushButton::clicked, this, &CSearchOrderDlg::OnMoveDown);
+    connect(m_pRemove, &QPushButton::clicked, this, &CSearchOrderDlg::OnRemove);
+    connect(m_pChange, &QPushButton::clicked, this, &CSearchOrderDlg::OnChange);
+    connect(m_pAdd, &QPushButton::clicked, this, &CSearchOrderDlg::OnAdd);
+    connect(m_fields.browse, &QPushButton::clicked, this, &CSearchOrderDlg::OnBrowse);
+}
+
+void CSearchOrderDlg::showEvent(QShowEvent *event)
+{
+    if (!m_bStarted) {
+        m_bStarted = true;
+        Start();
+    }
+    QDialog::showEvent(event);
+}
+
+void CSearchOrderDlg::Start()
+{
+    UpdateEditorIndicator();
+    m_list.Fill(this, &m_document);
+    m_strStatus = kReady;
+    // The preset index counts the document's entries, Primary ones included.
+    const int row = m_list.RowOfDocumentIndex(m_nInitialSelection);
+    if (row == -1) {
+        m_nSelection = -1;
+        for (QPushButton *button : {m_pChange, m_pMoveUp, m_pMoveDown, m_pRemove})
+            button->setEnabled(false);
+        ToControls();
+    } else {
+        ShowLibrary(row, m_strPath, m_strAlias, m_nType);
+        m_list.SelectAt(row);
+    }
+}
+
+void CSearchOrderDlg::UpdateEditorIndicator()
+{
+    IEditorLink *link = m_document.Host().EditorLink();
+    m_pEditorIndicator->setVisible(link != nullptr && link->IsEditorAlive());
+}
+
+void CSearchOrderDlg::FromControls()
+{
+    m_strPath = m_fields.Path();
+    m_strAlias = m_fields.Alias();
+    m_nType = m_fields.Type();
+}
+
+void CSearchOrderDlg::ToControls()
+{
+    m_fields.Show(m_strPath, m_strAlias, m_nType);
+    m_pStatus->setText(tr(m_strStatus.c_str()));
+}
+
+void CSearchOrderDlg::ShowLibrary(int index, const std::string &path, const std::string &alias, int type)
+{
+    m_nSelection = index;
+    m_strPath = path;
+    m_strAlias = alias;
+    m_nType = type;
+    m_pChange->setEnabled(true);
+    m_pRemove->setEnabled(true);
+    m_pMoveUp->setEnabled(index != 0);
+    m_pMoveDown->setEnabled(m_list.GetRowCount() - index != 1);
+    m_strStatus = kReady;
+    const bool deleteable = m_document.IsLibDeleteable(path.c_str(), alias.c_str(), type);
+    m_pRemove->setEnabled(deleteable);
+    m_pChange->setEnabled(deleteable);
+    if (!deleteable)
+        m_strStatus = kInUse;
+    UpdateEditorIndicator();
+    ToControls();
+}
+
+void CSearchOrderDlg::ClearSelection()
+{
+    m_nSelection = -1;
+    for (QPushButton *button : {m_pMoveUp, m_pMoveDown, m_pChange, m_pRemove})
+        button->setEnabled(false);
+    m_strPath.clear();
+    m_strAlias.clear();
+    m_nType = -1;
+    ToControls();
+}
+
+bool CSearchOrderDlg::Validate()
+{
+    if (m_strPath.empty() || m_nType == -1) {
+        m_prompt.Message(kEmptyPathOrTypeMessage, PromptIcon::Error);
+        return false;
+    }
+    // The document refuses such text anyway; the user learns why before anything is
+    // recorded.
+    if (!CPlotvaneLibrary::IsCleanText(m_strPath) || !CPlotvaneLibrary::IsCleanText(Trimmed(m_strAlias))) {
+        m_prompt.Message("A library path or alias may not hold a line break or another control character.",
+                         PromptIcon::Error);
+        return false;
+    }
+    const int selected = m_list.DocumentIndex(m_nSelection);
+    for (int i = 0; i < m_document.GetNumLibraries(); ++i) {
+        if (!SameText(m_document.GetLibraryPath(i), m_strPath) || !SameText(m_document.GetLibraryAlias(i), m_strAlias))
+            continue;
+        if (m_document.GetLibraryType(i) == m_nType) {
+            m_prompt.Message("Duplicate library entry, ignored.", PromptIcon::Exclamation);
+            return false;
+        }
+        if (i != selected &&
+            m_prompt.Message("Library entry is duplicated with different access types\nProceed anyway?",
+                             PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
+            return false;
+    }
+    m_strAlias = Trimmed(m_strAlias);
+    std::erase_if(m_strAlias, [](char c) { return c == '(' || c == ')'; });
+    if (!m_strAlias.empty() && m_strAlias[0] >= '0' && m_strAlias[0] <= '9') {
+        m_prompt.Message("Alias strings may not start with the digits 0-9.", PromptIcon::Error);
+        return false;
+    }
+    ToControls();
+    return true;
+}
+
+void CSearchOrderDlg::OnMoveUp()
+{
+    if (m_nSelection <= 0)
+        return;
+    m_operations.Append(
+        std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection - 1)));
+    m_list.MoveRow(m_nSelection, true);
+}
+
+void CSearchOrderDlg::OnMoveDown()
+{
+    if (m_nSelection < 0 || m_nSelection + 1 >= m_list.GetRowCount())
+        return;
+    m_operations.Append(
+        std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection + 1)));
+    m_list.MoveRow(m_nSelection, false);
+}
+
+void CSearchOrderDlg::OnRemove()
+{
+    if (m_nSelection < 0)
+        return;
+    m_operations.Append(std::make_unique<CLibDelete>(m_list.DocumentIndex(m_nSelection)));
+    m_list.RemoveRow(m_nSelection);
+}
+
+void CSearchOrderDlg::OnChange()
+{
+    if (m_nSelection < 0)
+        return;
+    FromControls();
+    if (!Validate())
+        return;
+    const int index = m_list.DocumentIndex(m_nSelection);
+    m_operations.Append(std::make_unique<CLibDelete>(index));
+    m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, m_nType, index));
+    m_list.ChangeRow(m_nSelection, m_nType, m_strPath, m_strAlias);
+}
+
+void CSearchOrderDlg::OnAdd()
+{
+    FromControls();
+    if (!Validate())
+        return;
+    m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, m_nType, -1));
+    m_list.AddRow(m_nType, m_strPath, m_strAlias);
+}
+
+void CSearchOrderDlg::OnBrowse()
+{
+    FromControls();
+    const std::optional<std::string> chosen = m_chooser.ChooseDirectory(kChooseDirectoryTitle, m_strLastDir);
+    if (!chosen)
+        return;
+    m_strAlias.clear();
+    m_nType = -1;
+    m_strPath = *chosen;
+    if (!m_strPath.empty())
+        m_strLastDir = m_strPath;
+    m_strAlias = GetDefaultAlias(m_strPath);
+    if (IsMegafileDir(m_strPath))
+        m_nType = 2;
+    ToControls();
+}
+
+void CSearchOrderDlg::accept()
+{
+    if (!m_operations.Execute(m_document)) {
+        reject();
+        return;
+    }
+    const bool failed = m_operations.m_bFailed;
+    if (failed) {
+        m_list.Clear();
+        m_list.Fill(this, &m_document);
+        m_operations.RemoveAll();
+        ClearSelection();
+    }
+    m_document.SetModifiedFlag(true);
+    m_document.UpdateAllViews();
+    if (!failed)
+        QDialog::accept();
+}

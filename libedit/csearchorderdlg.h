@@ -1,0 +1,83 @@
+#pragma once
+// The Library Search Order dialog: the project's libraries as rows the user edits (add,
+// change, remove, move), each edit recorded as a library operation; OK runs them against
+// the document, Cancel drops them. The document is changed only by OK.
+//
+// The opener may preset m_nInitialSelection (an index in the document's list, which counts
+// Primary entries too), m_strPath, m_strAlias and m_nType before the dialog is shown.
+
+#include <string>
+
+#include <QDialog>
+
+#include "libedit/cliblist.h"
+#include "libedit/clibop.h"
+#include "libedit/ilibselection.h"
+#include "libedit/libraryfields.h"
+
+class CQuondelDoc;
+class IDirectoryChooser;
+class IUserPrompt;
+class QLabel;
+class QPushButton;
+
+class CSearchOrderDlg : public QDialog, public ILibSelection {
+    Q_OBJECT
+
+public:
+    CSearchOrderDlg(CQuondelDoc &document, IDirectoryChooser &chooser, QWidget *parent = nullptr);
+    ~CSearchOrderDlg() override;
+
+    // The row that became current: its fields, the row buttons and the in-use question.
+    void ShowLibrary(int index, const std::string &path, const std::string &alias, int type) override;
+    // No row selected: empty fields, row buttons disabled; the status line keeps its text.
+    void ClearSelection() override;
+    // Checks the fields before Add and Change; false after telling the user why.
+    bool Validate();
+
+    // OK: all applied closes with OK; nothing applied closes as Cancel; a run that stopped
+    // at a failure shows the document as it now is and stays open.
+    void accept() override;
+
+    std::string m_strLastDir;
+    int m_nInitialSelection = -1;
+    std::string m_strPath;
+    std::string m_strAlias;
+    int m_nType = -1;
+    std::string m_strStatus;
+    int m_nSelection = -1;
+    CLibList m_list;
+    CLibOpList m_operations;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Start();
+    void BuildControls();
+    QPushButton *AddButton(const char *text, const char *name, const char *accessible);
+    void UpdateEditorIndicator();
+    void FromControls();
+    void ToControls();
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnRemove();
+    void OnChange();
+    void OnAdd();
+    void OnBrowse();
+
+    CQuondelDoc &m_document;
+    IUserPrompt &m_prompt;
+    IDirectoryChooser &m_chooser;
+    bool m_bStarted = false;
+    LibraryFields m_fields;
+    QLabel *m_pStatus = nullptr;
+    QLabel *m_pEditorIndicator = nullptr;
+    QPushButton *m_pOk = nullptr;
+    QPushButton *m_pMoveUp = nullptr;
+    QPushButton *m_pMoveDown = nullptr;
+    QPushButton *m_pRemove = nullptr;
+    QPushButton *m_pChange = nullptr;
+    QPushButton *m_pAdd = nullptr;
+    QPushButton *m_pFpga = nullptr;
+};

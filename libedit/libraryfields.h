@@ -1,0 +1,33 @@
+#pragma once
+// The fields both library dialogs share: Path with its Browse button, Alias and the Type
+// drop-down list ("Readonly", "Writeable", "Megafile", item index = type code, no item
+// chosen at first), inside the "Library Information" group, labels as buddies.
+
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+struct LibraryFields {
+    QGroupBox *group = nullptr;
+    QLineEdit *path = nullptr;
+    QPushButton *browse = nullptr;
+    QLineEdit *alias = nullptr;
+    QComboBox *type = nullptr;
+
+    // Builds them as children of parent; translations in context.
+    void Build(QWidget *parent, const char *context);
+    void Show(const std::string &pathText, const std::string &aliasText, int typeCode) const;
+    std::string Path() const;
+    std::string Alias() const;
+    int Type() const;
+};
+
+// The message both dialogs show for a missing path or type.
+inline constexpr const char *kEmptyPathOrTypeMessage =
+    "You cannot add/change a library with an empty path, or an undefined library type";
+// The title of the directory chooser of both dialogs.
+inline constexpr const char *kChooseDirectoryTitle = "Select Directory";

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <set>
 
-#include "libedit/libcfgalias.h"
+#include "libedit/librarydirectory.h"
 #include "libedit/mountedvolumes.h"
 
 namespace {
@@ -278,7 +278,7 @@ void CSelectDirDlg::ScanDirectory(const std::string &directory)
 
 void CSelectDirDlg::ShowAlias(const std::string &directory)
 {
-    m_strAlias = LibCfgAlias(directory);
+    m_strAlias = GetDefaultAlias(directory);
     if (!m_strAlias.empty())
         AddFound("(" + m_strAlias + ")[Alias]");
 }

@@ -29,7 +29,7 @@ std::string GetDefaultAlias(const std::string &directory)
     char path[kvPathBufSize];
     if (!IsPlainFileIn(directory, "lib", "cfg", path))
         return "";
-    const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path, "r"), std::fclose);
+    const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path, "re"), std::fclose);
     if (!file)
         return "";
     char buffer[kMaxLine + 2];

@@ -470,34 +470,33 @@ void CQuondelApp::SetMigrateRunner(MigrateRunner runner)
 
 void CQuondelApp::OnLibraries()
 {
-    if (m_pLibrariesDialog) {
-        m_pLibrariesDialog->raise();
-        m_pLibrariesDialog->activateWindow();
-        return;
-    }
-    if (!m_libraries)
-        return;
-    const bool ok = m_libraries(m_pLibrariesDialog);
-    if (ok && IsEditorAlive())
+    // Run from the menu, the dialog's changes are saved when an editor follows the project.
+    if (RunLibrariesDialog(-1) && IsEditorAlive())
         m_pDocument->OnFileSave();
-    m_pLibrariesDialog.clear();
     AfterDocumentChange();
 }
 
 void CQuondelApp::OnLibraryActivated(int index)
 {
+    // Opened on a row of the view, the result is not acted on and nothing is saved.
+    RunLibrariesDialog(index);
+    AfterDocumentChange();
+}
+
+bool CQuondelApp::RunLibrariesDialog(int preset)
+{
     if (m_pLibrariesDialog) {
         m_pLibrariesDialog->raise();
         m_pLibrariesDialog->activateWindow();
-        return;
+        return false;
     }
     if (!m_libraries)
-        return;
-    m_nLibraryPreset = index;
-    m_libraries(m_pLibrariesDialog);
+        return false;
+    m_nLibraryPreset = preset;
+    const bool ok = m_libraries(m_pLibrariesDialog);
     m_nLibraryPreset = -1;
     m_pLibrariesDialog.clear();
-    AfterDocumentChange();
+    return ok;
 }
 
 void CQuondelApp::RunLibrariesDialog()

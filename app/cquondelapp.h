@@ -153,6 +153,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Runs the Library Search Order dialog with the entry at preset selected (-1: none);
+    // only brings it forward when it is open already. True when it ended with OK.
+    bool RunLibrariesDialog(int preset);
     void CreateMainWindow();
     void ShowMainWindow(bool visible);
     // Offers to save a modified project; false when the user cancels or saving fails.

@@ -78,6 +78,8 @@ void CSearchOrderDlg::BuildControls()
     rows->setAccessibleName(tr("Library Search Order"));
     rows->setHeaderHidden(true);
     rows->setRootIsDecorated(false);
+    // Wide enough for a typical library path with its alias at the default size.
+    rows->setMinimumWidth(fontMetrics().averageCharWidth() * 56);
     m_fields.Build(this, "CSearchOrderDlg");
 
     m_pOk = AddButton("OK", "okButton", "OK");

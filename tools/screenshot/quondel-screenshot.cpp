@@ -1,8 +1,11 @@
 // quondel-screenshot OUTPUT.png [quondel arguments...]: starts the program as quondel
 // does, waits until its main window has been shown and laid out, saves a picture of the
-// window and ends. Used by tools/screenshot.sh for the README's picture.
+// window and ends. Used by tools/screenshot.sh for the README's picture. With
+// QUONDEL_SCREENSHOT_DIALOG=libraries the picture is of the Library Search Order dialog,
+// opened as the Libraries command opens it.
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include <cstdio>
@@ -11,6 +14,7 @@
 
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
+#include "app/searchorderrunner.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -27,16 +31,25 @@ int main(int argc, char *argv[])
     CQuondelApp quondel;
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode() != 0 ? quondel.ExitCode() : 1;
+    quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
     CMainFrame *frame = quondel.MainFrame();
     frame->resize(640, 400);
+    const bool dialog = qgetenv("QUONDEL_SCREENSHOT_DIALOG") == "libraries";
     int status = 0;
     QTimer::singleShot(500, frame, [&] {
-        if (!frame->grab().save(output, "PNG")) {
+        QWidget *shown = frame;
+        if (dialog)
+            shown = QApplication::activeModalWidget();
+        if (shown == nullptr || !shown->grab().save(output, "PNG")) {
             std::fprintf(stderr, "quondel-screenshot: cannot write %s\n", argv[1]);
             status = 1;
         }
+        if (dialog && shown != nullptr)
+            static_cast<QDialog *>(shown)->reject();
         QApplication::quit();
     });
+    if (dialog)
+        QTimer::singleShot(100, frame, [&] { quondel.OnLibraries(); });
     QApplication::exec();
     return status;
 }

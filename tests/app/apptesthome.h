@@ -1,7 +1,7 @@
 #pragma once
 // What the application's tests share besides their bus: a scratch home for each test
-// function, and the joined texts of a scripted prompt's failures (the quiet help service is
-// tests/support/'s).
+// function, the suite's active-project record, and the joined texts of a scripted prompt's
+// failures (the quiet help service is tests/support/'s).
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,6 +11,7 @@
 
 #include <kvlib/kvtdir.h>
 
+#include "suite/ctarnwickoffice.h"
 #include "tests/support/cquiethelp.h"
 
 // Makes dir the current directory and the home of the test (and of the programs it starts):
@@ -26,6 +27,27 @@ inline QString EnterScratchHome(const QTemporaryDir &dir)
     qunsetenv("TDIR");
     kvTdirReset();
     return previous;
+}
+
+// A scratch home entered while it lives: the directory that was current before is current
+// again when it goes, whichever way the test function ends.
+class CScratchHome : public QTemporaryDir {
+public:
+    CScratchHome() : m_previous(EnterScratchHome(*this)) {}
+    ~CScratchHome() { QDir::setCurrent(m_previous); }
+    CScratchHome(const CScratchHome &) = delete;
+    CScratchHome &operator=(const CScratchHome &) = delete;
+
+private:
+    QString m_previous;
+};
+
+// The project file the office library records as the suite's active project, or "".
+inline std::string ActiveProjectRecord()
+{
+    CTarnwickOffice office;
+    const char *active = office.GetActiveProject();
+    return active != nullptr ? active : "";
 }
 
 inline std::string Joined(const std::vector<std::string> &lines)

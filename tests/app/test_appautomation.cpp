@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/cmainframe.h"
@@ -27,10 +26,9 @@ class TestAppAutomation : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CScratchHome> m_dir;
     CQtScriptedPrompt m_prompt;
     CQuietHelp m_help;
-    QString m_oldCwd;
     AppTestBus m_bus;
 
     std::string Path(const char *name) const { return m_dir->filePath(QLatin1String(name)).toStdString(); }
@@ -81,15 +79,14 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
-        m_oldCwd = EnterScratchHome(*m_dir);
         m_prompt = CQtScriptedPrompt();
     }
 
     void cleanup()
     {
-        QDir::setCurrent(m_oldCwd);
+        m_dir.reset();
         // Nothing is expected of the prompt: every box would be a failure here.
         QVERIFY2(m_prompt.Failures().empty(), Joined(m_prompt.Failures()).c_str());
     }

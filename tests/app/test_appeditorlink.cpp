@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -110,10 +109,9 @@ class TestAppEditorLink : public QObject {
 
 private:
     AppTestBus m_bus;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CScratchHome> m_dir;
     CHookedPrompt m_prompt;
     CQuietHelp m_help;
-    QString m_oldCwd;
     Sim m_sim;
 
     std::string Path(const char *name) const { return m_dir->filePath(QLatin1String(name)).toStdString(); }
@@ -182,9 +180,8 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
-        m_oldCwd = EnterScratchHome(*m_dir);
         m_prompt = CHookedPrompt();
         m_sim = Sim();
     }
@@ -192,7 +189,7 @@ private slots:
     void cleanup()
     {
         m_sim = Sim();
-        QDir::setCurrent(m_oldCwd);
+        m_dir.reset();
         QVERIFY2(m_prompt.Failures().empty(), Joined(m_prompt.Failures()).c_str());
     }
 

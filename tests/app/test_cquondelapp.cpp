@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -34,10 +33,9 @@ class TestQuondelApp : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CScratchHome> m_dir;
     CQtScriptedPrompt m_prompt;
     CQuietHelp m_help;
-    QString m_oldCwd;
     AppTestBus m_bus; // the program serves its document on the session bus
 
     std::string Path(const char *name) const { return m_dir->filePath(QLatin1String(name)).toStdString(); }
@@ -67,28 +65,20 @@ private:
         return file;
     }
 
-    static std::string ActiveProjectRecord()
-    {
-        CTarnwickOffice office;
-        const char *active = office.GetActiveProject();
-        return active ? active : "";
-    }
-
 private slots:
     void initTestCase() { QVERIFY2(m_bus.Start(), m_bus.Error().c_str()); }
     void cleanupTestCase() { m_bus.Stop(); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
-        m_oldCwd = EnterScratchHome(*m_dir);
         m_prompt = CQtScriptedPrompt();
     }
 
     void cleanup()
     {
-        QDir::setCurrent(m_oldCwd);
+        m_dir.reset();
         QVERIFY2(m_prompt.Failures().empty(), Joined(m_prompt.Failures()).c_str());
     }
 

@@ -10,7 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,8 +47,7 @@ private slots:
 
     void theLibrariesCommandOpensOneDialogAndOkAppliesItsEdits()
     {
-        QTemporaryDir dir;
-        const QString oldCwd = EnterScratchHome(dir);
+        const CScratchHome home;
         CQtScriptedPrompt prompt;
         CQuietHelp help;
         {
@@ -83,14 +81,12 @@ private slots:
             QVERIFY(OpenDialogs().isEmpty());
             app.Document()->SetModifiedFlag(false); // no save question at the end
         }
-        QDir::setCurrent(oldCwd);
         QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
     }
 
     void activatingALibraryRowOpensTheDialogWithThatLibrarySelected()
     {
-        QTemporaryDir dir;
-        const QString oldCwd = EnterScratchHome(dir);
+        const CScratchHome home;
         CQtScriptedPrompt prompt;
         CQuietHelp help;
         {
@@ -124,14 +120,12 @@ private slots:
             QVERIFY(OpenDialogs().isEmpty());
             doc.SetModifiedFlag(false);
         }
-        QDir::setCurrent(oldCwd);
         QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
     }
 
     void editLibrariesByAutomationAnswersWhenTheDialogHasClosed()
     {
-        QTemporaryDir dir;
-        const QString oldCwd = EnterScratchHome(dir);
+        const CScratchHome home;
         CQtScriptedPrompt prompt;
         CQuietHelp help;
         {
@@ -174,7 +168,6 @@ private slots:
             QDBusConnection::disconnectFromBus(QStringLiteral("client"));
             app.Document()->SetModifiedFlag(false);
         }
-        QDir::setCurrent(oldCwd);
         QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
     }
 };

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -23,7 +22,6 @@
 #include "automation/cdocumentautomation.h"
 #include "framework/core/ihelpservice.h"
 #include "project/cquondeldoc.h"
-#include "suite/ctarnwickoffice.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
 #include "tests/support/buschild.h"
@@ -79,9 +77,8 @@ class TestSingleInstance : public QObject {
 
 private:
     AppTestBus m_bus;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CScratchHome> m_dir;
     CQuietHelp m_help;
-    QString m_oldCwd;
 
     QString QPath(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
     std::string Path(const char *name) const { return QPath(name).toStdString(); }
@@ -104,29 +101,23 @@ private:
         return file;
     }
 
-    static QString ActiveProject()
-    {
-        CTarnwickOffice office;
-        const char *active = office.GetActiveProject();
-        return QString::fromUtf8(active ? active : "");
-    }
-
 private slots:
     void initTestCase() { QVERIFY2(m_bus.Start(), m_bus.Error().c_str()); }
     void cleanupTestCase() { m_bus.Stop(); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<CScratchHome>(); // the children inherit it
         QVERIFY(m_dir->isValid());
-        m_oldCwd = EnterScratchHome(*m_dir); // the children inherit it
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
     void cleanup()
     {
-        QDir::setCurrent(m_oldCwd);
-        QVERIFY(WaitForBusName(kDocument, false, 10000));
+        // The instances started live in the scratch home: it goes once they have.
+        const bool gone = WaitForBusName(kDocument, false, 10000);
+        m_dir.reset();
+        QVERIFY(gone);
     }
 
     void aSecondStartHandsItsFileToTheRunningInstanceAndEnds()
@@ -141,7 +132,7 @@ private slots:
         QCOMPARE(second.ExitCode(), 0);
 
         // The first instance has the file open (and active) and still owns the name.
-        QTRY_COMPARE_WITH_TIMEOUT(ActiveProject(), QString::fromStdString(file), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ActiveProjectRecord(), file, 20000);
         QCOMPARE(QDBusReply<int>(CallDocument(QStringLiteral("GetNumLibraries"))).value(), 2);
         QCOMPARE(QDBusReply<QString>(CallDocument(QStringLiteral("GetLibraryPath"), {0})).value(),
                  QStringLiteral("/lib/one"));
@@ -206,7 +197,7 @@ private slots:
         QVERIFY(second.Start());
         QVERIFY(second.WaitForExit(20000));
         QCOMPARE(second.ExitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(ActiveProject(), QString::fromStdString(file), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ActiveProjectRecord(), file, 20000);
         // The second start has left the bus, but the instance stays with the user and still
         // serves the project it opened.
         QCOMPARE(QDBusReply<int>(QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(

@@ -82,7 +82,6 @@ public:
     // The window's placement as it would be saved now.
     WindowPlacement CurrentPlacement() const;
 
-    static constexpr const char *kProgramHelpFile = "quondel.html";
     static constexpr const char *kSuiteHelpFile = "TWK.HLP";
     static constexpr int kIconSize = 32; // the screen's icon size, in pixels
 

@@ -135,6 +135,8 @@ public:
     CQuondelDoc *Document() const { return m_pDocument.get(); }
     // The directory chooser the program's dialogs use.
     IDirectoryChooser &DirectoryChooser() const { return *m_services.directoryChooser; }
+    // The help the program's dialogs open at their topics.
+    IHelpService *HelpService() const { return m_services.help; }
     CDocumentAutomation *Automation() const;
     const CRecentFileList &RecentFiles() const { return m_recentFiles; }
 

@@ -11,6 +11,7 @@ CQuondelApp::LibrariesRunner MakeSearchOrderRunner(CQuondelApp &app)
         if (document == nullptr)
             return false;
         CSearchOrderDlg dialog(*document, app.DirectoryChooser(), app.MainFrame());
+        dialog.SetHelpService(app.HelpService());
         const int preset = app.LibraryPreset();
         if (preset >= 0 && preset < document->GetNumLibraries()) {
             dialog.m_nInitialSelection = preset;

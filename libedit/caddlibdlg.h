@@ -8,7 +8,9 @@
 
 #include "libedit/libraryfields.h"
 
+class CDialogHelp;
 class IDirectoryChooser;
+class IHelpService;
 class IUserPrompt;
 
 class CAddLibDlg : public QDialog {
@@ -16,6 +18,10 @@ class CAddLibDlg : public QDialog {
 
 public:
     CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget *parent = nullptr);
+
+    // The help that the Help button and F1 open; none: Help is disabled.
+    void SetHelpService(IHelpService *help);
+    static constexpr const char *kHelpTopic = "add-library";
 
     std::string m_strPath;
     std::string m_strAlias;
@@ -32,4 +38,5 @@ private:
     IUserPrompt &m_prompt;
     IDirectoryChooser &m_chooser;
     LibraryFields m_fields;
+    CDialogHelp *m_pHelp = nullptr; // child of the dialog
 };

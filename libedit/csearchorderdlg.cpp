@@ -12,6 +12,7 @@
 
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/programpictures.h"
@@ -55,6 +56,11 @@ CSearchOrderDlg::CSearchOrderDlg(CQuondelDoc &document, IDirectoryChooser &choos
     BuildControls();
 }
 
+void CSearchOrderDlg::SetHelpService(IHelpService *help)
+{
+    m_pHelp->SetService(help);
+}
+
 CSearchOrderDlg::~CSearchOrderDlg()
 {
     m_list.Clear();
@@ -93,6 +99,8 @@ void CSearchOrderDlg::BuildControls()
     m_pAdd = AddButton("Add", "addButton", "Add");
     m_pFpga = AddButton("&FPGA Lib...", "fpgaButton", "FPGA Lib");
     m_pFpga->setEnabled(false); // comes with the FPGA vendor libraries
+    QPushButton *help = AddButton("&Help", "helpButton", "Help");
+    m_pHelp = new CDialogHelp(*this, *help, kHelpTopic);
 
     m_pStatus = new QLabel(tr(kReady), this);
     m_pStatus->setObjectName(QStringLiteral("statusLine"));
@@ -112,7 +120,7 @@ void CSearchOrderDlg::BuildControls()
     left->addLayout(status);
 
     auto *column = new QVBoxLayout;
-    for (QPushButton *button : {m_pOk, cancel, m_pMoveUp, m_pMoveDown, m_pRemove, m_pChange, m_pAdd, m_pFpga})
+    for (QPushButton *button : {m_pOk, cancel, m_pMoveUp, m_pMoveDown, m_pRemove, m_pChange, m_pAdd, m_pFpga, help})
         column->addWidget(button);
     column->addStretch(1);
 

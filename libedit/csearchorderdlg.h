@@ -16,7 +16,9 @@
 #include "libedit/libraryfields.h"
 
 class CQuondelDoc;
+class CDialogHelp;
 class IDirectoryChooser;
+class IHelpService;
 class IUserPrompt;
 class QLabel;
 class QPushButton;
@@ -27,6 +29,10 @@ class CSearchOrderDlg : public QDialog, public ILibSelection {
 public:
     CSearchOrderDlg(CQuondelDoc &document, IDirectoryChooser &chooser, QWidget *parent = nullptr);
     ~CSearchOrderDlg() override;
+
+    // The help that the Help button and F1 open; none: Help is disabled.
+    void SetHelpService(IHelpService *help);
+    static constexpr const char *kHelpTopic = "search-order";
 
     // The row that became current: its fields, the row buttons and the in-use question.
     void ShowLibrary(int index, const std::string &path, const std::string &alias, int type) override;
@@ -80,4 +86,5 @@ private:
     QPushButton *m_pChange = nullptr;
     QPushButton *m_pAdd = nullptr;
     QPushButton *m_pFpga = nullptr;
+    CDialogHelp *m_pHelp = nullptr; // child of the dialog
 };

@@ -15,4 +15,9 @@ public:
     // False when the file was not found or the viewer could not be started (the service
     // has told the user).
     virtual bool ShowHelp(const std::string &helpFile, HelpCommand command) = 0;
+    // The part of the file about one subject (a dialog, a window); false as for ShowHelp.
+    virtual bool ShowTopic(const std::string &helpFile, const std::string &topic) = 0;
 };
+
+// The program's own help, which the Help commands and every dialog's Help button open.
+inline constexpr const char *kProgramHelpFile = "quondel.html";

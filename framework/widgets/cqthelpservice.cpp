@@ -1,9 +1,11 @@
 #include "framework/widgets/cqthelpservice.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 
 #include <kvlib/kvpath.h>
 #include <kvlib/kvresult.h>
@@ -43,15 +45,34 @@ bool CQtHelpService::ShowHelp(const std::string &helpFile, HelpCommand command)
 {
     // Help on help has no file of its own here: the viewer's own help is the file's.
     (void)command;
+    return Show(helpFile, "");
+}
+
+bool CQtHelpService::ShowTopic(const std::string &helpFile, const std::string &topic)
+{
+    return Show(helpFile, topic);
+}
+
+bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
+{
     char found[kvPathBufSize];
     if (helpFile.empty() || kvTdirFindFile(helpFile.c_str(), found) != kvOk) {
         m_prompt.Message(FormatText(kNotFound, {helpFile}), PromptIcon::Exclamation);
         return false;
     }
-    const auto [program, args] = ViewerFor(found);
+    auto [program, args] = ViewerFor(found);
     if (program.empty()) {
         m_prompt.Message(FormatText(kNoViewer, {helpFile}), PromptIcon::Error);
         return false;
+    }
+    if (!topic.empty()) {
+        if (QFileInfo(QFile::decodeName(program.c_str())).fileName() == QLatin1String("winhlp32")) {
+            args.insert(args.begin(), "-k" + topic);
+        } else {
+            QUrl url = QUrl::fromLocalFile(QFileInfo(QFile::decodeName(found)).absoluteFilePath());
+            url.setFragment(QString::fromStdString(topic));
+            args = {url.toString(QUrl::FullyEncoded).toStdString()};
+        }
     }
     if (!m_starter(program, args)) {
         m_prompt.Message(FormatText(kCannotStart, {helpFile, program}), PromptIcon::Error);

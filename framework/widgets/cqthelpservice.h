@@ -20,6 +20,9 @@ public:
     explicit CQtHelpService(IUserPrompt &prompt, Starter starter = {});
 
     bool ShowHelp(const std::string &helpFile, HelpCommand command) override;
+    // winhlp32 is given the topic as its keyword (-k<topic>); the desktop's opener is given
+    // the file's URL with the topic as its fragment, the anchor of the HTML help.
+    bool ShowTopic(const std::string &helpFile, const std::string &topic) override;
 
     // The viewer and its arguments for a found file: winhlp32 <file> when winhlp32 is on
     // PATH, otherwise xdg-open <file>. Empty program when neither is on PATH.
@@ -33,6 +36,9 @@ public:
     static constexpr const char *kCannotStart = "Unable to start the help viewer for %s: %s could not be started.";
 
 private:
+    // Finds the file and starts the viewer for it; topic empty: the whole file.
+    bool Show(const std::string &helpFile, const std::string &topic);
+
     IUserPrompt &m_prompt;
     Starter m_starter;
 };

@@ -23,6 +23,7 @@
 #include "project/cquondeldoc.h"
 #include "tests/support/cfakeeditor.h"
 #include "tests/support/cqtscriptedprompt.h"
+#include "tests/support/cquiethelp.h"
 #include "tests/support/ctesthost.h"
 
 namespace {
@@ -435,6 +436,38 @@ private slots:
         QCOMPARE(add.m_strAlias, std::string(" 9x ")); // not examined here
         QCOMPARE(add.m_nType, 0);
         QCOMPARE(prompt.Failures(), Strings());
+    }
+
+    // Help and F1 open the program's help at each dialog's own topic; without a help
+    // service Help is disabled and F1 shows nothing.
+    void HelpOpensTheDialogsTopic()
+    {
+        DialogFixture f({});
+        CQtScriptedPrompt prompt;
+        CAddLibDlg add(prompt, prompt);
+        const std::vector<std::pair<QDialog *, const char *>> dialogs = {{f.dialog.get(), "search-order"},
+                                                                          {&add, "add-library"}};
+        for (const auto &[dialog, topic] : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            auto *help = dialog->findChild<QPushButton *>("helpButton");
+            QVERIFY(help != nullptr);
+            QVERIFY(!help->isEnabled());
+            QTest::keyClick(dialog, Qt::Key_F1);
+
+            CQuietHelp shown;
+            if (dialog == &add)
+                add.SetHelpService(&shown);
+            else
+                f.dialog->SetHelpService(&shown);
+            QVERIFY(help->isEnabled());
+            help->click();
+            QTest::keyClick(dialog, Qt::Key_F1);
+            const std::pair<std::string, std::string> expected{"quondel.html", topic};
+            QCOMPARE(shown.topics, (std::vector{expected, expected}));
+            QVERIFY(dialog->isVisible());
+            dialog->hide();
+        }
     }
 };
 

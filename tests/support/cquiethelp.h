@@ -15,5 +15,11 @@ public:
         shown.emplace_back(file, command);
         return true;
     }
+    bool ShowTopic(const std::string &file, const std::string &topic) override
+    {
+        topics.emplace_back(file, topic);
+        return true;
+    }
     std::vector<std::pair<std::string, HelpCommand>> shown;
+    std::vector<std::pair<std::string, std::string>> topics;
 };

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cmainframe.h"
+#include "framework/core/ihelpservice.h"
+#include "libedit/caddlibdlg.h"
+#include "libedit/csearchorderdlg.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "tests/support/cqtscriptedprompt.h"
 
@@ -47,7 +49,7 @@ private slots:
             started.insert(started.end(), args.begin(), args.end());
             return true;
         });
-        QVERIFY(help.ShowHelp(CMainFrame::kProgramHelpFile, HelpCommand::Contents));
+        QVERIFY(help.ShowHelp(kProgramHelpFile, HelpCommand::Contents));
         QCOMPARE(started, std::vector<std::string>{(data + "/quondel.html").toStdString()});
         qunsetenv("TDIR");
         qputenv("PATH", path);
@@ -70,7 +72,7 @@ private slots:
                                  "install xdg-utils, or put winhlp32 on PATH.",
                                  PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
             CQtHelpService help(prompt, refuse);
-            QVERIFY(!help.ShowHelp(CMainFrame::kProgramHelpFile, HelpCommand::Contents));
+            QVERIFY(!help.ShowHelp(kProgramHelpFile, HelpCommand::Contents));
             QCOMPARE(prompt.Failures(), std::vector<std::string>{});
         }
         {
@@ -84,7 +86,7 @@ private slots:
                                      (elsewhere.path() + "/bin/xdg-open").toStdString() + " could not be started.",
                                  PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
             CQtHelpService help(prompt, refuse);
-            QVERIFY(!help.ShowHelp(CMainFrame::kProgramHelpFile, HelpCommand::Contents));
+            QVERIFY(!help.ShowHelp(kProgramHelpFile, HelpCommand::Contents));
             QCOMPARE(prompt.Failures(), std::vector<std::string>{});
         }
         qunsetenv("TDIR");
@@ -100,6 +102,44 @@ private slots:
         for (const char *topic : {"id=\"projects\"", "id=\"primary\"", "id=\"tree\"", "id=\"active\"",
                                   "id=\"plotvane\"", "id=\"keys\"", "id=\"quondelctl\""})
             QVERIFY2(html.contains(QLatin1String(topic)), topic);
+        // Every dialog's Help button lands on a section of its own.
+        for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, "select-directory"})
+            QVERIFY2(html.contains(QString("id=\"%1\"").arg(topic)), topic);
+    }
+
+    // A topic reaches winhlp32 as its keyword and the desktop's opener as the fragment of
+    // the file's URL.
+    void aTopicIsPassedToEitherViewer()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString data = BuildDataDir();
+        qputenv("TDIR", data.toLocal8Bit());
+        const QByteArray path = qgetenv("PATH");
+        QVERIFY(QDir(elsewhere.path()).mkdir("bin"));
+        qputenv("PATH", (elsewhere.path() + "/bin").toLocal8Bit());
+        const std::string file = (data + "/quondel.html").toStdString();
+        const std::vector<std::pair<const char *, std::vector<std::string>>> cases = {
+            {"xdg-open", {"file://" + file + "#search-order"}},
+            {"winhlp32", {"-ksearch-order", file}}, // preferred once it is there
+        };
+        for (const auto &[viewerName, expected] : cases) {
+            QFile viewer(elsewhere.path() + "/bin/" + viewerName);
+            QVERIFY(viewer.open(QIODevice::WriteOnly));
+            viewer.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            viewer.close();
+            CQtScriptedPrompt prompt;
+            std::vector<std::string> started;
+            CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args) {
+                started = args;
+                return true;
+            });
+            QVERIFY(help.ShowTopic(kProgramHelpFile, "search-order"));
+            QCOMPARE(started, expected);
+            QCOMPARE(prompt.Failures(), std::vector<std::string>{});
+        }
+        qunsetenv("TDIR");
+        qputenv("PATH", path);
     }
 };
 

@@ -148,6 +148,12 @@ class Session:
         wait_for("quondel to own Korvalent.Document on the private bus",
                  lambda: self._check_alive() and self._name_has_owner("Korvalent.Document"), timeout=20)
 
+    def choose_menu_command(self, menu, command):
+        """Presses a menu command from a child process, which waits for the program's answer
+        (given when a dialog that the command runs has closed) while this one goes on."""
+        self._spawn(["/usr/bin/env", sys.executable, os.path.abspath(__file__), "--press-menu", menu, command],
+                    "menu press")
+
     def _check_alive(self):
         code = self.program.poll()
         if code is not None:
@@ -166,8 +172,9 @@ class Session:
                           "org.freedesktop.DBus.NameHasOwner", name) == "(true,)"
 
     def document(self, method, *args):
+        # "--": an argument such as -1 is a value, not an option of gdbus.
         return self.gdbus("--dest", "Korvalent.Document", "--object-path", "/Korvalent/Document", "--method",
-                          method, *args)
+                          method, "--", *args)
 
     def primary_directory(self):
         answer = self.document("org.freedesktop.DBus.Properties.Get", "Korvalent.Document", "PrimaryDirectory")
@@ -249,13 +256,48 @@ def find(root, name, role=None, timeout=10, showing=True):
     return wait_for(f"a control named {name!r}", look, timeout=timeout)
 
 
+def find_labelled(root, label, timeout=10):
+    """The control that a label (its text as shown, "Type:") names as its buddy: a drop-down
+    list's accessible name is its current item, so it is found through its label."""
+    pyatspi = atspi()
+    caption = find(root, label, pyatspi.ROLE_LABEL, timeout=timeout)
+
+    def target():
+        for relation in caption.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR and relation.getNTargets() > 0:
+                return relation.getTarget(0)
+        return None
+
+    return wait_for(f"the control labelled {label!r}", target, timeout=timeout)
+
+
 def press(control):
     action = control.queryAction()
     for i in range(action.nActions):
-        if action.getName(i) in ("press", "Press", "click", "activate"):
+        if action.getName(i) in ("press", "Press", "click", "activate", "ShowMenu"):
             action.doAction(i)
             return
     raise E2EFailure(f"{control.name!r} offers no press action")
+
+
+def choose_menu_command(app, menu, command):
+    """Opens a menu of the menu bar and presses the command whose text, without its
+    shortcut (menu items are named "Libraries...\tIns"), is command. A command that runs a
+    dialog answers the press only when the dialog has closed: Session.choose_menu_command
+    presses it from a process of its own."""
+    pyatspi = atspi()
+    bar = find(app, "Menu", pyatspi.ROLE_MENU_BAR)
+    heading = find(bar, menu, pyatspi.ROLE_MENU_ITEM)
+    press(heading)
+
+    def item():
+        return pyatspi.findDescendant(heading, lambda node: node is not None and node.getRole() ==
+                                      pyatspi.ROLE_MENU_ITEM and node.name.split("\t")[0] == command)
+
+    entry = wait_for(f"the command {command!r} in the menu {menu!r}", item)
+    if not entry.getState().contains(pyatspi.STATE_ENABLED):
+        raise E2EFailure(f"the command {command!r} in the menu {menu!r} is disabled")
+    press(entry)
 
 
 def text_of(control):
@@ -273,15 +315,48 @@ def set_text(control, value):
 
 def double_click(control):
     """Double-clicks the middle of a control with the first mouse button (through XTest)."""
+    _mouse(control, "b1d")
+
+
+def _mouse(control, event):
     pyatspi = atspi()
     extents = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     if extents.width <= 0 or extents.height <= 0:
         raise E2EFailure(f"{control.name!r} has no area on the screen to click")
-    pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2, "b1d")
+    pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2, event)
+
+
+def _press_menu_command(menu, command):
+    app = find_application("Korvalent Project Manager")
+    try:
+        choose_menu_command(app, menu, command)
+    except E2EFailure as failure:
+        print("FAIL: " + str(failure))
+        return 1
+    except Exception:  # the program answers the press late or not at all: the test decides
+        pass
+    return 0
+
+
+def click(control):
+    """Clicks the middle of a control with the first mouse button (through XTest)."""
+    _mouse(control, "b1c")
+
+
+def choose_from_list(combo, item):
+    """Opens a drop-down list and clicks one of its items."""
+    pyatspi = atspi()
+    press(combo)
+    entry = find(combo, item, pyatspi.ROLE_LIST_ITEM)
+    click(entry)
+    # The list's accessible name is its current item.
+    wait_for(f"the drop-down list to show {item!r}", lambda: combo.name == item)
 
 
 def main(test):
     """Runs test(session) and turns the outcome into the process status CTest reads."""
+    if len(sys.argv) == 4 and sys.argv[1] == "--press-menu":
+        return _press_menu_command(sys.argv[2], sys.argv[3])
     if len(sys.argv) < 2:
         print("usage: test_*.py <path of quondel>")
         return 2
@@ -293,3 +368,7 @@ def main(test):
         return 1
     print("PASS")
     return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(None))

@@ -17,6 +17,8 @@ CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget 
     setObjectName(QStringLiteral("addLibraryDialog"));
     setWindowTitle(tr("Add Library"));
     m_fields.Build(this, "CAddLibDlg");
+    // Wide enough for a typical library path at the default size.
+    m_fields.path->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));

@@ -1,21 +1,70 @@
 // quondel-screenshot OUTPUT.png [quondel arguments...]: starts the program as quondel
 // does, waits until its main window has been shown and laid out, saves a picture of the
-// window and ends. Used by tools/screenshot.sh for the README's picture. With
-// QUONDEL_SCREENSHOT_DIALOG=libraries the picture is of the Library Search Order dialog,
-// opened as the Libraries command opens it.
+// window and ends. Used by tools/screenshot.sh for the README's pictures.
+// QUONDEL_SCREENSHOT_DIALOG names a dialog to picture instead, opened over the window:
+//   libraries   the Library Search Order dialog, as the Libraries command opens it
+//   addlibrary  the Add Library dialog, filled in with the project's first library
+//   selectdir   the Select Directory dialog at the project's first library
 
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
 #include "app/searchorderrunner.h"
+#include "libedit/caddlibdlg.h"
+#include "libedit/cselectdirdlg.h"
 #include "libedit/programpictures.h"
+#include "project/cquondeldoc.h"
+
+namespace {
+
+// The first library of the project that is not its primary directory ("" when none).
+int FirstLibrary(const CQuondelDoc &document)
+{
+    for (int i = 0; i < document.GetNumLibraries(); ++i)
+        if (document.GetLibraryType(i) != LibPrimary)
+            return i;
+    return -1;
+}
+
+// Opens one dialog modally; the picture is taken while it runs.
+using Opener = std::function<void(CQuondelApp &)>;
+
+const std::map<std::string, Opener> &Openers()
+{
+    static const std::map<std::string, Opener> openers = {
+        {"libraries", [](CQuondelApp &quondel) { quondel.OnLibraries(); }},
+        {"addlibrary",
+         [](CQuondelApp &quondel) {
+             CAddLibDlg dialog(quondel.Document()->UserPrompt(), quondel.DirectoryChooser(), quondel.MainFrame());
+             dialog.SetHelpService(quondel.HelpService());
+             if (const int first = FirstLibrary(*quondel.Document()); first >= 0) {
+                 dialog.m_strPath = quondel.Document()->GetLibraryPath(first);
+                 dialog.m_strAlias = quondel.Document()->GetLibraryAlias(first);
+                 dialog.m_nType = quondel.Document()->GetLibraryType(first);
+             }
+             dialog.exec();
+         }},
+        {"selectdir",
+         [](CQuondelApp &quondel) {
+             const int first = FirstLibrary(*quondel.Document());
+             CSelectDirDlg dialog(false, first >= 0 ? quondel.Document()->GetLibraryPath(first) : std::string(),
+                                  quondel.MainFrame());
+             dialog.exec();
+         }},
+    };
+    return openers;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -27,6 +76,13 @@ int main(int argc, char *argv[])
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     std::vector<std::string> args(argv + 2, argv + argc);
+    const std::string dialogName = qEnvironmentVariable("QUONDEL_SCREENSHOT_DIALOG").toStdString();
+    const auto opener = Openers().find(dialogName);
+    if (!dialogName.empty() && opener == Openers().end()) {
+        std::fprintf(stderr, "quondel-screenshot: no dialog named %s\n", dialogName.c_str());
+        return 2;
+    }
+    const bool dialog = !dialogName.empty();
 
     CQuondelApp quondel;
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
@@ -34,7 +90,6 @@ int main(int argc, char *argv[])
     quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
     CMainFrame *frame = quondel.MainFrame();
     frame->resize(640, 400);
-    const bool dialog = qgetenv("QUONDEL_SCREENSHOT_DIALOG") == "libraries";
     int status = 0;
     QTimer::singleShot(500, frame, [&] {
         QWidget *shown = frame;
@@ -49,7 +104,7 @@ int main(int argc, char *argv[])
         QApplication::quit();
     });
     if (dialog)
-        QTimer::singleShot(100, frame, [&] { quondel.OnLibraries(); });
+        QTimer::singleShot(100, frame, [&] { opener->second(quondel); });
     QApplication::exec();
     return status;
 }

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTest>
 
@@ -27,9 +30,12 @@
 #include "app/ceditorsession.h"
 #include "app/cquondelapp.h"
 #include "app/instancehandover.h"
+#include "app/searchorderrunner.h"
 #include "automation/cdocumentautomation.h"
 #include "automation/ceditorlink.h"
 #include "framework/core/ihelpservice.h"
+#include "framework/widgets/ctreecomponent.h"
+#include "libedit/csearchorderdlg.h"
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
@@ -381,6 +387,53 @@ private slots:
         QVERIFY(app->GetEditor() == nullptr);
         QVERIFY(app->MainFrame()->Action(kCmdFileNew)->isEnabled());
         doc.SetModifiedFlag(false);
+    }
+
+    // A hung editor holds the Library Search Order dialog only for the link's time-out: the
+    // probe of the editor indicator as the dialog opens times out, the link is dropped as
+    // elsewhere, and the dialog goes on without the editor (no indicator, no in-use question,
+    // a removal reaches the document on OK).
+    void aHungEditorIsDroppedByTheLibraryDialogAfterTheTimeout()
+    {
+        QVERIFY(QDir().mkpath(QPath("config/Korvalent")));
+        QFile settings(QPath("config/Korvalent/Korvalent Project Manager.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Automation]\nEditorCallTimeout=1\n");
+        settings.close();
+        QVERIFY(StartEditorWithProject());
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        QVERIFY(app->GetEditor() != nullptr);
+        app->SetLibrariesRunner(MakeSearchOrderRunner(*app));
+        m_sim.Set("SetSlow", 5000);
+
+        bool indicatorShown = true, linkKept = true, removable = false;
+        QString status;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<CSearchOrderDlg *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            indicatorShown = dialog->findChild<QLabel *>("editorIndicator")->isVisible();
+            linkKept = app->GetEditor() != nullptr;
+            // Gone for good, so that the window does not link to it again when it is
+            // active once more.
+            m_sim.Kill();
+            dialog->m_list.Component()->SelectItemAt(0);
+            status = dialog->findChild<QLabel *>("statusLine")->text();
+            auto *remove = dialog->findChild<QPushButton *>("removeButton");
+            removable = remove->isEnabled();
+            remove->click();
+            dialog->findChild<QPushButton *>("okButton")->click();
+        });
+        app->MainFrame()->Action(kCmdLibraries)->trigger();
+        QVERIFY(!indicatorShown);
+        QVERIFY(!linkKept);
+        QCOMPARE(status, QStringLiteral("Ready"));
+        QVERIFY(removable);
+        QCOMPARE(DocumentLibraries(*app->Document()), QStringList({"1\t/ed/w\t", "2\t/ed/m\tM"}));
+        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(),
+                 QStringLiteral("Plotvane stopped answering: the project goes on without it."));
+        app->Document()->SetModifiedFlag(false);
     }
 
     void whileTheEditorIsCalledTheWindowShowsThatItWaits()

@@ -9,6 +9,7 @@
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/cdialoghelp.h"
+#include "framework/widgets/dialogbuttons.h"
 #include "libedit/librarydirectory.h"
 
 CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget *parent)
@@ -21,13 +22,9 @@ CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget 
     m_fields.path->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
-    QPushButton *help = buttons->button(QDialogButtonBox::Help);
-    help->setObjectName(QStringLiteral("helpButton"));
-    help->setAccessibleName(tr("Help"));
+    SetUpStandardButton(*buttons, QDialogButtonBox::Ok, tr("OK"), "okButton", tr("OK"));
+    SetUpStandardButton(*buttons, QDialogButtonBox::Cancel, tr("Cancel"), "cancelButton", tr("Cancel"));
+    QPushButton *help = SetUpStandardButton(*buttons, QDialogButtonBox::Help, tr("&Help"), "helpButton", tr("Help"));
     m_pHelp = new CDialogHelp(*this, *help, kHelpTopic);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fields.group);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <set>
 
+#include "framework/widgets/dialogbuttons.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/mountedvolumes.h"
 
@@ -91,13 +92,10 @@ CSelectDirDlg::CSelectDirDlg(bool keepDirectory, std::optional<std::string> star
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setAccessibleName(tr("OK"));
+    QPushButton *ok = SetUpStandardButton(*buttons, QDialogButtonBox::Ok, tr("OK"), "okButton", tr("OK"));
     ok->setDefault(true);
-    QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAccessibleName(tr("Cancel"));
+    QPushButton *cancel =
+        SetUpStandardButton(*buttons, QDialogButtonBox::Cancel, tr("Cancel"), "cancelButton", tr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -137,10 +137,93 @@ aus %s in neue Projektdateien umgewandelt werden?</translation></message>
     <message><source>Unable to find the help file %s.</source><translation>Die Hilfedatei %s wurde nicht gefunden.</translation></message>
     <message><source>Unable to start the help viewer for %s: no program to open it was found: install xdg-utils, or put winhlp32 on PATH.</source><translation>Die Hilfeanzeige für %s kann nicht gestartet werden: Es wurde kein Programm zum Öffnen gefunden. Installieren Sie xdg-utils oder legen Sie winhlp32 in den PATH.</translation></message>
     <message><source>Unable to start the help viewer for %s: %s could not be started.</source><translation>Die Hilfeanzeige für %s kann nicht gestartet werden: %s konnte nicht gestartet werden.</translation></message>
+    <message><source>You cannot add/change a library with an empty path, or an undefined library type</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden</translation></message>
+    <message><source>A library path or alias may not hold a line break or another control character.</source><translation>Ein Bibliothekspfad oder Alias darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation></message>
+    <message><source>Duplicate library entry, ignored.</source><translation>Doppelter Bibliothekseintrag, ignoriert.</translation></message>
+    <message><source>Library entry is duplicated with different access types
+Proceed anyway?</source><translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden
+Trotzdem fortfahren?</translation></message>
+    <message><source>Alias strings may not start with the digits 0-9.</source><translation>Aliasnamen dürfen nicht mit den Ziffern 0-9 beginnen.</translation></message>
+    <message><source>Failed adding a library</source><translation>Die Bibliothek konnte nicht hinzugefügt werden</translation></message>
+    <message><source>Failed deleting a library from the list</source><translation>Die Bibliothek konnte nicht aus der Liste gelöscht werden</translation></message>
+    <message><source>Failed moving a library in the list</source><translation>Die Bibliothek konnte in der Liste nicht verschoben werden</translation></message>
+    <message><source>Failed executing a list of operations</source><translation>Die Liste der Änderungen konnte nicht ausgeführt werden</translation></message>
+    <message><source>Failed deleting %s
+Library is in use.</source><translation>Löschen von %s fehlgeschlagen
+Die Bibliothek wird verwendet.</translation></message>
 </context>
 <context>
     <name>CEditorSession</name>
     <message><source>Waiting for Plotvane...</source><translation>Warten auf Plotvane...</translation></message>
     <message><source>Plotvane stopped answering: the project goes on without it.</source><translation>Plotvane antwortet nicht mehr: Das Projekt wird ohne Plotvane weitergeführt.</translation></message>
+</context>
+<context>
+    <name>CSearchOrderDlg</name>
+    <message><source>Library Information</source><translation>Bibliotheksinformationen</translation></message>
+    <message><source>Path</source><translation>Pfad</translation></message>
+    <message><source>&amp;Path:</source><translation>&amp;Pfad:</translation></message>
+    <message><source>&amp;Browse...</source><translation>Du&amp;rchsuchen...</translation></message>
+    <message><source>Browse</source><translation>Durchsuchen</translation></message>
+    <message><source>Alias</source><translation>Alias</translation></message>
+    <message><source>&amp;Alias:</source><translation>&amp;Alias:</translation></message>
+    <message><source>Type</source><translation>Typ</translation></message>
+    <message><source>&amp;Type:</source><translation>&amp;Typ:</translation></message>
+    <message><source>Readonly</source><translation>Schreibgeschützt</translation></message>
+    <message><source>Writeable</source><translation>Beschreibbar</translation></message>
+    <message><source>Megafile</source><translation>Megadatei</translation></message>
+    <message><source>Library Search Order</source><translation>Bibliotheks-Suchreihenfolge</translation></message>
+    <message><source>OK</source><translation>OK</translation></message>
+    <message><source>Cancel</source><translation>Abbrechen</translation></message>
+    <message><source>Move &amp;Up</source><translation>Nach &amp;oben</translation></message>
+    <message><source>Move Up</source><translation>Nach oben</translation></message>
+    <message><source>Move &amp;Down</source><translation>Nach &amp;unten</translation></message>
+    <message><source>Move Down</source><translation>Nach unten</translation></message>
+    <message><source>&amp;Remove</source><translation>&amp;Entfernen</translation></message>
+    <message><source>Remove</source><translation>Entfernen</translation></message>
+    <message><source>&amp;Change</source><translation>Ä&amp;ndern</translation></message>
+    <message><source>Change</source><translation>Ändern</translation></message>
+    <message><source>Add</source><translation>Hinzufügen</translation></message>
+    <message><source>&amp;FPGA Lib...</source><translation>&amp;FPGA-Bibl...</translation></message>
+    <message><source>FPGA Lib</source><translation>FPGA-Bibliothek</translation></message>
+    <message><source>&amp;Help</source><translation>&amp;Hilfe</translation></message>
+    <message><source>Help</source><translation>Hilfe</translation></message>
+    <message><source>Status</source><translation>Status</translation></message>
+    <message><source>Schematic editor linked</source><translation>Schaltplaneditor verbunden</translation></message>
+    <message><source>Ready</source><translation>Bereit</translation></message>
+    <message><source>Library is in use</source><translation>Bibliothek wird verwendet</translation></message>
+</context>
+<context>
+    <name>CAddLibDlg</name>
+    <message><source>Library Information</source><translation>Bibliotheksinformationen</translation></message>
+    <message><source>Path</source><translation>Pfad</translation></message>
+    <message><source>&amp;Path:</source><translation>&amp;Pfad:</translation></message>
+    <message><source>&amp;Browse...</source><translation>Du&amp;rchsuchen...</translation></message>
+    <message><source>Browse</source><translation>Durchsuchen</translation></message>
+    <message><source>Alias</source><translation>Alias</translation></message>
+    <message><source>&amp;Alias:</source><translation>&amp;Alias:</translation></message>
+    <message><source>Type</source><translation>Typ</translation></message>
+    <message><source>&amp;Type:</source><translation>&amp;Typ:</translation></message>
+    <message><source>Readonly</source><translation>Schreibgeschützt</translation></message>
+    <message><source>Writeable</source><translation>Beschreibbar</translation></message>
+    <message><source>Megafile</source><translation>Megadatei</translation></message>
+    <message><source>Add Library</source><translation>Bibliothek hinzufügen</translation></message>
+    <message><source>&amp;Help</source><translation>&amp;Hilfe</translation></message>
+    <message><source>OK</source><translation>OK</translation></message>
+    <message><source>Cancel</source><translation>Abbrechen</translation></message>
+    <message><source>Help</source><translation>Hilfe</translation></message>
+</context>
+<context>
+    <name>CSelectDirDlg</name>
+    <message><source>Select Directory</source><translation>Verzeichnis auswählen</translation></message>
+    <message><source>Directory</source><translation>Verzeichnis</translation></message>
+    <message><source>&amp;Directory:</source><translation>&amp;Verzeichnis:</translation></message>
+    <message><source>Subdirectories</source><translation>Unterverzeichnisse</translation></message>
+    <message><source>&amp;Subdirectories:</source><translation>&amp;Unterverzeichnisse:</translation></message>
+    <message><source>Volumes</source><translation>Datenträger</translation></message>
+    <message><source>&amp;Volumes:</source><translation>&amp;Datenträger:</translation></message>
+    <message><source>Found:</source><translation>Gefunden:</translation></message>
+    <message><source>Found</source><translation>Gefunden</translation></message>
+    <message><source>OK</source><translation>OK</translation></message>
+    <message><source>Cancel</source><translation>Abbrechen</translation></message>
 </context>
 </TS>

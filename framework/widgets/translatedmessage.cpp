@@ -29,6 +29,7 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: no program to open it was found: "
                                   "install xdg-utils, or put winhlp32 on PATH."),
     QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: %s could not be started."),
+    QT_TRANSLATE_NOOP("Messages", "Failed deleting %s\nLibrary is in use."),
 };
 
 // The parts of text that fill the format's "%s" places, leftmost first; none when the text

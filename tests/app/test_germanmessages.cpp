@@ -3,7 +3,12 @@
 // German resource covers every message, question and status text, and the tree's root row
 // is translated too.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSet>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
@@ -16,6 +21,11 @@
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
+#include "libedit/caddlibdlg.h"
+#include "libedit/clibop.h"
+#include "libedit/csearchorderdlg.h"
+#include "libedit/cselectdirdlg.h"
+#include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
@@ -45,6 +55,28 @@ private:
         CQtUserPrompt prompt;
         prompt.Message(text, PromptIcon::Error, buttons);
         return seen;
+    }
+
+    // The title, and the texts and accessible names of the buttons, labels, groups and
+    // drop-down items of a dialog, in the order of its children.
+    static QStringList ShownTexts(const QDialog &dialog)
+    {
+        QStringList texts{dialog.windowTitle()};
+        for (const QWidget *widget : dialog.findChildren<QWidget *>()) {
+            if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+                texts << button->text();
+            else if (auto *label = qobject_cast<const QLabel *>(widget); label && label->pixmap().isNull())
+                texts << label->text();
+            else if (auto *group = qobject_cast<const QGroupBox *>(widget))
+                texts << group->title();
+            else if (auto *list = qobject_cast<const QComboBox *>(widget); list && list->objectName() == "typeList")
+                for (int i = 0; i < list->count(); ++i)
+                    texts << list->itemText(i);
+            if (!widget->accessibleName().isEmpty())
+                texts << widget->accessibleName();
+        }
+        texts.removeAll(QString());
+        return texts;
     }
 
 private slots:
@@ -86,13 +118,56 @@ private slots:
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
             CUnattendedPrompt::kNoFileChooser,
+            kEmptyPathOrTypeMessage,
+            "A library path or alias may not hold a line break or another control character.",
+            "Duplicate library entry, ignored.",
+            "Library entry is duplicated with different access types\nProceed anyway?",
+            "Alias strings may not start with the digits 0-9.",
         };
+        {
+            CQtScriptedPrompt prompt;
+            CTestHost host;
+            CQuondelDoc document(prompt, host);
+            CLibAdd add("/l", "", 0, -1);
+            CLibDelete remove(0);
+            CLibMove move(0, 1);
+            CLibOpList list;
+            for (const CLibOp *op : std::initializer_list<const CLibOp *>{&add, &remove, &move, &list})
+                texts.push_back(op->GetFailureMessage(document));
+        }
         for (const char *format : MessageFormats())
             texts.emplace_back(format);
         for (const std::string &text : texts)
             QVERIFY2(TranslatedMessage(text) != QString::fromStdString(text), text.c_str());
         for (const char *status : {CEditorSession::kWaitingForEditor, CEditorSession::kEditorDropped})
             QVERIFY2(QCoreApplication::translate("CEditorSession", status) != QLatin1String(status), status);
+    }
+
+    // Every text of the library dialogs that a user reads or a screen reader speaks is in
+    // German; the few that are the same in both languages are named here.
+    void theLibraryDialogsAreInGerman()
+    {
+        const QSet<QString> same = {"OK", "Alias", "&Alias:", "Status"};
+        const auto makeDialogs = [](CQuondelDoc &document, IUserPrompt &prompt, IDirectoryChooser &chooser) {
+            std::vector<std::unique_ptr<QDialog>> dialogs;
+            dialogs.push_back(std::make_unique<CSearchOrderDlg>(document, chooser));
+            dialogs.push_back(std::make_unique<CAddLibDlg>(prompt, chooser));
+            dialogs.push_back(std::make_unique<CSelectDirDlg>(false, std::string("/nonexistent/start")));
+            return dialogs;
+        };
+        CQtScriptedPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        const auto german = makeDialogs(document, prompt, prompt);
+        QCoreApplication::removeTranslator(&m_german);
+        const auto english = makeDialogs(document, prompt, prompt);
+        QCoreApplication::installTranslator(&m_german);
+        for (size_t i = 0; i < german.size(); ++i) {
+            const QStringList de = ShownTexts(*german[i]), en = ShownTexts(*english[i]);
+            QCOMPARE(de.size(), en.size());
+            for (qsizetype t = 0; t < de.size(); ++t)
+                QVERIFY2(de[t] != en[t] || same.contains(en[t]), qPrintable(en[t]));
+        }
     }
 
     void theTreesRootRowIsInGerman()

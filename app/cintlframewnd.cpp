@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <iterator>
@@ -98,10 +99,11 @@ QLocale CIntlFrameWnd::DefaultSublanguage(const QLocale &locale)
 
 void CIntlFrameWnd::FreeResourceLibrary()
 {
-    if (m_pResources) {
-        QCoreApplication::removeTranslator(m_pResources.get());
-        m_pResources.reset();
-    }
+    for (std::unique_ptr<QTranslator> *translator : {&m_pResources, &m_pQtTexts})
+        if (*translator) {
+            QCoreApplication::removeTranslator(translator->get());
+            translator->reset();
+        }
     m_strResourcePath.clear();
 }
 
@@ -117,6 +119,13 @@ bool CIntlFrameWnd::TryLoad(const QString &abbreviation)
     QCoreApplication::installTranslator(resources.get());
     m_pResources = std::move(resources);
     m_strResourcePath = path;
+    // The language the resource file is in: the one its translations name.
+    auto qtTexts = std::make_unique<QTranslator>();
+    if (qtTexts->load(QLocale(m_pResources->language()), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts.get());
+        m_pQtTexts = std::move(qtTexts);
+    }
     return true;
 }
 

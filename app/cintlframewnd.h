@@ -54,4 +54,7 @@ private:
     QString m_strProgram;
     QString m_strResourcePath;
     std::unique_ptr<QTranslator> m_pResources;
+    // Qt's own texts (standard buttons, file choosers) in the resource file's language, so
+    // that a box never mixes two languages; none when Qt has no file for it.
+    std::unique_ptr<QTranslator> m_pQtTexts;
 };

@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QSettings>
 #include <QStatusBar>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -466,6 +467,26 @@ private slots:
         QEvent change(QEvent::LocaleChange);
         QApplication::sendEvent(&frame, &change);
         QCOMPARE(frame.ResourceLibraryPath(), QString());
+    }
+
+    // With the German resource file, Qt's own texts (a box's standard buttons) are German
+    // too, and English again with it.
+    void qtsOwnTextsFollowTheResourceFilesLanguage()
+    {
+        const QString qtGerman = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm";
+        if (!QFile::exists(qtGerman))
+            QSKIP("Qt's German texts are not installed (qt6-translations-l10n; tools/setup.sh installs it)");
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel.DEU")));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        CMainFrame frame;
+        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
+        QVERIFY(frame.Create());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&frame, &change);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
     void aDamagedResourceFileCountsAsMissing()

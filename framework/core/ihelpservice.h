@@ -15,4 +15,9 @@ public:
     // False when the file was not found or the viewer could not be started (the service
     // has told the user).
     virtual bool ShowHelp(const std::string &helpFile, HelpCommand command) = 0;
+    // Starts the viewer on a help file at a keyword ("winhlp32 -k<keyword> <file>"), without
+    // waiting and without a word to the user: the file is looked for in the program's
+    // directory, the current directory, along TDIR and along PATH. False when it was not
+    // found or the viewer did not start.
+    virtual bool StartKeywordHelp(const std::string &helpFile, const std::string &keyword) = 0;
 };

@@ -1,6 +1,9 @@
 #include "framework/widgets/cqthelpservice.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -20,6 +23,17 @@ bool StartDetached(const std::string &program, const std::vector<std::string> &a
     for (const std::string &arg : args)
         arguments << QFile::decodeName(arg.c_str());
     return QProcess::startDetached(QFile::decodeName(program.c_str()), arguments);
+}
+
+bool IsFileIn(const QString &dir, const QString &name, QString &found)
+{
+    if (dir.isEmpty())
+        return false;
+    const QFileInfo info(QDir(dir), name);
+    if (!info.isFile())
+        return false;
+    found = info.absoluteFilePath();
+    return true;
 }
 
 } // namespace
@@ -58,4 +72,40 @@ bool CQtHelpService::ShowHelp(const std::string &helpFile, HelpCommand command)
         return false;
     }
     return true;
+}
+
+std::string CQtHelpService::FindKeywordHelpFile(const std::string &helpFile)
+{
+    if (helpFile.empty())
+        return {};
+    const QString name = QFile::decodeName(helpFile.c_str());
+    QString found;
+    if (IsFileIn(QCoreApplication::applicationDirPath(), name, found) || IsFileIn(QDir::currentPath(), name, found))
+        return QFile::encodeName(found).toStdString();
+    char tdir[kvPathBufSize];
+    if (kvTdirFindFile(helpFile.c_str(), tdir) == kvOk)
+        return tdir;
+    for (const QString &dir : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (IsFileIn(dir, name, found))
+            return QFile::encodeName(found).toStdString();
+    return {};
+}
+
+std::pair<std::string, std::vector<std::string>> CQtHelpService::KeywordViewerFor(const std::string &path,
+                                                                                   const std::string &keyword)
+{
+    auto viewer = ViewerFor(path);
+    // winhlp32 takes the keyword; the desktop's opener knows only the file.
+    if (!viewer.first.empty() && QFileInfo(QFile::decodeName(viewer.first.c_str())).fileName() == "winhlp32")
+        viewer.second.insert(viewer.second.begin(), "-k" + keyword);
+    return viewer;
+}
+
+bool CQtHelpService::StartKeywordHelp(const std::string &helpFile, const std::string &keyword)
+{
+    const std::string found = FindKeywordHelpFile(helpFile);
+    if (found.empty())
+        return false;
+    const auto [program, args] = KeywordViewerFor(found, keyword);
+    return !program.empty() && m_starter(program, args);
 }

@@ -15,5 +15,12 @@ public:
         shown.emplace_back(file, command);
         return true;
     }
+    bool StartKeywordHelp(const std::string &file, const std::string &keyword) override
+    {
+        started.emplace_back(file, keyword);
+        return true;
+    }
     std::vector<std::pair<std::string, HelpCommand>> shown;
+    // File and keyword of each keyword help started.
+    std::vector<std::pair<std::string, std::string>> started;
 };

@@ -42,6 +42,8 @@ void CTreeCopyJob::Run()
     TreeCopyOptions options;
     options.cancel = &m_cancel;
     options.fileStarted = [&](const std::string &file) {
+        if (m_fileHook)
+            m_fileHook(file);
         const Clock::time_point now = Clock::now();
         if (now - lastReport < kInterval)
             return;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -30,6 +31,9 @@ public:
     const TreeCopyResult &Result() const { return m_result; }
     // The tree's size as measured before the copy.
     const TreeSize &Total() const { return m_total; }
+    // Called on the copy's thread as each file starts, before its bytes; set before Start.
+    // Tests hold the copy there.
+    void SetFileHook(std::function<void(const std::string &source)> hook) { m_fileHook = std::move(hook); }
 
 signals:
     void FileStarted(const QString &source);
@@ -47,4 +51,5 @@ private:
     bool m_finished = false;
     TreeCopyResult m_result;
     TreeSize m_total;
+    std::function<void(const std::string &)> m_fileHook;
 };

@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     // A value without blanks or quotes at its ends reads back as written.
-    const bool plain = !value.empty() && value.front() != ' ' && value.front() != '\t' && value.back() != ' '
-                       && value.back() != '\t' && value.front() != '"' && value.front() != '\'';
+    const std::string_view blanks = " \t\r\v\f";
+    const bool plain = !value.empty() && blanks.find(value.front()) == std::string_view::npos
+                       && blanks.find(value.back()) == std::string_view::npos && value.front() != '"'
+                       && value.front() != '\'';
     if (plain && ini.Find(section, key) != std::string(value))
         std::abort();
     // Only one place changed: the written file begins with the old one's bytes up to it.

@@ -10,6 +10,16 @@
 
 namespace {
 
+// A case's name as a test name: letters and digits, '_' for the rest.
+template <class Info>
+std::string CaseName(const Info &info)
+{
+    std::string name;
+    for (const char *p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
 struct ReadCase {
     const char *name;
     const char *file;
@@ -49,12 +59,7 @@ TEST_P(IniRead, FindsTheValue)
     EXPECT_EQ(CIniFile(c.file).Find(c.section, c.key), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniRead, testing::ValuesIn(kReadCases), [](const auto &info) {
-    std::string name;
-    for (const char *p = info.param.name; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, IniRead, testing::ValuesIn(kReadCases), CaseName<testing::TestParamInfo<ReadCase>>);
 
 TEST(IniFile, ValuesAreReadThroughThe512ByteBuffer)
 {
@@ -102,12 +107,7 @@ TEST_P(IniWrite, ChangesOneLine)
     EXPECT_EQ(ini.Find(c.section, c.key), std::string(c.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, testing::ValuesIn(kWriteCases), [](const auto &info) {
-    std::string name;
-    for (const char *p = info.param.name; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, testing::ValuesIn(kWriteCases), CaseName<testing::TestParamInfo<WriteCase>>);
 
 TEST(IniFile, NamesAndValuesThatWouldBreakTheLineAreRefused)
 {

@@ -17,6 +17,11 @@ public:
     virtual bool ShowHelp(const std::string &helpFile, HelpCommand command) = 0;
     // The part of the file about one subject (a dialog, a window); false as for ShowHelp.
     virtual bool ShowTopic(const std::string &helpFile, const std::string &topic) = 0;
+    // Starts the viewer on a help file at a keyword ("winhlp32 -k<keyword> <file>"), without
+    // waiting and without a word to the user: the file is looked for in the program's
+    // directory, the current directory, along TDIR and along PATH. False when it was not
+    // found or the viewer did not start.
+    virtual bool StartKeywordHelp(const std::string &helpFile, const std::string &keyword) = 0;
 };
 
 // The program's own help, which the Help commands and every dialog's Help button open.

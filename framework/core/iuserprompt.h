@@ -26,6 +26,14 @@ public:
     // A modal message box. Texts are UTF-8 and shown exactly as given.
     virtual PromptAnswer Message(const std::string &text, PromptIcon icon,
                                  PromptButtons buttons = PromptButtons::Ok) = 0;
+    // A message box under a title of its own instead of the program's. A service that shows
+    // no titles (a log, a terminal) shows the text as Message does.
+    virtual PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
+                                          PromptButtons buttons = PromptButtons::Ok)
+    {
+        (void)title;
+        return Message(text, icon, buttons);
+    }
     // A file to open or to save to; nothing when the user cancels. Choosing an existing file
     // to save to asks no overwrite question.
     virtual std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) = 0;

@@ -1,5 +1,7 @@
 #include "framework/widgets/cqthelpservice.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,6 +24,22 @@ bool StartDetached(const std::string &program, const std::vector<std::string> &a
     for (const std::string &arg : args)
         arguments << QFile::decodeName(arg.c_str());
     return QProcess::startDetached(QFile::decodeName(program.c_str()), arguments);
+}
+
+bool IsFileIn(const QString &dir, const QString &name, QString &found)
+{
+    if (dir.isEmpty())
+        return false;
+    const QFileInfo info(QDir(dir), name);
+    if (!info.isFile())
+        return false;
+    found = info.absoluteFilePath();
+    return true;
+}
+
+bool IsWinHelp(const std::string &program)
+{
+    return QFileInfo(QFile::decodeName(program.c_str())).fileName() == QLatin1String("winhlp32");
 }
 
 } // namespace
@@ -60,23 +78,56 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
         m_prompt.Message(FormatText(kNotFound, {helpFile}), PromptIcon::Exclamation);
         return false;
     }
-    auto [program, args] = ViewerFor(found);
+    auto [program, args] = topic.empty() ? ViewerFor(found) : KeywordViewerFor(found, topic);
     if (program.empty()) {
         m_prompt.Message(FormatText(kNoViewer, {helpFile}), PromptIcon::Error);
         return false;
     }
-    if (!topic.empty()) {
-        if (QFileInfo(QFile::decodeName(program.c_str())).fileName() == QLatin1String("winhlp32")) {
-            args.insert(args.begin(), "-k" + topic);
-        } else {
-            QUrl url = QUrl::fromLocalFile(QFileInfo(QFile::decodeName(found)).absoluteFilePath());
-            url.setFragment(QString::fromStdString(topic));
-            args = {url.toString(QUrl::FullyEncoded).toStdString()};
-        }
+    if (!topic.empty() && !IsWinHelp(program)) {
+        // The desktop's opener reaches the topic as the anchor of the HTML help.
+        QUrl url = QUrl::fromLocalFile(QFileInfo(QFile::decodeName(found)).absoluteFilePath());
+        url.setFragment(QString::fromStdString(topic));
+        args = {url.toString(QUrl::FullyEncoded).toStdString()};
     }
     if (!m_starter(program, args)) {
         m_prompt.Message(FormatText(kCannotStart, {helpFile, program}), PromptIcon::Error);
         return false;
     }
     return true;
+}
+
+std::string CQtHelpService::FindKeywordHelpFile(const std::string &helpFile)
+{
+    if (helpFile.empty())
+        return {};
+    const QString name = QFile::decodeName(helpFile.c_str());
+    QString found;
+    if (IsFileIn(QCoreApplication::applicationDirPath(), name, found) || IsFileIn(QDir::currentPath(), name, found))
+        return QFile::encodeName(found).toStdString();
+    char tdir[kvPathBufSize];
+    if (kvTdirFindFile(helpFile.c_str(), tdir) == kvOk)
+        return tdir;
+    for (const QString &dir : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (IsFileIn(dir, name, found))
+            return QFile::encodeName(found).toStdString();
+    return {};
+}
+
+std::pair<std::string, std::vector<std::string>> CQtHelpService::KeywordViewerFor(const std::string &path,
+                                                                                   const std::string &keyword)
+{
+    auto viewer = ViewerFor(path);
+    // winhlp32 takes the keyword; the desktop's opener knows only the file.
+    if (!viewer.first.empty() && IsWinHelp(viewer.first))
+        viewer.second.insert(viewer.second.begin(), "-k" + keyword);
+    return viewer;
+}
+
+bool CQtHelpService::StartKeywordHelp(const std::string &helpFile, const std::string &keyword)
+{
+    const std::string found = FindKeywordHelpFile(helpFile);
+    if (found.empty())
+        return false;
+    const auto [program, args] = KeywordViewerFor(found, keyword);
+    return !program.empty() && m_starter(program, args);
 }

@@ -23,6 +23,15 @@ public:
     // winhlp32 is given the topic as its keyword (-k<topic>); the desktop's opener is given
     // the file's URL with the topic as its fragment, the anchor of the HTML help.
     bool ShowTopic(const std::string &helpFile, const std::string &topic) override;
+    bool StartKeywordHelp(const std::string &helpFile, const std::string &keyword) override;
+
+    // Where StartKeywordHelp finds a help file: the program's directory, the current
+    // directory, along TDIR, then along PATH. "" when it is in none of them.
+    static std::string FindKeywordHelpFile(const std::string &helpFile);
+    // The viewer and its arguments for a found file at a keyword: winhlp32 -k<keyword>
+    // <file> when winhlp32 is on PATH, otherwise xdg-open <file>; empty program for neither.
+    static std::pair<std::string, std::vector<std::string>> KeywordViewerFor(const std::string &path,
+                                                                             const std::string &keyword);
 
     // The viewer and its arguments for a found file: winhlp32 <file> when winhlp32 is on
     // PATH, otherwise xdg-open <file>. Empty program when neither is on PATH.

@@ -87,9 +87,15 @@ QString CQtUserPrompt::ConvertFilter(const std::string &filter)
 
 PromptAnswer CQtUserPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
 {
+    return MessageWithTitle(WindowTitle(), text, icon, buttons);
+}
+
+PromptAnswer CQtUserPrompt::MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
+                                             PromptButtons buttons)
+{
     // The model's texts are English bytes; the user reads them in the program's language.
     const QString shown = TranslatedMessage(text);
-    QMessageBox box(ToQtIcon(icon), QCoreApplication::translate(kMessagesContext, WindowTitle()), shown,
+    QMessageBox box(ToQtIcon(icon), QCoreApplication::translate(kMessagesContext, title.c_str()), shown,
                     ToQtButtons(buttons), m_parent);
     box.setObjectName(QStringLiteral("promptMessageBox"));
     box.setAccessibleName(shown);

@@ -17,6 +17,8 @@ public:
 
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
+                                  PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 

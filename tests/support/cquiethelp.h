@@ -20,6 +20,14 @@ public:
         topics.emplace_back(file, topic);
         return true;
     }
+    bool StartKeywordHelp(const std::string &file, const std::string &keyword) override
+    {
+        started.emplace_back(file, keyword);
+        return true;
+    }
     std::vector<std::pair<std::string, HelpCommand>> shown;
+    // File and topic of each topic shown.
     std::vector<std::pair<std::string, std::string>> topics;
+    // File and keyword of each keyword help started.
+    std::vector<std::pair<std::string, std::string>> started;
 };

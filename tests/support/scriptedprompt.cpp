@@ -113,6 +113,13 @@ PromptAnswer CScriptedPromptBase::Message(const std::string &text, PromptIcon ic
     return answer;
 }
 
+PromptAnswer CScriptedPromptBase::MessageWithTitle(const std::string &title, const std::string &text,
+                                                  PromptIcon icon, PromptButtons buttons)
+{
+    lastTitle = title;
+    return Message(text, icon, buttons);
+}
+
 std::optional<std::string> CScriptedPromptBase::ChooseOpenFile(const FileChooserRequest &request)
 {
     lastFilter = request.filter;

@@ -38,6 +38,9 @@ public:
 
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
+    // Checked as Message; the title goes to lastTitle.
+    PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
+                                  PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseDirectory(const std::string &title, const std::string &start) override;
@@ -46,6 +49,8 @@ public:
     // started.
     std::string lastFilter;
     std::string lastStart;
+    // The title of the last message shown with one.
+    std::string lastTitle;
 
 protected:
     // One mismatch, in words.

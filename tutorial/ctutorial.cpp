@@ -1,0 +1,195 @@
+#include "tutorial/ctutorial.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+#include <kvlib/kvfile.h>
+#include <kvlib/kvpath.h>
+#include <kvlib/kvresult.h>
+
+#include "framework/core/asciicase.h"
+#include "framework/core/ihelpservice.h"
+#include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
+#include "project/cquondeldoc.h"
+#include "tutorial/tutorialtext.h"
+
+std::vector<CWorkingTutorial *> g_workingTutorials;
+int g_nWorkingCount = 0;
+
+namespace {
+
+constexpr const char *kProjectSuffix = ".kpj";
+
+// kvPathFullInPlace on a string: the absolute form when it can be made, else the text as
+// it was.
+std::string FullPathOr(const std::string &path)
+{
+    if (path.size() > kvPathMax)
+        return path;
+    char buffer[kvPathBufSize];
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    kvPathFullInPlace(buffer);
+    return buffer;
+}
+
+bool DirectoryExists(const std::string &path)
+{
+    // Any answer but "there" counts as missing: a path the library cannot even test (over
+    // its length limit) is no directory the tutorial can use.
+    return kvFileTest(path.c_str(), kvKindDir) == kvOk;
+}
+
+} // namespace
+
+CTutorial::CTutorial(std::string project, std::string title, std::string directory, TutorialSource source)
+    : m_strProject(std::move(project)),
+      m_strTitle(std::move(title)),
+      m_strDirectory(std::move(directory)),
+      m_source(std::move(source))
+{
+}
+
+void CTutorial::SetHelp(const std::string &value)
+{
+    const std::vector<std::string> words = SplitTutorialWords(value);
+    if (words.empty())
+        return;
+    m_strHelpFile = words[0];
+    m_strHelpKey = words.size() > 1 ? words[1] : kDefaultHelpKey;
+}
+
+void CTutorial::SetFpgaLib(const std::string &value)
+{
+    const std::vector<std::string> words = SplitTutorialWords(value);
+    if (words.empty())
+        return;
+    m_strFpgaVendor = words[0];
+    if (words.size() > 1)
+        m_strFpgaGroup = words[1];
+}
+
+void CTutorial::SetLibraryDirs(const std::string &value)
+{
+    for (const std::string &dir : SplitLibraryList(value))
+        m_libDirs.push_back(FullPathOr(JoinPath(m_source.tutorDirectory, dir)));
+}
+
+std::vector<std::optional<FpgaLibraryGroup>> CTutorial::FpgaGroups() const
+{
+    if (m_strFpgaVendor.empty() || m_source.fpga == nullptr)
+        return {};
+    return m_source.fpga->FindGroups(m_strFpgaVendor, m_strFpgaGroup);
+}
+
+bool CTutorial::Start(const TutorialStartServices &services)
+{
+    CQuondelDoc &document = services.document;
+    m_strDirectory = FullPathOr(m_strDirectory);
+    if (::chdir(m_strDirectory.c_str()) != 0) {
+        document.UserPrompt().Message(FormatText(kCannotEnter, {m_strDirectory, std::strerror(errno)}),
+                                      PromptIcon::Error);
+        return false;
+    }
+    document.OnNewDocument();
+    document.SetPrimaryDirectory(m_strDirectory.c_str());
+    if (m_strDirectory.empty() || m_strDirectory.back() != '/')
+        m_strDirectory += '/';
+    if (m_strProject.size() < 4 || m_strProject.compare(m_strProject.size() - 4, 4, kProjectSuffix) != 0)
+        m_strProject += kProjectSuffix;
+    document.SetPathName(m_strDirectory + m_strProject, true);
+    if (services.importSearchOrder && kvFileTest("plotvane.ini", kvKindFile) == kvOk)
+        services.importSearchOrder("plotvane.ini");
+    const bool saved = document.OnFileSave();
+    // The help is a convenience: a file not found or a viewer that does not start is
+    // passed over without a word.
+    if (!m_strHelpFile.empty() && services.help)
+        services.help->StartKeywordHelp(m_strHelpFile, m_strHelpKey);
+    return saved;
+}
+
+CInstalledTutorial::CInstalledTutorial(std::string project, std::string title, std::string location,
+                                       TutorialSource source)
+    : CTutorial(std::move(project), std::move(title), JoinPath(source.tutorDirectory, location), source),
+      m_strRawLocation(std::move(location))
+{
+}
+
+void CInstalledTutorial::SetHelp(const std::string &value)
+{
+    m_strRawHelp = value;
+    CTutorial::SetHelp(value);
+}
+
+void CInstalledTutorial::SetFpgaLib(const std::string &value)
+{
+    m_strRawFpgaLib = value;
+    CTutorial::SetFpgaLib(value);
+}
+
+void CInstalledTutorial::SetLibraryDirs(const std::string &value)
+{
+    m_strRawLibraries = value;
+    CTutorial::SetLibraryDirs(value);
+}
+
+bool CInstalledTutorial::IsAvailable() const
+{
+    if (!DirectoryExists(m_strDirectory))
+        return false;
+    if (!m_strFpgaVendor.empty()) {
+        const auto groups = FpgaGroups();
+        if (groups.empty() || !groups.front() || !groups.front()->allExist)
+            return false;
+    }
+    for (const std::string &dir : m_libDirs)
+        if (!DirectoryExists(dir))
+            return false;
+    return true;
+}
+
+bool CInstalledTutorial::Start(const TutorialStartServices &services)
+{
+    if (!CTutorial::Start(services))
+        return false;
+    bool added = true;
+    for (const auto &group : FpgaGroups())
+        if (group)
+            for (const TutorialLibrary &library : group->entries)
+                added = services.document.AddLib(library.path.c_str(), library.alias.c_str(), library.type, -1)
+                        && added;
+    for (const std::string &dir : m_libDirs)
+        added = services.document.AddLib(dir.c_str(), "", 0, -1) && added;
+    return added;
+}
+
+bool CInstalledTutorial::LocationInsideTutorDirectory() const
+{
+    return IsPathBelow(m_strRawLocation);
+}
+
+CWorkingTutorial::CWorkingTutorial(std::string project, std::string title, std::string location,
+                                   TutorialSource source)
+    : CTutorial(std::move(project), std::move(title), std::move(location), std::move(source))
+{
+    g_workingTutorials.push_back(this);
+}
+
+CWorkingTutorial::~CWorkingTutorial()
+{
+    std::erase(g_workingTutorials, this);
+}
+
+bool CWorkingTutorial::IsAvailable() const
+{
+    return DirectoryExists(m_strDirectory);
+}
+
+bool CWorkingTutorial::SameAs(const CTutorial &other) const
+{
+    return SameIgnoringCase(m_strProject, other.m_strProject) && SameIgnoringCase(m_strTitle, other.m_strTitle)
+           && SameIgnoringCase(m_strDirectory, other.m_strDirectory) && SameIgnoringCase(m_strSpecific, other.m_strSpecific)
+           && SameIgnoringCase(m_strProduct, other.m_strProduct);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Copying a directory tree: the tutorial's working copy. Symbolic links are copied as
+// links and never followed, so a link to a directory above the tree cannot make the copy
+// endless; a destination inside the source (after resolving links) is refused. Files of
+// the same name at the destination are replaced; other files there stay. Devices, pipes
+// and sockets are not copied. The copy can report each file and the bytes done, and can
+// be cancelled: it then stops between two blocks and removes what it had created.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TreeCopyOptions {
+    // Called with each file's source path as its copy starts.
+    std::function<void(const std::string &source)> fileStarted;
+    // Called with the bytes copied so far, after each block.
+    std::function<void(std::uint64_t done)> bytesCopied;
+    // Set (from any thread) to stop the copy.
+    const std::atomic<bool> *cancel = nullptr;
+};
+
+struct TreeCopyResult {
+    bool ok = false;
+    // The copy was cancelled; what it created has been removed (cleanupError empty) or
+    // what was left is named in cleanupError.
+    bool cancelled = false;
+    // The system's error number of the failure, and the path it concerns.
+    int error = 0;
+    std::string failedPath;
+    std::string cleanupError;
+};
+
+// What a tree holds: its files (links included) and their bytes, links not followed. For
+// the measure of a progress bar; unreadable parts count as empty.
+struct TreeSize {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+TreeSize MeasureTree(const std::string &source);
+
+// True when destination is the source or lies inside it once links in both are resolved
+// (a destination that does not exist yet is resolved as far as it exists).
+bool DestinationInsideSource(const std::string &source, const std::string &destination);
+
+// Copies the tree below source into destination, which is created (one level) when it is
+// missing. On a failure the copy stops; what was copied so far remains, except a file cut
+// off half-way.
+TreeCopyResult CopyDirectoryTree(const std::string &source, const std::string &destination,
+                                 const TreeCopyOptions &options = {});

@@ -1,0 +1,77 @@
+// The installed tutorial's working copy.
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+#include <kvlib/kvpath.h>
+#include <kvlib/kvresult.h>
+
+#include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
+#include "tutorial/ctutorial.h"
+
+void CInstalledTutorial::ReportLastError(IUserPrompt &prompt, const TreeCopyResult &result)
+{
+    if (result.error == 0)
+        return;
+    // The system's text, and the file or directory it is about, which the text alone
+    // would not tell in a tree of thousands.
+    std::string text = std::strerror(result.error);
+    if (!result.failedPath.empty())
+        text += "\n" + result.failedPath;
+    prompt.MessageWithTitle(kErrorTitle, text, PromptIcon::Information);
+}
+
+bool CInstalledTutorial::CopyTree(IUserPrompt &prompt, const std::string &source, const std::string &destination)
+{
+    const TreeCopyResult result = CopyDirectoryTree(source, destination);
+    if (!result.ok)
+        ReportLastError(prompt, result);
+    return result.ok;
+}
+
+bool CInstalledTutorial::MakeWorkingCopy(IUserPrompt &prompt, const std::string &destination,
+                                         const TreeCopier &copier)
+{
+    if (!LocationInsideTutorDirectory()) {
+        prompt.Message(FormatText(kOutsideTutor, {m_strTitle, m_strRawLocation}), PromptIcon::Error);
+        return false;
+    }
+    const std::string &source = m_strDirectory;
+    char full[kvPathBufSize];
+    if (destination.size() > kvPathMax || kvPathFull(destination.c_str(), full) != kvOk) {
+        prompt.Message(FormatText(kTooLong, {destination}), PromptIcon::Error);
+        return false;
+    }
+    std::string target = full;
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    if (DestinationInsideSource(source, target)) {
+        prompt.Message(FormatText(kInsideSource, {source}), PromptIcon::Error);
+        return false;
+    }
+
+    const TreeCopyResult result = copier ? copier(source, target) : CopyDirectoryTree(source, target);
+    if (result.cancelled) {
+        if (result.cleanupError.empty())
+            prompt.Message(FormatText(kCancelled, {target}), PromptIcon::Information);
+        else
+            prompt.Message(FormatText(kCancelledLeft, {target, result.cleanupError}), PromptIcon::Exclamation);
+        return false;
+    }
+    if (!result.ok) {
+        ReportLastError(prompt, result);
+        return false;
+    }
+
+    m_strDirectory = target;
+    if (::chdir(target.c_str()) != 0) {
+        prompt.Message(FormatText(kCannotEnter, {target, std::strerror(errno)}), PromptIcon::Error);
+        return false;
+    }
+    std::string error;
+    if (!RegisterWorkingCopy(error))
+        prompt.Message(FormatText(kNotRecorded, {Source().catalogue, error}), PromptIcon::Exclamation);
+    return true;
+}

@@ -1,6 +1,6 @@
 // The library entry lists FPGA libraries are carried in, the catalogue's vendors with their
 // case-insensitive library lookup, and the token-stream statements of libs.lst as the
-// wizard and the catalogue read them.
+// wizard and the catalogue read them, and the catalogue from libs.lst along TDIR.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <kvlib/kvtdir.h>
+
 #include "libedit/cfpgavendor.h"
 #include "libedit/clibentrylist.h"
+#include "libedit/fpgacatalogue.h"
 #include "libedit/fpgastatements.h"
 #include "tests/support/cscriptedprompt.h"
 #include "tests/support/scratch.h"
@@ -166,4 +169,60 @@ TEST(FpgaStatements, EnclosingParenthesesOnly)
     EXPECT_EQ(WithoutEnclosingParentheses("(a"), "(a");
     EXPECT_EQ(WithoutEnclosingParentheses("a)"), "a)");
     EXPECT_EQ(WithoutEnclosingParentheses(")"), ")");
+}
+
+class FpgaCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_scratch / "root/lib/liba");
+        kvTdirReset();
+    }
+    void TearDown() override { kvTdirReset(); }
+    void Write(const std::string &text) { std::ofstream(m_scratch / "libs.lst", std::ios::binary) << text; }
+    ScratchDir m_scratch;
+    CScriptedPrompt m_prompt;
+    ScopedEnv m_tdir{"TDIR", m_scratch.Path()};
+    ScopedEnv m_xilinx{"QUONDEL_TEST_XILINX", m_scratch / "root"};
+    ScopedEnv m_actel{"QUONDEL_TEST_ACTEL", ""};
+};
+
+TEST_F(FpgaCatalogueTest, GivesTheVendorsInFileOrderWithTheirLibraries)
+{
+    Write("Suite libraries\n"
+          "#define Xilinx QUONDEL_TEST_XILINX\nname LibA\n/lib/liba (liba)\n/lib/gone gone\n"
+          "#define Actel QUONDEL_TEST_ACTEL\nname A54\n/lib/a54 a54\n");
+    const FpgaVendorList vendors = ReadFpgaCatalogue(m_prompt);
+    ASSERT_EQ(vendors.size(), 2u);
+    EXPECT_EQ(vendors[0]->GetName(), "Xilinx");
+    EXPECT_EQ(vendors[0]->m_strVariable, "QUONDEL_TEST_XILINX");
+    EXPECT_EQ(vendors[0]->m_strValue, m_scratch / "root");
+    const CLibEntryList *liba = vendors[0]->FindLibrary("LIBA");
+    ASSERT_NE(liba, nullptr) << "looked up without regard to case";
+    EXPECT_EQ(Labels(*liba), (std::vector<std::string>{"r " + (m_scratch / "root/lib/liba") + " (liba)",
+                                                       "r " + (m_scratch / "root/lib/gone") + " (gone)"}))
+        << "parentheses removed; a directory found nowhere is kept";
+    EXPECT_EQ(vendors[1]->GetName(), "Actel");
+    EXPECT_EQ(vendors[1]->m_strValue, "");
+    EXPECT_TRUE(vendors[1]->Libraries().empty()) << "an empty variable gives no entries";
+}
+
+TEST_F(FpgaCatalogueTest, MissingFileIsReportedAndGivesNothing)
+{
+    m_prompt.ExpectMessage("Unable to locate the file libs.lst\nCheck your TDIR environment variable.",
+                           PromptIcon::Error);
+    EXPECT_TRUE(ReadFpgaCatalogue(m_prompt).empty());
+}
+
+TEST_F(FpgaCatalogueTest, ParseErrorKeepsWhatCameBefore)
+{
+    Write("#define Xilinx QUONDEL_TEST_XILINX name L1 /lib/liba a\n#define Actel QUONDEL_TEST_ACTEL L2 /x x\n"
+          "#define Lucent QUONDEL_TEST_XILINX name L3 /lib/liba b\n");
+    m_prompt.ExpectMessage("Error while parsing FPGA vendor file: " + (m_scratch / "libs.lst") +
+                               "\nExpecting token 'name', received: L2",
+                           PromptIcon::Error);
+    const FpgaVendorList vendors = ReadFpgaCatalogue(m_prompt);
+    ASSERT_EQ(vendors.size(), 2u);
+    EXPECT_NE(vendors[0]->FindLibrary("l1"), nullptr);
+    EXPECT_EQ(vendors[1]->GetName(), "Actel");
 }

@@ -29,7 +29,7 @@ CFPGADlg::CFPGADlg(IUserPrompt &prompt, std::string path, QWidget *parent)
     tree->setAccessibleName(tr("FPGA Libraries"));
     tree->setHeaderHidden(true);
     // Wide enough for a vendor row with its variable and a root or two.
-    tree->setMinimumSize(fontMetrics().averageCharWidth() * 52, fontMetrics().height() * 16);
+    tree->setMinimumSize(fontMetrics().averageCharWidth() * 64, fontMetrics().height() * 16);
     auto *inner = new QVBoxLayout(vendors);
     inner->addWidget(tree);
 

@@ -258,6 +258,19 @@ def press(control):
     raise E2EFailure(f"{control.name!r} offers no press action")
 
 
+def press_opening_modal(control):
+    """Presses a control whose action runs a modal dialog before it answers (a menu item
+    triggers its command at once): the press is not waited for beyond a short time."""
+    from gi.repository import Atspi, GLib
+    Atspi.set_timeout(1000, 1000)
+    try:
+        press(control)
+    except GLib.Error:
+        pass  # the dialog is up; the answer comes when it closes
+    finally:
+        Atspi.set_timeout(800, 15000)  # libatspi's defaults
+
+
 def text_of(control):
     text = control.queryText()
     return text.getText(0, text.characterCount)

@@ -2,10 +2,12 @@
 // does, waits until its main window has been shown and laid out, saves a picture of the
 // window and ends. Used by tools/screenshot.sh for the README's picture. With
 // QUONDEL_SCREENSHOT_DIALOG=libraries the picture is of the Library Search Order dialog,
-// opened as the Libraries command opens it.
+// opened as the Libraries command opens it; with QUONDEL_SCREENSHOT_DIALOG=fpga it is of
+// the FPGA Libraries dialog, opened by that dialog's FPGA Lib... button.
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,9 +36,11 @@ int main(int argc, char *argv[])
     quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
     CMainFrame *frame = quondel.MainFrame();
     frame->resize(640, 400);
-    const bool dialog = qgetenv("QUONDEL_SCREENSHOT_DIALOG") == "libraries";
+    const QByteArray mode = qgetenv("QUONDEL_SCREENSHOT_DIALOG");
+    const bool fpga = mode == "fpga";
+    const bool dialog = fpga || mode == "libraries";
     int status = 0;
-    QTimer::singleShot(500, frame, [&] {
+    QTimer::singleShot(fpga ? 900 : 500, frame, [&] {
         QWidget *shown = frame;
         if (dialog)
             shown = QApplication::activeModalWidget();
@@ -44,12 +48,19 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "quondel-screenshot: cannot write %s\n", argv[1]);
             status = 1;
         }
-        if (dialog && shown != nullptr)
-            static_cast<QDialog *>(shown)->reject();
+        // Each modal dialog's loop ends before the application's.
+        while (QWidget *modal = QApplication::activeModalWidget())
+            static_cast<QDialog *>(modal)->reject();
         QApplication::quit();
     });
     if (dialog)
         QTimer::singleShot(100, frame, [&] { quondel.OnLibraries(); });
+    if (fpga)
+        QTimer::singleShot(400, frame, [] {
+            if (QWidget *libraries = QApplication::activeModalWidget())
+                if (auto *button = libraries->findChild<QPushButton *>(QStringLiteral("fpgaButton")))
+                    button->click();
+        });
     QApplication::exec();
     return status;
 }

@@ -8,6 +8,7 @@
 
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
+#include "libedit/dialogbuttons.h"
 #include "libedit/librarydirectory.h"
 
 CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget *parent)
@@ -16,17 +17,9 @@ CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget 
     setObjectName(QStringLiteral("addLibraryDialog"));
     setWindowTitle(tr("Add Library"));
     m_fields.Build(this, "CAddLibDlg");
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fields.group);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAddLibDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CAddLibDlg::reject);
+    layout->addWidget(MakeOkCancelButtons(this));
     connect(m_fields.browse, &QPushButton::clicked, this, &CAddLibDlg::OnBrowse);
 }
 

@@ -3,11 +3,11 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
+#include "libedit/dialogbuttons.h"
 
 namespace {
 
@@ -33,18 +33,9 @@ CFPGADlg::CFPGADlg(IUserPrompt &prompt, std::string path, QWidget *parent)
     auto *inner = new QVBoxLayout(vendors);
     inner->addWidget(tree);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(vendors, 1);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CFPGADlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CFPGADlg::reject);
+    layout->addWidget(MakeOkCancelButtons(this));
 }
 
 CFPGADlg::~CFPGADlg()

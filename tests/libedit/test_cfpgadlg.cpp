@@ -133,6 +133,21 @@ void WhenModal(std::function<void(QWidget *)> step)
     });
 }
 
+// The dialog shown on a libs.lst of one installed vendor with one library.
+struct OneLibraryDialog {
+    OneLibraryDialog()
+    {
+        suite.Write("#define Xilinx QUONDEL_TEST_XILINX\nname LIBA\n/lib/liba liba\n");
+        dialog = std::make_unique<CFPGADlg>(prompt, suite.Path());
+        dialog->show();
+        tree = TreeOf(dialog.get());
+    }
+    Suite suite;
+    CQtScriptedPrompt prompt;
+    std::unique_ptr<CFPGADlg> dialog;
+    CTreeComponent *tree = nullptr;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Strings)
@@ -217,12 +232,10 @@ private slots:
 
     void DoubleClickOnAVendorRowAsksAndHandsBackNothing()
     {
-        Suite suite;
-        suite.Write("#define Xilinx QUONDEL_TEST_XILINX\nname LIBA\n/lib/liba liba\n");
-        CQtScriptedPrompt prompt;
-        CFPGADlg dialog(prompt, suite.Path());
-        dialog.show();
-        CTreeComponent *tree = TreeOf(&dialog);
+        OneLibraryDialog f;
+        CQtScriptedPrompt &prompt = f.prompt;
+        CFPGADlg &dialog = *f.dialog;
+        CTreeComponent *tree = f.tree;
         MakeCurrent(*tree, Row(*tree, 0, 0));
         // Cancel keeps the dialog open with its choice.
         prompt.ExpectMessage(kQuestion, PromptIcon::None, PromptButtons::OkCancel, PromptAnswer::Cancel);
@@ -239,12 +252,10 @@ private slots:
 
     void EnterOnARowAsksOnce()
     {
-        Suite suite;
-        suite.Write("#define Xilinx QUONDEL_TEST_XILINX\nname LIBA\n/lib/liba liba\n");
-        CQtScriptedPrompt prompt;
-        CFPGADlg dialog(prompt, suite.Path());
-        dialog.show();
-        CTreeComponent *tree = TreeOf(&dialog);
+        OneLibraryDialog f;
+        CQtScriptedPrompt &prompt = f.prompt;
+        CFPGADlg &dialog = *f.dialog;
+        CTreeComponent *tree = f.tree;
         tree->setFocus();
         MakeCurrent(*tree, Row(*tree, 0, 0));
         prompt.ExpectMessage(kQuestion, PromptIcon::None, PromptButtons::OkCancel, PromptAnswer::Cancel);

@@ -20,17 +20,11 @@ CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget 
     m_fields.Build(this, "CAddLibDlg");
     // Wide enough for a typical library path at the default size.
     m_fields.path->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    SetUpStandardButton(*buttons, QDialogButtonBox::Ok, tr("OK"), "okButton", tr("OK"));
-    SetUpStandardButton(*buttons, QDialogButtonBox::Cancel, tr("Cancel"), "cancelButton", tr("Cancel"));
-    QPushButton *help = SetUpStandardButton(*buttons, QDialogButtonBox::Help, tr("&Help"), "helpButton", tr("Help"));
-    m_pHelp = new CDialogHelp(*this, *help, kHelpTopic);
+    QDialogButtonBox *buttons = MakeDialogButtons(*this, DialogHelpButton::With);
+    m_pHelp = new CDialogHelp(*this, *buttons->button(QDialogButtonBox::Help), kHelpTopic);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fields.group);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAddLibDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CAddLibDlg::reject);
     connect(m_fields.browse, &QPushButton::clicked, this, &CAddLibDlg::OnBrowse);
 }
 

@@ -14,6 +14,8 @@
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/ctreecomponent.h"
+#include "libedit/cfpgadlg.h"
+#include "libedit/fpgastatements.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/programpictures.h"
 #include "project/cplotvanelibrary.h"
@@ -98,7 +100,6 @@ void CSearchOrderDlg::BuildControls()
     m_pChange = AddButton("&Change", "changeButton", "Change");
     m_pAdd = AddButton("Add", "addButton", "Add");
     m_pFpga = AddButton("&FPGA Lib...", "fpgaButton", "FPGA Lib");
-    m_pFpga->setEnabled(false); // comes with the FPGA vendor libraries
     QPushButton *help = AddButton("&Help", "helpButton", "Help");
     m_pHelp = new CDialogHelp(*this, *help, kHelpTopic);
 
@@ -136,6 +137,7 @@ void CSearchOrderDlg::BuildControls()
     connect(m_pChange, &QPushButton::clicked, this, &CSearchOrderDlg::OnChange);
     connect(m_pAdd, &QPushButton::clicked, this, &CSearchOrderDlg::OnAdd);
     connect(m_fields.browse, &QPushButton::clicked, this, &CSearchOrderDlg::OnBrowse);
+    connect(m_pFpga, &QPushButton::clicked, this, &CSearchOrderDlg::OnFpga);
 }
 
 void CSearchOrderDlg::showEvent(QShowEvent *event)
@@ -314,6 +316,40 @@ void CSearchOrderDlg::OnBrowse()
     if (IsMegafileDir(m_strPath))
         m_nType = 2;
     ToControls();
+}
+
+void CSearchOrderDlg::OnFpga()
+{
+    std::string path;
+    std::unique_ptr<CLibInfoList> chosen;
+    if (FindLibsLst(m_prompt, path)) {
+        CFPGADlg dialog(m_prompt, path, this);
+        dialog.SetHelpService(m_pHelp->Service());
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.TakeResult();
+    }
+    if (chosen) {
+        // Every entry the document holds now goes (Primary ones too), then the chosen
+        // library's directories come in its order. Each is checked against the document as
+        // it is, so one already there with the same type is reported as a duplicate and
+        // not added again; the deletions then remove it.
+        m_list.Clear();
+        m_operations.RemoveAll();
+        ClearSelection();
+        for (int i = 0; i < m_document.GetNumLibraries(); ++i)
+            m_operations.Append(std::make_unique<CLibDelete>(0));
+        for (const CLibInfo &entry : *chosen) {
+            m_strPath = entry.m_strPath;
+            m_strAlias = entry.m_strAlias;
+            m_nType = IsMegafileDir(m_strPath) ? LibMegafile : LibReadonly;
+            if (!Validate())
+                continue;
+            m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, m_nType, -1));
+            m_list.AddRow(m_nType, m_strPath, m_strAlias);
+        }
+        ClearSelection();
+    }
+    UpdateEditorIndicator();
 }
 
 void CSearchOrderDlg::accept()

@@ -71,6 +71,7 @@ private:
     void OnChange();
     void OnAdd();
     void OnBrowse();
+    void OnFpga();
 
     CQuondelDoc &m_document;
     IUserPrompt &m_prompt;

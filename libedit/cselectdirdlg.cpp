@@ -90,14 +90,9 @@ CSelectDirDlg::CSelectDirDlg(bool keepDirectory, std::optional<std::string> star
     m_foundText->setTextFormat(Qt::PlainText); // names and aliases from disk are never markup
     m_foundText->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    QPushButton *ok = SetUpStandardButton(*buttons, QDialogButtonBox::Ok, tr("OK"), "okButton", tr("OK"));
+    QDialogButtonBox *buttons = MakeDialogButtons(*this);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
-    QPushButton *cancel =
-        SetUpStandardButton(*buttons, QDialogButtonBox::Cancel, tr("Cancel"), "cancelButton", tr("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *form = new QFormLayout;
     form->addRow(directoryLabel, m_directoryEdit);

@@ -46,6 +46,17 @@ ctl="$build/tools/quondelctl/quondelctl"
 "$ctl" add "$p/alu.kpj" "$suite/fpga/xc4000" --alias xc4000 --type rm >/dev/null
 "$ctl" add "$p/alu.kpj" "$home/libs/old" --alias old >/dev/null
 
+# The suite's libs.lst with an installed vendor and one that is not.
+if [ "${QUONDEL_SCREENSHOT_DIALOG:-}" = fpga ]; then
+  mkdir -p "$suite/xilinx/lib/xc4000" "$suite/xilinx/lib/prims"
+  printf '%s\n' "FPGA vendor libraries" "#define Xilinx XILINX" "name XC4000" "/lib/xc4000 xc4000" \
+    "/lib/prims (prims)" "name XC9500" "/lib/xc9500 xc9500" "#define Altera ALTERA" "name MAX7000" \
+    "/lib/max7000 max7000" "#define Lucent LUCENT" "name ORCA" "/lib/orca orca" \
+    "#define Actel ACTEL" "name A54SX" "/lib/a54sx a54sx" >"$suite/libs.lst"
+  export TDIR="$suite" XILINX="$suite/xilinx"
+  unset ALTERA LUCENT ACTEL
+fi
+
 cd "$p"
 xvfb-run -a -s "-screen 0 1024x768x24" \
   dbus-run-session -- "$build/app/quondel-screenshot" "$output" "$p/alu.kpj" \

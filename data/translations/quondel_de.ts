@@ -226,4 +226,11 @@ Die Bibliothek wird verwendet.</translation></message>
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancel</source><translation>Abbrechen</translation></message>
 </context>
+<context>
+    <name>DialogButtons</name>
+    <message><source>OK</source><translation>OK</translation></message>
+    <message><source>Cancel</source><translation>Abbrechen</translation></message>
+    <message><source>&amp;Help</source><translation>&amp;Hilfe</translation></message>
+    <message><source>Help</source><translation>Hilfe</translation></message>
+</context>
 </TS>

@@ -1,17 +1,13 @@
 #pragma once
-// A standard button of a dialog's button box with the program's own text (translated with
-// the dialog's texts, so that the whole dialog is in one language), an object name for
-// tests and an accessible name for screen readers and the end-to-end tests.
+// The button row of the program's dialogs: OK, Cancel and, when asked for, Help, with the
+// program's own texts (translated with the program's texts, so that a dialog is in one
+// language), object names for tests and accessible names for screen readers. OK and
+// Cancel are connected to the dialog's accept() and reject(); Help is left to the dialog.
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 
-inline QPushButton *SetUpStandardButton(QDialogButtonBox &box, QDialogButtonBox::StandardButton which,
-                                        const QString &text, const char *objectName, const QString &accessibleName)
-{
-    QPushButton *button = box.button(which);
-    button->setText(text);
-    button->setObjectName(QLatin1String(objectName));
-    button->setAccessibleName(accessibleName);
-    return button;
-}
+class QDialog;
+
+enum class DialogHelpButton { Without, With };
+
+QDialogButtonBox *MakeDialogButtons(QDialog &dialog, DialogHelpButton help = DialogHelpButton::Without);

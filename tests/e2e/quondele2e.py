@@ -148,12 +148,6 @@ class Session:
         wait_for("quondel to own Korvalent.Document on the private bus",
                  lambda: self._check_alive() and self._name_has_owner("Korvalent.Document"), timeout=20)
 
-    def choose_menu_command(self, menu, command):
-        """Presses a menu command from a child process, which waits for the program's answer
-        (given when a dialog that the command runs has closed) while this one goes on."""
-        self._spawn(["/usr/bin/env", sys.executable, os.path.abspath(__file__), "--press-menu", menu, command],
-                    "menu press")
-
     def _check_alive(self):
         code = self.program.poll()
         if code is not None:
@@ -280,11 +274,23 @@ def press(control):
     raise E2EFailure(f"{control.name!r} offers no press action")
 
 
+def press_opening_modal(control):
+    """Presses a control whose action runs a modal dialog before it answers (a menu item
+    triggers its command at once): the press is not waited for beyond a short time."""
+    from gi.repository import Atspi, GLib
+    Atspi.set_timeout(1000, 1000)
+    try:
+        press(control)
+    except GLib.Error:
+        pass  # the dialog is up; the answer comes when it closes
+    finally:
+        Atspi.set_timeout(800, 15000)  # libatspi's defaults
+
+
 def choose_menu_command(app, menu, command):
     """Opens a menu of the menu bar and presses the command whose text, without its
-    shortcut (menu items are named "Libraries...\tIns"), is command. A command that runs a
-    dialog answers the press only when the dialog has closed: Session.choose_menu_command
-    presses it from a process of its own."""
+    shortcut (menu items are named "Libraries...\tIns"), is command; the command may run a
+    modal dialog."""
     pyatspi = atspi()
     bar = find(app, "Menu", pyatspi.ROLE_MENU_BAR)
     heading = find(bar, menu, pyatspi.ROLE_MENU_ITEM)
@@ -297,7 +303,7 @@ def choose_menu_command(app, menu, command):
     entry = wait_for(f"the command {command!r} in the menu {menu!r}", item)
     if not entry.getState().contains(pyatspi.STATE_ENABLED):
         raise E2EFailure(f"the command {command!r} in the menu {menu!r} is disabled")
-    press(entry)
+    press_opening_modal(entry)
 
 
 def text_of(control):
@@ -326,18 +332,6 @@ def _mouse(control, event):
     pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2, event)
 
 
-def _press_menu_command(menu, command):
-    app = find_application("Korvalent Project Manager")
-    try:
-        choose_menu_command(app, menu, command)
-    except E2EFailure as failure:
-        print("FAIL: " + str(failure))
-        return 1
-    except Exception:  # the program answers the press late or not at all: the test decides
-        pass
-    return 0
-
-
 def click(control):
     """Clicks the middle of a control with the first mouse button (through XTest)."""
     _mouse(control, "b1c")
@@ -355,8 +349,6 @@ def choose_from_list(combo, item):
 
 def main(test):
     """Runs test(session) and turns the outcome into the process status CTest reads."""
-    if len(sys.argv) == 4 and sys.argv[1] == "--press-menu":
-        return _press_menu_command(sys.argv[2], sys.argv[3])
     if len(sys.argv) < 2:
         print("usage: test_*.py <path of quondel>")
         return 2
@@ -368,7 +360,3 @@ def main(test):
         return 1
     print("PASS")
     return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(None))

@@ -36,7 +36,7 @@ def test(session):
 
     pyatspi = e2e.atspi()
     app = e2e.find_application("Korvalent Project Manager")
-    session.choose_menu_command("Project", "Libraries...")
+    e2e.choose_menu_command(app, "Project", "Libraries...")
     dialog = e2e.find(app, "Library Search Order", pyatspi.ROLE_DIALOG)
 
     e2e.set_text(e2e.find_labelled(dialog, "Path:"), mine)

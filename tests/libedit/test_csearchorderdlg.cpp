@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(type->itemText(1), QString("Writeable"));
         QCOMPARE(type->currentIndex(), -1);
         QCOMPARE(f.Child<QLabel>("statusLine")->text(), QString("Ready"));
-        QVERIFY(!f.Button("fpgaButton")->isEnabled());
+        QVERIFY(f.Button("fpgaButton")->isEnabled());
         QVERIFY(f.Button("addButton")->isEnabled());
         for (const char *name : {"changeButton", "removeButton", "moveUpButton", "moveDownButton"})
             QVERIFY2(!f.Button(name)->isEnabled(), name);

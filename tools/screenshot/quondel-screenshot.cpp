@@ -5,9 +5,11 @@
 //   libraries   the Library Search Order dialog, as the Libraries command opens it
 //   addlibrary  the Add Library dialog, filled in with the project's first library
 //   selectdir   the Select Directory dialog at the project's first library
+//   fpga        the FPGA Libraries dialog, opened by the search-order dialog's FPGA Lib...
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -42,6 +44,15 @@ const std::map<std::string, Opener> &Openers()
 {
     static const std::map<std::string, Opener> openers = {
         {"libraries", [](CQuondelApp &quondel) { quondel.OnLibraries(); }},
+        {"fpga",
+         [](CQuondelApp &quondel) {
+             QTimer::singleShot(300, quondel.MainFrame(), [] {
+                 if (QWidget *libraries = QApplication::activeModalWidget())
+                     if (auto *button = libraries->findChild<QPushButton *>(QStringLiteral("fpgaButton")))
+                         button->click();
+             });
+             quondel.OnLibraries();
+         }},
         {"addlibrary",
          [](CQuondelApp &quondel) {
              CAddLibDlg dialog(quondel.Document()->UserPrompt(), quondel.DirectoryChooser(), quondel.MainFrame());
@@ -91,7 +102,7 @@ int main(int argc, char *argv[])
     CMainFrame *frame = quondel.MainFrame();
     frame->resize(640, 400);
     int status = 0;
-    QTimer::singleShot(500, frame, [&] {
+    QTimer::singleShot(dialogName == "fpga" ? 900 : 500, frame, [&] {
         QWidget *shown = frame;
         if (dialog)
             shown = QApplication::activeModalWidget();
@@ -99,8 +110,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "quondel-screenshot: cannot write %s\n", argv[1]);
             status = 1;
         }
-        if (dialog && shown != nullptr)
-            static_cast<QDialog *>(shown)->reject();
+        // Each modal dialog's loop ends before the application's.
+        while (QWidget *modal = QApplication::activeModalWidget())
+            static_cast<QDialog *>(modal)->reject();
         QApplication::quit();
     });
     if (dialog)

@@ -135,6 +135,7 @@ public:
     CQuondelDoc *Document() const { return m_pDocument.get(); }
     // The directory chooser the program's dialogs use.
     IDirectoryChooser &DirectoryChooser() const { return *m_services.directoryChooser; }
+    IHelpService &HelpService() const { return *m_services.help; }
     CDocumentAutomation *Automation() const;
     const CRecentFileList &RecentFiles() const { return m_recentFiles; }
 

@@ -22,6 +22,9 @@ enum ProgramBitmap {
     kBitmapEditorLinked = 183 // the schematic editor is linked
 };
 
+// The bitmap of a library entry's picture index (its type, plus kMissingImageOffset when
+// the library is missing on disk), 0..7; 0 for any other index.
+int LibraryImageBitmap(int image);
 // The picture of a bitmap resource number; a null icon for a number the program lacks.
 QIcon ProgramPicture(int bitmap);
 // The resource path of its SVG (":/icons/..."), or "" for a number the program lacks.

@@ -22,12 +22,22 @@ constexpr PictureFile kPictures[] = {
     {kBitmapMegafile, "lib-megafile"},
     {kBitmapReadonly, "lib-readonly"},
     {kBitmapWriteable, "lib-writeable"},
+    {kBitmapFpgaActel, "fpga-vendor-actel"},
+    {kBitmapFpgaAltera, "fpga-vendor-altera"},
+    {kBitmapFpgaXilinx, "fpga-vendor-xilinx"},
+    {kBitmapFpgaChip, "fpga-chip"},
+    {kBitmapFpgaLibrary, "fpga-books"},
     {kBitmapMegafileMissing, "lib-megafile-missing"},
     {kBitmapPrimaryMissing, "lib-primary-missing"},
     {kBitmapReadonlyMissing, "lib-readonly-missing"},
     {kBitmapWriteableMissing, "lib-writeable-missing"},
     {kBitmapEditorLinked, "editor-linked"},
+    {kBitmapFpgaLucent, "fpga-vendor-lucent"},
 };
+
+// The strip's pictures are the same drawings as the single bitmaps.
+constexpr int kStrip[kStripCount] = {kBitmapFpgaLibrary, kBitmapFpgaActel, kBitmapFpgaXilinx,
+                                     kBitmapFpgaAltera,  kBitmapFpgaLucent, kBitmapFpgaChip};
 
 // Reading an SVG file is the costly part of a picture; each one is read once and then
 // shared (a QIcon is a shared handle, and it renders each size it is asked for once).
@@ -81,4 +91,9 @@ QIcon ThemedPicture(const char *themeName, const char *file)
     const QString name = QLatin1String(themeName);
     const QString path = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file));
     return CachedIcon(name + QLatin1Char('|') + path, [&] { return QIcon::fromTheme(name, QIcon(path)); });
+}
+
+QIcon FpgaStripPicture(int index)
+{
+    return index >= 0 && index < kStripCount ? ProgramPicture(kStrip[index]) : QIcon();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's pictures by resource number: the library entry types present and missing,
-// the expand and button boxes, the toolbar buttons. All are SVG, so they stay sharp at any
-// scale factor.
+// the expand and button boxes, the toolbar buttons, the FPGA vendors' badges, the chip and
+// the books. All are SVG, so they stay sharp at any scale factor.
 
 #include <QIcon>
 
@@ -15,11 +15,28 @@ enum ProgramBitmap {
     kBitmapMegafile = 135,
     kBitmapReadonly = 136,
     kBitmapWriteable = 137,
+    kBitmapFpgaActel = 138,
+    kBitmapFpgaAltera = 139,
+    kBitmapFpgaXilinx = 140,
+    kBitmapFpgaChip = 141,    // a vendor the program has no badge for
+    kBitmapFpgaLibrary = 159, // books: one FPGA library
     kBitmapMegafileMissing = 160,
     kBitmapPrimaryMissing = 161,
     kBitmapReadonlyMissing = 162,
     kBitmapWriteableMissing = 163,
-    kBitmapEditorLinked = 183 // the schematic editor is linked
+    kBitmapEditorLinked = 183, // the schematic editor is linked
+    kBitmapFpgaLucent = 196
+};
+
+// The wizard's FPGA picture strip (bitmap 191): its pictures by index.
+enum FpgaStripPicture {
+    kStripBooks = 0,
+    kStripActel = 1,
+    kStripXilinx = 2,
+    kStripAltera = 3,
+    kStripLucent = 4,
+    kStripChip = 5,
+    kStripCount = 6
 };
 
 // The bitmap of a library entry's picture index (its type, plus kMissingImageOffset when
@@ -27,6 +44,8 @@ enum ProgramBitmap {
 int LibraryImageBitmap(int image);
 // The picture of a bitmap resource number; a null icon for a number the program lacks.
 QIcon ProgramPicture(int bitmap);
+// The picture at index of the FPGA strip; a null icon outside it.
+QIcon FpgaStripPicture(int index);
 // The resource path of its SVG (":/icons/..."), or "" for a number the program lacks.
 QString ProgramPicturePath(int bitmap);
 // A toolbar or window picture: the desktop theme's icon of that name when the theme has

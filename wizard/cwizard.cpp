@@ -14,11 +14,12 @@
 
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
-#include "kvlib/kvfile.h"
-#include "kvlib/kvresult.h"
+#include <kvlib/kvfile.h>
+#include <kvlib/kvresult.h>
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "wizard/cnewprojectinfodlg.h"
+#include "wizard/cwiznewfpga.h"
 #include "wizard/cwiznewlibs.h"
 #include "wizard/cwiznewnames.h"
 #include "wizard/cwizpage.h"
@@ -37,6 +38,7 @@ CWizard::CWizard(const std::string &caption, QWidget *parent, int startPage, Ser
     SetPage(0, new CWizSetup(*this));
     SetPage(1, new CWizNewNames(*this));
     SetPage(2, new CWizNewLibs(*this));
+    SetPage(3, new CWizNewFpga(*this));
     InitWizard();
 }
 
@@ -202,18 +204,16 @@ void CWizard::SetWizardButtons(int flags)
     main->setDefault(true);
 }
 
-void CWizard::SetLibraries(const CWizLibraryList *libraries, const CLibOpList *operations)
+void CWizard::SetLibraries(const CLibEntryList *libraries, const CLibOpList *operations)
 {
     ClearLibraries();
-    if (libraries != nullptr)
-        for (const auto &entry : *libraries)
-            m_libraryList.push_back(std::make_unique<CPlotvaneLibrary>(*entry));
+    m_libraryList.Assign(libraries);
     m_libOps.Copy(operations);
 }
 
 void CWizard::ClearLibraries()
 {
-    m_libraryList.clear();
+    m_libraryList.RemoveAll();
     m_libOps.RemoveAll();
 }
 
@@ -250,7 +250,7 @@ bool CWizard::DoFinish()
     summary.m_lines.push_back(FormatText("Project File Location: %s", {m_strLocation}));
     summary.m_lines.push_back(FormatText("Primary Directory: %s", {m_strPrimaryDir}));
     summary.m_lines.push_back("Libraries:");
-    for (const auto &entry : m_libraryList)
+    for (const auto &entry : m_libraryList.Entries())
         summary.m_lines.push_back("    " + entry->GetLabel());
     if (summary.exec() != QDialog::Accepted)
         return false;

@@ -17,8 +17,8 @@
 
 #include <QDialog>
 
+#include "libedit/clibentrylist.h"
 #include "libedit/clibop.h"
-#include "project/cplotvanelibrary.h"
 
 class CQuondelDoc;
 class CWizPage;
@@ -27,9 +27,6 @@ class IHelpService;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-
-// The wizard's library copies, in search order: owned entries without a group.
-using CWizLibraryList = std::vector<std::unique_ptr<CPlotvaneLibrary>>;
 
 class CWizard : public QDialog {
     Q_OBJECT
@@ -55,12 +52,14 @@ public:
 
     // Runs modally: kFinished after Finish, kCancelled otherwise.
     int exec() override;
+    // Cancel and Escape: the run ends with kCancelled.
+    void reject() override { done(kCancelled); }
 
     // Empties the strings and the libraries; the page slots keep their pages.
     void InitWizard();
     // The libraries the new project is to have (none: empty) and the operations that make
     // them the project's; both copied.
-    void SetLibraries(const CWizLibraryList *libraries, const CLibOpList *operations);
+    void SetLibraries(const CLibEntryList *libraries, const CLibOpList *operations);
     void ClearLibraries();
     // The summary, the directories, and the project: see the implementation.
     virtual bool DoFinish();
@@ -86,7 +85,7 @@ public:
     std::string m_strTutorialName;
     std::string m_strLocation;
     std::string m_strPrimaryDir;
-    CWizLibraryList m_libraryList;
+    CLibEntryList m_libraryList;
     CLibOpList m_libOps;
     int m_nCurrentPage = -1;
 

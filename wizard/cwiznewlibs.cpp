@@ -82,14 +82,14 @@ void CWizNewLibs::LoadData()
 {
     const CWizard &wizard = GetWizard();
     m_group.RemoveAll();
-    for (const auto &entry : wizard.m_libraryList)
+    for (const auto &entry : wizard.m_libraryList.Entries())
         m_group.Add(entry->GetType(), entry->GetPath().c_str(), entry->GetAlias().c_str());
     m_pageOps.Copy(wizard.m_libOps);
 }
 
 void CWizNewLibs::SaveData()
 {
-    const CWizLibraryList libraries = CopiesOf(m_group);
+    const CLibEntryList libraries = CopiesOf(m_group);
     GetWizard().SetLibraries(&libraries, &m_pageOps);
 }
 

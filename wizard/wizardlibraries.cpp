@@ -11,10 +11,10 @@ CLibOpList RemovalOfAllLibraries(const CQuondelDoc &document)
     return operations;
 }
 
-CWizLibraryList CopiesOf(const CLibraryGroup &group)
+CLibEntryList CopiesOf(const CLibraryGroup &group)
 {
-    CWizLibraryList copies;
+    CLibEntryList copies;
     for (const auto &entry : group.Entries())
-        copies.push_back(std::make_unique<CPlotvaneLibrary>(*entry));
+        copies.AddCopy(*entry);
     return copies;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the wizard's pages share about the project's libraries.
 
+#include "libedit/clibentrylist.h"
 #include "libedit/clibop.h"
-#include "wizard/cwizard.h"
 
 class CLibraryGroup;
 class CQuondelDoc;
@@ -11,4 +11,4 @@ class CQuondelDoc;
 // entry. A new project starts from them, whatever the current project holds.
 CLibOpList RemovalOfAllLibraries(const CQuondelDoc &document);
 // Free copies of the group's entries, in order.
-CWizLibraryList CopiesOf(const CLibraryGroup &group);
+CLibEntryList CopiesOf(const CLibraryGroup &group);

@@ -86,6 +86,12 @@ private slots:
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
             CUnattendedPrompt::kNoFileChooser,
+            "You must supply a project name.",
+            "You must supply a project location.",
+            "You must supply a primary directory.",
+            "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.",
+            "This library is already added.",
+            "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
         };
         for (const char *format : MessageFormats())
             texts.emplace_back(format);

@@ -460,6 +460,115 @@ private slots:
         QCOMPARE(f.doc.GetLibraryType(0), 2);
         QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
     }
+
+    void theFpgaPageIsEnteredWithNothingSelectedAndGivesTheChosenLibraries()
+    {
+        WizardFixture f({"/old/one", "/old/two"});
+        const std::string roots = f.Path("fpga");
+        for (const char *lib : {"/lib/liba/sym", "/lib/prims/sym", "/lib/libb/sym"})
+            QDir().mkpath(QString::fromStdString(roots + lib));
+        WizardFixture::Write(f.suite + "/libs.lst", "#define Xilinx FPGADIR_TEST\nname LIBA\n/lib/liba liba\n"
+                                                    "/lib/prims (prims)\nname LIBB\n/lib/libb libb\n");
+        qputenv("FPGADIR_TEST", QByteArray::fromStdString(roots));
+        f.Click("nextButton");
+        f.FillNames("demo", f.Path("loc"), f.Path("prim"));
+        f.Click("nextButton");
+        auto *tree = f.Child<CWizFpgaTree>("fpgaTree");
+        QCOMPARE(f.PageId(), 183);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QVERIFY(tree->currentItem() == nullptr);
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0)); // LIBA
+        f.Click("nextButton");
+        QCOMPARE(f.TreeRows(), (Strings{roots + "/lib/liba (liba)", roots + "/lib/prims (prims)"}));
+        QCOMPARE(f.wizard->m_libOps.GetCount(), 2 + 2);
+
+        // Entered again: nothing selected, and Next with nothing gives only the removals.
+        f.Click("backButton");
+        QVERIFY(tree->currentItem() == nullptr);
+        tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+        f.Click("clearButton");
+        QVERIFY(tree->currentItem() == nullptr);
+        f.Click("nextButton");
+        QCOMPARE(f.TreeRows(), Strings{});
+        QCOMPARE(f.wizard->m_libOps.GetCount(), 2);
+        QCOMPARE(f.wizard->m_libraryList.GetCount(), 0);
+
+        // Back to the names, forward again, another group: the project has that group only.
+        f.Click("backButton");
+        f.Click("backButton");
+        f.Click("nextButton");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(1)); // LIBB
+        f.Click("nextButton");
+        f.prompt.ExpectMessage("Directory '" + f.Path("prim") + "' does not exist, create it?", PromptIcon::Question,
+                               PromptButtons::OkCancel, PromptAnswer::Ok);
+        f.prompt.ExpectMessage("Directory '" + f.Path("loc") + "/' does not exist, create it?", PromptIcon::Question,
+                               PromptButtons::OkCancel, PromptAnswer::Ok);
+        f.Finish(true);
+        QCOMPARE(f.wizard->result(), CWizard::kFinished);
+        QCOMPARE(f.DocLibraries(), Strings{roots + "/lib/libb"});
+        QCOMPARE(f.doc.GetLibraryAlias(0), std::string("libb"));
+        qunsetenv("FPGADIR_TEST");
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
+    void openingAProjectFinishesOnceAFileIsChosen_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("a project file") << true;
+        QTest::newRow("a missing file") << false;
+    }
+    void openingAProjectFinishesOnceAFileIsChosen()
+    {
+        QFETCH(bool, exists);
+        WizardFixture f({"/current"});
+        const std::string file = f.Path("other.kpj");
+        if (exists) {
+            CQtScriptedPrompt quiet;
+            CTestHost noWindow;
+            CQuondelDoc other(quiet, noWindow);
+            other.SetPrimaryDirectory(f.dir.path().toUtf8().constData());
+            other.AddLib("/x/other", "", 1, -1);
+            QVERIFY(other.OnSaveDocument(file.c_str()));
+        }
+        f.doc.SetModifiedFlag(true); // an unsaved change of the current project
+        f.Child<QRadioButton>("openProjectOption")->click();
+        const FileChooserCheck check{std::string("Korvalent File|*.kpj||"), std::string("kpj"), std::string()};
+        f.prompt.ExpectOpenFile(std::nullopt, check);
+        f.Click("finishButton");
+        QVERIFY(f.wizard->isVisible());
+        QCOMPARE(f.PageId(), 181);
+        f.prompt.ExpectOpenFile(file, check);
+        if (!exists)
+            f.prompt.ExpectMessage("The project file " + file + " does not exist", PromptIcon::Error);
+        f.Click("finishButton");
+        QVERIFY(!f.wizard->isVisible());
+        QCOMPARE(f.wizard->result(), CWizard::kFinished);
+        QCOMPARE(f.DocLibraries(), exists ? Strings{"/x/other"} : Strings{"/current"});
+        QCOMPARE(f.doc.GetPathName(), exists ? file : std::string());
+        // A file refused leaves the current project's changes marked as unsaved.
+        QCOMPARE(f.doc.IsModified(), !exists);
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
+    void aProjectThatCannotBeSavedClosesTheWizardButDoesNotCountAsFinished()
+    {
+        WizardFixture f;
+        const std::string location = f.Path("loc"), primary = f.Path("prim");
+        QDir().mkpath(QString::fromStdString(location + "/demo.kpj")); // a directory in the file's place
+        QDir().mkpath(QString::fromStdString(primary));
+        f.ToLibraries("demo", location, primary);
+        f.Add("/lib/a", "", 0);
+        const std::string file = location + "/demo.kpj";
+        f.prompt.ExpectMessage("Unable to save the project file " + file + ": cannot replace " + file +
+                                   ": not a regular file.",
+                               PromptIcon::Error);
+        f.Finish(true);
+        QVERIFY(!f.wizard->isVisible());
+        QCOMPARE(f.wizard->result(), CWizard::kCancelled);
+        QCOMPARE(f.DocLibraries(), Strings{"/lib/a"}); // the document holds the new project, unsaved
+        QVERIFY(f.doc.IsModified());
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
 };
 
 QTEST_MAIN(TestWizard)

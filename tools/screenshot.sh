@@ -46,6 +46,18 @@ ctl="$build/tools/quondelctl/quondelctl"
 "$ctl" add "$p/alu.kpj" "$suite/fpga/xc4000" --alias xc4000 --type rm >/dev/null
 "$ctl" add "$p/alu.kpj" "$home/libs/old" --alias old >/dev/null
 
+# The wizard's FPGA page lists the suite's libs.lst: one vendor installed, one not.
+case "${QUONDEL_SCREENSHOT_DIALOG:-}" in
+  wizard-*)
+    mkdir -p "$suite/fpga/xc4000/lib/prims"
+    printf '#define Xilinx XILINX\nname XC4000\n/fpga/xc4000 xc4000\n/fpga/xc4000/lib/prims (prims)\n' \
+      >"$suite/libs.lst"
+    printf '#define Actel ACTEL\nname ACT3\n/lib/act3 act3\n' >>"$suite/libs.lst"
+    export TDIR="$suite" XILINX="$suite"
+    unset ACTEL
+    ;;
+esac
+
 cd "$p"
 xvfb-run -a -s "-screen 0 1024x768x24" \
   dbus-run-session -- "$build/app/quondel-screenshot" "$output" "$p/alu.kpj" \

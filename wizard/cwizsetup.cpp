@@ -62,6 +62,7 @@ CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, "P
     options->addWidget(m_pOpen, 1, 1);
     options->addWidget(OptionPicture(this, "help-contents", "help", "tutorialPicture"), 2, 0);
     options->addWidget(m_pTutorial, 2, 1);
+    options->setRowStretch(3, 1);
 
     auto *text = new QVBoxLayout;
     text->addWidget(intro);

@@ -24,6 +24,7 @@
 #include "wizard/cwiznewnames.h"
 #include "wizard/cwizpage.h"
 #include "wizard/cwizsetup.h"
+#include "wizard/wizardcontrols.h"
 
 namespace {
 
@@ -54,16 +55,6 @@ void CWizard::InitWizard()
     ClearLibraries();
 }
 
-QPushButton *CWizard::AddButton(const char *text, const char *name, const char *accessible)
-{
-    auto *button = new QPushButton(tr(text), this);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(tr(accessible));
-    // Enter is the wizard's Next (or Finish), whichever control has the focus.
-    button->setAutoDefault(false);
-    return button;
-}
-
 void CWizard::BuildSheet(const std::string &caption)
 {
     setObjectName(QStringLiteral("projectWizard"));
@@ -78,10 +69,10 @@ void CWizard::BuildSheet(const std::string &caption)
     m_pStack = new QStackedWidget(this);
     m_pStack->setObjectName(QStringLiteral("wizardPages"));
 
-    m_pBack = AddButton("< &Back", "backButton", "Back");
-    m_pNext = AddButton("Next >", "nextButton", "Next");
-    m_pFinish = AddButton("&Finish", "finishButton", "Finish");
-    m_pCancel = AddButton("Cancel", "cancelButton", "Cancel");
+    m_pBack = MakeWizardButton(this, tr("< &Back"), "backButton", tr("Back"));
+    m_pNext = MakeWizardButton(this, tr("Next >"), "nextButton", tr("Next"));
+    m_pFinish = MakeWizardButton(this, tr("&Finish"), "finishButton", tr("Finish"));
+    m_pCancel = MakeWizardButton(this, tr("Cancel"), "cancelButton", tr("Cancel"));
     m_pFinish->hide();
 
     auto *body = new QHBoxLayout;

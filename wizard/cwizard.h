@@ -94,7 +94,6 @@ protected:
 
 private:
     void BuildSheet(const std::string &caption);
-    QPushButton *AddButton(const char *text, const char *name, const char *accessible);
     // Enters the page at index.
     void Activate(int index);
     // Moves to a page named by a navigation answer: -1 stays, 0 the page step places away

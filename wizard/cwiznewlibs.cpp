@@ -1,6 +1,5 @@
 #include "wizard/cwiznewlibs.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "libedit/cwizlibtree.h"
 #include "project/cquondeldoc.h"
 #include "wizard/cwizard.h"
+#include "wizard/wizardcontrols.h"
 #include "wizard/wizardlibraries.h"
 
 namespace {
@@ -21,61 +21,34 @@ constexpr const char *kAlreadyAdded = "This library is already added.";
 CWizNewLibs::CWizNewLibs(CWizard &wizard) : CWizPage(wizard, CWizard::kLibsPage, "Creating a new project")
 {
     setObjectName(QStringLiteral("librariesPage"));
-    auto *intro = new QLabel(tr("Use the buttons to arrange the libraries into the desired search order."), this);
-    intro->setObjectName(QStringLiteral("librariesIntro"));
-    intro->setWordWrap(true);
-    auto *about = new QLabel(tr("Tarnwick Office tools will search through various libraries to find components you "
-                                "wish to work with.  You can create and customize this for each project."),
-                             this);
-    about->setObjectName(QStringLiteral("librariesAbout"));
-    about->setWordWrap(true);
-
-    auto *label = new QLabel(tr("Configured Plotvane Libraries:"), this);
-    label->setObjectName(QStringLiteral("librariesLabel"));
     m_libTree = new CWizLibTree(this);
     m_libTree->setObjectName(QStringLiteral("libraryTree"));
     m_libTree->setAccessibleName(tr("Configured Plotvane Libraries"));
-    m_libTree->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
-    label->setBuddy(m_libTree);
     m_libTree->SetupImages();
 
-    QPushButton *add = AddButton("&Add...", "addButton", "Add");
-    m_btnRemove = AddButton("&Remove", "removeButton", "Remove");
-    m_btnUp = AddButton("Move &Up", "moveUpButton", "Move Up");
-    m_btnDown = AddButton("Move &Down", "moveDownButton", "Move Down");
+    QPushButton *add = MakeWizardButton(this, tr("&Add..."), "addButton", tr("Add"));
+    m_btnRemove = MakeWizardButton(this, tr("&Remove"), "removeButton", tr("Remove"));
+    m_btnUp = MakeWizardButton(this, tr("Move &Up"), "moveUpButton", tr("Move Up"));
+    m_btnDown = MakeWizardButton(this, tr("Move &Down"), "moveDownButton", tr("Move Down"));
     for (QPushButton *button : {m_btnUp, m_btnDown, m_btnRemove})
         button->setEnabled(false);
-
     auto *buttons = new QVBoxLayout;
     for (QPushButton *button : {add, m_btnRemove, m_btnUp, m_btnDown})
         buttons->addWidget(button);
-    buttons->addStretch(1);
-    auto *list = new QGridLayout;
-    list->addWidget(label, 0, 0);
-    list->addWidget(m_libTree, 1, 0);
-    list->addLayout(buttons, 1, 1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(intro);
-    layout->addLayout(list, 1);
-    layout->addWidget(about);
-    setFocusProxy(m_libTree);
+    LayOutListPage(
+        this, MakeWizardText(this, tr("Use the buttons to arrange the libraries into the desired search order."),
+                             "librariesIntro"),
+        new QLabel(tr("Configured Plotvane Libraries:"), this), m_libTree, buttons,
+        MakeWizardText(this,
+                       tr("Tarnwick Office tools will search through various libraries to find components you wish "
+                          "to work with.  You can create and customize this for each project."),
+                       "librariesAbout"));
 
     connect(add, &QPushButton::clicked, this, &CWizNewLibs::OnAdd);
     connect(m_btnRemove, &QPushButton::clicked, this, &CWizNewLibs::OnRemove);
     connect(m_btnUp, &QPushButton::clicked, this, [this] { OnMove(-1); });
     connect(m_btnDown, &QPushButton::clicked, this, [this] { OnMove(+1); });
     connect(m_libTree, &QTreeWidget::currentItemChanged, this, &CWizNewLibs::OnSelectionChanged);
-}
-
-QPushButton *CWizNewLibs::AddButton(const char *text, const char *name, const char *accessible)
-{
-    auto *button = new QPushButton(tr(text), this);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(tr(accessible));
-    button->setAutoDefault(false);
-    return button;
 }
 
 void CWizNewLibs::LoadData()

@@ -32,7 +32,6 @@ public:
     CLibOpList m_pageOps;
 
 private:
-    QPushButton *AddButton(const char *text, const char *name, const char *accessible);
     void OnAdd();
     void OnRemove();
     // Moves the current entry one place (step -1 up, +1 down); nothing at the ends.

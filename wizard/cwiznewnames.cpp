@@ -12,6 +12,7 @@
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
 #include "wizard/cwizard.h"
+#include "wizard/wizardcontrols.h"
 
 namespace {
 
@@ -36,14 +37,11 @@ std::string Value(const QLineEdit *edit)
 CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPage, "Creating a new project")
 {
     setObjectName(QStringLiteral("namesPage"));
-    auto *intro = new QLabel(tr("Specify the project name, location, and primary directory."), this);
-    intro->setObjectName(QStringLiteral("namesIntro"));
-    intro->setWordWrap(true);
-    auto *about = new QLabel(tr("A project provides a context for Tarnwick Office tools. You can set up any number "
-                                "of projects, but only one is active at a time."),
-                             this);
-    about->setObjectName(QStringLiteral("namesAbout"));
-    about->setWordWrap(true);
+    QLabel *intro = MakeWizardText(this, tr("Specify the project name, location, and primary directory."), "namesIntro");
+    QLabel *about = MakeWizardText(this,
+                                   tr("A project provides a context for Tarnwick Office tools. You can set up any "
+                                      "number of projects, but only one is active at a time."),
+                                   "namesAbout");
 
     m_pName = AddEdit("projectNameEdit", "Project Name");
     m_pLocation = AddEdit("locationEdit", "Location of Project File");
@@ -57,14 +55,10 @@ CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPa
     auto *primaryLabel = new QLabel(tr("Primary &Directory:"), this);
     primaryLabel->setObjectName(QStringLiteral("primaryDirectoryLabel"));
     primaryLabel->setBuddy(m_pPrimary);
-    auto *browseLocation = new QPushButton(tr("Browse..."), this);
-    browseLocation->setObjectName(QStringLiteral("browseLocationButton"));
-    browseLocation->setAccessibleName(tr("Browse for the location of the project file"));
-    browseLocation->setAutoDefault(false);
-    auto *browsePrimary = new QPushButton(tr("Browse..."), this);
-    browsePrimary->setObjectName(QStringLiteral("browsePrimaryButton"));
-    browsePrimary->setAccessibleName(tr("Browse for the primary directory"));
-    browsePrimary->setAutoDefault(false);
+    QPushButton *browseLocation = MakeWizardButton(this, tr("Browse..."), "browseLocationButton",
+                                                   tr("Browse for the location of the project file"));
+    QPushButton *browsePrimary =
+        MakeWizardButton(this, tr("Browse..."), "browsePrimaryButton", tr("Browse for the primary directory"));
     // The tab order is the order of the fields, each with its Browse button after it.
     setTabOrder(m_pName, m_pLocation);
     setTabOrder(m_pLocation, browseLocation);

@@ -10,6 +10,7 @@
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "wizard/cwizard.h"
+#include "wizard/wizardcontrols.h"
 #include "wizard/wizardlibraries.h"
 
 namespace {
@@ -29,14 +30,11 @@ QLabel *OptionPicture(QWidget *parent, const char *theme, const char *file, cons
 CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, "Project Manager Wizard")
 {
     setObjectName(QStringLiteral("setupPage"));
-    auto *intro = new QLabel(tr("Before you can use most Tarnwick Office tools, you need to set up a project.  "
-                                "This wizard will help you do that."),
-                             this);
-    intro->setObjectName(QStringLiteral("setupIntro"));
-    intro->setWordWrap(true);
-    auto *hint = new QLabel(tr("Choose one of the options to the right."), this);
-    hint->setObjectName(QStringLiteral("setupHint"));
-    hint->setWordWrap(true);
+    QLabel *intro = MakeWizardText(this,
+                                   tr("Before you can use most Tarnwick Office tools, you need to set up a project.  "
+                                      "This wizard will help you do that."),
+                                   "setupIntro");
+    QLabel *hint = MakeWizardText(this, tr("Choose one of the options to the right."), "setupHint");
 
     m_pNew = new QRadioButton(tr("Create a &new project"), this);
     m_pNew->setObjectName(QStringLiteral("newProjectOption"));

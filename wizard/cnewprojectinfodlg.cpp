@@ -8,15 +8,14 @@
 #include <QVBoxLayout>
 
 #include "framework/core/ihelpservice.h"
+#include "wizard/wizardcontrols.h"
 
 CNewProjectInfoDlg::CNewProjectInfoDlg(IHelpService *help, std::string helpFile, QWidget *parent)
     : QDialog(parent), m_pHelp(help), m_strHelpFile(std::move(helpFile))
 {
     setObjectName(QStringLiteral("newProjectInfoDialog"));
     setWindowTitle(tr("New Project Information"));
-    auto *intro = new QLabel(tr("Project Manager will set the following project as current."), this);
-    intro->setObjectName(QStringLiteral("summaryIntro"));
-    intro->setWordWrap(true);
+    QLabel *intro = MakeWizardText(this, tr("Project Manager will set the following project as current."), "summaryIntro");
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("summaryList"));
     m_pList->setAccessibleName(tr("New Project Information"));

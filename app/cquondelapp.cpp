@@ -22,6 +22,7 @@
 #include "app/savemodified.h"
 #include "automation/ceditorlink.h"
 #include "framework/core/commandids.h"
+#include "framework/core/commandwords.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
@@ -34,6 +35,13 @@
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "view/cquondelview.h"
+
+namespace {
+
+// The Command text could not be split into a program and its arguments.
+constexpr const char *kUnmatchedQuote = "The program text has an unmatched quote or ends in a backslash.";
+
+} // namespace
 
 CQuondelApp::CQuondelApp() : CQuondelApp(Services())
 {
@@ -539,12 +547,19 @@ bool CQuondelApp::StartCommandProgram()
     // The program and its arguments are split as a shell would split them, but no shell
     // runs: the text cannot do more than name a program and its arguments.
     const std::string text = SwitchArgument("Command").value_or(std::string());
-    QStringList words = QProcess::splitCommand(QString::fromUtf8(text));
-    if (words.isEmpty())
+    const std::optional<std::vector<std::string>> words = SplitCommandWords(text);
+    if (!words) {
+        m_services.prompt->Message("Error executing program\n" + std::string(kUnmatchedQuote), PromptIcon::Error);
+        return false;
+    }
+    if (words->empty())
         return false;
     QProcess process;
-    process.setProgram(words.takeFirst());
-    process.setArguments(words);
+    process.setProgram(QFile::decodeName(QByteArray::fromStdString(words->front())));
+    QStringList arguments;
+    for (size_t i = 1; i < words->size(); ++i)
+        arguments.append(QFile::decodeName(QByteArray::fromStdString((*words)[i])));
+    process.setArguments(arguments);
     if (process.startDetached())
         return true;
     // Qt names the failing call first ("execv: No such file or directory").

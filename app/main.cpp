@@ -12,6 +12,7 @@
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
 #include "app/searchorderrunner.h"
+#include "app/wizardrunner.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     // This program is the one a client of Korvalent.Document and the desktop start.
     quondel.SetProgramToRegister(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
+    quondel.SetWizardRunner(MakeWizardRunner(quondel));
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
     const int status = QApplication::exec();

@@ -11,20 +11,6 @@
 
 namespace {
 
-// The pictures of each access type, present and missing on disk. An entry's picture index
-// is its type, plus kMissingImageOffset when it is missing.
-struct TypePictures {
-    LibraryType type;
-    int present;
-    int missing;
-};
-constexpr TypePictures kTypePictures[] = {
-    {LibReadonly, kBitmapReadonly, kBitmapReadonlyMissing},
-    {LibWriteable, kBitmapWriteable, kBitmapWriteableMissing},
-    {LibMegafile, kBitmapMegafile, kBitmapMegafileMissing},
-    {LibPrimary, kBitmapPrimary, kBitmapPrimaryMissing},
-};
-
 // The caption of the root row, in the user's language (the model's texts stay English).
 std::string RootText()
 {
@@ -41,11 +27,9 @@ void CLibraryGroupDisplay::InitDisplay()
     if (!tree || !m_pGroup)
         return;
     tree->AddExpandPicture(kBitmapPlus, kBitmapMinus);
-    for (const TypePictures &pictures : kTypePictures) {
-        const int present = pictures.type, missing = pictures.type + kMissingImageOffset;
-        m_entryPictures[present] = tree->AddPicture(present, pictures.present);
-        m_entryPictures[missing] = tree->AddPicture(missing, pictures.missing);
-    }
+    // An entry's picture index is its type, plus kMissingImageOffset when it is missing.
+    for (int image = 0; image < kPictureCount; ++image)
+        m_entryPictures[image] = tree->AddPicture(image, LibraryImageBitmap(image));
     InsertRoot();
 }
 

@@ -59,7 +59,17 @@ QIcon CachedIcon(const QString &key, const std::function<QIcon()> &make)
     return *s_icons.insert(key, make());
 }
 
+// By picture index: Readonly, Writeable, Megafile, Primary, then the same missing on disk.
+constexpr int kLibraryImageBitmaps[] = {kBitmapReadonly,        kBitmapWriteable,        kBitmapMegafile,
+                                        kBitmapPrimary,         kBitmapReadonlyMissing,  kBitmapWriteableMissing,
+                                        kBitmapMegafileMissing, kBitmapPrimaryMissing};
+
 } // namespace
+
+int LibraryImageBitmap(int image)
+{
+    return image >= 0 && image < static_cast<int>(std::size(kLibraryImageBitmaps)) ? kLibraryImageBitmaps[image] : 0;
+}
 
 QString ProgramPicturePath(int bitmap)
 {

@@ -39,6 +39,9 @@ enum FpgaStripPicture {
     kStripCount = 6
 };
 
+// The bitmap of a library entry's picture index (its type, plus kMissingImageOffset when
+// the library is missing on disk), 0..7; 0 for any other index.
+int LibraryImageBitmap(int image);
 // The picture of a bitmap resource number; a null icon for a number the program lacks.
 QIcon ProgramPicture(int bitmap);
 // The picture at index of the FPGA strip; a null icon outside it.

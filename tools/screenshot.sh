@@ -56,6 +56,17 @@ if [ "${QUONDEL_SCREENSHOT_DIALOG:-}" = fpga ]; then
   export TDIR="$suite" XILINX="$suite/xilinx"
   unset ALTERA LUCENT ACTEL
 fi
+# The wizard's FPGA page lists the suite's libs.lst: one vendor installed, one not.
+case "${QUONDEL_SCREENSHOT_DIALOG:-}" in
+  wizard-*)
+    mkdir -p "$suite/fpga/xc4000/lib/prims"
+    printf '#define Xilinx XILINX\nname XC4000\n/fpga/xc4000 xc4000\n/fpga/xc4000/lib/prims (prims)\n' \
+      >"$suite/libs.lst"
+    printf '#define Actel ACTEL\nname ACT3\n/lib/act3 act3\n' >>"$suite/libs.lst"
+    export TDIR="$suite" XILINX="$suite"
+    unset ACTEL
+    ;;
+esac
 
 cd "$p"
 xvfb-run -a -s "-screen 0 1024x768x24" \

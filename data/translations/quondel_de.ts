@@ -123,6 +123,14 @@ Hilfe</translation></message>
     <message><source>The project file %s is empty</source><translation>Die Projektdatei %s ist leer</translation></message>
     <message><source>Primary directory '%s' does not exist, create it?</source><translation>Das Primärverzeichnis '%s' existiert nicht. Soll es angelegt werden?</translation></message>
     <message><source>Unable to create directory '%s'</source><translation>Das Verzeichnis '%s' kann nicht angelegt werden</translation></message>
+    <message><source>Directory '%s' does not exist, create it?</source><translation>Das Verzeichnis '%s' existiert nicht. Soll es angelegt werden?</translation></message>
+    <message><source>Unable to create directory '%s': %s.</source><translation>Das Verzeichnis '%s' kann nicht angelegt werden: %s.</translation></message>
+    <message><source>You must supply a project name.</source><translation>Bitte geben Sie einen Projektnamen an.</translation></message>
+    <message><source>You must supply a project location.</source><translation>Bitte geben Sie den Ort der Projektdatei an.</translation></message>
+    <message><source>You must supply a primary directory.</source><translation>Bitte geben Sie ein Primärverzeichnis an.</translation></message>
+    <message><source>A project name with a '/' or a control character, or the name &quot;.&quot; or &quot;..&quot;, is not allowed.</source><translation>Ein Projektname mit '/' oder einem Steuerzeichen sowie die Namen &quot;.&quot; und &quot;..&quot; sind nicht erlaubt.</translation></message>
+    <message><source>This library is already added.</source><translation>Diese Bibliothek ist bereits hinzugefügt.</translation></message>
+    <message><source>The program text has an unmatched quote or ends in a backslash.</source><translation>Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit einem Backslash.</translation></message>
     <message><source>Unable to open the project file %s: %s.</source><translation>Die Projektdatei %s kann nicht geöffnet werden: %s.</translation></message>
     <message><source>Unable to save the project file %s: %s.</source><translation>Die Projektdatei %s kann nicht gespeichert werden: %s.</translation></message>
     <message><source>The project file %s was changed by another program. Replace it with the project shown here?</source><translation>Die Projektdatei %s wurde von einem anderen Programm geändert. Soll sie durch das hier angezeigte Projekt ersetzt werden?</translation></message>

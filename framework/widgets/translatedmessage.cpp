@@ -16,6 +16,8 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "The project file %s is empty"),
     QT_TRANSLATE_NOOP("Messages", "Primary directory '%s' does not exist, create it?"),
     QT_TRANSLATE_NOOP("Messages", "Unable to create directory '%s'"),
+    QT_TRANSLATE_NOOP("Messages", "Directory '%s' does not exist, create it?"),
+    QT_TRANSLATE_NOOP("Messages", "Unable to create directory '%s': %s."),
     QT_TRANSLATE_NOOP("Messages", "Unable to open the project file %s: %s."),
     QT_TRANSLATE_NOOP("Messages", "Unable to save the project file %s: %s."),
     QT_TRANSLATE_NOOP("Messages",

@@ -303,6 +303,19 @@ private slots:
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /nonexistent/program")));
     }
 
+    void aCommandTextWithAnOpenQuoteStartsNothingAndSaysWhy()
+    {
+        auto app = MakeApp();
+        app->SetWizardRunner([](const std::string &, int, const std::string &) { return 12325; }); // Finish
+        const std::string marker = Path("started");
+        m_prompt.ExpectMessage("Error executing program\nThe program text has an unmatched quote or ends in a "
+                               "backslash.",
+                               PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /bin/touch '" + marker)));
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(QString::fromStdString(marker)));
+    }
+
     void aStartRegistersForTheUserOnlyWhatTheInstallationDoesNot()
     {
         const QString system = m_dir->filePath("system");

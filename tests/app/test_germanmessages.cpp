@@ -123,6 +123,12 @@ private slots:
             "Duplicate library entry, ignored.",
             "Library entry is duplicated with different access types\nProceed anyway?",
             "Alias strings may not start with the digits 0-9.",
+            "You must supply a project name.",
+            "You must supply a project location.",
+            "You must supply a primary directory.",
+            "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.",
+            "This library is already added.",
+            "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
         };
         {
             CQtScriptedPrompt prompt;

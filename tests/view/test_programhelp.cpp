@@ -12,7 +12,9 @@
 
 #include "framework/core/ihelpservice.h"
 #include "libedit/caddlibdlg.h"
+#include "libedit/cfpgadlg.h"
 #include "libedit/csearchorderdlg.h"
+#include "wizard/cnewprojectinfodlg.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "tests/support/cqtscriptedprompt.h"
 
@@ -103,7 +105,8 @@ private slots:
                                   "id=\"plotvane\"", "id=\"keys\"", "id=\"quondelctl\""})
             QVERIFY2(html.contains(QLatin1String(topic)), topic);
         // Every dialog's Help button lands on a section of its own.
-        for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, "select-directory"})
+        for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, CFPGADlg::kHelpTopic,
+                                  CNewProjectInfoDlg::kHelpTopic, "select-directory"})
             QVERIFY2(html.contains(QString("id=\"%1\"").arg(topic)), topic);
     }
 

@@ -6,11 +6,17 @@
 //   addlibrary  the Add Library dialog, filled in with the project's first library
 //   selectdir   the Select Directory dialog at the project's first library
 //   fpga        the FPGA Libraries dialog, opened by the search-order dialog's FPGA Lib...
+//   wizard-setup, wizard-names, wizard-fpga, wizard-libraries
+//               that page of the project wizard, reached through its Next button (the
+//               names page with sample names, the FPGA page with its first library)
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <functional>
@@ -23,6 +29,7 @@
 #include "app/searchorderrunner.h"
 #include "libedit/caddlibdlg.h"
 #include "libedit/cselectdirdlg.h"
+#include "app/wizardrunner.h"
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
 
@@ -39,6 +46,30 @@ int FirstLibrary(const CQuondelDoc &document)
 
 // Opens one dialog modally; the picture is taken while it runs.
 using Opener = std::function<void(CQuondelApp &)>;
+
+// Runs the wizard and walks it to a page: 0 the setup page, then names, FPGA, libraries.
+Opener WizardPage(int page)
+{
+    return [page](CQuondelApp &quondel) {
+        QTimer::singleShot(300, quondel.MainFrame(), [page] {
+            QWidget *wizard = QApplication::activeModalWidget();
+            for (int step = 0; wizard != nullptr && step < page; ++step) {
+                wizard->findChild<QPushButton *>("nextButton")->click();
+                if (step == 0) {
+                    const QString place = QDir::homePath() + "/designs/alu";
+                    wizard->findChild<QLineEdit *>("projectNameEdit")->setText("alu");
+                    wizard->findChild<QLineEdit *>("locationEdit")->setText(place);
+                    wizard->findChild<QLineEdit *>("primaryDirectoryEdit")->setText(place);
+                } else if (step == 1) {
+                    auto *fpga = wizard->findChild<QTreeWidget *>("fpgaTree");
+                    if (fpga->topLevelItemCount() > 0 && fpga->topLevelItem(0)->childCount() > 0)
+                        fpga->setCurrentItem(fpga->topLevelItem(0)->child(0));
+                }
+            }
+        });
+        quondel.RunWizardDialog();
+    };
+}
 
 const std::map<std::string, Opener> &Openers()
 {
@@ -71,6 +102,10 @@ const std::map<std::string, Opener> &Openers()
                                   quondel.MainFrame());
              dialog.exec();
          }},
+        {"wizard-setup", WizardPage(0)},
+        {"wizard-names", WizardPage(1)},
+        {"wizard-fpga", WizardPage(2)},
+        {"wizard-libraries", WizardPage(3)},
     };
     return openers;
 }
@@ -99,10 +134,11 @@ int main(int argc, char *argv[])
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode() != 0 ? quondel.ExitCode() : 1;
     quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
+    quondel.SetWizardRunner(MakeWizardRunner(quondel));
     CMainFrame *frame = quondel.MainFrame();
     frame->resize(640, 400);
     int status = 0;
-    QTimer::singleShot(dialogName == "fpga" ? 900 : 500, frame, [&] {
+    QTimer::singleShot(dialogName == "libraries" || dialogName.empty() ? 500 : 900, frame, [&] {
         QWidget *shown = frame;
         if (dialog)
             shown = QApplication::activeModalWidget();

@@ -1,0 +1,267 @@
+#include "wizard/cwizard.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
+#include <kvlib/kvfile.h>
+#include <kvlib/kvresult.h>
+#include "libedit/programpictures.h"
+#include "project/cquondeldoc.h"
+#include "wizard/cnewprojectinfodlg.h"
+#include "wizard/cwiznewfpga.h"
+#include "wizard/cwiznewlibs.h"
+#include "wizard/cwiznewnames.h"
+#include "wizard/cwizpage.h"
+#include "wizard/cwizsetup.h"
+#include "wizard/wizardcontrols.h"
+
+namespace {
+
+constexpr const char *kExtension = ".kpj";
+
+} // namespace
+
+CWizard::CWizard(const std::string &caption, QWidget *parent, int startPage, Services services)
+    : QDialog(parent), m_services(std::move(services)), m_nStartPage(startPage)
+{
+    BuildSheet(caption);
+    SetPage(0, new CWizSetup(*this));
+    SetPage(1, new CWizNewNames(*this));
+    SetPage(2, new CWizNewLibs(*this));
+    SetPage(3, new CWizNewFpga(*this));
+    InitWizard();
+}
+
+CWizard::~CWizard() = default;
+
+void CWizard::InitWizard()
+{
+    m_nCurrentPage = -1;
+    m_strProjectName.clear();
+    m_strTutorialName.clear();
+    m_strLocation.clear();
+    m_strPrimaryDir.clear();
+    ClearLibraries();
+}
+
+void CWizard::BuildSheet(const std::string &caption)
+{
+    setObjectName(QStringLiteral("projectWizard"));
+    setWindowTitle(QString::fromStdString(caption));
+    setAccessibleName(windowTitle());
+
+    m_pPicture = new QLabel(this);
+    m_pPicture->setObjectName(QStringLiteral("wizardPicture"));
+    m_pPicture->setAccessibleName(tr("Project Manager Wizard"));
+    m_pPicture->setPixmap(ThemedPicture("quondel", "wizard").pixmap(96, 96));
+    m_pPicture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    m_pStack = new QStackedWidget(this);
+    m_pStack->setObjectName(QStringLiteral("wizardPages"));
+
+    m_pBack = MakeWizardButton(this, tr("< &Back"), "backButton", tr("Back"));
+    m_pNext = MakeWizardButton(this, tr("Next >"), "nextButton", tr("Next"));
+    m_pFinish = MakeWizardButton(this, tr("&Finish"), "finishButton", tr("Finish"));
+    m_pCancel = MakeWizardButton(this, tr("Cancel"), "cancelButton", tr("Cancel"));
+    m_pFinish->hide();
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_pPicture);
+    body->addWidget(m_pStack, 1);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton *button : {m_pBack, m_pNext, m_pFinish})
+        buttons->addWidget(button);
+    buttons->addSpacing(12);
+    buttons->addWidget(m_pCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+
+    connect(m_pBack, &QPushButton::clicked, this, &CWizard::OnBack);
+    connect(m_pNext, &QPushButton::clicked, this, &CWizard::OnNext);
+    connect(m_pFinish, &QPushButton::clicked, this, &CWizard::OnFinish);
+    connect(m_pCancel, &QPushButton::clicked, this, &CWizard::reject);
+}
+
+void CWizard::SetPage(int index, CWizPage *page)
+{
+    if (index < 0 || index >= kPageCount || page == nullptr || m_pages[index] != nullptr)
+        return;
+    m_pages[index] = page;
+    m_pStack->addWidget(page);
+}
+
+int CWizard::exec()
+{
+    if (m_nStartPage < 0 || m_nStartPage >= kPageCount || m_pages[m_nStartPage] == nullptr)
+        return kCancelled;
+    return QDialog::exec();
+}
+
+void CWizard::showEvent(QShowEvent *event)
+{
+    if (!m_bStarted && m_nStartPage >= 0 && m_nStartPage < kPageCount && m_pages[m_nStartPage] != nullptr) {
+        m_bStarted = true;
+        Activate(m_nStartPage);
+    }
+    QDialog::showEvent(event);
+}
+
+CWizPage *CWizard::GetActivePage() const
+{
+    return qobject_cast<CWizPage *>(m_pStack->currentWidget());
+}
+
+int CWizard::IndexOfTemplate(int templateId) const
+{
+    for (int i = 0; i < kPageCount; ++i)
+        if (m_pages[i] != nullptr && m_pages[i]->m_nPageId == templateId)
+            return i;
+    return -1;
+}
+
+void CWizard::Activate(int index)
+{
+    CWizPage *page = m_pages[index];
+    m_pStack->setCurrentWidget(page);
+    setWindowTitle(page->Title());
+    page->OnSetActive();
+    page->setFocus(Qt::TabFocusReason);
+}
+
+void CWizard::MoveTo(int answer, int step)
+{
+    CWizPage *page = GetActivePage();
+    if (page == nullptr || answer == -1)
+        return;
+    int index = -1;
+    if (answer == 0) {
+        // The framework's default: the neighbour in sheet order that holds a page.
+        for (int at = IndexOfTemplate(page->m_nPageId) + step; at >= 0 && at < kPageCount && index < 0; at += step)
+            if (m_pages[at] != nullptr)
+                index = at;
+    } else {
+        index = IndexOfTemplate(answer);
+    }
+    if (index >= 0)
+        Activate(index);
+}
+
+void CWizard::OnBack()
+{
+    if (CWizPage *page = GetActivePage())
+        MoveTo(page->OnWizardBack(), -1);
+}
+
+void CWizard::OnNext()
+{
+    if (CWizPage *page = GetActivePage())
+        MoveTo(page->OnWizardNext(), +1);
+}
+
+void CWizard::OnFinish()
+{
+    CWizPage *page = GetActivePage();
+    if (page == nullptr || !page->OnWizardFinish())
+        return;
+    done(m_bSaveFailed ? kCancelled : kFinished);
+}
+
+void CWizard::SetWizardButtons(int flags)
+{
+    const bool finish = (flags & CWizPage::Finish) != 0;
+    m_pBack->setEnabled((flags & CWizPage::Back) != 0);
+    m_pNext->setVisible(!finish);
+    m_pNext->setEnabled((flags & CWizPage::Next) != 0);
+    m_pFinish->setVisible(finish);
+    m_pFinish->setEnabled(finish);
+    QPushButton *main = finish ? m_pFinish : m_pNext;
+    (finish ? m_pNext : m_pFinish)->setDefault(false);
+    main->setDefault(true);
+}
+
+void CWizard::SetLibraries(const CLibEntryList *libraries, const CLibOpList *operations)
+{
+    ClearLibraries();
+    m_libraryList.Assign(libraries);
+    m_libOps.Copy(operations);
+}
+
+void CWizard::ClearLibraries()
+{
+    m_libraryList.RemoveAll();
+    m_libOps.RemoveAll();
+}
+
+std::string CWizard::ProjectFileName(const std::string &name)
+{
+    const size_t length = std::strlen(kExtension);
+    if (name.size() >= length && name.compare(name.size() - length, length, kExtension) == 0)
+        return name;
+    return name + kExtension;
+}
+
+bool CWizard::EnsureDirectory(const std::string &path)
+{
+    if (kvFileTest(path.c_str(), kvKindDir) == kvOk)
+        return true;
+    IUserPrompt &prompt = Document().UserPrompt();
+    if (prompt.Message(FormatText("Directory '%s' does not exist, create it?", {path}), PromptIcon::Question,
+                       PromptButtons::OkCancel) != PromptAnswer::Ok)
+        return false;
+    // One level: a missing parent is a failure the user is told about, not created too.
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        const std::string reason = std::strerror(errno);
+        prompt.Message(FormatText("Unable to create directory '%s': %s.", {path, reason}), PromptIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool CWizard::DoFinish()
+{
+    CQuondelDoc &document = Document();
+    CNewProjectInfoDlg summary(m_services.help, this);
+    summary.m_lines.push_back(FormatText("Project Name: %s", {m_strProjectName}));
+    summary.m_lines.push_back(FormatText("Project File Location: %s", {m_strLocation}));
+    summary.m_lines.push_back(FormatText("Primary Directory: %s", {m_strPrimaryDir}));
+    summary.m_lines.push_back("Libraries:");
+    for (const auto &entry : m_libraryList.Entries())
+        summary.m_lines.push_back("    " + entry->GetLabel());
+    if (summary.exec() != QDialog::Accepted)
+        return false;
+
+    if (m_strLocation.empty() || m_strLocation.back() != '/')
+        m_strLocation += '/';
+    if (!EnsureDirectory(m_strPrimaryDir) || !EnsureDirectory(m_strLocation))
+        return false;
+    m_strProjectName = ProjectFileName(m_strProjectName);
+
+    document.SetPrimaryDirectory(m_strPrimaryDir.c_str());
+    document.SetPathName(m_strLocation + m_strProjectName, true);
+    // Relative names the user gives later start where the project file lives.
+    // (The location was just found or made; should entering it fail, the working directory
+    // stays as it was and the project is saved by its full name all the same.)
+    [[maybe_unused]] const int entered = ::chdir(m_strLocation.c_str());
+    // Failures are shown by the list and do not stop the Finish.
+    m_libOps.Execute(document);
+    // The document holds the new project now, whether or not it could be saved: the sheet
+    // closes either way, but an unsaved project does not count as a finished run.
+    m_bSaveFailed = !document.SetActive();
+    return true;
+}

@@ -1,0 +1,174 @@
+#include "wizard/cwiznewnames.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/core/cleantext.h"
+#include "framework/core/idirectorychooser.h"
+#include "framework/core/iuserprompt.h"
+#include "libedit/libraryfields.h"
+#include "project/cquondeldoc.h"
+#include "wizard/cwizard.h"
+#include "wizard/wizardcontrols.h"
+
+namespace {
+
+constexpr const char *kNoName = "You must supply a project name.";
+constexpr const char *kNoLocation = "You must supply a project location.";
+constexpr const char *kNoPrimary = "You must supply a primary directory.";
+constexpr const char *kBadName =
+    "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.";
+
+QString Text(const std::string &value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+std::string Value(const QLineEdit *edit)
+{
+    return edit->text().toUtf8().toStdString();
+}
+
+} // namespace
+
+CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPage, "Creating a new project")
+{
+    setObjectName(QStringLiteral("namesPage"));
+    QLabel *intro = MakeWizardText(this, tr("Specify the project name, location, and primary directory."), "namesIntro");
+    QLabel *about = MakeWizardText(this,
+                                   tr("A project provides a context for Tarnwick Office tools. You can set up any "
+                                      "number of projects, but only one is active at a time."),
+                                   "namesAbout");
+
+    m_pName = AddEdit("projectNameEdit", "Project Name");
+    m_pLocation = AddEdit("locationEdit", "Location of Project File");
+    m_pPrimary = AddEdit("primaryDirectoryEdit", "Primary Directory");
+    auto *nameLabel = new QLabel(tr("Project &Name:"), this);
+    nameLabel->setObjectName(QStringLiteral("projectNameLabel"));
+    nameLabel->setBuddy(m_pName);
+    auto *locationLabel = new QLabel(tr("&Location of Project File:"), this);
+    locationLabel->setObjectName(QStringLiteral("locationLabel"));
+    locationLabel->setBuddy(m_pLocation);
+    auto *primaryLabel = new QLabel(tr("Primary &Directory:"), this);
+    primaryLabel->setObjectName(QStringLiteral("primaryDirectoryLabel"));
+    primaryLabel->setBuddy(m_pPrimary);
+    QPushButton *browseLocation = MakeWizardButton(this, tr("Browse..."), "browseLocationButton",
+                                                   tr("Browse for the location of the project file"));
+    QPushButton *browsePrimary =
+        MakeWizardButton(this, tr("Browse..."), "browsePrimaryButton", tr("Browse for the primary directory"));
+    // The tab order is the order of the fields, each with its Browse button after it.
+    setTabOrder(m_pName, m_pLocation);
+    setTabOrder(m_pLocation, browseLocation);
+    setTabOrder(browseLocation, m_pPrimary);
+    setTabOrder(m_pPrimary, browsePrimary);
+
+    auto *fields = new QGridLayout;
+    fields->setColumnStretch(0, 1);
+    fields->addWidget(nameLabel, 0, 0);
+    fields->addWidget(m_pName, 1, 0);
+    fields->addWidget(locationLabel, 2, 0);
+    fields->addWidget(m_pLocation, 3, 0);
+    fields->addWidget(browseLocation, 3, 1);
+    fields->addWidget(primaryLabel, 4, 0);
+    fields->addWidget(m_pPrimary, 5, 0);
+    fields->addWidget(browsePrimary, 5, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(intro);
+    layout->addSpacing(6);
+    layout->addLayout(fields);
+    layout->addSpacing(6);
+    layout->addWidget(about);
+    layout->addStretch(1);
+    setFocusProxy(m_pName);
+
+    connect(browseLocation, &QPushButton::clicked, this, [this] { Browse(m_strLocation); });
+    connect(browsePrimary, &QPushButton::clicked, this, [this] { Browse(m_strPrimaryDir); });
+}
+
+QLineEdit *CWizNewNames::AddEdit(const char *name, const char *accessible)
+{
+    // A line edit scrolls horizontally by itself.
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setAccessibleName(tr(accessible));
+    edit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    return edit;
+}
+
+void CWizNewNames::OnSetActive()
+{
+    CWizPage::OnSetActive();
+    SetButtons(Back | Next);
+}
+
+void CWizNewNames::LoadData()
+{
+    const CWizard &wizard = GetWizard();
+    m_strProjectName = wizard.m_strProjectName;
+    m_strLocation = wizard.m_strLocation;
+    m_strPrimaryDir = wizard.m_strPrimaryDir;
+}
+
+void CWizNewNames::SaveData()
+{
+    CWizard &wizard = GetWizard();
+    wizard.m_strProjectName = m_strProjectName;
+    wizard.m_strLocation = m_strLocation;
+    wizard.m_strPrimaryDir = m_strPrimaryDir;
+}
+
+void CWizNewNames::ToControls()
+{
+    m_pName->setText(Text(m_strProjectName));
+    m_pLocation->setText(Text(m_strLocation));
+    m_pPrimary->setText(Text(m_strPrimaryDir));
+}
+
+void CWizNewNames::FromControls()
+{
+    m_strProjectName = Value(m_pName);
+    m_strLocation = Value(m_pLocation);
+    m_strPrimaryDir = Value(m_pPrimary);
+}
+
+std::string CWizNewNames::CheckProjectName(const std::string &name)
+{
+    // The name becomes the file name in the location: it must not reach another directory.
+    if (name == "." || name == ".." || name.find('/') != std::string::npos || !IsCleanText(name))
+        return kBadName;
+    return "";
+}
+
+int CWizNewNames::OnWizardNext()
+{
+    FromControls();
+    IUserPrompt &prompt = GetWizard().Document().UserPrompt();
+    // Empty means no characters at all: a blank is a value.
+    std::string problem = m_strProjectName.empty() ? kNoName : CheckProjectName(m_strProjectName);
+    if (problem.empty() && m_strLocation.empty())
+        problem = kNoLocation;
+    if (problem.empty() && m_strPrimaryDir.empty())
+        problem = kNoPrimary;
+    if (!problem.empty()) {
+        prompt.Message(problem, PromptIcon::Error);
+        return -1;
+    }
+    CWizPage::OnWizardNext();
+    return CWizard::kFpgaPage;
+}
+
+void CWizNewNames::Browse(std::string &target)
+{
+    FromControls();
+    const std::optional<std::string> chosen =
+        GetWizard().DirectoryChooser().ChooseDirectory(kChooseDirectoryTitle, "");
+    if (!chosen)
+        return;
+    target = *chosen;
+    ToControls();
+}

@@ -1,0 +1,40 @@
+#include "wizard/wizardcontrols.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPushButton *MakeWizardButton(QWidget *parent, const QString &text, const char *name, const QString &accessible)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(accessible);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *MakeWizardText(QWidget *parent, const QString &text, const char *name)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+void LayOutListPage(QWidget *page, QLabel *intro, QLabel *label, QWidget *list, QVBoxLayout *buttons, QLabel *about)
+{
+    label->setBuddy(list);
+    list->setMinimumWidth(page->fontMetrics().averageCharWidth() * 44);
+    buttons->addStretch(1);
+    auto *grid = new QGridLayout;
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(list, 1, 0);
+    grid->addLayout(buttons, 1, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(intro);
+    layout->addLayout(grid, 1);
+    layout->addWidget(about);
+    page->setFocusProxy(list);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The controls every wizard page builds the same way.
+
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// A push button that leaves Enter to the wizard's Next (or Finish).
+QPushButton *MakeWizardButton(QWidget *parent, const QString &text, const char *name, const QString &accessible);
+// A wrapped static text.
+QLabel *MakeWizardText(QWidget *parent, const QString &text, const char *name);
+// The layout of a page around a list: the intro, the list's label, the list with its
+// buttons beside it, the text about the page at the bottom.
+void LayOutListPage(QWidget *page, QLabel *intro, QLabel *label, QWidget *list, QVBoxLayout *buttons, QLabel *about);

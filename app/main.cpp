@@ -12,6 +12,7 @@
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
 #include "app/searchorderrunner.h"
+#include "framework/core/installeddata.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     QApplication application(argc, argv);
+    // An installed program finds its help, messages and sample suite beside its programs.
+    SearchInstalledData(RunningProgramDirectory());
     QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
     InstallLibraryMessageBoxes();
 

@@ -280,13 +280,14 @@ def press(control):
     raise E2EFailure(f"{control.name!r} offers no press action")
 
 
-def choose_menu_command(app, menu, command):
+def choose_menu_command(app, menu, command, bar_name="Menu"):
     """Opens a menu of the menu bar and presses the command whose text, without its
     shortcut (menu items are named "Libraries...\tIns"), is command. A command that runs a
     dialog answers the press only when the dialog has closed: Session.choose_menu_command
-    presses it from a process of its own."""
+    presses it from a process of its own. bar_name: the menu bar's accessible name in the
+    program's language."""
     pyatspi = atspi()
-    bar = find(app, "Menu", pyatspi.ROLE_MENU_BAR)
+    bar = find(app, bar_name, pyatspi.ROLE_MENU_BAR)
     heading = find(bar, menu, pyatspi.ROLE_MENU_ITEM)
     press(heading)
 

@@ -40,3 +40,22 @@ file(INSTALL "${_work}/Korvalent.Document.service"
      DESTINATION "${CMAKE_INSTALL_PREFIX}/${QUONDEL_INSTALL_DATADIR}/dbus-1/services")
 file(INSTALL "${_work}/quondel.desktop" DESTINATION "${CMAKE_INSTALL_PREFIX}/${QUONDEL_INSTALL_DATADIR}/applications")
 file(REMOVE_RECURSE "${_work}")
+
+# An installation straight into its place (not staged for a package, whose system runs
+# these through its own triggers) brings the desktop's caches up to date, so that the file
+# type and the icon are known at once. A missing tool is only a note.
+if("$ENV{DESTDIR}" STREQUAL "")
+  set(_share "${_prefix}/${QUONDEL_INSTALL_DATADIR}")
+  find_program(_update_mime update-mime-database)
+  find_program(_update_desktop update-desktop-database)
+  find_program(_update_icons gtk-update-icon-cache)
+  if(_update_mime)
+    execute_process(COMMAND "${_update_mime}" "${_share}/mime" OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(_update_desktop)
+    execute_process(COMMAND "${_update_desktop}" -q "${_share}/applications" OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(_update_icons AND EXISTS "${_share}/icons/hicolor/index.theme")
+    execute_process(COMMAND "${_update_icons}" -q -t "${_share}/icons/hicolor" OUTPUT_QUIET ERROR_QUIET)
+  endif()
+endif()

@@ -159,12 +159,14 @@ reply quondelctl add alu.kpj --type ""
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: test_install_layout.py CMAKE BUILD_DIR")
+    if len(sys.argv) not in (3, 4):
+        print("usage: test_install_layout.py CMAKE BUILD_DIR [FURTHER_FILE]")
         return 2
+    # A further file the build makes (bin/archive.exe when it is built); "" for none.
+    further = [f for f in sys.argv[3:] if f]
     try:
         with Installation(sys.argv[1], sys.argv[2]) as inst:
-            missing = inst.missing_files()
+            missing = inst.missing_files() + [f for f in further if not os.path.isfile(inst.path(f))]
             if missing:
                 raise InstallFailure("not installed: " + ", ".join(missing))
             check_versions(inst)

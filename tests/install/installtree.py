@@ -5,6 +5,7 @@ current directory elsewhere."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 
 
@@ -102,3 +103,19 @@ def desktop_entry(path):
                 key, value = line.split("=", 1)
                 keys[key] = value
     return keys
+
+
+def main(check, usage, failures=(), further_arguments=0):
+    """argv: CMAKE BUILD_DIR and up to further_arguments more. Installs, runs
+    check(installation, further arguments) and turns the outcome into the status CTest reads."""
+    if not 3 <= len(sys.argv) <= 3 + further_arguments:
+        print("usage: " + usage)
+        return 2
+    try:
+        with Installation(sys.argv[1], sys.argv[2]) as inst:
+            check(inst, sys.argv[3:])
+    except (InstallFailure, subprocess.SubprocessError, OSError, *failures) as failure:
+        print("FAIL: " + str(failure))
+        return 1
+    print("PASS")
+    return 0

@@ -15,7 +15,8 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from installtree import Installation, InstallFailure  # noqa: E402
+import installtree  # noqa: E402
+from installtree import InstallFailure  # noqa: E402
 
 MIME_NS = "{http://www.freedesktop.org/standards/shared-mime-info}"
 
@@ -158,28 +159,18 @@ reply quondelctl add alu.kpj --type ""
         raise InstallFailure(f"the completion of add's options: {lines[1:]}")
 
 
-def main():
-    if len(sys.argv) not in (3, 4):
-        print("usage: test_install_layout.py CMAKE BUILD_DIR [FURTHER_FILE]")
-        return 2
+def check(inst, further):
     # A further file the build makes (bin/archive.exe when it is built); "" for none.
-    further = [f for f in sys.argv[3:] if f]
-    try:
-        with Installation(sys.argv[1], sys.argv[2]) as inst:
-            missing = inst.missing_files() + [f for f in further if not os.path.isfile(inst.path(f))]
-            if missing:
-                raise InstallFailure("not installed: " + ", ".join(missing))
-            check_versions(inst)
-            check_project_commands(inst)
-            check_desktop_files(inst)
-            check_manual_pages(inst)
-            check_completion(inst)
-    except (InstallFailure, subprocess.SubprocessError, OSError, ET.ParseError, ValueError) as failure:
-        print("FAIL: " + str(failure))
-        return 1
-    print("PASS")
-    return 0
+    missing = inst.missing_files() + [f for f in further if f and not os.path.isfile(inst.path(f))]
+    if missing:
+        raise InstallFailure("not installed: " + ", ".join(missing))
+    check_versions(inst)
+    check_project_commands(inst)
+    check_desktop_files(inst)
+    check_manual_pages(inst)
+    check_completion(inst)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(installtree.main(check, "test_install_layout.py CMAKE BUILD_DIR [FURTHER_FILE]",
+                              failures=(ET.ParseError, ValueError), further_arguments=1))

@@ -15,7 +15,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import quondele2e as e2e  # noqa: E402
-from installtree import Installation, InstallFailure, desktop_entry  # noqa: E402
+import installtree  # noqa: E402
+from installtree import InstallFailure, desktop_entry  # noqa: E402
 
 REGISTRATION = ["dbus-1/services/Korvalent.Document.service", "applications/quondel.desktop",
                 "mime/packages/quondel.xml"]
@@ -85,20 +86,10 @@ def test(session, inst):
             raise InstallFailure(f"the file types do not both hold {needle}")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print("usage: test_installed_program.py CMAKE BUILD_DIR")
-        return 2
-    try:
-        with Installation(sys.argv[1], sys.argv[2]) as inst:
-            with e2e.Session(inst.path("bin/quondel")) as session:
-                test(session, inst)
-    except (e2e.E2EFailure, InstallFailure, OSError) as failure:
-        print("FAIL: " + str(failure))
-        return 1
-    print("PASS")
-    return 0
+def check(inst, further):
+    with e2e.Session(inst.path("bin/quondel")) as session:
+        test(session, inst)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(installtree.main(check, "test_installed_program.py CMAKE BUILD_DIR", failures=(e2e.E2EFailure,)))

@@ -13,6 +13,7 @@
 #include "app/librarymessages.h"
 #include "app/searchorderrunner.h"
 #include "app/wizardrunner.h"
+#include "framework/core/installeddata.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     QApplication application(argc, argv);
+    // An installed program finds its help, messages and sample suite beside its programs.
+    SearchInstalledData(RunningProgramDirectory());
     QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
     InstallLibraryMessageBoxes();
 

@@ -26,6 +26,7 @@
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/programname.h"
+#include "framework/core/programstart.h"
 #include "framework/core/textformat.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "libedit/cselectdirchooser.h"
@@ -347,7 +348,7 @@ void CQuondelApp::AfterDocumentChange()
 void CQuondelApp::UpdateCommandTable()
 {
     // The application's own commands, and the runners of the dialogs as far as this build has them.
-    for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1})
+    for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1, kCmdArchive})
         m_commands.SetAvailable(id, true);
     m_commands.SetAvailable(kCmdLibraries, static_cast<bool>(m_libraries));
     m_commands.SetAvailable(kCmdWizard, static_cast<bool>(m_wizard));
@@ -369,6 +370,7 @@ void CQuondelApp::OnCommand(int id)
     case kCmdWizard: RunWizardDialog(); break;
     case kCmdImport: OnImport(); break;
     case kCmdMigrate: OnMigrate(std::string()); break;
+    case kCmdArchive: OnArchive(); break;
     default: break;
     }
 }
@@ -514,9 +516,11 @@ void CQuondelApp::OnImport()
 
 void CQuondelApp::OnMigrate(const std::string &projectList)
 {
-    if (!m_migrate)
+    // The migration replaces the document's contents: unsaved changes are offered first.
+    if (!m_migrate || !SaveModified())
         return;
     m_migrate(projectList);
+    m_bNoActiveProject = false;
     AfterDocumentChange();
 }
 
@@ -539,23 +543,27 @@ bool CQuondelApp::StartCommandProgram()
     // The program and its arguments are split as a shell would split them, but no shell
     // runs: the text cannot do more than name a program and its arguments.
     const std::string text = SwitchArgument("Command").value_or(std::string());
-    QStringList words = QProcess::splitCommand(QString::fromUtf8(text));
+    const QStringList words = QProcess::splitCommand(QString::fromUtf8(text));
     if (words.isEmpty())
         return false;
-    QProcess process;
-    process.setProgram(words.takeFirst());
-    process.setArguments(words);
-    if (process.startDetached())
+    std::vector<std::string> arguments;
+    for (qsizetype i = 1; i < words.size(); ++i)
+        arguments.push_back(words[i].toStdString());
+    const int error = StartDetachedProgram(QFile::encodeName(words.first()).toStdString(), arguments);
+    if (error == 0)
         return true;
-    // Qt names the failing call first ("execv: No such file or directory").
-    QString error = process.errorString();
-    if (error.startsWith(QLatin1String("execv: ")))
-        error = error.mid(7);
-    const std::string reason = error.toStdString();
-    m_services.prompt->Message(reason.empty() ? "Error executing program, CODE=" + std::to_string(process.error())
-                                              : "Error executing program\n" + reason,
-                               PromptIcon::Error);
+    m_services.prompt->Message(ProgramStartFailure("Error executing program", error), PromptIcon::Error);
     return false;
+}
+
+void CQuondelApp::OnArchive()
+{
+    // The suite's archiver, in the current directory (normally the primary directory);
+    // what it does and how it ends is its own affair.
+    const int error = StartDetachedProgram(kArchiveProgram, {});
+    if (error != 0)
+        m_services.prompt->Message(ProgramStartFailure(std::string("Error executing program ") + kArchiveProgram, error),
+                                   PromptIcon::Error);
 }
 
 void CQuondelApp::RunTutorialWizard(const char *name)

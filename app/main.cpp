@@ -11,6 +11,7 @@
 #include "app/appversion.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
+#include "app/oldprojectrunners.h"
 #include "app/searchorderrunner.h"
 #include "libedit/programpictures.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
     // This program is the one a client of Korvalent.Document and the desktop start.
     quondel.SetProgramToRegister(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
+    quondel.SetImportRunner(MakeImportRunner(quondel));
+    quondel.SetMigrateRunner(MakeMigrateRunner(quondel));
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
     const int status = QApplication::exec();

@@ -97,6 +97,16 @@ std::string ProjectFileOf(const std::string &directory)
     return file;
 }
 
+MigratedEntry MigrationEntryOf(const std::string &entry)
+{
+    MigratedEntry migrated;
+    migrated.directory = Absolute(entry);
+    migrated.projectFile = ProjectFileOf(entry);
+    if (!migrated.projectFile.empty())
+        migrated.projectFile = Absolute(migrated.projectFile);
+    return migrated;
+}
+
 std::string MigrationQuestion(const std::string &directory, const std::string &projectFile)
 {
     return FormatText(kQuestion, {directory, projectFile});
@@ -123,17 +133,9 @@ MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
     const ProjectList list = ParseProjectList(bytes);
     report.current = list.current;
 
-    // Every entry is named by the entry as written (a directory without '/' gives
-    // project.kpj) and, when relative, taken from the directory that is current now: each
-    // save enters the project's directory.
-    for (const std::string &entry : list.directories) {
-        MigratedEntry migrated;
-        migrated.directory = Absolute(entry);
-        migrated.projectFile = ProjectFileOf(entry);
-        if (!migrated.projectFile.empty())
-            migrated.projectFile = Absolute(migrated.projectFile);
-        report.entries.push_back(std::move(migrated));
-    }
+    // All taken from the directory that is current now: each save enters its project's.
+    for (const std::string &entry : list.directories)
+        report.entries.push_back(MigrationEntryOf(entry));
 
     std::string currentFile;
     std::string currentDirectory;

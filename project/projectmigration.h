@@ -41,6 +41,11 @@ struct MigratedEntry {
     bool written = false; // the project file was written
 };
 
+// An entry's directory and project file as the migration takes them: named by the entry as
+// written (a directory without '/' gives project.kpj), both taken from the current directory
+// when relative.
+MigratedEntry MigrationEntryOf(const std::string &entry);
+
 struct MigrationReport {
     bool listRead = false;
     long current = 0;

@@ -81,7 +81,7 @@ SearchOrderLines ParseSearchOrder(std::string_view text)
     return result;
 }
 
-bool ImportSearchOrder(CQuondelDoc &document, const char *path, std::vector<ImportedLibrary> *added)
+bool ImportSearchOrder(CQuondelDoc &document, const char *path, SearchOrderLines *imported)
 {
     document.SetModifiedFlag(true);
     std::string bytes;
@@ -90,9 +90,12 @@ bool ImportSearchOrder(CQuondelDoc &document, const char *path, std::vector<Impo
         document.UserPrompt().Message("Unable to read plotvane.ini", PromptIcon::Error);
         return false;
     }
-    for (const ImportedLibrary &library : ParseSearchOrder(bytes).libraries) {
-        if (document.AddLib(library.path.c_str(), library.alias.c_str(), library.type, -1) && added != nullptr)
-            added->push_back(library);
+    const SearchOrderLines lines = ParseSearchOrder(bytes);
+    if (imported != nullptr)
+        imported->skipped = lines.skipped;
+    for (const ImportedLibrary &library : lines.libraries) {
+        if (document.AddLib(library.path.c_str(), library.alias.c_str(), library.type, -1) && imported != nullptr)
+            imported->libraries.push_back(library);
     }
     return true;
 }

@@ -35,6 +35,6 @@ SearchOrderLines ParseSearchOrder(std::string_view text);
 
 // Marks the document modified, then appends every library of the file at path with
 // AddLib (a linked editor is offered each one). "Unable to read plotvane.ini" and false
-// when the file cannot be read. added, when given, receives the libraries the document
-// took.
-bool ImportSearchOrder(CQuondelDoc &document, const char *path, std::vector<ImportedLibrary> *added = nullptr);
+// when the file cannot be read. imported, when given, receives the libraries the document
+// took and the number of lines skipped.
+bool ImportSearchOrder(CQuondelDoc &document, const char *path, SearchOrderLines *imported = nullptr);

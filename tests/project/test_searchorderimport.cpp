@@ -92,7 +92,7 @@ TEST_F(SearchOrderImport, TheThreeLineFileAddsTwoLibrariesAfterThoseThereAre)
     m_doc.SetModifiedFlag(false);
     const std::string ini = m_box / "old/plotvane.ini";
     WriteFile(ini, "dir [p] /work\ndir [r] /lib/a (a)\ndir [pw] /mine (mine)\n");
-    std::vector<ImportedLibrary> added;
+    SearchOrderLines added;
     EXPECT_TRUE(ImportSearchOrder(m_doc, ini.c_str(), &added));
     ASSERT_EQ(m_doc.GetNumLibraries(), 3);
     EXPECT_EQ(m_doc.GetLibraryPath(1), "/lib/a");
@@ -101,7 +101,8 @@ TEST_F(SearchOrderImport, TheThreeLineFileAddsTwoLibrariesAfterThoseThereAre)
     EXPECT_EQ(m_doc.GetLibraryPath(2), "/mine");
     EXPECT_EQ(m_doc.GetLibraryAlias(2), "mine");
     EXPECT_EQ(m_doc.GetLibraryType(2), LibWriteable);
-    EXPECT_EQ(added.size(), 2u);
+    EXPECT_EQ(added.libraries.size(), 2u);
+    EXPECT_EQ(added.skipped, 1); // the primary directory's line
     EXPECT_TRUE(m_doc.IsModified());
 }
 

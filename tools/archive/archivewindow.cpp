@@ -95,6 +95,11 @@ QString CArchiveWindow::ProposedArchive(const ArchiveProject &project)
            + QStringLiteral(".tar.gz");
 }
 
+void CArchiveWindow::SetWithLibraries(bool withLibraries)
+{
+    m_pWithLibraries->setChecked(withLibraries);
+}
+
 void CArchiveWindow::OnBrowse()
 {
     FileChooserRequest request;

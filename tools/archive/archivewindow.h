@@ -30,6 +30,8 @@ public:
     static QString ProposedArchive(const ArchiveProject &project);
 
     bool IsRunning() const { return m_worker.joinable(); }
+    // The check box "Also store the library directories".
+    void SetWithLibraries(bool withLibraries);
 
 protected:
     void reject() override;

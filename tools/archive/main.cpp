@@ -55,8 +55,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     CArchiveWindow window(std::move(project), prompt);
-    if (command.withLibraries)
-        window.findChild<QWidget *>(QStringLiteral("withLibraries"))->setProperty("checked", true);
+    window.SetWithLibraries(command.withLibraries);
     prompt.SetParent(&window);
     window.show();
     return application.exec() == 0 ? 0 : 1;

@@ -541,3 +541,11 @@ TEST_F(QuondelctlMigrateTest, YesMigratesEveryProjectAndFailuresExitWithOne)
     EXPECT_EQ(Run({"migrate", "project.lst", "--yes", "--only", "old/cpu"}).status, 2);
     EXPECT_EQ(Run({"migrate"}).status, 2);
 }
+
+TEST_F(QuondelctlMigrateTest, OnlyMayNameSeveralProjects)
+{
+    const Result result = Ok({"migrate", "project.lst", "--only=old/alu", "--only", Work("old/cpu")});
+    EXPECT_TRUE(Written("alu"));
+    EXPECT_TRUE(Written("cpu"));
+    EXPECT_NE(result.err.find("? Yes (--only)"), std::string::npos) << result.err;
+}

@@ -616,9 +616,11 @@ void PrintToolHelp(std::FILE *out)
 {
     std::fprintf(out,
                  "Usage: %s COMMAND [ARGUMENTS] [OPTIONS]\n\n"
-                 "Creates, edits and activates Korvalent projects (.kpj files) without asking\n"
-                 "anything: messages go to standard error, and the one question a command can\n"
-                 "meet (create a missing primary directory?) is answered by --create-primary.\n\n"
+                 "Creates, edits and activates Korvalent projects (.kpj files), imports old\n"
+                 "search orders and migrates old project lists, without asking anything:\n"
+                 "messages go to standard error, the question whether to create a missing\n"
+                 "primary directory is answered by --create-primary, and the migration's\n"
+                 "questions by --yes or --only (No otherwise).\n\n"
                  "Commands:\n",
                  kTool);
     for (const CommandRow &command : kCommands)

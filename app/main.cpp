@@ -11,6 +11,7 @@
 #include "app/appversion.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
+#include "app/oldprojectrunners.h"
 #include "app/searchorderrunner.h"
 #include "app/wizardrunner.h"
 #include "framework/core/installeddata.h"
@@ -38,6 +39,8 @@ int main(int argc, char *argv[])
     quondel.SetProgramToRegister(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
     quondel.SetWizardRunner(MakeWizardRunner(quondel));
+    quondel.SetImportRunner(MakeImportRunner(quondel));
+    quondel.SetMigrateRunner(MakeMigrateRunner(quondel));
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
     const int status = QApplication::exec();

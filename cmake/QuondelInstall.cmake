@@ -24,8 +24,8 @@ foreach(program IN ITEMS quondel quondelctl plotvane-sim)
   endif()
 endforeach()
 # The suite's archiving program, which the Archive command starts from PATH.
-if(TARGET archive.exe)
-  install(TARGETS archive.exe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+if(TARGET archive_exe)
+  install(TARGETS archive_exe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 
 # The program's own data, found along TDIR in the build tree and through the prefix when

@@ -68,6 +68,13 @@ case "${QUONDEL_SCREENSHOT_DIALOG:-}" in
     ;;
 esac
 
+# QUONDEL_SCREENSHOT_SUITE=sample: the sample suite (data/suite) installed as the suite,
+# with its vendors, as tools/run.sh sets it up (the pictures of the program's help).
+if [ "${QUONDEL_SCREENSHOT_SUITE:-}" = sample ]; then
+  cp -R "$root/data/suite/." "$suite/"
+  export TDIR="$suite" VELLANOR="$suite/vendors/vellanor" QUASTREL="$suite/vendors/quastrel"
+fi
+
 cd "$p"
 xvfb-run -a -s "-screen 0 1024x768x24" \
   dbus-run-session -- "$build/app/quondel-screenshot" "$output" "$p/alu.kpj" \

@@ -58,6 +58,18 @@ class TestMainFrame : public QObject {
 private:
     QTemporaryDir m_config;
 
+#ifdef QUONDEL_GERMAN_RESOURCE
+    // Creates the frame in German, with the German resource file copied into dir.
+    static bool CreateInGerman(CMainFrame &frame, const QTemporaryDir &dir)
+    {
+        if (!QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel.DEU")))
+            return false;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
+        return frame.Create();
+    }
+#endif
+
 private slots:
     void initTestCase()
     {
@@ -448,11 +460,8 @@ private slots:
     void germanResourceTranslatesTheMenuItemsWithTheirKeys()
     {
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel.DEU")));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         CMainFrame frame;
-        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
-        QVERIFY(frame.Create());
+        QVERIFY(CreateInGerman(frame, dir));
         QCOMPARE(frame.Action(kCmdFileNew)->text(), QStringLiteral("&Neu\tStrg+N"));
         QCOMPARE(frame.Action(kCmdLibraries)->text(), QStringLiteral("&Bibliotheken...\tEinfg"));
         QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Bereit"));
@@ -477,11 +486,8 @@ private slots:
         if (!QFile::exists(qtGerman))
             QSKIP("Qt's German texts are not installed (qt6-translations-l10n; tools/setup.sh installs it)");
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel.DEU")));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         CMainFrame frame;
-        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
-        QVERIFY(frame.Create());
+        QVERIFY(CreateInGerman(frame, dir));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QEvent change(QEvent::LocaleChange);

@@ -18,6 +18,28 @@
 #include "framework/widgets/cqthelpservice.h"
 #include "tests/support/cqtscriptedprompt.h"
 
+// A scratch directory whose bin/ is the whole PATH, with TDIR naming the help's directory;
+// both are restored when it goes.
+class ViewerPath : public QTemporaryDir {
+public:
+    explicit ViewerPath(const QString &helpDirectory) : m_path(qgetenv("PATH"))
+    {
+        QDir(path()).mkdir("bin");
+        qputenv("TDIR", helpDirectory.toLocal8Bit());
+        qputenv("PATH", (path() + "/bin").toLocal8Bit());
+    }
+    ~ViewerPath()
+    {
+        qunsetenv("TDIR");
+        qputenv("PATH", m_path);
+    }
+    ViewerPath(const ViewerPath &) = delete;
+    ViewerPath &operator=(const ViewerPath &) = delete;
+
+private:
+    QByteArray m_path;
+};
+
 class TestProgramHelp : public QObject {
     Q_OBJECT
 
@@ -59,13 +81,8 @@ private slots:
 
     void aMissingOrFailingViewerIsNamedInTheMessage()
     {
-        QTemporaryDir elsewhere;
+        const ViewerPath elsewhere(BuildDataDir());
         QVERIFY(elsewhere.isValid());
-        const QString data = BuildDataDir();
-        qputenv("TDIR", data.toLocal8Bit());
-        const QByteArray path = qgetenv("PATH");
-        QVERIFY(QDir(elsewhere.path()).mkdir("bin"));
-        qputenv("PATH", (elsewhere.path() + "/bin").toLocal8Bit());
         const auto refuse = [](const std::string &, const std::vector<std::string> &) { return false; };
         {
             // No viewer at all.
@@ -91,8 +108,6 @@ private slots:
             QVERIFY(!help.ShowHelp(kProgramHelpFile, HelpCommand::Contents));
             QCOMPARE(prompt.Failures(), std::vector<std::string>{});
         }
-        qunsetenv("TDIR");
-        qputenv("PATH", path);
     }
 
     void helpCoversTheProgramsTopics()
@@ -114,13 +129,9 @@ private slots:
     // the file's URL.
     void aTopicIsPassedToEitherViewer()
     {
-        QTemporaryDir elsewhere;
-        QVERIFY(elsewhere.isValid());
         const QString data = BuildDataDir();
-        qputenv("TDIR", data.toLocal8Bit());
-        const QByteArray path = qgetenv("PATH");
-        QVERIFY(QDir(elsewhere.path()).mkdir("bin"));
-        qputenv("PATH", (elsewhere.path() + "/bin").toLocal8Bit());
+        const ViewerPath elsewhere(data);
+        QVERIFY(elsewhere.isValid());
         const std::string file = (data + "/quondel.html").toStdString();
         const std::vector<std::pair<const char *, std::vector<std::string>>> cases = {
             {"xdg-open", {"file://" + file + "#search-order"}},
@@ -141,8 +152,6 @@ private slots:
             QCOMPARE(started, expected);
             QCOMPARE(prompt.Failures(), std::vector<std::string>{});
         }
-        qunsetenv("TDIR");
-        qputenv("PATH", path);
     }
 };
 

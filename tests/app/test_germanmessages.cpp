@@ -17,6 +17,7 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
 #include "project/cquondeldoc.h"
+#include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
 #include "view/cquondelview.h"
@@ -85,6 +86,8 @@ private slots:
             "Please close all schematics in Plotvane before running the Wizard.",
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
+            kAliasControlCharacterText,
+            kPrimaryBlankText,
             CUnattendedPrompt::kNoFileChooser,
         };
         for (const char *format : MessageFormats())

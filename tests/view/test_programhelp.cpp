@@ -15,6 +15,7 @@
 #include "libedit/csearchorderdlg.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "tests/support/cqtscriptedprompt.h"
+#include "view/ccheckprojectdlg.h"
 
 class TestProgramHelp : public QObject {
     Q_OBJECT
@@ -103,7 +104,8 @@ private slots:
                                   "id=\"plotvane\"", "id=\"keys\"", "id=\"quondelctl\""})
             QVERIFY2(html.contains(QLatin1String(topic)), topic);
         // Every dialog's Help button lands on a section of its own.
-        for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, "select-directory"})
+        for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, "select-directory",
+                                  CCheckProjectDlg::kHelpTopic})
             QVERIFY2(html.contains(QString("id=\"%1\"").arg(topic)), topic);
     }
 

@@ -34,10 +34,10 @@ CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, 
     setObjectName(QStringLiteral("checkProjectDialog"));
     setWindowTitle(tr("Check Project"));
 
-    m_pSummary = new QLabel(findings.empty() ? tr("The project is sound: nothing was found.")
-                                             : tr("The check found %n problem(s):", nullptr,
-                                                  static_cast<int>(findings.size())),
-                            this);
+    const QString summary = findings.empty()        ? tr("The project is sound: nothing was found.")
+                            : findings.size() == 1 ? tr("The check found one problem:")
+                                                   : tr("The check found %1 problems:").arg(findings.size());
+    m_pSummary = new QLabel(summary, this);
     m_pSummary->setObjectName(QStringLiteral("summary"));
     // A screen reader reads the summary itself.
     m_pSummary->setAccessibleName(m_pSummary->text());
@@ -45,7 +45,7 @@ CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, 
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("findingList"));
     m_pList->setAccessibleName(tr("Findings"));
-    m_pList->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
+    m_pList->setMinimumWidth(fontMetrics().averageCharWidth() * 90);
     m_pList->setWordWrap(true);
     for (const ProjectFinding &finding : findings) {
         auto *row = new QListWidgetItem(

@@ -164,7 +164,8 @@ aus %s in neue Projektdateien umgewandelt werden?</translation></message>
     <name>CCheckProjectDlg</name>
     <message><source>Check Project</source><translation>Projekt prüfen</translation></message>
     <message><source>The project is sound: nothing was found.</source><translation>Das Projekt ist in Ordnung: Es wurde nichts gefunden.</translation></message>
-    <message numerus="yes"><source>The check found %n problem(s):</source><translation><numerusform>Die Prüfung hat %n Problem gefunden:</numerusform><numerusform>Die Prüfung hat %n Probleme gefunden:</numerusform></translation></message>
+    <message><source>The check found one problem:</source><translation>Die Prüfung hat ein Problem gefunden:</translation></message>
+    <message><source>The check found %1 problems:</source><translation>Die Prüfung hat %1 Probleme gefunden:</translation></message>
     <message><source>Findings</source><translation>Befunde</translation></message>
     <message><source>Primary directory</source><translation>Primärverzeichnis</translation></message>
     <message><source>Entry %1</source><translation>Eintrag %1</translation></message>

@@ -4,6 +4,8 @@
 // is translated too.
 
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
+#include "view/ccheckprojectdlg.h"
 #include "view/cquondelview.h"
 
 #ifndef QUONDEL_GERMAN_RESOURCE
@@ -96,6 +99,20 @@ private slots:
             QVERIFY2(TranslatedMessage(text) != QString::fromStdString(text), text.c_str());
         for (const char *status : {CEditorSession::kWaitingForEditor, CEditorSession::kEditorDropped})
             QVERIFY2(QCoreApplication::translate("CEditorSession", status) != QLatin1String(status), status);
+    }
+
+    void theCheckProjectDialogIsInGerman()
+    {
+        const std::vector<ProjectFinding> findings = {
+            {ProjectFinding::MissingLibrary, 0, -1, "The directory /gone does not exist."},
+            {ProjectFinding::PrimaryNotWritable, -1, -1, "The primary directory /p is not writable."}};
+        CCheckProjectDlg dialog(findings, {{"/gone", "", LibWriteable}});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Projekt prüfen"));
+        QCOMPARE(dialog.Summary()->text(), QStringLiteral("Die Prüfung hat 2 Probleme gefunden:"));
+        QCOMPARE(dialog.FindingList()->item(0)->text(),
+                 QStringLiteral("Eintrag 0, /gone: Das Verzeichnis /gone existiert nicht."));
+        QCOMPARE(dialog.FindingList()->item(1)->text(),
+                 QStringLiteral("Primärverzeichnis: In das Primärverzeichnis /p kann nicht geschrieben werden."));
     }
 
     void theTreesRootRowIsInGerman()

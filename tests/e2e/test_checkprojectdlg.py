@@ -25,7 +25,7 @@ def test(session):
     app = e2e.find_application("Korvalent Project Manager")
     session.choose_menu_command("Project", "Check Project...")
     dialog = e2e.find(app, "Check Project", pyatspi.ROLE_DIALOG)
-    e2e.find(dialog, "The check found 2 problem(s):", pyatspi.ROLE_LABEL)
+    e2e.find(dialog, "The check found 2 problems:", pyatspi.ROLE_LABEL)
     findings = e2e.find(dialog, "Findings", pyatspi.ROLE_LIST)
     expected = [f"Entry 1, {gone}: The directory {gone} does not exist.",
                 f"Entry 2, {std} (std): Duplicates entry 0 with another access type."]

@@ -24,7 +24,7 @@ private slots:
         };
         CCheckProjectDlg dialog(findings, entries);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Check Project"));
-        QCOMPARE(dialog.Summary()->text(), QStringLiteral("The check found 3 problem(s):"));
+        QCOMPARE(dialog.Summary()->text(), QStringLiteral("The check found 3 problems:"));
         QListWidget *list = dialog.FindingList();
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(0)->text(),

@@ -5,6 +5,7 @@
 //   libraries   the Library Search Order dialog, as the Libraries command opens it
 //   addlibrary  the Add Library dialog, filled in with the project's first library
 //   selectdir   the Select Directory dialog at the project's first library
+//   check       the Check Project dialog, as the Check Project command opens it
 
 #include <QApplication>
 #include <QDialog>
@@ -42,6 +43,7 @@ const std::map<std::string, Opener> &Openers()
 {
     static const std::map<std::string, Opener> openers = {
         {"libraries", [](CQuondelApp &quondel) { quondel.OnLibraries(); }},
+        {"check", [](CQuondelApp &quondel) { quondel.OnCheckProject(); }},
         {"addlibrary",
          [](CQuondelApp &quondel) {
              CAddLibDlg dialog(quondel.Document()->UserPrompt(), quondel.DirectoryChooser(), quondel.MainFrame());

@@ -1,0 +1,106 @@
+#pragma once
+// quondelctl in a child process for the fault tests: a scratch home, config and TDIR of its
+// own (the suite's template plotvane.ini in TDIR), started without waiting, so that a test
+// may kill it, stop it or run many at once.
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/framework/scratch.h"
+
+extern char **environ;
+
+class CtlSandbox {
+public:
+    CtlSandbox()
+    {
+        for (const char *sub : {"home", "config", "tdir", "work", "work/primary"})
+            std::filesystem::create_directories(m_dir / sub);
+        WriteFileBytes(m_dir / "tdir/plotvane.ini", "; suite template\nwindow=1\ndir [p] template\n");
+        for (const std::string &entry : Environment())
+            m_env.push_back(entry);
+    }
+
+    std::string Work(const std::string &name = "") const { return name.empty() ? m_dir / "work" : m_dir / ("work/" + name); }
+    std::string Config(const std::string &name) const { return m_dir / ("config/" + name); }
+    const std::string &Root() const { return m_dir.Path(); }
+
+    // Starts quondelctl with args in the work directory, its output thrown away (or to
+    // outPath); as uid and gid 65534 when asOther and the tests run as the superuser.
+    pid_t Start(const std::vector<std::string> &args, bool asOther = false, const std::string &outPath = "") const
+    {
+        std::vector<std::string> argStrings{QUONDELCTL_PATH};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &arg : argStrings)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = m_env;
+        std::vector<char *> envp;
+        for (std::string &entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        const std::string work = Work();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = outPath.empty() ? open("/dev/null", O_WRONLY) : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(work.c_str()) != 0)
+                _exit(127);
+            if (asOther && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(127);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // The exit status, or -1 when the child did not end by itself (a kill).
+    static int Wait(pid_t pid)
+    {
+        int status = 0;
+        if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+    int Run(const std::vector<std::string> &args, bool asOther = false, const std::string &outPath = "") const
+    {
+        return Wait(Start(args, asOther, outPath));
+    }
+
+private:
+    std::vector<std::string> Environment() const
+    {
+        std::vector<std::string> env;
+        for (char **e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "HOME" && name != "TDIR" && name.rfind("XDG_", 0) != 0)
+                env.push_back(entry);
+        }
+        env.push_back("HOME=" + (m_dir / "home"));
+        env.push_back("XDG_CONFIG_HOME=" + (m_dir / "config"));
+        env.push_back("TDIR=" + (m_dir / "tdir"));
+        return env;
+    }
+
+    ScratchDir m_dir;
+    std::vector<std::string> m_env;
+};
+
+// The names of the temporary files a save leaves when it is killed, under dir (one level).
+inline std::vector<std::string> TemporaryFiles(const std::string &dir)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto &item : std::filesystem::directory_iterator(dir, ec))
+        if (item.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(item.path().string());
+    return found;
+}

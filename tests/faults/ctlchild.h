@@ -27,6 +27,13 @@ public:
             m_env.push_back(entry);
     }
 
+    // Replaces a variable of the children's environment.
+    void SetEnv(const std::string &name, const std::string &value)
+    {
+        std::erase_if(m_env, [&](const std::string &entry) { return entry.rfind(name + "=", 0) == 0; });
+        m_env.push_back(name + "=" + value);
+    }
+
     std::string Work(const std::string &name = "") const { return name.empty() ? m_dir / "work" : m_dir / ("work/" + name); }
     std::string Config(const std::string &name) const { return m_dir / ("config/" + name); }
     const std::string &Root() const { return m_dir.Path(); }

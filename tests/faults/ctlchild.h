@@ -13,8 +13,7 @@
 #include <unistd.h>
 
 #include "tests/framework/scratch.h"
-
-extern char **environ;
+#include "tests/tools/ctlprocess.h"
 
 class CtlSandbox {
 public:
@@ -23,8 +22,7 @@ public:
         for (const char *sub : {"home", "config", "tdir", "work", "work/primary"})
             std::filesystem::create_directories(m_dir / sub);
         WriteFileBytes(m_dir / "tdir/plotvane.ini", "; suite template\nwindow=1\ndir [p] template\n");
-        for (const std::string &entry : Environment())
-            m_env.push_back(entry);
+        m_env = CtlEnvironment(m_dir.Path());
     }
 
     // Replaces a variable of the children's environment.
@@ -42,29 +40,7 @@ public:
     // outPath); as uid and gid 65534 when asOther and the tests run as the superuser.
     pid_t Start(const std::vector<std::string> &args, bool asOther = false, const std::string &outPath = "") const
     {
-        std::vector<std::string> argStrings{QUONDELCTL_PATH};
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (std::string &arg : argStrings)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = m_env;
-        std::vector<char *> envp;
-        for (std::string &entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        const std::string work = Work();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int out = outPath.empty() ? open("/dev/null", O_WRONLY) : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(work.c_str()) != 0)
-                _exit(127);
-            if (asOther && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(127);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        return pid;
+        return StartCtl(args, m_env, Work(), outPath, outPath, asOther);
     }
 
     // The exit status, or -1 when the child did not end by itself (a kill).
@@ -82,21 +58,6 @@ public:
     }
 
 private:
-    std::vector<std::string> Environment() const
-    {
-        std::vector<std::string> env;
-        for (char **e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            if (name != "HOME" && name != "TDIR" && name.rfind("XDG_", 0) != 0)
-                env.push_back(entry);
-        }
-        env.push_back("HOME=" + (m_dir / "home"));
-        env.push_back("XDG_CONFIG_HOME=" + (m_dir / "config"));
-        env.push_back("TDIR=" + (m_dir / "tdir"));
-        return env;
-    }
-
     ScratchDir m_dir;
     std::vector<std::string> m_env;
 };

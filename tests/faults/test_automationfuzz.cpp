@@ -14,6 +14,7 @@
 
 #include "automation/cdocumentautomation.h"
 #include "automation/iautomationroutes.h"
+#include "tests/automation/serveddocument.h"
 #include "framework/core/cleantext.h"
 #include "framework/core/cunattendedprompt.h"
 #include "project/cquondeldoc.h"
@@ -139,21 +140,12 @@ class AutomationFuzz : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_server = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("quondel-server")));
-        ASSERT_TRUE(m_server->isConnected());
-        ASSERT_TRUE(m_automation.Register(*m_server));
-        ASSERT_TRUE(m_server->registerService(kService));
+        m_served = std::make_unique<CServedDocument>(m_automation);
+        ASSERT_TRUE(m_served->IsServed());
         m_doc.SetPrimaryDirectory("/primary");
         m_model.primary = "/primary";
     }
-    void TearDown() override
-    {
-        m_server->unregisterService(kService);
-        m_server->unregisterObject(kPath);
-        m_server.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("quondel-server"));
-    }
+    void TearDown() override { m_served.reset(); }
 
     // The member called directly or, half the time, through Invoke by its dispatch id.
     QDBusMessage Call(const char *member, int id, const QVariantList &arguments)
@@ -344,7 +336,7 @@ protected:
     CQuondelDoc m_doc{m_router, m_host};
     QuietRoutes m_routes;
     CDocumentAutomation m_automation{m_doc, m_routes, m_router};
-    std::unique_ptr<QDBusConnection> m_server;
+    std::unique_ptr<CServedDocument> m_served;
     Model m_model;
     Fuzzer m_fuzz{20261221};
 };

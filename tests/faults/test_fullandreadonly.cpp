@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include <sched.h>
@@ -107,13 +108,23 @@ bool EnterMountNamespace()
     return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-int ExitStatusOf(pid_t pid)
-{
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 constexpr int kSkipped = 77;
+
+// Runs work in a child process, which may change what the test process must not (its mount
+// namespace, its user); its failures fail the test, and kSkipped from it skips the test.
+void InChild(const std::function<void()> &work, const char *skipped)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    const int code = waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == kSkipped)
+        GTEST_SKIP() << skipped;
+    EXPECT_EQ(code, 0) << "see the child's failures above";
+}
 
 } // namespace
 
@@ -122,8 +133,7 @@ TEST(FullDisk, EverySaveFailsAndKeepsTheOldFiles)
     CtlSandbox box;
     const std::string root = box.Root() + "/full";
     std::filesystem::create_directories(root);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    InChild([&] {
         // The tmpfs lives only in this child's namespace, and so do the tools it starts.
         if (!EnterMountNamespace() || mount("none", root.c_str(), "tmpfs", 0, "size=256k,nr_inodes=64") != 0)
             _exit(kSkipped);
@@ -140,12 +150,7 @@ TEST(FullDisk, EverySaveFailsAndKeepsTheOldFiles)
             close(fd);
         }
         ExpectEverySaveFails(box, places, "No space left on device");
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    const int status = ExitStatusOf(pid);
-    if (status == kSkipped)
-        GTEST_SKIP() << "no mount namespace with a tmpfs can be made here (unshare -rm)";
-    EXPECT_EQ(status, 0) << "see the child's failures above";
+    }, "no mount namespace with a tmpfs can be made here (unshare -rm)");
 }
 
 TEST(ReadOnlyPlaces, EverySaveFailsAndKeepsTheOldFiles)
@@ -154,8 +159,7 @@ TEST(ReadOnlyPlaces, EverySaveFailsAndKeepsTheOldFiles)
     const std::string root = box.Root() + "/places";
     Places places(box, root);
     places.Make();
-    const pid_t pid = fork();
-    if (pid == 0) {
+    InChild([&] {
         // The superuser may write anywhere: the saves run as another user, who may read
         // the files but write none of the directories.
         if (geteuid() == 0) {
@@ -169,10 +173,5 @@ TEST(ReadOnlyPlaces, EverySaveFailsAndKeepsTheOldFiles)
                 chmod(dir.c_str(), 0555);
         }
         ExpectEverySaveFails(box, places, "Permission denied");
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    const int status = ExitStatusOf(pid);
-    if (status == kSkipped)
-        GTEST_SKIP() << "cannot run as another user";
-    EXPECT_EQ(status, 0) << "see the child's failures above";
+    }, "cannot run as another user");
 }

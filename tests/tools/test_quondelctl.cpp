@@ -13,8 +13,8 @@
 #include <quondelversion.h>
 
 #include "tests/framework/scratch.h"
+#include "tests/tools/ctlprocess.h"
 
-extern char **environ;
 
 namespace {
 
@@ -53,42 +53,10 @@ protected:
     // Starts the tool without waiting; tag names its output files.
     Started Start(const std::vector<std::string> &args, const std::string &tag = "", bool asOther = false) const
     {
-        std::vector<std::string> env;
-        for (char **e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            if (name != "HOME" && name != "TDIR" && name.rfind("XDG_", 0) != 0)
-                env.push_back(entry);
-        }
-        env.push_back("HOME=" + (dir / "home"));
-        env.push_back("XDG_CONFIG_HOME=" + (dir / "config"));
-        env.push_back("TDIR=" + (dir / "tdir"));
-        std::vector<char *> envp;
-        for (std::string &entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argStrings{QUONDELCTL_PATH};
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (std::string &arg : argStrings)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
         Started started;
         started.outPath = dir / ("stdout" + tag);
         started.errPath = dir / ("stderr" + tag);
-        const std::string work = Work();
-        started.pid = fork();
-        if (started.pid == 0) {
-            const int out = open(started.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(started.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
-                _exit(127);
-            if (asOther && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(127);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
+        started.pid = StartCtl(args, CtlEnvironment(dir.Path()), Work(), started.outPath, started.errPath, asOther);
         return started;
     }
 

@@ -98,7 +98,9 @@ Temporary CreateTemporary(const std::string &target)
     std::random_device seed;
     std::mt19937 random(seed());
     Temporary temp;
-    temp.fd = open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // A nameless file is named later through /proc: without it, the file is named now.
+    if (access("/proc/self/fd", X_OK) == 0)
+        temp.fd = open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (temp.fd >= 0) {
         temp.path = RandomTemporaryName(target, random);
         return temp;

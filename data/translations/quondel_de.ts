@@ -16,6 +16,10 @@
     <message><source>Li&amp;braries...	Ins</source><translation>&amp;Bibliotheken...	Einfg</translation></message>
     <message><source>&amp;Import Existing Searchorder	Ctrl+I</source><translation>Vorhandene Suchreihenfolge &amp;importieren	Strg+I</translation></message>
     <message><source>&amp;Migrate Existing Projects</source><translation>Vorhandene Projekte &amp;übernehmen</translation></message>
+    <message><source>&amp;Check Project...</source><translation>Projekt &amp;prüfen...</translation></message>
+    <message><source>Look for missing, duplicated and shadowed libraries and an unusable primary directory
+Check Project</source><translation>Nach fehlenden, doppelten und verdeckten Bibliotheken und einem unbrauchbaren Primärverzeichnis suchen
+Projekt prüfen</translation></message>
     <message><source>&amp;View</source><translation>&amp;Ansicht</translation></message>
     <message><source>&amp;Toolbar</source><translation>&amp;Symbolleiste</translation></message>
     <message><source>&amp;Status Bar</source><translation>S&amp;tatusleiste</translation></message>
@@ -165,6 +169,19 @@ Trotzdem fortfahren?</translation></message>
     <message><source>Failed deleting %s
 Library is in use.</source><translation>Löschen von %s fehlgeschlagen
 Die Bibliothek wird verwendet.</translation></message>
+    <message><source>The directory %s does not exist.</source><translation>Das Verzeichnis %s existiert nicht.</translation></message>
+    <message><source>The directory %s has no sym subdirectory.</source><translation>Das Verzeichnis %s hat kein Unterverzeichnis sym.</translation></message>
+    <message><source>sym.lib and sch.lib are missing in %s.</source><translation>sym.lib und sch.lib fehlen in %s.</translation></message>
+    <message><source>Duplicates entry %s with the same access type.</source><translation>Doppelt zu Eintrag %s mit derselben Zugriffsart.</translation></message>
+    <message><source>Duplicates entry %s with another access type.</source><translation>Doppelt zu Eintrag %s mit einer anderen Zugriffsart.</translation></message>
+    <message><source>Shadowed by entry %s, which has the same alias %s.</source><translation>Verdeckt von Eintrag %s, der denselben Alias %s hat.</translation></message>
+    <message><source>The alias %s starts with a digit.</source><translation>Der Alias %s beginnt mit einer Ziffer.</translation></message>
+    <message><source>The alias %s holds parentheses.</source><translation>Der Alias %s enthält Klammern.</translation></message>
+    <message><source>The alias holds a line break or another control character.</source><translation>Der Alias enthält einen Zeilenumbruch oder ein anderes Steuerzeichen.</translation></message>
+    <message><source>The primary directory is blank.</source><translation>Das Primärverzeichnis ist leer.</translation></message>
+    <message><source>The primary directory %s does not exist.</source><translation>Das Primärverzeichnis %s existiert nicht.</translation></message>
+    <message><source>The primary directory %s is not a directory.</source><translation>Das Primärverzeichnis %s ist kein Verzeichnis.</translation></message>
+    <message><source>The primary directory %s is not writable.</source><translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation></message>
 </context>
 <context>
     <name>CEditorSession</name>
@@ -244,6 +261,20 @@ Die Bibliothek wird verwendet.</translation></message>
     <name>DialogButtons</name>
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancel</source><translation>Abbrechen</translation></message>
+    <message><source>&amp;Help</source><translation>&amp;Hilfe</translation></message>
+    <message><source>Help</source><translation>Hilfe</translation></message>
+</context>
+<context>
+    <name>CCheckProjectDlg</name>
+    <message><source>Check Project</source><translation>Projekt prüfen</translation></message>
+    <message><source>The project is sound: nothing was found.</source><translation>Das Projekt ist in Ordnung: Es wurde nichts gefunden.</translation></message>
+    <message><source>The check found one problem:</source><translation>Die Prüfung hat ein Problem gefunden:</translation></message>
+    <message><source>The check found %1 problems:</source><translation>Die Prüfung hat %1 Probleme gefunden:</translation></message>
+    <message><source>Findings</source><translation>Befunde</translation></message>
+    <message><source>Primary directory</source><translation>Primärverzeichnis</translation></message>
+    <message><source>Entry %1</source><translation>Eintrag %1</translation></message>
+    <message><source>Entry %1, %2</source><translation>Eintrag %1, %2</translation></message>
+    <message><source>OK</source><translation>OK</translation></message>
     <message><source>&amp;Help</source><translation>&amp;Hilfe</translation></message>
     <message><source>Help</source><translation>Hilfe</translation></message>
 </context>

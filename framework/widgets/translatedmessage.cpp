@@ -36,6 +36,18 @@ constexpr const char *kFormats[] = {
                                   "install xdg-utils, or put winhlp32 on PATH."),
     QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: %s could not be started."),
     QT_TRANSLATE_NOOP("Messages", "Failed deleting %s\nLibrary is in use."),
+    // Why a library is shown as missing, and what the project check finds.
+    QT_TRANSLATE_NOOP("Messages", "The directory %s does not exist."),
+    QT_TRANSLATE_NOOP("Messages", "The directory %s has no sym subdirectory."),
+    QT_TRANSLATE_NOOP("Messages", "sym.lib and sch.lib are missing in %s."),
+    QT_TRANSLATE_NOOP("Messages", "Duplicates entry %s with the same access type."),
+    QT_TRANSLATE_NOOP("Messages", "Duplicates entry %s with another access type."),
+    QT_TRANSLATE_NOOP("Messages", "Shadowed by entry %s, which has the same alias %s."),
+    QT_TRANSLATE_NOOP("Messages", "The alias %s starts with a digit."),
+    QT_TRANSLATE_NOOP("Messages", "The alias %s holds parentheses."),
+    QT_TRANSLATE_NOOP("Messages", "The primary directory %s does not exist."),
+    QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not a directory."),
+    QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not writable."),
 };
 
 // The parts of text that fill the format's "%s" places, leftmost first; none when the text

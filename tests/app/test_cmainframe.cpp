@@ -90,7 +90,7 @@ private slots:
         };
         const Menu menus[] = {
             {"&File", {57600, 57601, 57603, 57604, 0, 32777, 0, 57616, 0, 57665}},
-            {"&Project", {32775, 32771, 32773, 32774}},
+            {"&Project", {32775, 32771, 32773, 32774, 0, 32778}},
             {"&View", {59392, 59393}},
             {"&Help", {57666, 32776, 57668, 57664}},
         };
@@ -116,6 +116,7 @@ private slots:
             {32771, "Li&braries...\tIns"},
             {32773, "&Import Existing Searchorder\tCtrl+I"},
             {32774, "&Migrate Existing Projects"},
+            {32778, "&Check Project..."},
             {59392, "&Toolbar"},
             {59393, "&Status Bar"},
             {57666, "Project Manager Help &Topics"},
@@ -243,6 +244,8 @@ private slots:
             {32773, "Import existing libraries from a plotvane.ini file", "Import searchorder"},
             {32774, "Migrate pre-Tarnwick Office projects into a .kpj", "Migrate Projects"},
             {32775, "Archive a projects data", "Archive"},
+            {32778, "Look for missing, duplicated and shadowed libraries and an unusable primary directory",
+             "Check Project"},
             {32776, "Display Help on Getting Started with Tarnwick Office", ""},
             {32777, "Activate the Project Manager wizard", "Wizard"},
             {57666, "Display the Project Manager Help dialog box", "Help Topics"},
@@ -464,6 +467,8 @@ private slots:
         QVERIFY(CreateInGerman(frame, dir));
         QCOMPARE(frame.Action(kCmdFileNew)->text(), QStringLiteral("&Neu\tStrg+N"));
         QCOMPARE(frame.Action(kCmdLibraries)->text(), QStringLiteral("&Bibliotheken...\tEinfg"));
+        QCOMPARE(frame.Action(kCmdCheckProject)->text(), QStringLiteral("Projekt &prüfen..."));
+        QCOMPARE(frame.Action(kCmdCheckProject)->toolTip(), QStringLiteral("Projekt prüfen"));
         QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Bereit"));
         // The prompts too: the status text and the tooltip.
         QCOMPARE(frame.Action(kCmdFileOpen)->statusTip(), QStringLiteral("Ein vorhandenes Projekt öffnen"));

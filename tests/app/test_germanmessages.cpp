@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSet>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
@@ -27,8 +28,10 @@
 #include "libedit/cselectdirdlg.h"
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
+#include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
+#include "view/ccheckprojectdlg.h"
 #include "view/cquondelview.h"
 
 #ifndef QUONDEL_GERMAN_RESOURCE
@@ -117,6 +120,8 @@ private slots:
             "Please close all schematics in Plotvane before running the Wizard.",
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
+            kAliasControlCharacterText,
+            kPrimaryBlankText,
             CUnattendedPrompt::kNoFileChooser,
             kEmptyPathOrTypeMessage,
             "A library path or alias may not hold a line break or another control character.",
@@ -174,6 +179,20 @@ private slots:
             for (qsizetype t = 0; t < de.size(); ++t)
                 QVERIFY2(de[t] != en[t] || same.contains(en[t]), qPrintable(en[t]));
         }
+    }
+
+    void theCheckProjectDialogIsInGerman()
+    {
+        const std::vector<ProjectFinding> findings = {
+            {ProjectFinding::MissingLibrary, 0, -1, "The directory /gone does not exist."},
+            {ProjectFinding::PrimaryNotWritable, -1, -1, "The primary directory /p is not writable."}};
+        CCheckProjectDlg dialog(findings, {{"/gone", "", LibWriteable}});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Projekt prüfen"));
+        QCOMPARE(dialog.Summary()->text(), QStringLiteral("Die Prüfung hat 2 Probleme gefunden:"));
+        QCOMPARE(dialog.FindingList()->item(0)->text(),
+                 QStringLiteral("Eintrag 0, /gone: Das Verzeichnis /gone existiert nicht."));
+        QCOMPARE(dialog.FindingList()->item(1)->text(),
+                 QStringLiteral("Primärverzeichnis: In das Primärverzeichnis /p kann nicht geschrieben werden."));
     }
 
     void theTreesRootRowIsInGerman()

@@ -17,6 +17,7 @@
 #include "wizard/cnewprojectinfodlg.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "tests/support/cqtscriptedprompt.h"
+#include "view/ccheckprojectdlg.h"
 
 // A scratch directory whose bin/ is the whole PATH, with TDIR naming the help's directory;
 // both are restored when it goes.
@@ -121,7 +122,7 @@ private slots:
             QVERIFY2(html.contains(QLatin1String(topic)), topic);
         // Every dialog's Help button lands on a section of its own.
         for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, CFPGADlg::kHelpTopic,
-                                  CNewProjectInfoDlg::kHelpTopic, "select-directory"})
+                                  CNewProjectInfoDlg::kHelpTopic, CCheckProjectDlg::kHelpTopic, "select-directory"})
             QVERIFY2(html.contains(QString("id=\"%1\"").arg(topic)), topic);
     }
 

@@ -9,6 +9,7 @@
 //   wizard-setup, wizard-names, wizard-fpga, wizard-libraries
 //               that page of the project wizard, reached through its Next button (the
 //               names page with sample names, the FPGA page with its first library)
+//   check       the Check Project dialog, as the Check Project command opens it
 
 #include <QApplication>
 #include <QDialog>
@@ -84,6 +85,7 @@ const std::map<std::string, Opener> &Openers()
              });
              quondel.OnLibraries();
          }},
+        {"check", [](CQuondelApp &quondel) { quondel.OnCheckProject(); }},
         {"addlibrary",
          [](CQuondelApp &quondel) {
              CAddLibDlg dialog(quondel.Document()->UserPrompt(), quondel.DirectoryChooser(), quondel.MainFrame());

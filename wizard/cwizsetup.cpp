@@ -45,7 +45,6 @@ CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, "P
     m_pTutorial = new QRadioButton(tr("Choose a &tutorial project"), this);
     m_pTutorial->setObjectName(QStringLiteral("tutorialOption"));
     m_pTutorial->setAccessibleName(tr("Choose a tutorial project"));
-    m_pTutorial->setEnabled(false); // comes with the tutorial pages
     auto *group = new QButtonGroup(this);
     group->addButton(m_pNew, NewProject);
     group->addButton(m_pOpen, OpenProject);

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,4 +38,14 @@ void LayOutListPage(QWidget *page, QLabel *intro, QLabel *label, QWidget *list, 
     layout->addLayout(grid, 1);
     layout->addWidget(about);
     page->setFocusProxy(list);
+}
+
+QString ControlText(const std::string &value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+std::string EditValue(const QLineEdit *edit)
+{
+    return edit->text().toUtf8().toStdString();
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The controls every wizard page builds the same way.
 
+#include <string>
+
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -15,3 +18,6 @@ QLabel *MakeWizardText(QWidget *parent, const QString &text, const char *name);
 // The layout of a page around a list: the intro, the list's label, the list with its
 // buttons beside it, the text about the page at the bottom.
 void LayOutListPage(QWidget *page, QLabel *intro, QLabel *label, QWidget *list, QVBoxLayout *buttons, QLabel *about);
+// A value of the model (UTF-8) as a control shows it, and a line edit's text as the model's.
+QString ControlText(const std::string &value);
+std::string EditValue(const QLineEdit *edit);

@@ -45,6 +45,7 @@ CWizTutSelect::CWizTutSelect(CWizard &wizard)
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setSortingEnabled(false);
     m_pList->setIconSize(QSize(16, 16));
+    m_pList->setTextElideMode(Qt::ElideMiddle); // a path keeps its end in sight
     m_pList->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
     m_pList->viewport()->installEventFilter(this);
     m_pList->installEventFilter(this);

@@ -9,6 +9,9 @@
 //   wizard-setup, wizard-names, wizard-fpga, wizard-libraries
 //               that page of the project wizard, reached through its Next button (the
 //               names page with sample names, the FPGA page with its first library)
+//   tutorial-select, tutorial-copy
+//               the tutorial wizard's list with its installed tutorial chosen, and the copy
+//               page it leads to
 
 #include <QApplication>
 #include <QDialog>
@@ -71,6 +74,24 @@ Opener WizardPage(int page)
     };
 }
 
+// Runs the tutorial wizard, chooses the list's last row (an installed tutorial) and, for
+// the copy page, goes on with Next.
+Opener TutorialPage(bool copy)
+{
+    return [copy](CQuondelApp &quondel) {
+        QTimer::singleShot(300, quondel.MainFrame(), [copy] {
+            QWidget *wizard = QApplication::activeModalWidget();
+            auto *list = wizard ? wizard->findChild<QTreeWidget *>("tutorialList") : nullptr;
+            if (list == nullptr || list->topLevelItemCount() == 0)
+                return;
+            list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+            if (copy)
+                wizard->findChild<QPushButton *>("nextButton")->click();
+        });
+        quondel.RunTutorialWizard("");
+    };
+}
+
 const std::map<std::string, Opener> &Openers()
 {
     static const std::map<std::string, Opener> openers = {
@@ -106,6 +127,8 @@ const std::map<std::string, Opener> &Openers()
         {"wizard-names", WizardPage(1)},
         {"wizard-fpga", WizardPage(2)},
         {"wizard-libraries", WizardPage(3)},
+        {"tutorial-select", TutorialPage(false)},
+        {"tutorial-copy", TutorialPage(true)},
     };
     return openers;
 }

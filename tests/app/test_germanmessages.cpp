@@ -29,7 +29,9 @@
 #include "project/cquondeldoc.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
+#include "tutorial/ctutorial.h"
 #include "view/cquondelview.h"
+#include "wizard/cwiztutcopy.h"
 
 #ifndef QUONDEL_GERMAN_RESOURCE
 #define QUONDEL_GERMAN_RESOURCE "" // not built (no lrelease)
@@ -129,6 +131,8 @@ private slots:
             "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.",
             "This library is already added.",
             "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
+            CWizTutCopy::kNoDestination,
+            CInstalledTutorial::kErrorTitle,
         };
         {
             CQtScriptedPrompt prompt;

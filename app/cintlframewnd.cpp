@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <iterator>
+
+#include "framework/core/installeddata.h"
 
 namespace {
 
@@ -63,7 +66,10 @@ constexpr Variety kVarieties[] = {
 } // namespace
 
 CIntlFrameWnd::CIntlFrameWnd(QWidget *parent)
-    : QMainWindow(parent), m_strDirectory(QCoreApplication::applicationDirPath()),
+    : QMainWindow(parent),
+      m_directories{QCoreApplication::applicationDirPath(),
+                    QFile::decodeName(InstalledDataDirectory(
+                        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()).c_str())},
       m_strProgram(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
 {
 }
@@ -75,7 +81,12 @@ CIntlFrameWnd::~CIntlFrameWnd()
 
 void CIntlFrameWnd::SetResourceLocation(const QString &directory, const QString &programName)
 {
-    m_strDirectory = directory;
+    SetResourceLocation(QStringList{directory}, programName);
+}
+
+void CIntlFrameWnd::SetResourceLocation(const QStringList &directories, const QString &programName)
+{
+    m_directories = directories;
     m_strProgram = programName;
 }
 
@@ -111,22 +122,25 @@ bool CIntlFrameWnd::TryLoad(const QString &abbreviation)
 {
     if (abbreviation.isEmpty())
         return false;
-    const QString path = QStringLiteral("%1/%2.%3").arg(m_strDirectory, m_strProgram, abbreviation);
-    auto resources = std::make_unique<QTranslator>();
-    // A damaged or foreign file is refused by the loader and counts as missing.
-    if (!QFileInfo(path).isFile() || !resources->load(path))
-        return false;
-    QCoreApplication::installTranslator(resources.get());
-    m_pResources = std::move(resources);
-    m_strResourcePath = path;
-    // The language the resource file is in: the one its translations name.
-    auto qtTexts = std::make_unique<QTranslator>();
-    if (qtTexts->load(QLocale(m_pResources->language()), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(qtTexts.get());
-        m_pQtTexts = std::move(qtTexts);
+    for (const QString &directory : m_directories) {
+        const QString path = QStringLiteral("%1/%2.%3").arg(directory, m_strProgram, abbreviation);
+        auto resources = std::make_unique<QTranslator>();
+        // A damaged or foreign file is refused by the loader and counts as missing.
+        if (!QFileInfo(path).isFile() || !resources->load(path))
+            continue;
+        QCoreApplication::installTranslator(resources.get());
+        m_pResources = std::move(resources);
+        m_strResourcePath = path;
+        // The language the resource file is in: the one its translations name.
+        auto qtTexts = std::make_unique<QTranslator>();
+        if (qtTexts->load(QLocale(m_pResources->language()), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qtTexts.get());
+            m_pQtTexts = std::move(qtTexts);
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 bool CIntlFrameWnd::LoadResourceLibrary(const QLocale &locale)

@@ -1,6 +1,7 @@
 #pragma once
 // A main window that takes its menu and texts from a per-language resource file when one
-// is installed next to the program: "<program>.<abbreviation>", a Qt translation file named
+// is installed next to the program, or in the installation's data directory
+// (<prefix>/share/quondel beside <prefix>/bin): "<program>.<abbreviation>", a Qt translation file named
 // with the three-letter abbreviation of the user's language (quondel.DEU for German as
 // spoken in Germany). A file for the language's default variety is the fall-back
 // (quondel.DEU also serves German as spoken in Austria, DEA).
@@ -8,6 +9,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -27,9 +29,11 @@ public:
     // The file now in use, or "" when the program's own texts are used.
     QString ResourceLibraryPath() const { return m_strResourcePath; }
 
-    // Where the resource files are looked for (default: the executable's directory) and
+    // Where the resource files are looked for, the first directory that holds one first
+    // (default: the executable's directory, then the installation's data directory), and
     // the program name they begin with (default: the executable's name).
     void SetResourceLocation(const QString &directory, const QString &programName);
+    void SetResourceLocation(const QStringList &directories, const QString &programName);
 
     // The three-letter abbreviation of a locale's language and variety ("DEU", "ENU"), or
     // "" for a variety the program does not know.
@@ -50,7 +54,7 @@ private:
     bool TryLoad(const QString &abbreviation);
     void FreeResourceLibrary();
 
-    QString m_strDirectory;
+    QStringList m_directories;
     QString m_strProgram;
     QString m_strResourcePath;
     std::unique_ptr<QTranslator> m_pResources;

@@ -27,6 +27,7 @@
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/programname.h"
+#include "framework/core/programstart.h"
 #include "framework/core/textformat.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "libedit/cselectdirchooser.h"
@@ -355,7 +356,7 @@ void CQuondelApp::AfterDocumentChange()
 void CQuondelApp::UpdateCommandTable()
 {
     // The application's own commands, and the runners of the dialogs as far as this build has them.
-    for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1})
+    for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1, kCmdArchive})
         m_commands.SetAvailable(id, true);
     m_commands.SetAvailable(kCmdLibraries, static_cast<bool>(m_libraries));
     m_commands.SetAvailable(kCmdWizard, static_cast<bool>(m_wizard));
@@ -377,6 +378,7 @@ void CQuondelApp::OnCommand(int id)
     case kCmdWizard: RunWizardDialog(); break;
     case kCmdImport: OnImport(); break;
     case kCmdMigrate: OnMigrate(std::string()); break;
+    case kCmdArchive: OnArchive(); break;
     default: break;
     }
 }
@@ -522,9 +524,11 @@ void CQuondelApp::OnImport()
 
 void CQuondelApp::OnMigrate(const std::string &projectList)
 {
-    if (!m_migrate)
+    // The migration replaces the document's contents: unsaved changes are offered first.
+    if (!m_migrate || !SaveModified())
         return;
     m_migrate(projectList);
+    m_bNoActiveProject = false;
     AfterDocumentChange();
 }
 
@@ -554,23 +558,21 @@ bool CQuondelApp::StartCommandProgram()
     }
     if (words->empty())
         return false;
-    QProcess process;
-    process.setProgram(QFile::decodeName(QByteArray::fromStdString(words->front())));
-    QStringList arguments;
-    for (size_t i = 1; i < words->size(); ++i)
-        arguments.append(QFile::decodeName(QByteArray::fromStdString((*words)[i])));
-    process.setArguments(arguments);
-    if (process.startDetached())
+    const int error = StartDetachedProgram(words->front(), std::vector<std::string>(words->begin() + 1, words->end()));
+    if (error == 0)
         return true;
-    // Qt names the failing call first ("execv: No such file or directory").
-    QString error = process.errorString();
-    if (error.startsWith(QLatin1String("execv: ")))
-        error = error.mid(7);
-    const std::string reason = error.toStdString();
-    m_services.prompt->Message(reason.empty() ? "Error executing program, CODE=" + std::to_string(process.error())
-                                              : "Error executing program\n" + reason,
-                               PromptIcon::Error);
+    m_services.prompt->Message(ProgramStartFailure("Error executing program", error), PromptIcon::Error);
     return false;
+}
+
+void CQuondelApp::OnArchive()
+{
+    // The suite's archiver, in the current directory (normally the primary directory);
+    // what it does and how it ends is its own affair.
+    const int error = StartDetachedProgram(kArchiveProgram, {});
+    if (error != 0)
+        m_services.prompt->Message(ProgramStartFailure(std::string("Error executing program ") + kArchiveProgram, error),
+                                   PromptIcon::Error);
 }
 
 void CQuondelApp::RunTutorialWizard(const char *name)

@@ -4,7 +4,7 @@
 // running schematic editor) and the automation server (the document on the bus, the one
 // running instance); it runs the start-up (a second start hands over to the first), acts on
 // the command line, hosts the document (IQuondelHost), and runs the application's commands:
-// About, New, Open, Save, Save As, the recent files, and the runners of the dialogs
+// About, New, Open, Save, Save As, the recent files, Archive, and the runners of the dialogs
 // (Libraries, Wizard, Tutorial, Import, Migrate). A command whose runner this build lacks is
 // unavailable in the command table, so the frame disables it.
 //
@@ -115,6 +115,9 @@ public:
     bool OnFileSaveAs();
     void OnImport();
     void OnMigrate(const std::string &projectList);
+    // Starts the suite's archiver (kArchiveProgram on PATH) without waiting for it; a start
+    // that fails is shown.
+    void OnArchive();
     bool OpenRecentFile(int index);
     // Opens a project as File Open does after its file dialog (also for dropped files).
     bool OpenProject(const std::string &path);
@@ -147,6 +150,7 @@ public:
     static constexpr const char *kFileTypeId = "Korvalent.Document";
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
     static constexpr int kWizardFinish = 12325;
+    static constexpr const char *kArchiveProgram = "archive.exe";
     // String 100: the session bus cannot be reached.
     static constexpr const char *kAutomationFailed =
         "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";

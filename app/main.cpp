@@ -11,8 +11,10 @@
 #include "app/appversion.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
+#include "app/oldprojectrunners.h"
 #include "app/searchorderrunner.h"
 #include "app/wizardrunner.h"
+#include "framework/core/installeddata.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -23,6 +25,8 @@ int main(int argc, char *argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     QApplication application(argc, argv);
+    // An installed program finds its help, messages and sample suite beside its programs.
+    SearchInstalledData(RunningProgramDirectory());
     QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
     InstallLibraryMessageBoxes();
 
@@ -35,6 +39,8 @@ int main(int argc, char *argv[])
     quondel.SetProgramToRegister(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
     quondel.SetWizardRunner(MakeWizardRunner(quondel));
+    quondel.SetImportRunner(MakeImportRunner(quondel));
+    quondel.SetMigrateRunner(MakeMigrateRunner(quondel));
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
     const int status = QApplication::exec();

@@ -92,7 +92,7 @@ bool CQuondelDoc::OnNewDocument()
     return true;
 }
 
-bool CQuondelDoc::OnOpenDocument(const char *name)
+bool CQuondelDoc::OpenProjectFile(const char *name, bool makeActive)
 {
     // Absolute now: the primary directory becomes current before the path is recorded.
     const std::string absolute = Absolute(name);
@@ -136,7 +136,7 @@ bool CQuondelDoc::OnOpenDocument(const char *name)
     if (!CDocument::OnOpenDocument(path))
         return refuse();
     ChangeToPrimaryDirectory();
-    if (m_host.HasMainWindow())
+    if (makeActive && m_host.HasMainWindow())
         MakeActiveProject(*this, path);
     m_strProjectFile = path;
     if (AliveEditor() != nullptr)

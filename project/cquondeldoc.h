@@ -30,7 +30,9 @@ public:
     // primary directory replace the current ones; the primary directory becomes current.
     // A file that is refused leaves the document as it was (and a linked editor, cleared
     // for the open, gets it back).
-    bool OnOpenDocument(const char *path) override;
+    bool OnOpenDocument(const char *path) override { return OpenProjectFile(path, true); }
+    // The same, making the project active only when asked (and the main window exists).
+    bool OpenProjectFile(const char *path, bool makeActive);
     // Checks the primary directory, writes the file atomically and takes the path as the
     // document's path name; then, when the main window exists, makes the project active.
     // False when the file was not written, or when it was but could not be made active.
@@ -50,6 +52,9 @@ public:
     // to a linked editor and marks the document modified. It cannot fail: the directory is
     // checked when the project is saved.
     void SetPrimaryDirectory(const char *dir);
+    // Takes the directory as it is: no editor call, no view update, the modified flag left
+    // alone (the migration of old projects sets each one's directory before saving it).
+    void TakePrimaryDirectory(const std::string &dir) { m_strPrimaryDirectory = dir; }
 
     // Rewrites plotvane.ini in the primary directory from its template, keeping the
     // previous file as plotvane.bak. True when plotvane.ini was written; a failure is shown

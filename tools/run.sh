@@ -8,8 +8,9 @@ tools/build.sh build
 # along TDIR; then the suite installation named by a TDIR already set, or else the sample
 # suite in data/suite (the plotvane.ini template), so that a first Save works.
 export TDIR="$PWD/build/data;${TDIR:-$PWD/data/suite}"
-# The command-line tool and the stand-in editor, by name.
-export PATH="$PWD/build/tools/quondelctl:$PWD/build/tools/plotvane-sim:$PATH"
+# The command-line tool, the stand-in editor and the archiver (which the Archive command
+# starts from PATH), by name.
+export PATH="$PWD/build/tools/quondelctl:$PWD/build/tools/plotvane-sim:$PWD/build/app:$PATH"
 if [ -x build/app/quondel ]; then
   exec build/app/quondel "$@"
 fi

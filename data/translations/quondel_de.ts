@@ -139,6 +139,12 @@ Hilfe</translation></message>
 %s</source><translation>Fehler beim Ausführen des Programms
 %s</translation></message>
     <message><source>Error executing program, CODE=%s</source><translation>Fehler beim Ausführen des Programms, CODE=%s</translation></message>
+    <message><source>Error executing program archive.exe
+%s</source><translation>Fehler beim Ausführen des Programms archive.exe
+%s</translation></message>
+    <message><source>Import project %s as %s?</source><translation>Projekt %s als %s importieren?</translation></message>
+    <message><source>Unable to import projects from %s</source><translation>Projekte aus %s können nicht importiert werden</translation></message>
+    <message><source>Unable to import project %s: its project file would be longer than %s characters</source><translation>Das Projekt %s kann nicht importiert werden: Seine Projektdatei wäre länger als %s Zeichen</translation></message>
     <message><source>No Active Project found, Do you want to convert Pre-Tarnwick Office projects
 into new project files from %s?</source><translation>Kein aktives Projekt gefunden. Sollen Projekte aus der Zeit vor Tarnwick Office
 aus %s in neue Projektdateien umgewandelt werden?</translation></message>

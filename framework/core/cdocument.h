@@ -28,6 +28,8 @@ public:
     // No path, the default title.
     void ClearPathName();
     const std::string &GetTitle() const { return m_strTitle; }
+    // Until the next SetPathName or ClearPathName.
+    void SetTitle(const std::string &title) { m_strTitle = title; }
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 

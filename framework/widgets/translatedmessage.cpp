@@ -25,6 +25,10 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "Save changes to %s?"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program\n%s"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program, CODE=%s"),
+    QT_TRANSLATE_NOOP("Messages", "Error executing program archive.exe\n%s"),
+    QT_TRANSLATE_NOOP("Messages", "Import project %s as %s?"),
+    QT_TRANSLATE_NOOP("Messages", "Unable to import projects from %s"),
+    QT_TRANSLATE_NOOP("Messages", "Unable to import project %s: its project file would be longer than %s characters"),
     QT_TRANSLATE_NOOP("Messages", "No Active Project found, Do you want to convert Pre-Tarnwick Office projects\n"
                                   "into new project files from %s?"),
     QT_TRANSLATE_NOOP("Messages", "Unable to find the help file %s."),

@@ -504,6 +504,27 @@ private slots:
         QCOMPARE(TopMenu(frame, 0)->title(), QStringLiteral("&File"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
+
+    void theResourceFileIsTakenFromTheFirstDirectoryThatHoldsOne()
+    {
+        // The program's directory, then the installation's data directory.
+        QTemporaryDir beside, installed;
+        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), installed.filePath("quondel.DEU")));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        {
+            CMainFrame frame;
+            frame.SetResourceLocation(QStringList{beside.path(), installed.path()}, QStringLiteral("quondel"));
+            QVERIFY(frame.Create());
+            QCOMPARE(frame.ResourceLibraryPath(), installed.filePath("quondel.DEU"));
+            QCOMPARE(TopMenu(frame, 0)->title(), QStringLiteral("&Datei"));
+        }
+        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), beside.filePath("quondel.DEU")));
+        CMainFrame frame;
+        frame.SetResourceLocation(QStringList{beside.path(), installed.path()}, QStringLiteral("quondel"));
+        QVERIFY(frame.Create());
+        QCOMPARE(frame.ResourceLibraryPath(), beside.filePath("quondel.DEU"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
 #endif
 
     void abbreviationsOfLanguageVarieties()

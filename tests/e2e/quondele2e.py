@@ -287,12 +287,12 @@ def press_opening_modal(control):
         Atspi.set_timeout(800, 15000)  # libatspi's defaults
 
 
-def choose_menu_command(app, menu, command):
+def choose_menu_command(app, menu, command, bar_name="Menu"):
     """Opens a menu of the menu bar and presses the command whose text, without its
     shortcut (menu items are named "Libraries...\tIns"), is command; the command may run a
-    modal dialog."""
+    modal dialog. bar_name: the menu bar's accessible name in the program's language."""
     pyatspi = atspi()
-    bar = find(app, "Menu", pyatspi.ROLE_MENU_BAR)
+    bar = find(app, bar_name, pyatspi.ROLE_MENU_BAR)
     heading = find(bar, menu, pyatspi.ROLE_MENU_ITEM)
     press(heading)
 

@@ -1,5 +1,6 @@
 // The search order of suite files: current directory ("latest" first), then each TDIR
-// entry ("latest" first), with the list built once and rebuilt only after a reset.
+// entry ("latest" first), then each entry of the program's fall-back list, with the list
+// built once and rebuilt only after a reset.
 #include <kvlib/kvlib.h>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
             setenv("TDIR", savedTdir->c_str(), 1);
         else
             unsetenv("TDIR");
-        kvTdirReset();
+        kvTdirSetFallback(nullptr);
         fs::remove_all(root);
     }
 
@@ -199,6 +200,30 @@ TEST_F(TdirSearch, CandidatesAreComposedExactlyAsNamed)
     ASSERT_EQ((entry / "fxyz").string().size(), static_cast<size_t>(kvPathMax));
     setTdir(entry.string());
     EXPECT_EQ(find("fxyz"), (entry / "fxyz").string());
+}
+
+TEST_F(TdirSearch, TheFallbackListComesAfterTdirAndOutlivesResets)
+{
+    const fs::path installed = root / "share/quondel";
+    ASSERT_EQ(kvTdirSetFallback((installed.string() + ";" + (installed / "suite").string()).c_str()), kvOk);
+    touch(installed / "quondel.html");
+    touch(installed / "suite/plotvane.ini");
+    // Without TDIR the installation's places are searched, in their order.
+    EXPECT_EQ(find("quondel.html"), (installed / "quondel.html").string());
+    EXPECT_EQ(find("plotvane.ini"), (installed / "suite/plotvane.ini").string());
+
+    // A TDIR entry wins over them, and a new TDIR value keeps them behind it.
+    touch(t1 / "plotvane.ini");
+    setTdir(t1.string());
+    EXPECT_EQ(find("plotvane.ini"), (t1 / "plotvane.ini").string());
+    EXPECT_EQ(find("quondel.html"), (installed / "quondel.html").string());
+
+    // Too long a list is refused and the one before stays; an empty one removes them.
+    const std::string tooLong(kvTdirFallbackMax + 1, 'x');
+    EXPECT_EQ(kvTdirSetFallback(tooLong.c_str()), kvRefused);
+    EXPECT_EQ(find("quondel.html"), (installed / "quondel.html").string());
+    ASSERT_EQ(kvTdirSetFallback(""), kvOk);
+    EXPECT_EQ(find("quondel.html"), "");
 }
 
 } // namespace

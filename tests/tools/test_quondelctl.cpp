@@ -442,3 +442,110 @@ TEST_F(QuondelctlTest, VersionNamesTheVersionAndTheCommit)
     }
     EXPECT_EQ(Run({"--version", "extra"}).status, 2);
 }
+
+TEST_F(QuondelctlTest, ImportAppendsTheLibrariesOfAnOldSearchOrder)
+{
+    const std::string file = Work("p.kpj");
+    Ok({"new", file, "--primary", Work()});
+    Ok({"add", file, "/lib/std", "--alias", "std"});
+    WriteFileBytes(Work("old.ini"),
+                   "dir [p] /work\r\ndir [r] /lib/a (a)\r\ndir [r] /lib/bad\x01\r\ndir [PW] /mine (mine)\r\n");
+    const Result result = Ok({"import", file, "old.ini", "--json"});
+    EXPECT_EQ(result.out, "{\n  \"projectFile\": \"" + file + "\",\n  \"searchOrder\": \"" + Work("old.ini")
+                              + "\",\n  \"skippedLines\": 2,\n  \"added\": [\n"
+                                "    {\"type\": \"r\", \"typeCode\": 0, \"path\": \"/lib/a\", \"alias\": \"a\"},\n"
+                                "    {\"type\": \"w\", \"typeCode\": 1, \"path\": \"/mine\", \"alias\": \"mine\"}\n  ]\n}\n");
+    const Result shown = Ok({"show", file});
+    EXPECT_NE(shown.out.find("0\tr\t/lib/std\tstd\t"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("1\tr\t/lib/a\ta\t"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("2\tw\t/mine\tmine\t"), std::string::npos) << shown.out;
+
+    // A search order that cannot be read: said, exit 1, the project as it was.
+    const std::string before = ReadFileBytes(file);
+    const Result missing = Run({"import", file, "gone.ini"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Unable to read plotvane.ini"), std::string::npos) << missing.err;
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(Run({"import", file}).status, 2);
+}
+
+class QuondelctlMigrateTest : public QuondelctlTest {
+protected:
+    void SetUp() override
+    {
+        QuondelctlTest::SetUp();
+        for (const char *name : {"alu", "cpu"}) {
+            std::filesystem::create_directories(Work(std::string("old/") + name));
+            WriteFileBytes(Work(std::string("old/") + name + "/plotvane.ini"),
+                           std::string("dir [p] /elsewhere\ndir [r] /lib/") + name + " (" + name + ")\n");
+        }
+        std::filesystem::create_directories(Work("old/empty"));
+        WriteFileBytes(Work("project.lst"), "1\n" + Work("old/alu") + "\n| comment\n" + Work("old/cpu") + "\n");
+    }
+    bool Written(const char *name) const
+    {
+        return std::filesystem::exists(Work(std::string("old/") + name + "/" + name + ".kpj"));
+    }
+    std::string Active() const { return Ok({"active"}).out; }
+};
+
+TEST_F(QuondelctlMigrateTest, WithoutYesOrOnlyEveryProjectIsAnsweredNo)
+{
+    const Result result = Ok({"migrate", "project.lst", "--json"});
+    EXPECT_FALSE(Written("alu"));
+    EXPECT_FALSE(Written("cpu"));
+    EXPECT_EQ(result.out, "{\n  \"projectList\": \"" + Work("project.lst") + "\",\n  \"currentProject\": 1,\n"
+                          "  \"entries\": [\n    {\"index\": 0, \"directory\": \"" + Work("old/alu")
+                              + "\", \"projectFile\": \"" + Work("old/alu/alu.kpj")
+                              + "\", \"answer\": \"no\", \"written\": false},\n    {\"index\": 1, \"directory\": \""
+                              + Work("old/cpu") + "\", \"projectFile\": \"" + Work("old/cpu/cpu.kpj")
+                              + "\", \"answer\": \"no\", \"written\": false}\n  ],\n  \"activeProject\": null,\n"
+                                "  \"activeRecorded\": false\n}\n");
+    EXPECT_NE(result.err.find("Import project " + Work("old/alu") + " as " + Work("old/alu/alu.kpj") + "? No"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(Run({"active"}).status, 1);
+}
+
+TEST_F(QuondelctlMigrateTest, OnlyTheNamedProjectsAreMigratedAndTheCurrentOneBecomesActive)
+{
+    const Result result = Ok({"migrate", "project.lst", "--only", "old/cpu/"});
+    EXPECT_FALSE(Written("alu"));
+    EXPECT_TRUE(Written("cpu"));
+    EXPECT_EQ(result.out, "0\t" + Work("old/alu") + "\t" + Work("old/alu/alu.kpj") + "\tnot migrated\n1\t"
+                              + Work("old/cpu") + "\t" + Work("old/cpu/cpu.kpj") + "\twritten\nActive project: "
+                              + Work("old/cpu/cpu.kpj") + "\n");
+    EXPECT_EQ(Active(), "Project file: " + Work("old/cpu/cpu.kpj") + "\nPrimary directory: " + Work("old/cpu") + "\n");
+    EXPECT_EQ(ReadFileBytes(Work("old/cpu/plotvane.bak")), "dir [p] /elsewhere\ndir [r] /lib/cpu (cpu)\n");
+}
+
+TEST_F(QuondelctlMigrateTest, YesMigratesEveryProjectAndFailuresExitWithOne)
+{
+    Ok({"migrate", "project.lst", "--yes"});
+    EXPECT_TRUE(Written("alu"));
+    EXPECT_TRUE(Written("cpu"));
+
+    // A project without its plotvane.ini gets no project file, and the run says so.
+    WriteFileBytes(Work("broken.lst"), "0\n" + Work("old/empty") + "\n");
+    const Result broken = Run({"migrate", "broken.lst", "--yes"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("Unable to read plotvane.ini"), std::string::npos) << broken.err;
+    EXPECT_FALSE(Written("empty"));
+
+    const Result missing = Run({"migrate", "none.lst", "--yes"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Unable to import projects from " + Work("none.lst")), std::string::npos) << missing.err;
+    const Result unknown = Run({"migrate", "project.lst", "--only", "old/empty"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find(Work("old/empty") + " is not a project of "), std::string::npos) << unknown.err;
+    EXPECT_EQ(Run({"migrate", "project.lst", "--yes", "--only", "old/cpu"}).status, 2);
+    EXPECT_EQ(Run({"migrate"}).status, 2);
+}
+
+TEST_F(QuondelctlMigrateTest, OnlyMayNameSeveralProjects)
+{
+    const Result result = Ok({"migrate", "project.lst", "--only=old/alu", "--only", Work("old/cpu")});
+    EXPECT_TRUE(Written("alu"));
+    EXPECT_TRUE(Written("cpu"));
+    EXPECT_NE(result.err.find("? Yes (--only)"), std::string::npos) << result.err;
+}

@@ -1,5 +1,6 @@
 #include "tools/quondelctl/commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -11,9 +12,12 @@
 #include <kvlib/kvresult.h>
 #include <quondelversion.h>
 
+#include "framework/core/documentfile.h"
 #include "framework/core/filelock.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
+#include "project/projectmigration.h"
+#include "project/searchorderimport.h"
 #include "suite/ctarnwickoffice.h"
 #include "tools/quondelctl/ctlhost.h"
 #include "tools/quondelctl/ctlprompt.h"
@@ -28,6 +32,7 @@ struct OptionRow {
     const char *name; // without the leading "--"
     const char *value; // the value's name in help texts, or null for a switch
     const char *help;
+    bool repeatable = false; // may be given more than once (every value is kept)
 };
 
 struct Invocation;
@@ -47,6 +52,7 @@ struct Invocation {
     const CommandRow &command;
     std::vector<std::string> args;
     std::map<std::string, std::string> options;
+    std::map<std::string, std::vector<std::string>> repeated; // every value of a repeatable option
     std::FILE *out;
     std::FILE *err;
 
@@ -76,7 +82,7 @@ std::string Synopsis(const CommandRow &command)
         text += std::string(" [--") + option.name;
         if (option.value != nullptr)
             text += std::string(" ") + option.value;
-        text += "]";
+        text += option.repeatable ? "]..." : "]";
     }
     return text;
 }
@@ -421,6 +427,141 @@ int RunActive(Invocation &invocation)
     return kExitOk;
 }
 
+int RunImport(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    const auto searchOrder = file ? PathArgument(invocation, 1) : std::nullopt;
+    if (!file || !searchOrder)
+        return kExitUsage;
+    const CFileLock lock(*file);
+    Session session(invocation, *file);
+    if (const int status = Open(session, *file))
+        return status;
+    SearchOrderLines imported;
+    if (!ImportSearchOrder(session.m_document, searchOrder->c_str(), &imported))
+        return kExitRefused; // said on standard error; the project is not saved
+    if (const int status = Save(session, *file))
+        return status;
+    std::FILE *out = invocation.out;
+    if (invocation.Has("json")) {
+        std::fprintf(out, "{\n  \"projectFile\": %s,\n  \"searchOrder\": %s,\n  \"skippedLines\": %d,\n  \"added\": [",
+                     JsonString(*file).c_str(), JsonString(*searchOrder).c_str(), imported.skipped);
+        for (size_t i = 0; i < imported.libraries.size(); ++i) {
+            const ImportedLibrary &library = imported.libraries[i];
+            std::fprintf(out, "%s\n    {\"type\": %s, \"typeCode\": %d, \"path\": %s, \"alias\": %s}", i == 0 ? "" : ",",
+                         JsonString(CPlotvaneLibrary::TypeLetter(library.type)).c_str(), library.type,
+                         JsonString(library.path).c_str(), JsonString(library.alias).c_str());
+        }
+        std::fprintf(out, "%s]\n}\n", imported.libraries.empty() ? "" : "\n  ");
+        return kExitOk;
+    }
+    for (const ImportedLibrary &library : imported.libraries)
+        std::fprintf(out, "added\t%s\t%s\t%s\n", CPlotvaneLibrary::TypeLetter(library.type),
+                     library.path.c_str(), library.alias.c_str());
+    if (imported.skipped > 0)
+        std::fprintf(out, "skipped\t%d dir line(s) that name no library\n", imported.skipped);
+    return kExitOk;
+}
+
+// A directory compared as the file system names it: a trailing '/' does not count.
+std::string WithoutTrailingSlash(std::string dir)
+{
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+int RunMigrate(Invocation &invocation)
+{
+    const auto list = PathArgument(invocation, 0);
+    if (!list)
+        return kExitUsage;
+    const bool all = invocation.Has("yes");
+    std::vector<std::string> only;
+    for (const std::string &dir : invocation.repeated["only"]) {
+        std::string error;
+        const auto absolute = MakeAbsolute(dir, error, true);
+        if (!absolute)
+            return UsageError(&invocation.command, error, invocation.err);
+        only.push_back(*absolute);
+    }
+    if (all && !only.empty())
+        return UsageError(&invocation.command, "--yes and --only exclude each other", invocation.err);
+
+    // The questions to answer Yes: every one (--yes), or those of the --only directories,
+    // found among the list's entries as the migration will name them.
+    std::vector<std::string> yes;
+    if (!only.empty()) {
+        std::string bytes;
+        std::string error;
+        if (!ReadWholeFile(*list, bytes, error)) {
+            invocation.Fail("Unable to import projects from " + *list + ": " + error);
+            return kExitRefused;
+        }
+        const ProjectList entries = ParseProjectList(bytes);
+        for (const std::string &dir : only) {
+            bool found = false;
+            for (const std::string &entry : entries.directories) {
+                const MigratedEntry migrated = MigrationEntryOf(entry);
+                if (WithoutTrailingSlash(migrated.directory) != WithoutTrailingSlash(dir))
+                    continue;
+                found = true;
+                yes.push_back(MigrationQuestion(migrated.directory, migrated.projectFile));
+            }
+            if (!found) {
+                invocation.Fail(dir + " is not a project of " + *list);
+                return kExitRefused;
+            }
+        }
+    }
+
+    Session session(invocation, *list);
+    session.m_prompt.SetQuestionAnswerer([all, yes](const std::string &text) -> std::optional<CCtlPrompt::Answer> {
+        if (!IsMigrationQuestion(text))
+            return std::nullopt;
+        if (all)
+            return CCtlPrompt::Answer{PromptAnswer::Yes, "--yes"};
+        if (std::find(yes.begin(), yes.end(), text) != yes.end())
+            return CCtlPrompt::Answer{PromptAnswer::Yes, "--only"};
+        return CCtlPrompt::Answer{PromptAnswer::No, "neither --yes nor --only names it"};
+    });
+    // Each project written is made active as the window makes it, the old current one last.
+    session.m_host.SetActivating(true);
+    const MigrationReport report = MigrateProjects(session.m_document, list->c_str());
+    const int status = report.listRead && !session.m_prompt.Failed() ? kExitOk : kExitRefused;
+    if (!report.listRead)
+        return status;
+
+    std::FILE *out = invocation.out;
+    if (invocation.Has("json")) {
+        std::fprintf(out, "{\n  \"projectList\": %s,\n  \"currentProject\": %ld,\n  \"entries\": [",
+                     JsonString(*list).c_str(), report.current);
+        for (size_t i = 0; i < report.entries.size(); ++i) {
+            const MigratedEntry &entry = report.entries[i];
+            std::fprintf(out,
+                         "%s\n    {\"index\": %zu, \"directory\": %s, \"projectFile\": %s, \"answer\": \"%s\", "
+                         "\"written\": %s}",
+                         i == 0 ? "" : ",", i, JsonString(entry.directory).c_str(),
+                         JsonString(entry.projectFile).c_str(), entry.answeredYes ? "yes" : "no",
+                         entry.written ? "true" : "false");
+        }
+        std::fprintf(out, "%s],\n  \"activeProject\": %s,\n  \"activeRecorded\": %s\n}\n",
+                     report.entries.empty() ? "" : "\n  ",
+                     report.activeProject.empty() ? "null" : JsonString(report.activeProject).c_str(),
+                     report.activeRecorded ? "true" : "false");
+        return status;
+    }
+    for (size_t i = 0; i < report.entries.size(); ++i) {
+        const MigratedEntry &entry = report.entries[i];
+        const char *what = !entry.answeredYes ? "not migrated" : entry.written ? "written" : "failed";
+        std::fprintf(out, "%zu\t%s\t%s\t%s\n", i, entry.directory.c_str(), entry.projectFile.c_str(), what);
+    }
+    if (!report.activeProject.empty())
+        std::fprintf(out, "Active project: %s%s\n", report.activeProject.c_str(),
+                     report.activeRecorded ? "" : " (not recorded)");
+    return status;
+}
+
 const OptionRow kJson{"json", nullptr, "print JSON instead of text"};
 
 // Every command: its arguments, its options, its help texts and its runner.
@@ -454,15 +595,32 @@ const std::vector<CommandRow> kCommands = {
      RunActivate},
     {"active", {}, {kJson}, "Print the suite's active project file and its primary directory.", "",
      RunActive},
+    {"import", {"FILE", "PLOTVANE_INI"}, {kJson, kCreatePrimary},
+     "Append the libraries of an old search order (a plotvane.ini) to the project FILE and save it.",
+     "Only the \"dir\" lines count: [r] read-only, [rm] or [m] megafile, [w] writeable, [p] or\n"
+     "[pw] writeable when the line has an alias (otherwise it is the primary directory's line\n"
+     "and skipped). A line over the format's limits or with a control character is skipped.",
+     RunImport},
+    {"migrate", {"PROJECT_LST"},
+     {kJson, {"yes", nullptr, "migrate every project of the list"},
+      {"only", "DIR", "migrate the project in DIR (repeatable); the others are not migrated", true}},
+     "Turn the projects of an old project list into project files.",
+     "Each project directory of the list gets <dir>/<name>.kpj with the libraries of its\n"
+     "plotvane.ini (which is rewritten, the old one kept as plotvane.bak). Without --yes or\n"
+     "--only every project is answered No and nothing is written. The list's current project,\n"
+     "when it was migrated, becomes the suite's active project.",
+     RunMigrate},
 };
 
 void PrintToolHelp(std::FILE *out)
 {
     std::fprintf(out,
                  "Usage: %s COMMAND [ARGUMENTS] [OPTIONS]\n\n"
-                 "Creates, edits and activates Korvalent projects (.kpj files) without asking\n"
-                 "anything: messages go to standard error, and the one question a command can\n"
-                 "meet (create a missing primary directory?) is answered by --create-primary.\n\n"
+                 "Creates, edits and activates Korvalent projects (.kpj files), imports old\n"
+                 "search orders and migrates old project lists, without asking anything:\n"
+                 "messages go to standard error, the question whether to create a missing\n"
+                 "primary directory is answered by --create-primary, and the migration's\n"
+                 "questions by --yes or --only (No otherwise).\n\n"
                  "Commands:\n",
                  kTool);
     for (const CommandRow &command : kCommands)
@@ -509,7 +667,7 @@ int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
     if (command == nullptr)
         return UsageError(nullptr, "unknown command '" + args[0] + "'", err);
 
-    Invocation invocation{*command, {}, {}, out, err};
+    Invocation invocation{*command, {}, {}, {}, out, err};
     bool optionsEnded = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
@@ -532,7 +690,7 @@ int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
         const OptionRow *option = FindOption(*command, name);
         if (option == nullptr)
             return UsageError(command, "unknown option '--" + name + "'", err);
-        if (invocation.options.count(name) != 0)
+        if (invocation.options.count(name) != 0 && !option->repeatable)
             return UsageError(command, "option '--" + name + "' given twice", err);
         if (option->value == nullptr) {
             if (equals != std::string::npos)
@@ -545,6 +703,8 @@ int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
         } else {
             return UsageError(command, "option '--" + name + "' needs a value (" + option->value + ")", err);
         }
+        if (option->value != nullptr)
+            invocation.repeated[name].push_back(invocation.options[name]);
     }
     if (invocation.args.size() < command->positionals.size())
         return UsageError(command,

@@ -36,6 +36,12 @@ PromptAnswer CCtlPrompt::Message(const std::string &text, PromptIcon icon, Promp
                                          : " No (going on without it; --create-primary creates it)"));
         return m_bCreatePrimary ? PromptAnswer::Yes : PromptAnswer::No;
     }
+    if (m_answerer && buttons == PromptButtons::YesNo) {
+        if (const std::optional<Answer> known = m_answerer(text)) {
+            Say("", text + (known->answer == PromptAnswer::Yes ? " Yes" : " No") + " (" + known->why + ")");
+            return known->answer;
+        }
+    }
     m_bFailed = true;
     Say("error: cannot answer the question: ", text);
     return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;

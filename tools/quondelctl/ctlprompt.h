@@ -1,11 +1,13 @@
 #pragma once
 // The ask-the-user service of quondelctl: no one is asked. Messages go to standard error;
 // the one question a command may meet, whether to create a missing primary directory, is
-// answered by --create-primary (Yes) or its absence (No). Any other question, or a file
-// chooser, cannot be answered and counts as a failure.
+// answered by --create-primary (Yes) or its absence (No), and a command may answer the
+// questions of its own (the migration's). Any other question, or a file chooser, cannot be
+// answered and counts as a failure.
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/core/iuserprompt.h"
@@ -27,6 +29,15 @@ public:
     // error that names no path itself, such as "Unable to read plotvane.ini".
     void SetContext(std::function<std::string()> context) { m_context = std::move(context); }
 
+    // Answers the Yes/No questions a command knows how to answer (the migration's): the
+    // answer and the words that say why, or nothing for a question it does not know.
+    struct Answer {
+        PromptAnswer answer;
+        std::string why;
+    };
+    using QuestionAnswerer = std::function<std::optional<Answer>(const std::string &text)>;
+    void SetQuestionAnswerer(QuestionAnswerer answerer) { m_answerer = std::move(answerer); }
+
     // An error was shown or a question could not be answered.
     bool Failed() const { return m_bFailed; }
 
@@ -38,4 +49,5 @@ private:
     std::FILE *m_pErr;
     bool m_bFailed = false;
     std::function<std::string()> m_context;
+    QuestionAnswerer m_answerer;
 };

@@ -1,5 +1,6 @@
 // The TDIR search: suite files are looked for next to the current directory first, then
-// along the ';'-separated TDIR list, trying the version subdirectory before each place.
+// along the ';'-separated TDIR list, and last along the program's fall-back list (the data
+// directories of its installation), trying the version subdirectory before each place.
 //
 // The list is built lazily from TDIR at the first lookup after start or kvTdirReset. Each
 // installation directory is tested for existence once per list: a directory created later
@@ -26,6 +27,8 @@ struct TdirElement {
 TdirElement *tdirList = nullptr;
 TdirElement **tdirTail = &tdirList;
 bool tdirOutOfDate = true;
+// Set by the program (kvTdirSetFallback); kept across resets.
+char fallbackList[kvTdirFallbackMax + 1] = "";
 
 void releaseList(void *)
 {
@@ -54,18 +57,11 @@ void appendElement(const char *directory)
     tdirTail = &element->next;
 }
 
-void buildListIfNeeded()
+// Appends the entries of a ';'-separated list, each preceded by its version subdirectory.
+void appendEntries(const char *list)
 {
-    if (!tdirOutOfDate)
-        return;
-    tdirOutOfDate = false;
-
-    char tdir[kvPathBufSize];
-    if (kvGetEnvCopy("TDIR", tdir) != kvOk)
-        return;
-
     char entry[kvPathBufSize];
-    for (const char *rest = kvStrToken(tdir, entry, kvPathMax + 1, ";"); rest;
+    for (const char *rest = kvStrToken(list, entry, kvPathMax + 1, ";"); rest;
          rest = kvStrToken(rest, entry, kvPathMax + 1, ";")) {
         char versioned[kvPathBufSize + 1]; // kvPathAddDir may reach kvPathMax + 1 characters
         std::strcpy(versioned, entry);
@@ -73,6 +69,18 @@ void buildListIfNeeded()
             appendElement(versioned);
         appendElement(entry);
     }
+}
+
+void buildListIfNeeded()
+{
+    if (!tdirOutOfDate)
+        return;
+    tdirOutOfDate = false;
+
+    char tdir[kvPathBufSize];
+    if (kvGetEnvCopy("TDIR", tdir) == kvOk)
+        appendEntries(tdir);
+    appendEntries(fallbackList);
 }
 
 // A name split into its directory and the file name after it. The file name is composed
@@ -155,6 +163,17 @@ int kvTdirFind(const char *name, int kind, char *out)
 int kvTdirFindFile(const char *name, char *out)
 {
     return kvTdirFind(name, kvKindFile, out);
+}
+
+int kvTdirSetFallback(const char *list)
+{
+    const char *value = list ? list : "";
+    const size_t length = std::strlen(value);
+    if (length > kvTdirFallbackMax)
+        return kvRefused;
+    std::memcpy(fallbackList, value, length + 1);
+    kvTdirReset();
+    return kvOk;
 }
 
 void kvTdirReset(void)

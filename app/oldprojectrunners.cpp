@@ -1,0 +1,56 @@
+#include "app/oldprojectrunners.h"
+
+#include "framework/core/iuserprompt.h"
+#include "project/cquondeldoc.h"
+#include "project/projectmigration.h"
+#include "project/searchorderimport.h"
+#include "view/cquondelview.h"
+
+FileChooserRequest ImportFileRequest()
+{
+    FileChooserRequest request;
+    request.defaultSuffix = "plotvane.ini";
+    request.filter = "Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||";
+    return request;
+}
+
+FileChooserRequest MigrateFileRequest()
+{
+    FileChooserRequest request;
+    request.title = "Migrate pre-Tarnwick Office Project(s)";
+    request.defaultSuffix = "lst";
+    request.initialName = "project.lst";
+    request.filter = "Project File (*.lst)|*.lst|All Files (*.*)|*.*||";
+    return request;
+}
+
+CQuondelApp::ImportRunner MakeImportRunner(CQuondelApp &app)
+{
+    return [&app] {
+        CQuondelDoc *document = app.Document();
+        if (document == nullptr)
+            return;
+        if (const auto chosen = document->UserPrompt().ChooseOpenFile(ImportFileRequest()))
+            ImportSearchOrder(*document, chosen->c_str());
+        // Also after Cancel: the tree shows the list as it is now.
+        if (CQuondelView *view = app.View())
+            view->OnUpdate(*document);
+    };
+}
+
+CQuondelApp::MigrateRunner MakeMigrateRunner(CQuondelApp &app)
+{
+    return [&app](const std::string &projectList) {
+        CQuondelDoc *document = app.Document();
+        if (document == nullptr)
+            return;
+        std::string list = projectList;
+        if (list.empty()) {
+            const auto chosen = document->UserPrompt().ChooseOpenFile(MigrateFileRequest());
+            if (!chosen)
+                return;
+            list = *chosen;
+        }
+        MigrateProjects(*document, list.c_str());
+    };
+}

@@ -1,0 +1,108 @@
+# Installation (cmake --install BUILD --prefix PREFIX) and the Debian package (cpack -G DEB).
+#
+#   bin/                                   quondel, quondelctl, plotvane-sim, archive.exe
+#   share/quondel/                         kvlib.kmb, quondel.html, quondel.DEU, suite/
+#   share/applications/quondel.desktop     the desktop entry
+#   share/mime/packages/quondel.xml        the type application/x-korvalent-project (*.kpj)
+#   share/dbus-1/services/Korvalent.Document.service
+#   share/icons/hicolor/scalable/...       the program's icon and the project file's
+#   share/metainfo/                        the AppStream description
+#   share/man/man1/, share/bash-completion/completions/
+#
+# The desktop entry and the D-Bus service file name the installed program by its absolute
+# path, written when they are installed (so --prefix and the package's /usr both hold),
+# quoted as the program quotes the same lines when it registers itself for a user
+# (app/registration.cpp). The programs find share/quondel through the directory they run
+# from (framework/core/installeddata.h).
+include(GNUInstallDirs)
+
+set(QUONDEL_DATADIR "${CMAKE_INSTALL_DATADIR}/quondel")
+
+foreach(program IN ITEMS quondel quondelctl plotvane-sim)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  endif()
+endforeach()
+# The suite's archiving program, which the Archive command starts from PATH.
+if(TARGET archive_exe)
+  install(TARGETS archive_exe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
+
+# The program's own data, found along TDIR in the build tree and through the prefix when
+# installed.
+install(FILES "${PROJECT_BINARY_DIR}/data/kvlib.kmb" DESTINATION "${QUONDEL_DATADIR}")
+if(TARGET quondel_help)
+  install(FILES "${PROJECT_BINARY_DIR}/data/quondel.html" DESTINATION "${QUONDEL_DATADIR}")
+  # Pictures and style sheets the help may refer to, kept beside the page.
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/help/" DESTINATION "${QUONDEL_DATADIR}"
+          FILES_MATCHING PATTERN "*.png" PATTERN "*.svg" PATTERN "*.css")
+endif()
+if(QUONDEL_GERMAN_RESOURCE)
+  install(FILES ${QUONDEL_GERMAN_RESOURCE} DESTINATION "${QUONDEL_DATADIR}")
+endif()
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/suite/" DESTINATION "${QUONDEL_DATADIR}/suite")
+
+# The desktop: entry, file type, icons, AppStream, D-Bus activation.
+set(desktop_sources "${PROJECT_SOURCE_DIR}/data/desktop")
+install(FILES "${desktop_sources}/quondel-mime.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages"
+        RENAME quondel.xml)
+install(FILES "${desktop_sources}/com.korvalent.quondel.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${PROJECT_SOURCE_DIR}/data/icons/quondel.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+install(FILES "${PROJECT_SOURCE_DIR}/data/icons/quondel.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes"
+        RENAME application-x-korvalent-project.svg)
+install(CODE "
+  set(QUONDEL_DESKTOP_SOURCES \"${desktop_sources}\")
+  set(QUONDEL_REGISTRATION_WORK \"${PROJECT_BINARY_DIR}/install-registration\")
+  set(QUONDEL_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(QUONDEL_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/QuondelInstallRegistration.cmake\")")
+
+# Manual pages (compressed, as Debian keeps them) and the command-line tool's completion.
+find_program(QUONDEL_GZIP gzip)
+file(GLOB man_pages CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/man/*.1")
+set(man_outputs "")
+foreach(page IN LISTS man_pages)
+  get_filename_component(name "${page}" NAME)
+  if(QUONDEL_GZIP)
+    set(output "${PROJECT_BINARY_DIR}/data/man/${name}.gz")
+    add_custom_command(OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/data/man"
+      COMMAND "${QUONDEL_GZIP}" -9 -n -c "${page}" > "${output}"
+      DEPENDS "${page}" COMMENT "Compressing the manual page ${name}")
+  else()
+    set(output "${page}")
+  endif()
+  list(APPEND man_outputs "${output}")
+endforeach()
+add_custom_target(quondel_man ALL DEPENDS ${man_outputs})
+install(FILES ${man_outputs} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${PROJECT_SOURCE_DIR}/data/completion/quondelctl"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+
+# The Debian package: the same files under /usr, its dependencies read from the programs'
+# shared libraries by dpkg-shlibdeps.
+set(CPACK_PACKAGE_NAME "quondel")
+set(CPACK_PACKAGE_VENDOR "Korvalent")
+set(CPACK_PACKAGE_CONTACT "Korvalent <quondel@korvalent.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Korvalent Project Manager for the Tarnwick Office suite")
+set(CPACK_PACKAGE_DESCRIPTION "Creates, opens, edits and saves the projects of the Tarnwick Office suite: a
+primary directory and an ordered search list of libraries (.kpj files). It makes
+a project the suite's active one, rewrites the schematic editor's search-order
+file, keeps a running editor in step over D-Bus and serves its project to other
+tools. quondelctl does the same work from the command line; plotvane-sim is a
+stand-in schematic editor for trying it out.")
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "devel")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded as a plug-in, so the libraries do not name it: the program's pictures are SVG.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# The help opens in the desktop's browser; the program lives on the user's session bus.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, dbus-user-session | dbus-x11")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

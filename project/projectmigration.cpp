@@ -1,0 +1,182 @@
+#include "project/projectmigration.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <kvlib/kvpath.h>
+
+#include "framework/core/documentfile.h"
+#include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
+#include "framework/core/textlines.h"
+#include "project/cquondeldoc.h"
+#include "project/iquondelhost.h"
+#include "project/searchorderimport.h"
+#include "suite/ctarnwickoffice.h"
+
+namespace {
+
+constexpr const char *kQuestion = "Import project %s as %s?";
+constexpr std::string_view kQuestionStart = "Import project ";
+constexpr std::string_view kBlanks = " \t";
+
+// The first line's number as the C library reads a number: leading blanks and a sign, then
+// digits up to the first other character; 0 when there are none, the nearest long when it
+// does not fit.
+long LeadingNumber(std::string_view line)
+{
+    const std::string text(line);
+    errno = 0;
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+std::string Absolute(const std::string &path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    char full[kvPathBufSize];
+    return kvPathFull(path.c_str(), full) == kvOk ? std::string(full) : path;
+}
+
+// Opens the old current project, makes it the document's file and title, and records it
+// as the suite's active project (the later saves of other entries recorded those).
+void OpenCurrentProject(CQuondelDoc &document, const std::string &file, const std::string &directory,
+                        MigrationReport &report)
+{
+    // Its save rewrote its plotvane.ini already: a second rewrite would replace the backup
+    // of the old search order with a copy of the new one.
+    if (!document.OpenProjectFile(file.c_str(), false))
+        return;
+    document.SetPathName(file);
+    document.SetTitle(file);
+    report.activeProject = file;
+    CTarnwickOffice *office = document.Host().Office();
+    if (office == nullptr)
+        return;
+    report.activeRecorded = office->DefineActiveProject(file.c_str(), directory.c_str()) != 0;
+    if (!report.activeRecorded)
+        document.UserPrompt().Message("Unable to set active project", PromptIcon::Error);
+}
+
+} // namespace
+
+ProjectList ParseProjectList(std::string_view text)
+{
+    ProjectList list;
+    bool first = true;
+    ForEachTextLine(text, [&list, &first](std::string_view line) {
+        if (first) {
+            first = false;
+            list.current = LeadingNumber(line);
+            return;
+        }
+        const std::string_view word = TextTokens(line, kBlanks).Next();
+        if (!word.empty() && word.front() != '|')
+            list.directories.emplace_back(word);
+    });
+    return list;
+}
+
+std::string ProjectNameOf(const std::string &directory)
+{
+    std::string_view dir = directory;
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.remove_suffix(1);
+    const size_t slash = dir.rfind('/');
+    if (slash == std::string_view::npos || slash + 1 == dir.size())
+        return "project";
+    return std::string(dir.substr(slash + 1));
+}
+
+std::string ProjectFileOf(const std::string &directory)
+{
+    char file[kvPathBufSize];
+    if (kvPathMake(file, nullptr, directory.c_str(), ProjectNameOf(directory).c_str(), "kpj") != kvOk)
+        return {};
+    return file;
+}
+
+MigratedEntry MigrationEntryOf(const std::string &entry)
+{
+    MigratedEntry migrated;
+    migrated.directory = Absolute(entry);
+    migrated.projectFile = ProjectFileOf(entry);
+    if (!migrated.projectFile.empty())
+        migrated.projectFile = Absolute(migrated.projectFile);
+    return migrated;
+}
+
+std::string MigrationQuestion(const std::string &directory, const std::string &projectFile)
+{
+    return FormatText(kQuestion, {directory, projectFile});
+}
+
+bool IsMigrationQuestion(const std::string &text)
+{
+    return text.size() > kQuestionStart.size() + 1 && text.compare(0, kQuestionStart.size(), kQuestionStart) == 0
+           && text.back() == '?';
+}
+
+MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
+{
+    MigrationReport report;
+    IUserPrompt &prompt = document.UserPrompt();
+    const std::string path = listPath != nullptr ? listPath : "";
+    std::string bytes;
+    std::string error;
+    if (path.empty() || !ReadWholeFile(path, bytes, error)) {
+        prompt.Message(FormatText("Unable to import projects from %s", {path}), PromptIcon::None);
+        return report;
+    }
+    report.listRead = true;
+    const ProjectList list = ParseProjectList(bytes);
+    report.current = list.current;
+
+    // All taken from the directory that is current now: each save enters its project's.
+    for (const std::string &entry : list.directories)
+        report.entries.push_back(MigrationEntryOf(entry));
+
+    std::string currentFile;
+    std::string currentDirectory;
+    bool anyWritten = false;
+    long number = 0;
+    for (MigratedEntry &migrated : report.entries) {
+        const bool isCurrent = number++ == list.current;
+        if (migrated.projectFile.empty()) {
+            prompt.Message(FormatText("Unable to import project %s: its project file would be longer than %s characters",
+                                      {migrated.directory, std::to_string(kvPathMax)}),
+                           PromptIcon::Error);
+            continue;
+        }
+        migrated.answeredYes = prompt.Message(MigrationQuestion(migrated.directory, migrated.projectFile),
+                                              PromptIcon::Question, PromptButtons::YesNo)
+                               == PromptAnswer::Yes;
+        if (!migrated.answeredYes)
+            continue;
+        document.RemoveAllLibraries();
+        document.TakePrimaryDirectory(migrated.directory);
+        char oldSearchOrder[kvPathBufSize] = "";
+        if (kvPathMake(oldSearchOrder, nullptr, migrated.directory.c_str(), "plotvane", "ini") != kvOk) {
+            prompt.Message("Unable to read plotvane.ini", PromptIcon::Error);
+        } else if (ImportSearchOrder(document, oldSearchOrder)) {
+            // The save may write the file and still fail to make it active: what counts
+            // here is that the file was written.
+            document.OnSaveDocument(migrated.projectFile.c_str());
+            migrated.written = !document.IsModified() && document.GetPathName() == migrated.projectFile;
+        }
+        anyWritten = anyWritten || migrated.written;
+        // Only a project whose file was written can be opened at the end.
+        if (isCurrent && migrated.written) {
+            currentFile = migrated.projectFile;
+            currentDirectory = migrated.directory;
+        }
+    }
+    document.RemoveAllLibraries();
+    if (!currentFile.empty())
+        OpenCurrentProject(document, currentFile, currentDirectory, report);
+    if (report.activeProject.empty() && anyWritten)
+        document.ClearPathName();
+    document.UpdateAllViews();
+    return report;
+}

@@ -1,0 +1,95 @@
+"""The installed quondel on a desktop: started from a temporary prefix in a clean
+environment (no TDIR, nothing of the build tree on PATH, German as the user's language)
+under Xvfb on a private bus, it shows its menus in German from the installed translation,
+opens the installed help with the desktop's opener, and, registered system-wide by the
+prefix, writes no registration of its own. Started again with the prefix unknown to the
+desktop, it registers itself for the user with the same service file, and a desktop entry
+and file type that agree with the installed ones."""
+
+import os
+import signal
+import stat
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import quondele2e as e2e  # noqa: E402
+import installtree  # noqa: E402
+from installtree import InstallFailure, desktop_entry  # noqa: E402
+
+REGISTRATION = ["dbus-1/services/Korvalent.Document.service", "applications/quondel.desktop",
+                "mime/packages/quondel.xml"]
+
+
+def stop(session):
+    os.killpg(session.program.pid, signal.SIGTERM)
+    session.program.wait(timeout=10)
+
+
+def test(session, inst):
+    # The desktop's opener, recording what it is asked to open.
+    fake_bin = os.path.join(inst.root, "fake-bin")
+    opened = os.path.join(inst.root, "opened")
+    os.makedirs(fake_bin)
+    with open(os.path.join(fake_bin, "xdg-open"), "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
+    os.chmod(os.path.join(fake_bin, "xdg-open"), stat.S_IRWXU)
+
+    data_home = os.path.join(inst.home, ".local/share")
+    for name in ("TDIR", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "XDG_DATA_DIRS"):
+        session.env.pop(name, None)
+    session.env.update(inst.environment(LANG="de_DE.UTF-8", PATH=fake_bin + ":/usr/bin:/bin",
+                                        XDG_DATA_DIRS=inst.path("share") + ":/usr/share"))
+    os.chdir(inst.work)
+    session.start_quondel()
+
+    pyatspi = e2e.atspi()
+    app = e2e.find_application("Korvalent Project Manager")
+    bar = e2e.find(app, "Menü", pyatspi.ROLE_MENU_BAR)
+    for heading in ("Datei", "Projekt", "Hilfe"):
+        e2e.find(bar, heading, pyatspi.ROLE_MENU_ITEM)
+
+    e2e.choose_menu_command(app, "Hilfe", "Hilfethemen zum Projektmanager", bar_name="Menü")
+    help_file = inst.path("share/quondel/quondel.html")
+    e2e.wait_for(f"the desktop's opener to be given {help_file}",
+                 lambda: os.path.exists(opened) and help_file in open(opened).read())
+
+    written = [f for f in REGISTRATION if os.path.exists(os.path.join(data_home, f))]
+    if written:
+        raise InstallFailure(f"registered system-wide, the program still wrote {written} for the user")
+    stop(session)
+
+    # A desktop that does not know the prefix: the program registers itself for the user.
+    session.env["XDG_DATA_DIRS"] = "/usr/local/share:/usr/share"
+    session.start_quondel()
+    e2e.wait_for("the registration for the user",
+                 lambda: all(os.path.exists(os.path.join(data_home, f)) for f in REGISTRATION))
+    stop(session)
+
+    def read(path):
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+
+    service = REGISTRATION[0]
+    if read(os.path.join(data_home, service)) != read(inst.path("share/" + service)):
+        raise InstallFailure("the program's own service file differs from the installed one")
+    own = desktop_entry(os.path.join(data_home, REGISTRATION[1]))
+    installed = desktop_entry(inst.path("share/" + REGISTRATION[1]))
+    for key in ("Type", "Name", "Exec", "Icon", "MimeType", "Terminal", "Categories"):
+        if own.get(key) != installed.get(key):
+            raise InstallFailure(f"the desktop entries differ in {key}: {own.get(key)!r} written, "
+                                 f"{installed.get(key)!r} installed")
+    for needle in ('type="application/x-korvalent-project"', '<glob pattern="*.kpj"/>'):
+        if needle not in read(os.path.join(data_home, REGISTRATION[2])) or \
+                needle not in read(inst.path("share/" + REGISTRATION[2])):
+            raise InstallFailure(f"the file types do not both hold {needle}")
+
+
+def check(inst, further):
+    with e2e.Session(inst.path("bin/quondel")) as session:
+        test(session, inst)
+
+
+if __name__ == "__main__":
+    sys.exit(installtree.main(check, "test_installed_program.py CMAKE BUILD_DIR", failures=(e2e.E2EFailure,)))

@@ -1,0 +1,55 @@
+#include "tools/archive/archiveproject.h"
+
+#include <filesystem>
+
+#include "framework/core/documentfile.h"
+#include "suite/ctarnwickoffice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Absolute(const fs::path &path, const fs::path &base)
+{
+    const fs::path full = path.is_absolute() ? path : base / path;
+    return full.lexically_normal().string();
+}
+
+} // namespace
+
+bool LoadArchiveProject(const std::string &projectFile, ArchiveProject &project, std::string &error)
+{
+    std::string file = projectFile;
+    if (file.empty()) {
+        CTarnwickOffice office;
+        const char *active = office.GetActiveProject();
+        if (active == nullptr || *active == '\0') {
+            error = "the suite has no active project (" + CTarnwickOffice::RecordPath() + "); name one with --project";
+            return false;
+        }
+        file = active;
+    }
+    std::error_code ec;
+    file = Absolute(file, fs::current_path(ec));
+    std::string bytes;
+    std::string reason;
+    if (!ReadWholeFile(file, bytes, reason)) {
+        error = "cannot read the project file " + file + ": " + reason;
+        return false;
+    }
+    KpjProject read;
+    if (!KpjRead(bytes, read, reason)) {
+        error = "the project file " + file + " is not valid: " + reason;
+        return false;
+    }
+    if (read.primaryDirectory.empty()) {
+        error = "the project file " + file + " names no primary directory";
+        return false;
+    }
+    project.projectFile = file;
+    project.primaryDirectory = Absolute(read.primaryDirectory, fs::path(file).parent_path());
+    while (project.primaryDirectory.size() > 1 && project.primaryDirectory.back() == '/')
+        project.primaryDirectory.pop_back();
+    project.libraries = std::move(read.entries);
+    return true;
+}

@@ -1,0 +1,375 @@
+#include "tools/archive/archivewriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "project/cplotvanelibrary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kBlock = 256 * 1024;
+
+enum class Kind { Directory, File, Symlink, Text };
+
+struct Planned {
+    Kind kind;
+    std::string source; // on disk (Text: the contents)
+    std::string name;   // in the archive
+};
+
+bool EndsWith(const std::string &text, const char *end)
+{
+    const size_t n = std::strlen(end);
+    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+bool IsZip(const std::string &path)
+{
+    return EndsWith(path, ".zip");
+}
+
+// The directory's real path, or the path as given when it cannot be resolved.
+fs::path RealPath(const fs::path &path)
+{
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : real;
+}
+
+bool IsInside(const fs::path &path, const fs::path &dir)
+{
+    const std::string p = path.string();
+    std::string d = dir.string();
+    if (!d.empty() && d.back() != '/')
+        d += '/';
+    return p == dir.string() || p.compare(0, d.size(), d) == 0;
+}
+
+// Adds the tree under root (its entries named prefix + relative path), never following a
+// symbolic link; sorted, so that two runs over the same tree store it in the same order.
+bool PlanTree(const fs::path &root, const std::string &prefix, std::vector<Planned> &plan, const ArchiveNoteFn &note,
+              std::string &error)
+{
+    std::vector<Planned> found;
+    found.push_back({Kind::Directory, root.string(), prefix + "/"});
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
+    if (ec) {
+        error = "cannot read the directory " + root.string() + ": " + ec.message();
+        return false;
+    }
+    for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) {
+            error = "cannot read the directory " + root.string() + ": " + ec.message();
+            return false;
+        }
+        const fs::path path = it->path();
+        const std::string name = prefix + "/" + path.lexically_relative(root).string();
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec) {
+            error = "cannot examine " + path.string() + ": " + ec.message();
+            return false;
+        }
+        switch (status.type()) {
+        case fs::file_type::directory: found.push_back({Kind::Directory, path.string(), name + "/"}); break;
+        case fs::file_type::regular: found.push_back({Kind::File, path.string(), name}); break;
+        case fs::file_type::symlink: found.push_back({Kind::Symlink, path.string(), name}); break;
+        default:
+            if (note)
+                note("left out " + path.string() + ": not a regular file, directory or symbolic link");
+            break;
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Planned &a, const Planned &b) { return a.name < b.name; });
+    plan.insert(plan.end(), found.begin(), found.end());
+    return true;
+}
+
+// A library's name in the archive: its number and the last part of its path.
+std::string LibraryName(size_t number, const std::string &path)
+{
+    std::string base = fs::path(path).lexically_normal().filename().string();
+    if (base.empty() || base == "." || base == "..")
+        base = fs::path(path).lexically_normal().parent_path().filename().string();
+    if (base.empty())
+        base = "library";
+    return "libraries/" + std::to_string(number) + "-" + base;
+}
+
+struct ArchiveDeleter {
+    void operator()(struct archive *a) const { archive_write_free(a); }
+};
+struct EntryDeleter {
+    void operator()(struct archive_entry *e) const { archive_entry_free(e); }
+};
+
+// The temporary file beside the archive; removed unless Keep() renamed it into place.
+class CTemporaryArchive {
+public:
+    explicit CTemporaryArchive(const std::string &output) : m_output(output)
+    {
+        const fs::path out(output);
+        std::string pattern = (out.parent_path() / ("." + out.filename().string() + ".XXXXXX")).string();
+        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_fd >= 0)
+            m_path = pattern;
+    }
+    ~CTemporaryArchive()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    CTemporaryArchive(const CTemporaryArchive &) = delete;
+    CTemporaryArchive &operator=(const CTemporaryArchive &) = delete;
+
+    int Fd() const { return m_fd; }
+    // Flushes, gives it the mode a new file gets and renames it over the archive.
+    bool Keep(std::string &error)
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(m_fd, 0666 & ~mask) != 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
+            error = std::string("cannot write the archive: ") + std::strerror(errno);
+            m_fd = -1;
+            return false;
+        }
+        m_fd = -1;
+        if (::rename(m_path.c_str(), m_output.c_str()) != 0) {
+            error = "cannot put the archive in place as " + m_output + ": " + std::strerror(errno);
+            return false;
+        }
+        m_path.clear();
+        return true;
+    }
+
+private:
+    std::string m_output;
+    std::string m_path;
+    int m_fd = -1;
+};
+
+class CWriter {
+public:
+    CWriter(struct archive *a, const std::atomic<bool> *cancel) : m_archive(a), m_cancel(cancel) {}
+
+    bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(); }
+
+    // Stores one entry; false with the reason (or on cancel, with error empty).
+    bool Store(const Planned &item, std::string &error)
+    {
+        std::unique_ptr<struct archive_entry, EntryDeleter> entry(archive_entry_new());
+        archive_entry_copy_pathname(entry.get(), item.name.c_str());
+        int fd = -1;
+        if (item.kind == Kind::Text) {
+            archive_entry_set_filetype(entry.get(), AE_IFREG);
+            archive_entry_set_perm(entry.get(), 0644);
+            archive_entry_set_size(entry.get(), static_cast<la_int64_t>(item.source.size()));
+            archive_entry_set_mtime(entry.get(), ::time(nullptr), 0);
+        } else {
+            struct stat st {};
+            if (item.kind == Kind::File) {
+                // Opened without following a link that took the file's place meanwhile.
+                fd = ::open(item.source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                    error = "cannot read " + item.source + ": " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+                    if (fd >= 0)
+                        ::close(fd);
+                    return false;
+                }
+            } else if (::lstat(item.source.c_str(), &st) != 0) {
+                error = "cannot examine " + item.source + ": " + std::strerror(errno);
+                return false;
+            }
+            archive_entry_copy_stat(entry.get(), &st);
+            archive_entry_copy_pathname(entry.get(), item.name.c_str());
+            if (item.kind == Kind::Symlink) {
+                std::error_code ec;
+                const fs::path target = fs::read_symlink(item.source, ec);
+                if (ec) {
+                    error = "cannot read the link " + item.source + ": " + ec.message();
+                    return false;
+                }
+                archive_entry_set_size(entry.get(), 0);
+                archive_entry_copy_symlink(entry.get(), target.c_str());
+            } else if (item.kind == Kind::Directory) {
+                archive_entry_set_size(entry.get(), 0);
+            }
+            archive_entry_set_uname(entry.get(), nullptr);
+            archive_entry_set_gname(entry.get(), nullptr);
+        }
+        const bool ok = Header(entry.get(), item, error) && Data(item, fd, error);
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    }
+
+private:
+    bool Failed(const std::string &what, std::string &error)
+    {
+        const char *text = archive_error_string(m_archive);
+        error = what + ": " + (text != nullptr ? text : "unknown error");
+        return false;
+    }
+
+    bool Header(struct archive_entry *entry, const Planned &item, std::string &error)
+    {
+        const int status = archive_write_header(m_archive, entry);
+        if (status < ARCHIVE_WARN)
+            return Failed("cannot store " + item.name, error);
+        return true;
+    }
+
+    bool Data(const Planned &item, int fd, std::string &error)
+    {
+        if (item.kind == Kind::Text) {
+            if (archive_write_data(m_archive, item.source.data(), item.source.size()) < 0)
+                return Failed("cannot store " + item.name, error);
+            return true;
+        }
+        if (item.kind != Kind::File)
+            return true;
+        m_buffer.resize(kBlock);
+        for (;;) {
+            if (Cancelled())
+                return false;
+            const ssize_t got = ::read(fd, m_buffer.data(), m_buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                error = "cannot read " + item.source + ": " + std::strerror(errno);
+                return false;
+            }
+            if (got == 0)
+                return true;
+            if (archive_write_data(m_archive, m_buffer.data(), static_cast<size_t>(got)) < 0)
+                return Failed("cannot store " + item.name, error);
+        }
+    }
+
+    struct archive *m_archive;
+    const std::atomic<bool> *m_cancel;
+    std::vector<char> m_buffer;
+};
+
+std::string ManifestLine(std::initializer_list<std::string> fields)
+{
+    std::string line;
+    for (const std::string &field : fields)
+        line += (line.empty() ? "" : "\t") + field;
+    return line + "\n";
+}
+
+} // namespace
+
+bool IsArchiveName(const std::string &path)
+{
+    return EndsWith(path, ".tar.gz") || EndsWith(path, ".tgz") || IsZip(path);
+}
+
+ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOptions &options,
+                                  const ArchiveProgressFn &progress, const ArchiveNoteFn &note,
+                                  const std::atomic<bool> *cancel, std::string &error)
+{
+    if (!IsArchiveName(options.output)) {
+        error = "the archive's name must end in .tar.gz, .tgz or .zip: " + options.output;
+        return ArchiveResult::Failed;
+    }
+    std::error_code ec;
+    const fs::path output = fs::absolute(options.output, ec).lexically_normal();
+    const fs::path primary = RealPath(project.primaryDirectory);
+    if (!fs::is_directory(primary, ec)) {
+        error = "the primary directory " + project.primaryDirectory + " is not a directory";
+        return ArchiveResult::Failed;
+    }
+    const fs::path where = RealPath(output.parent_path()) / output.filename();
+
+    // The directories stored, each refused as the archive's place.
+    std::vector<std::pair<fs::path, std::string>> trees{{primary, "project"}};
+    std::string manifest = ManifestLine({"Korvalent project archive", "1"});
+    const fs::path projectFile = RealPath(project.projectFile);
+    const bool fileInside = IsInside(projectFile, primary);
+    const std::string projectFileName =
+        fileInside ? "project/" + projectFile.lexically_relative(primary).string()
+                   : "projectfile/" + projectFile.filename().string();
+    manifest += ManifestLine({"ProjectFile", project.projectFile, projectFileName});
+    manifest += ManifestLine({"PrimaryDirectory", project.primaryDirectory, "project"});
+    for (size_t i = 0; i < project.libraries.size(); ++i) {
+        const KpjEntry &library = project.libraries[i];
+        std::string stored = "-";
+        if (options.withLibraries) {
+            const fs::path dir = RealPath(library.path);
+            if (fs::is_directory(dir, ec)) {
+                stored = LibraryName(i + 1, library.path);
+                trees.emplace_back(dir, stored);
+            } else if (note) {
+                note("left out library " + std::to_string(i + 1) + " " + library.path + ": not a directory");
+            }
+        }
+        manifest += ManifestLine({"Library", std::to_string(i + 1), CPlotvaneLibrary::TypeLetter(library.type),
+                                  library.path, library.alias, stored});
+    }
+    for (const auto &[dir, name] : trees) {
+        if (IsInside(where, dir)) {
+            error = "the archive " + output.string() + " would be inside " + dir.string() +
+                    ", which it stores; choose a place outside it";
+            return ArchiveResult::Failed;
+        }
+    }
+
+    std::vector<Planned> plan{{Kind::Text, manifest, "manifest.txt"}};
+    if (!fileInside)
+        plan.push_back({Kind::File, projectFile.string(), projectFileName});
+    for (const auto &[dir, name] : trees)
+        if (!PlanTree(dir, name, plan, note, error))
+            return ArchiveResult::Failed;
+
+    CTemporaryArchive temporary(output.string());
+    if (temporary.Fd() < 0) {
+        error = "cannot create the archive in " + output.parent_path().string() + ": " + std::strerror(errno);
+        return ArchiveResult::Failed;
+    }
+    std::unique_ptr<struct archive, ArchiveDeleter> a(archive_write_new());
+    const bool zip = IsZip(output.string());
+    const bool set = zip ? archive_write_set_format_zip(a.get()) == ARCHIVE_OK
+                         : archive_write_set_format_pax_restricted(a.get()) == ARCHIVE_OK
+                               && archive_write_add_filter_gzip(a.get()) == ARCHIVE_OK;
+    if (!set || archive_write_open_fd(a.get(), temporary.Fd()) != ARCHIVE_OK) {
+        const char *text = archive_error_string(a.get());
+        error = std::string("cannot start the archive: ") + (text != nullptr ? text : "unknown error");
+        return ArchiveResult::Failed;
+    }
+
+    const size_t total = std::count_if(plan.begin(), plan.end(), [](const Planned &p) { return p.kind != Kind::Directory; });
+    size_t index = 0;
+    CWriter writer(a.get(), cancel);
+    for (const Planned &item : plan) {
+        if (writer.Cancelled())
+            return ArchiveResult::Cancelled;
+        if (item.kind != Kind::Directory && progress)
+            progress({++index, total, item.name});
+        if (!writer.Store(item, error))
+            return writer.Cancelled() ? ArchiveResult::Cancelled : ArchiveResult::Failed;
+    }
+    if (archive_write_close(a.get()) != ARCHIVE_OK) {
+        const char *text = archive_error_string(a.get());
+        error = std::string("cannot finish the archive: ") + (text != nullptr ? text : "unknown error");
+        return ArchiveResult::Failed;
+    }
+    if (writer.Cancelled())
+        return ArchiveResult::Cancelled;
+    return temporary.Keep(error) ? ArchiveResult::Written : ArchiveResult::Failed;
+}

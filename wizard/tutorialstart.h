@@ -9,7 +9,3 @@ class IHelpService;
 
 // The tutorial's Start over document; false as Start gives it.
 bool StartChosenTutorial(CTutorial &tutorial, CQuondelDoc &document, IHelpService *help);
-
-// Takes the libraries of the search-order file over into the document; false (the user
-// told why) when that could not be done.
-bool ImportTutorialSearchOrder(CQuondelDoc &document, const char *searchOrderFile);

@@ -173,7 +173,6 @@ Die Bibliothek wird verwendet.</translation></message>
     <message><source>The copy was cancelled, but not all it had made in %s could be removed: %s.</source><translation>Das Kopieren wurde abgebrochen, aber nicht alles, was dabei in %s angelegt wurde, konnte entfernt werden: %s.</translation></message>
     <message><source>The working copy was made, but it could not be recorded in %s: %s.</source><translation>Die Arbeitskopie wurde angelegt, konnte aber nicht in %s eingetragen werden: %s.</translation></message>
     <message><source>The tutorial catalogue %s cannot be read: %s.</source><translation>Der Lernprogrammkatalog %s kann nicht gelesen werden: %s.</translation></message>
-    <message><source>The libraries of the tutorial's %s were not taken over: this program cannot import a search order yet.</source><translation>Die Bibliotheken aus %s des Lernprogramms wurden nicht übernommen: Dieses Programm kann noch keine Suchreihenfolge importieren.</translation></message>
     <message><source>You must supply a directory for the working copy.</source><translation>Bitte geben Sie ein Verzeichnis für die Arbeitskopie an.</translation></message>
     <message><source>Expanding Path</source><translation>Pfad wird erweitert</translation></message>
 </context>

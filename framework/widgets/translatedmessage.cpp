@@ -45,8 +45,6 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "The copy was cancelled, but not all it had made in %s could be removed: %s."),
     QT_TRANSLATE_NOOP("Messages", "The working copy was made, but it could not be recorded in %s: %s."),
     QT_TRANSLATE_NOOP("Messages", "The tutorial catalogue %s cannot be read: %s."),
-    QT_TRANSLATE_NOOP("Messages", "The libraries of the tutorial's %s were not taken over: this program cannot "
-                                  "import a search order yet."),
 };
 
 // The parts of text that fill the format's "%s" places, leftmost first; none when the text

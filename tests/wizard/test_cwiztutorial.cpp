@@ -297,22 +297,22 @@ private slots:
         QVERIFY(f.help.started.empty());
     }
 
-    // The tutorial's own search order cannot be taken over yet: the user is told, and the
-    // tutorial starts all the same.
-    void aTutorialSearchOrderIsReportedAsNotTakenOver()
+    // The search order in the tutorial's directory brings its libraries into the project.
+    void aTutorialsSearchOrderIsImported()
     {
         QTemporaryDir ground;
         const std::string working = ground.filePath("mine").toStdString();
         MakeTree(working);
-        WizardFixture::Write(working + "/plotvane.ini", "dir [r] /lib/x\n");
+        const std::string library = ground.filePath("lib").toStdString();
+        fs::create_directories(library);
+        WizardFixture::Write(working + "/plotvane.ini", "dir [p] " + working + "\ndir [w] " + library + " (lib)\n");
         TutorialFixture f({"[Working]\nProject1=tut\nTitle1=Mine\nLocation1=" + working + "\n"});
         f.ClickRow(0);
-        f.prompt.ExpectMessage("The libraries of the tutorial's plotvane.ini were not taken over: this program cannot "
-                               "import a search order yet.",
-                               PromptIcon::Exclamation);
         f.Click("finishButton");
         QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
-        QCOMPARE(f.doc.GetPathName(), working + "/tut.kpj");
+        QCOMPARE(f.wizard->result(), CWizard::kFinished);
+        QCOMPARE(f.DocLibraries(), Strings{library});
+        QCOMPARE(f.doc.GetLibraryAlias(0), std::string("lib"));
     }
 };
 

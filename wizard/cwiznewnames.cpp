@@ -65,14 +65,7 @@ CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPa
     fields->addWidget(m_pPrimary, 5, 0);
     fields->addWidget(browsePrimary, 5, 1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(intro);
-    layout->addSpacing(6);
-    layout->addLayout(fields);
-    layout->addSpacing(6);
-    layout->addWidget(about);
-    layout->addStretch(1);
+    LayOutFieldsPage(this, intro, fields, about);
     setFocusProxy(m_pName);
 
     connect(browseLocation, &QPushButton::clicked, this, [this] { BrowseDirectory(m_strLocation); });
@@ -81,12 +74,7 @@ CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPa
 
 QLineEdit *CWizNewNames::AddEdit(const char *name, const char *accessible)
 {
-    // A line edit scrolls horizontally by itself.
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setAccessibleName(tr(accessible));
-    edit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-    return edit;
+    return MakeWizardEdit(this, name, tr(accessible));
 }
 
 void CWizNewNames::OnSetActive()

@@ -61,15 +61,7 @@ CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, "P
     options->addWidget(m_pTutorial, 2, 1);
     options->setRowStretch(3, 1);
 
-    auto *text = new QVBoxLayout;
-    text->addWidget(intro);
-    text->addWidget(hint);
-    text->addStretch(1);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(text, 1);
-    layout->addSpacing(12);
-    layout->addLayout(options, 1);
+    LayOutTextBeside(this, intro, hint, options, 1);
     setFocusProxy(m_pNew);
 
     // Open finishes from here; the other choices lead on.

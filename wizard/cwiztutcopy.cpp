@@ -23,14 +23,11 @@ CWizTutCopy::CWizTutCopy(CWizard &wizard) : CWizPage(wizard, CWizard::kTutCopyPa
                                       "but copy it to another location so that the original can be used to start "
                                       "again."),
                                    "copyAbout");
-    m_pDestination = new QLineEdit(this);
-    m_pDestination->setObjectName(QStringLiteral("destinationEdit"));
-    m_pDestination->setAccessibleName(tr("Tutorial Project Directory"));
-    m_pDestination->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    m_pDestination = MakeWizardEdit(this, "destinationEdit", tr("Tutorial Project Directory"));
     auto *label = new QLabel(tr("Tutorial Project &Directory:"), this);
     label->setObjectName(QStringLiteral("destinationLabel"));
     label->setBuddy(m_pDestination);
-    QPushButton *browse = MakeWizardButton(this, tr("&Browse..."), "browseButton",
+    QPushButton *browse = MakeWizardButton(this, tr("B&rowse..."), "browseButton",
                                            tr("Browse for the tutorial project directory"));
 
     auto *fields = new QGridLayout;
@@ -38,14 +35,7 @@ CWizTutCopy::CWizTutCopy(CWizard &wizard) : CWizPage(wizard, CWizard::kTutCopyPa
     fields->addWidget(label, 0, 0);
     fields->addWidget(m_pDestination, 1, 0);
     fields->addWidget(browse, 1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(intro);
-    layout->addSpacing(6);
-    layout->addLayout(fields);
-    layout->addSpacing(6);
-    layout->addWidget(about);
-    layout->addStretch(1);
+    LayOutFieldsPage(this, intro, fields, about);
     setFocusProxy(m_pDestination);
 
     connect(browse, &QPushButton::clicked, this, [this] { BrowseDirectory(m_strDestination); });

@@ -54,10 +54,6 @@ CWizTutSelect::CWizTutSelect(CWizard &wizard)
     label->setBuddy(m_pList);
     QPushButton *clear = MakeWizardButton(this, tr("&Clear"), "clearTutorialButton", tr("Clear"));
 
-    auto *text = new QVBoxLayout;
-    text->addWidget(intro);
-    text->addWidget(hint);
-    text->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(clear);
@@ -65,11 +61,7 @@ CWizTutSelect::CWizTutSelect(CWizard &wizard)
     list->addWidget(label);
     list->addWidget(m_pList, 1);
     list->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(text, 1);
-    layout->addSpacing(12);
-    layout->addLayout(list, 2);
+    LayOutTextBeside(this, intro, hint, list, 2);
     setFocusProxy(m_pList);
 
     connect(clear, &QPushButton::clicked, this, &CWizTutSelect::OnClear);

@@ -279,7 +279,7 @@ Die Bibliothek wird verwendet.</translation></message>
     <message><source>Korvalent recommends that you not work directly with the installed tutorial, but copy it to another location so that the original can be used to start again.</source><translation>Korvalent empfiehlt, nicht direkt mit dem installierten Lernprogramm zu arbeiten, sondern es an einen anderen Ort zu kopieren, damit Sie mit dem Original neu beginnen können.</translation></message>
     <message><source>Tutorial Project Directory</source><translation>Projektverzeichnis des Lernprogramms</translation></message>
     <message><source>Tutorial Project &amp;Directory:</source><translation>Projekt&amp;verzeichnis des Lernprogramms:</translation></message>
-    <message><source>&amp;Browse...</source><translation>&amp;Durchsuchen...</translation></message>
+    <message><source>B&amp;rowse...</source><translation>Durch&amp;suchen...</translation></message>
     <message><source>Browse for the tutorial project directory</source><translation>Das Projektverzeichnis des Lernprogramms suchen</translation></message>
 </context>
 <context>

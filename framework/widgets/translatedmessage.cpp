@@ -48,6 +48,15 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "The primary directory %s does not exist."),
     QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not a directory."),
     QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not writable."),
+    QT_TRANSLATE_NOOP("Messages", "Unable to open the tutorial directory %s: %s."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot copy %s: The destination folder is a subfolder of the source folder."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a "
+                                  "directory below the Tutor directory."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot copy to %s: the path is too long."),
+    QT_TRANSLATE_NOOP("Messages", "The copy was cancelled. What it had made in %s has been removed."),
+    QT_TRANSLATE_NOOP("Messages", "The copy was cancelled, but not all it had made in %s could be removed: %s."),
+    QT_TRANSLATE_NOOP("Messages", "The working copy was made, but it could not be recorded in %s: %s."),
+    QT_TRANSLATE_NOOP("Messages", "The tutorial catalogue %s cannot be read: %s."),
 };
 
 // The parts of text that fill the format's "%s" places, leftmost first; none when the text

@@ -32,7 +32,9 @@
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
 #include "view/ccheckprojectdlg.h"
+#include "tutorial/ctutorial.h"
 #include "view/cquondelview.h"
+#include "wizard/cwiztutcopy.h"
 
 #ifndef QUONDEL_GERMAN_RESOURCE
 #define QUONDEL_GERMAN_RESOURCE "" // not built (no lrelease)
@@ -134,6 +136,8 @@ private slots:
             "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.",
             "This library is already added.",
             "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
+            CWizTutCopy::kNoDestination,
+            CInstalledTutorial::kErrorTitle,
         };
         {
             CQtScriptedPrompt prompt;

@@ -131,6 +131,8 @@ void CMainFrame::CreateActions()
               QT_TR_NOOP("Import existing libraries from a plotvane.ini file\nImport searchorder"), {K(Qt::CTRL | Qt::Key_I)});
     AddAction(kCmdMigrate, QT_TR_NOOP("&Migrate Existing Projects"),
               QT_TR_NOOP("Migrate pre-Tarnwick Office projects into a .kpj\nMigrate Projects"));
+    AddAction(kCmdCheckProject, QT_TR_NOOP("&Check Project..."),
+              QT_TR_NOOP("Look for missing, duplicated and shadowed libraries and an unusable primary directory\nCheck Project"));
     // View
     AddAction(kCmdViewToolbar, QT_TR_NOOP("&Toolbar"), QT_TR_NOOP("Show or hide the toolbar\nToggle Toolbar"));
     AddAction(kCmdViewStatusBar, QT_TR_NOOP("&Status Bar"), QT_TR_NOOP("Show or hide the status bar\nToggle Status Bar"));
@@ -196,6 +198,8 @@ void CMainFrame::BuildMenu()
     project->setObjectName(QStringLiteral("menuProject"));
     for (int id : {kCmdArchive, kCmdLibraries, kCmdImport, kCmdMigrate})
         project->addAction(Action(id));
+    project->addSeparator();
+    project->addAction(Action(kCmdCheckProject));
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("menuView"));

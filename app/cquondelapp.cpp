@@ -35,6 +35,8 @@
 #include "framework/widgets/translatedmessage.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
+#include "project/projectcheck.h"
+#include "view/ccheckprojectdlg.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -356,7 +358,8 @@ void CQuondelApp::AfterDocumentChange()
 void CQuondelApp::UpdateCommandTable()
 {
     // The application's own commands, and the runners of the dialogs as far as this build has them.
-    for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1, kCmdArchive})
+    for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1, kCmdArchive,
+                   kCmdCheckProject})
         m_commands.SetAvailable(id, true);
     m_commands.SetAvailable(kCmdLibraries, static_cast<bool>(m_libraries));
     m_commands.SetAvailable(kCmdWizard, static_cast<bool>(m_wizard));
@@ -379,6 +382,7 @@ void CQuondelApp::OnCommand(int id)
     case kCmdImport: OnImport(); break;
     case kCmdMigrate: OnMigrate(std::string()); break;
     case kCmdArchive: OnArchive(); break;
+    case kCmdCheckProject: OnCheckProject(); break;
     default: break;
     }
 }
@@ -519,6 +523,16 @@ void CQuondelApp::OnImport()
     if (!m_import)
         return;
     m_import();
+    AfterDocumentChange();
+}
+
+void CQuondelApp::OnCheckProject()
+{
+    m_pDocument->CommitViewEdits();
+    const KpjProject project = m_pDocument->ToRecord();
+    CCheckProjectDlg dialog(CheckProject(project), project.entries, m_pFrame.get());
+    dialog.SetHelpService(m_services.help);
+    dialog.exec();
     AfterDocumentChange();
 }
 

@@ -114,6 +114,9 @@ public:
     bool OnFileSave();
     bool OnFileSaveAs();
     void OnImport();
+    // The Check Project command: the project check over the document as it is shown
+    // (a primary directory being typed counts), in the Check Project dialog.
+    void OnCheckProject();
     void OnMigrate(const std::string &projectList);
     // Starts the suite's archiver (kArchiveProgram on PATH) without waiting for it; a start
     // that fails is shown.

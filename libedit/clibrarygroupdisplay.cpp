@@ -54,7 +54,10 @@ void CLibraryGroupDisplay::InsertEntries(int first, int count, int position)
     for (int i = 0; i < count; ++i) {
         CPlotvaneLibrary &entry = *m_pGroup->GetAt(first + i);
         tree->SetListItemText(list, i, entry.GetLabel());
-        entry.UpdateImage();
+        // A missing library's row says why it is shown as missing.
+        const LibraryAbsence absence = entry.UpdateImage();
+        if (absence != LibraryAbsence::Present)
+            tree->SetListItemToolTip(list, i, TranslatedMessage(AbsenceText(absence, entry.GetPath())).toStdString());
         tree->SetListItemPicture(list, i, GetEntryPicture(entry.GetImage()));
         // The tree hands the row's data back as a node.
         tree->SetListItemData(list, i, static_cast<CTreeNode *>(&entry));

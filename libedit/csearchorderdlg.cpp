@@ -1,8 +1,6 @@
 #include "libedit/csearchorderdlg.h"
 
 #include <QComboBox>
-#include <algorithm>
-#include <cctype>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +19,7 @@
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
+#include "project/libraryrules.h"
 #include "project/iquondelhost.h"
 
 namespace {
@@ -28,25 +27,6 @@ namespace {
 constexpr int kListControlId = 143;
 constexpr const char *kReady = "Ready";
 constexpr const char *kInUse = "Library is in use";
-
-std::string Trimmed(const std::string &text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos)
-        return "";
-    const size_t last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
-}
-
-bool SameText(const std::string &a, const std::string &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -225,14 +205,15 @@ bool CSearchOrderDlg::Validate()
     }
     // The document refuses such text anyway; the user learns why before anything is
     // recorded.
-    if (!CPlotvaneLibrary::IsCleanText(m_strPath) || !CPlotvaneLibrary::IsCleanText(Trimmed(m_strAlias))) {
+    const AliasVerdict alias = JudgeAlias(m_strAlias);
+    if (!CPlotvaneLibrary::IsCleanText(m_strPath) || alias.controlCharacter) {
         m_prompt.Message("A library path or alias may not hold a line break or another control character.",
                          PromptIcon::Error);
         return false;
     }
     const int selected = m_list.DocumentIndex(m_nSelection);
     for (int i = 0; i < m_document.GetNumLibraries(); ++i) {
-        if (!SameText(m_document.GetLibraryPath(i), m_strPath) || !SameText(m_document.GetLibraryAlias(i), m_strAlias))
+        if (!SameLibrary(m_document.GetLibraryPath(i), m_document.GetLibraryAlias(i), m_strPath, m_strAlias))
             continue;
         if (m_document.GetLibraryType(i) == m_nType) {
             m_prompt.Message("Duplicate library entry, ignored.", PromptIcon::Exclamation);
@@ -243,9 +224,8 @@ bool CSearchOrderDlg::Validate()
                              PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
             return false;
     }
-    m_strAlias = Trimmed(m_strAlias);
-    std::erase_if(m_strAlias, [](char c) { return c == '(' || c == ')'; });
-    if (!m_strAlias.empty() && m_strAlias[0] >= '0' && m_strAlias[0] <= '9') {
+    m_strAlias = NormalizeAlias(m_strAlias);
+    if (alias.leadingDigit) {
         m_prompt.Message("Alias strings may not start with the digits 0-9.", PromptIcon::Error);
         return false;
     }

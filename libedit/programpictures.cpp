@@ -93,6 +93,15 @@ QIcon ThemedPicture(const char *themeName, const char *file)
     return CachedIcon(name + QLatin1Char('|') + path, [&] { return QIcon::fromTheme(name, QIcon(path)); });
 }
 
+QIcon TutorialStripPicture(int index)
+{
+    static constexpr const char *kFiles[kTutorialStripCount] = {"tutorial-working", "tutorial-installed"};
+    if (index < 0 || index >= kTutorialStripCount)
+        return {};
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[index]));
+    return CachedIcon(path, [&path] { return QIcon(path); });
+}
+
 QIcon FpgaStripPicture(int index)
 {
     return index >= 0 && index < kStripCount ? ProgramPicture(kStrip[index]) : QIcon();

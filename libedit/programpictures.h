@@ -39,6 +39,13 @@ enum FpgaStripPicture {
     kStripCount = 6
 };
 
+// The tutorial list's pictures (bitmap 192): by index.
+enum TutorialStripPicture {
+    kTutorialWorking = 0,   // a working copy
+    kTutorialInstalled = 1, // a tutorial as the suite installed it
+    kTutorialStripCount = 2
+};
+
 // The bitmap of a library entry's picture index (its type, plus kMissingImageOffset when
 // the library is missing on disk), 0..7; 0 for any other index.
 int LibraryImageBitmap(int image);
@@ -46,6 +53,8 @@ int LibraryImageBitmap(int image);
 QIcon ProgramPicture(int bitmap);
 // The picture at index of the FPGA strip; a null icon outside it.
 QIcon FpgaStripPicture(int index);
+// The picture at index of the tutorial strip; a null icon outside it.
+QIcon TutorialStripPicture(int index);
 // The resource path of its SVG (":/icons/..."), or "" for a number the program lacks.
 QString ProgramPicturePath(int bitmap);
 // A toolbar or window picture: the desktop theme's icon of that name when the theme has

@@ -1,8 +1,9 @@
 #include "project/cplotvanelibrary.h"
 
 #include <kvlib/kvfile.h>
-#include <kvlib/kvpath.h>
 #include <kvlib/kvstr.h>
+
+#include "project/libraryrules.h"
 
 
 namespace {
@@ -10,15 +11,6 @@ namespace {
 bool IsDirectory(const char *path)
 {
     return kvFileTest(path, kvKindDir) == kvOk;
-}
-
-// dir/base[.ext] of the given kind exists; a name over the path limit does not.
-bool Exists(const std::string &dir, const char *base, const char *ext, int kind)
-{
-    char path[kvPathBufSize];
-    if (kvPathMake(path, nullptr, dir.c_str(), base, ext) != kvOk)
-        return false;
-    return kvFileTest(path, kind) == kvOk;
 }
 
 } // namespace
@@ -39,26 +31,13 @@ CPlotvaneLibrary::CPlotvaneLibrary(const CPlotvaneLibrary &other)
     UpdateImage();
 }
 
-void CPlotvaneLibrary::UpdateImage()
+LibraryAbsence CPlotvaneLibrary::UpdateImage()
 {
+    const LibraryAbsence absence = TestLibraryOnDisk(m_nType, m_strPath);
     m_nImage = m_nType;
-    bool missing = false;
-    switch (m_nType) {
-    case LibReadonly:
-        missing = !IsDirectory(m_strPath.c_str()) || !Exists(m_strPath, "sym", nullptr, kvKindDir);
-        break;
-    case LibWriteable:
-        missing = !IsDirectory(m_strPath.c_str());
-        break;
-    case LibMegafile:
-        missing = !Exists(m_strPath, "sym", "lib", kvKindFile) &&
-                  !Exists(m_strPath, "sch", "lib", kvKindFile);
-        break;
-    default:
-        break;
-    }
-    if (missing)
+    if (absence != LibraryAbsence::Present)
         m_nImage += kMissingImageOffset;
+    return absence;
 }
 
 std::string CPlotvaneLibrary::GetLabel() const

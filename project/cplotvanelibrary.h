@@ -9,6 +9,7 @@
 #include "project/ctreenode.h"
 #include "project/ilibrarylist.h"
 #include "project/librarytype.h"
+#include "project/libraryrules.h"
 
 // Added to the type code in the picture index when the library is missing on disk.
 constexpr int kMissingImageOffset = 4;
@@ -26,7 +27,8 @@ public:
     // m_nImage = m_nType, plus kMissingImageOffset when the type's test says missing:
     // Readonly needs the directory and its "sym" subdirectory, Writeable the directory,
     // Megafile sym.lib or sch.lib in it; Primary and other codes are never missing.
-    void UpdateImage();
+    // Returns why the library is missing (Present when it is not).
+    LibraryAbsence UpdateImage();
     const char *GetTypeLetter() const { return TypeLetter(m_nType); }
     // The path, or "path (alias)" when there is an alias.
     std::string GetLabel() const;

@@ -14,6 +14,7 @@
 #include "framework/core/textformat.h"
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
+#include "framework/core/cleantext.h"
 #include "project/kpjfile.h"
 #include "project/librarychange.h"
 #include "suite/ctarnwickoffice.h"
@@ -35,18 +36,6 @@ std::string Absolute(const char *path)
     if (path == nullptr || *path == '/' || kvPathFull(path, full) != kvOk)
         return path != nullptr ? path : "";
     return full;
-}
-
-// The whitespace set the primary directory is trimmed of.
-constexpr const char *kBlanks = " \t\n\v\f\r";
-
-std::string Trimmed(const std::string &s)
-{
-    const size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string::npos)
-        return {};
-    const size_t last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
 }
 
 } // namespace
@@ -193,7 +182,7 @@ bool CQuondelDoc::OnFileSaveAs()
 bool CQuondelDoc::CheckPrimaryDirectory()
 {
     CommitViewEdits();
-    m_strPrimaryDirectory = Trimmed(m_strPrimaryDirectory);
+    m_strPrimaryDirectory = std::string(TrimmedText(m_strPrimaryDirectory));
     if (m_strPrimaryDirectory.empty()) {
         Prompt().Message("A blank Primary Directory string is not allowed", PromptIcon::Error);
         return false;
@@ -434,12 +423,17 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
     return true;
 }
 
-std::string CQuondelDoc::WriteToBytes() const
+KpjProject CQuondelDoc::ToRecord() const
 {
     KpjProject project;
     project.entries.reserve(m_libraries.Entries().size());
     for (const auto &entry : m_libraries.Entries())
         project.entries.push_back(KpjEntry{entry->GetPath(), entry->GetAlias(), entry->GetType()});
     project.primaryDirectory = m_strPrimaryDirectory;
-    return KpjWrite(project);
+    return project;
+}
+
+std::string CQuondelDoc::WriteToBytes() const
+{
+    return KpjWrite(ToRecord());
 }

@@ -11,6 +11,7 @@
 #include "framework/core/iuserprompt.h"
 #include "project/clibrarygroup.h"
 #include "project/ilibraryowner.h"
+#include "project/kpjfile.h"
 
 class CRecentFileList;
 class IEditorLink;
@@ -85,6 +86,8 @@ public:
     std::string GetLibraryPath(int index) const;
     std::string GetLibraryAlias(int index) const;
 
+    // The list and the primary directory as the project file holds them.
+    KpjProject ToRecord() const;
     const CLibraryGroup &GetLibraries() const { return m_libraries; }
     CLibraryGroup &GetLibraries() { return m_libraries; }
     const std::string &GetProjectFile() const { return m_strProjectFile; }

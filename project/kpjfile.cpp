@@ -239,7 +239,7 @@ std::string KpjWrite(const KpjProject &project)
     return out;
 }
 
-bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error)
+bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, KpjText text)
 {
     Reader in(bytes);
     uint32_t count = in.U16();
@@ -261,14 +261,14 @@ bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error)
         const auto type = static_cast<LibraryType>(static_cast<int32_t>(in.U32()));
         if (in.Failed())
             break;
-        if (!IsCleanText(path))
+        if (text == KpjText::Clean && !IsCleanText(path))
             in.Fail(Field(i, "path holds a line break or another control character"));
-        else if (!IsCleanText(alias))
+        else if (text == KpjText::Clean && !IsCleanText(alias))
             in.Fail(Field(i, "alias holds a line break or another control character"));
         entries.push_back(KpjEntry{std::string(path), std::string(alias), type});
     }
     const std::string_view directory = in.String(kNoEntry, "the primary directory");
-    if (!in.Failed() && !IsCleanText(directory))
+    if (!in.Failed() && text == KpjText::Clean && !IsCleanText(directory))
         in.Fail("the primary directory holds a line break or another control character");
 
     // The entries were read into a list of their own, so a refused file leaves the project

@@ -26,5 +26,6 @@ std::string KpjWrite(const KpjProject &project);
 // Reads a whole file. On success project holds the file's libraries and primary directory;
 // bytes after the directory are ignored. On failure project is unchanged and error says
 // why in one line. Library paths, aliases and the directory with control characters are
-// refused.
-bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error);
+// refused, unless the caller takes them as they are (the project check, which reports them).
+enum class KpjText { Clean, Any };
+bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, KpjText text = KpjText::Clean);

@@ -74,6 +74,19 @@ if [ "${QUONDEL_SCREENSHOT_SUITE:-}" = sample ]; then
   cp -R "$root/data/suite/." "$suite/"
   export TDIR="$suite" VELLANOR="$suite/vendors/vellanor" QUASTREL="$suite/vendors/quastrel"
 fi
+# The tutorial wizard lists the suite's catalogue: a working copy in the user's home and
+# two installed tutorials below the Tutor directory.
+case "${QUONDEL_SCREENSHOT_DIALOG:-}" in
+  tutorial-*)
+    mkdir -p "$suite/latest" "$suite/Tutor/filters/sch" "$suite/Tutor/counter" "$home/tutorials/filters"
+    touch "$suite/Tutor/filters/filters.kpj" "$suite/Tutor/filters/sch/page1.sch" "$suite/Tutor/counter/counter.kpj"
+    printf '%s\n' "[Installed]" "Project1=filters" "Title1=Designing a filter bank" "Location1=filters" \
+      "Product1=Plotvane" "Project2=counter" "Title2=A synchronous counter" "Location2=counter" \
+      "Product2=Plotvane" "[Working]" "Project1=filters" "Title1=Designing a filter bank" \
+      "Location1=$home/tutorials/filters" "Product1=Plotvane" >"$suite/latest/tutors.ini"
+    export TDIR="$suite/latest"
+    ;;
+esac
 
 cd "$p"
 xvfb-run -a -s "-screen 0 1024x768x24" \

@@ -77,11 +77,11 @@ void CTutorial::SetLibraryDirs(const std::string &value)
         m_libDirs.push_back(FullPathOr(JoinPath(m_source.tutorDirectory, dir)));
 }
 
-std::vector<std::optional<FpgaLibraryGroup>> CTutorial::FpgaGroups() const
+std::vector<std::optional<FpgaLibraryGroup>> CTutorial::FpgaGroups(IFpgaLibrarySource *fpga) const
 {
-    if (m_strFpgaVendor.empty() || m_source.fpga == nullptr)
+    if (m_strFpgaVendor.empty() || fpga == nullptr)
         return {};
-    return m_source.fpga->FindGroups(m_strFpgaVendor, m_strFpgaGroup);
+    return fpga->FindGroups(m_strFpgaVendor, m_strFpgaGroup);
 }
 
 bool CTutorial::Start(const TutorialStartServices &services)
@@ -140,7 +140,7 @@ bool CInstalledTutorial::IsAvailable() const
     if (!DirectoryExists(m_strDirectory))
         return false;
     if (!m_strFpgaVendor.empty()) {
-        const auto groups = FpgaGroups();
+        const auto groups = FpgaGroups(Source().fpga);
         if (groups.empty() || !groups.front() || !groups.front()->allExist)
             return false;
     }
@@ -155,7 +155,8 @@ bool CInstalledTutorial::Start(const TutorialStartServices &services)
     if (!CTutorial::Start(services))
         return false;
     bool added = true;
-    for (const auto &group : FpgaGroups())
+    // The catalogue Start was given: the listing's may keep its reading troubles quiet.
+    for (const auto &group : FpgaGroups(services.fpga))
         if (group)
             for (const TutorialLibrary &library : group->entries)
                 added = services.document.AddLib(library.path.c_str(), library.alias.c_str(), library.type, -1)

@@ -80,8 +80,9 @@ public:
 protected:
     CTutorial(std::string project, std::string title, std::string directory, TutorialSource source);
 
-    // The FPGA library's groups, or none when the tutorial names no vendor.
-    std::vector<std::optional<FpgaLibraryGroup>> FpgaGroups() const;
+    // The FPGA library's groups in this catalogue, or none when the tutorial names no
+    // vendor or there is no catalogue.
+    std::vector<std::optional<FpgaLibraryGroup>> FpgaGroups(IFpgaLibrarySource *fpga) const;
 
 private:
     TutorialSource m_source;

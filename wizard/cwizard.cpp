@@ -24,6 +24,9 @@
 #include "wizard/cwiznewnames.h"
 #include "wizard/cwizpage.h"
 #include "wizard/cwizsetup.h"
+#include "wizard/cwiztutcopy.h"
+#include "wizard/cwiztutselect.h"
+#include "wizard/tutorialstart.h"
 #include "wizard/wizardcontrols.h"
 
 namespace {
@@ -40,6 +43,8 @@ CWizard::CWizard(const std::string &caption, QWidget *parent, int startPage, Ser
     SetPage(1, new CWizNewNames(*this));
     SetPage(2, new CWizNewLibs(*this));
     SetPage(3, new CWizNewFpga(*this));
+    SetPage(4, new CWizTutSelect(*this));
+    SetPage(5, new CWizTutCopy(*this));
     InitWizard();
 }
 
@@ -52,6 +57,7 @@ void CWizard::InitWizard()
     m_strTutorialName.clear();
     m_strLocation.clear();
     m_strPrimaryDir.clear();
+    m_pTutorial = nullptr;
     ClearLibraries();
 }
 
@@ -236,6 +242,13 @@ bool CWizard::EnsureDirectory(const std::string &path)
 bool CWizard::DoFinish()
 {
     CQuondelDoc &document = Document();
+    if (m_pTutorial != nullptr) {
+        // No summary: the tutorial's directory becomes the project, which becomes active.
+        // A start that failed has told why; the sheet closes, but the run is no success.
+        const bool started = StartChosenTutorial(*m_pTutorial, document, m_services.help);
+        m_bSaveFailed = !(started && document.SetActive());
+        return true;
+    }
     CNewProjectInfoDlg summary(m_services.help, this);
     summary.m_lines.push_back(FormatText("Project Name: %s", {m_strProjectName}));
     summary.m_lines.push_back(FormatText("Project File Location: %s", {m_strLocation}));

@@ -7,8 +7,8 @@
 // current list into m_libraryList.
 //
 // Pages are added in a fixed order, which is the index of the start page; navigation
-// names pages by their template id. The tutorial pages (indexes 4 and 5) are slots that
-// SetPage fills; a wizard started on an empty slot ends at once as cancelled.
+// names pages by their template id. A wizard started on an empty slot ends at once as
+// cancelled.
 
 #include <array>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "libedit/clibop.h"
 
 class CQuondelDoc;
+class CTutorial;
 class CWizPage;
 class IDirectoryChooser;
 class IHelpService;
@@ -60,7 +61,8 @@ public:
     // them the project's; both copied.
     void SetLibraries(const CLibEntryList *libraries, const CLibOpList *operations);
     void ClearLibraries();
-    // The summary, the directories, and the project: see the implementation.
+    // The chosen tutorial's Start, or for a new project the summary, the directories, and
+    // the project: see the implementation.
     virtual bool DoFinish();
     // True when the directory exists, or the user agreed to create it and it was made; the
     // parent must exist (one level only).
@@ -70,7 +72,7 @@ public:
 
     // The page at index (0..5), or none for an empty slot.
     CWizPage *GetPage(int index) const { return m_pages.at(index); }
-    // Fills an empty slot (the tutorial pages); the wizard owns the page.
+    // Fills an empty slot; the wizard owns the page.
     void SetPage(int index, CWizPage *page);
     CWizPage *GetActivePage() const;
     // Shows exactly these buttons (CWizPage::Back, Next, Finish); Finish stands in place of
@@ -87,6 +89,8 @@ public:
     std::string m_strPrimaryDir;
     CLibEntryList m_libraryList;
     CLibOpList m_libOps;
+    // The tutorial chosen on the tutorial pages, or none; the tutorial page owns it.
+    CTutorial *m_pTutorial = nullptr;
     int m_nCurrentPage = -1;
 
 protected:
@@ -107,7 +111,8 @@ private:
     Services m_services;
     int m_nStartPage;
     bool m_bStarted = false;
-    // Finish made the project but could not save it: the run does not count as finished.
+    // Finish made the project (or started the tutorial) but could not save it: the run does
+    // not count as finished.
     bool m_bSaveFailed = false;
     std::array<CWizPage *, kPageCount> m_pages{}; // children of the stack
     QStackedWidget *m_pStack = nullptr;

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "framework/core/cleantext.h"
-#include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
@@ -21,16 +20,6 @@ constexpr const char *kNoLocation = "You must supply a project location.";
 constexpr const char *kNoPrimary = "You must supply a primary directory.";
 constexpr const char *kBadName =
     "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.";
-
-QString Text(const std::string &value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
-std::string Value(const QLineEdit *edit)
-{
-    return edit->text().toUtf8().toStdString();
-}
 
 } // namespace
 
@@ -76,28 +65,16 @@ CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPa
     fields->addWidget(m_pPrimary, 5, 0);
     fields->addWidget(browsePrimary, 5, 1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(intro);
-    layout->addSpacing(6);
-    layout->addLayout(fields);
-    layout->addSpacing(6);
-    layout->addWidget(about);
-    layout->addStretch(1);
+    LayOutFieldsPage(this, intro, fields, about);
     setFocusProxy(m_pName);
 
-    connect(browseLocation, &QPushButton::clicked, this, [this] { Browse(m_strLocation); });
-    connect(browsePrimary, &QPushButton::clicked, this, [this] { Browse(m_strPrimaryDir); });
+    connect(browseLocation, &QPushButton::clicked, this, [this] { BrowseDirectory(m_strLocation); });
+    connect(browsePrimary, &QPushButton::clicked, this, [this] { BrowseDirectory(m_strPrimaryDir); });
 }
 
 QLineEdit *CWizNewNames::AddEdit(const char *name, const char *accessible)
 {
-    // A line edit scrolls horizontally by itself.
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setAccessibleName(tr(accessible));
-    edit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-    return edit;
+    return MakeWizardEdit(this, name, tr(accessible));
 }
 
 void CWizNewNames::OnSetActive()
@@ -124,16 +101,16 @@ void CWizNewNames::SaveData()
 
 void CWizNewNames::ToControls()
 {
-    m_pName->setText(Text(m_strProjectName));
-    m_pLocation->setText(Text(m_strLocation));
-    m_pPrimary->setText(Text(m_strPrimaryDir));
+    m_pName->setText(ControlText(m_strProjectName));
+    m_pLocation->setText(ControlText(m_strLocation));
+    m_pPrimary->setText(ControlText(m_strPrimaryDir));
 }
 
 void CWizNewNames::FromControls()
 {
-    m_strProjectName = Value(m_pName);
-    m_strLocation = Value(m_pLocation);
-    m_strPrimaryDir = Value(m_pPrimary);
+    m_strProjectName = EditValue(m_pName);
+    m_strLocation = EditValue(m_pLocation);
+    m_strPrimaryDir = EditValue(m_pPrimary);
 }
 
 std::string CWizNewNames::CheckProjectName(const std::string &name)
@@ -160,15 +137,4 @@ int CWizNewNames::OnWizardNext()
     }
     CWizPage::OnWizardNext();
     return CWizard::kFpgaPage;
-}
-
-void CWizNewNames::Browse(std::string &target)
-{
-    FromControls();
-    const std::optional<std::string> chosen =
-        GetWizard().DirectoryChooser().ChooseDirectory(kChooseDirectoryTitle, "");
-    if (!chosen)
-        return;
-    target = *chosen;
-    ToControls();
 }

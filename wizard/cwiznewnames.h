@@ -34,7 +34,6 @@ protected:
 
 private:
     QLineEdit *AddEdit(const char *name, const char *accessible);
-    void Browse(std::string &target);
 
     QLineEdit *m_pName = nullptr;
     QLineEdit *m_pLocation = nullptr;

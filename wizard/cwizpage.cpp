@@ -1,5 +1,7 @@
 #include "wizard/cwizpage.h"
 
+#include "framework/core/idirectorychooser.h"
+#include "libedit/libraryfields.h"
 #include "wizard/cwizard.h"
 
 CWizPage::CWizPage(CWizard &wizard, int templateId, const char *title)
@@ -53,4 +55,15 @@ void CWizPage::SetButtons(int flags)
     if (m_nPrevPageId == -1)
         flags &= ~Back;
     m_wizard.SetWizardButtons(flags);
+}
+
+void CWizPage::BrowseDirectory(std::string &target)
+{
+    FromControls();
+    const std::optional<std::string> chosen =
+        m_wizard.DirectoryChooser().ChooseDirectory(kChooseDirectoryTitle, "");
+    if (!chosen)
+        return;
+    target = *chosen;
+    ToControls();
 }

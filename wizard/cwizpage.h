@@ -9,6 +9,8 @@
 // A page moves its values between its members and its controls itself (ToControls,
 // FromControls), as dialog data exchange does.
 
+#include <string>
+
 #include <QWidget>
 
 class CWizard;
@@ -56,6 +58,9 @@ protected:
     // Members to controls and back.
     virtual void ToControls() {}
     virtual void FromControls() {}
+    // A Browse button: the Select Directory chooser, started nowhere in particular; the
+    // chosen directory goes into target and is shown (nothing changes after Cancel).
+    void BrowseDirectory(std::string &target);
 
 private:
     CWizard &m_wizard;

@@ -45,7 +45,6 @@ CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, QT
     m_pTutorial = new QRadioButton(tr("Choose a &tutorial project"), this);
     m_pTutorial->setObjectName(QStringLiteral("tutorialOption"));
     m_pTutorial->setAccessibleName(tr("Choose a tutorial project"));
-    m_pTutorial->setEnabled(false); // comes with the tutorial pages
     auto *group = new QButtonGroup(this);
     group->addButton(m_pNew, NewProject);
     group->addButton(m_pOpen, OpenProject);
@@ -62,15 +61,7 @@ CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, QT
     options->addWidget(m_pTutorial, 2, 1);
     options->setRowStretch(3, 1);
 
-    auto *text = new QVBoxLayout;
-    text->addWidget(intro);
-    text->addWidget(hint);
-    text->addStretch(1);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(text, 1);
-    layout->addSpacing(12);
-    layout->addLayout(options, 1);
+    LayOutTextBeside(this, intro, hint, options, 1);
     setFocusProxy(m_pNew);
 
     // Open finishes from here; the other choices lead on.

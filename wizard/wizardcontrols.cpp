@@ -1,7 +1,9 @@
 #include "wizard/wizardcontrols.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,4 +39,49 @@ void LayOutListPage(QWidget *page, QLabel *intro, QLabel *label, QWidget *list, 
     layout->addLayout(grid, 1);
     layout->addWidget(about);
     page->setFocusProxy(list);
+}
+
+void LayOutFieldsPage(QWidget *page, QLabel *intro, QLayout *fields, QLabel *about)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(intro);
+    layout->addSpacing(6);
+    layout->addLayout(fields);
+    layout->addSpacing(6);
+    layout->addWidget(about);
+    layout->addStretch(1);
+}
+
+void LayOutTextBeside(QWidget *page, QLabel *intro, QLabel *hint, QLayout *choices, int stretch)
+{
+    auto *text = new QVBoxLayout;
+    text->addWidget(intro);
+    text->addWidget(hint);
+    text->addStretch(1);
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(text, 1);
+    layout->addSpacing(12);
+    layout->addLayout(choices, stretch);
+}
+
+QLineEdit *MakeWizardEdit(QWidget *parent, const char *name, const QString &accessible)
+{
+    // A line edit scrolls horizontally by itself.
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setAccessibleName(accessible);
+    edit->setMinimumWidth(parent->fontMetrics().averageCharWidth() * 40);
+    return edit;
+}
+
+QString ControlText(const std::string &value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+std::string EditValue(const QLineEdit *edit)
+{
+    return edit->text().toUtf8().toStdString();
 }

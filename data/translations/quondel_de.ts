@@ -16,6 +16,10 @@
     <message><source>Li&amp;braries...	Ins</source><translation>&amp;Bibliotheken...	Einfg</translation></message>
     <message><source>&amp;Import Existing Searchorder	Ctrl+I</source><translation>Vorhandene Suchreihenfolge &amp;importieren	Strg+I</translation></message>
     <message><source>&amp;Migrate Existing Projects</source><translation>Vorhandene Projekte &amp;übernehmen</translation></message>
+    <message><source>&amp;Check Project...</source><translation>Projekt &amp;prüfen...</translation></message>
+    <message><source>Look for missing, duplicated and shadowed libraries and an unusable primary directory
+Check Project</source><translation>Nach fehlenden, doppelten und verdeckten Bibliotheken und einem unbrauchbaren Primärverzeichnis suchen
+Projekt prüfen</translation></message>
     <message><source>&amp;View</source><translation>&amp;Ansicht</translation></message>
     <message><source>&amp;Toolbar</source><translation>&amp;Symbolleiste</translation></message>
     <message><source>&amp;Status Bar</source><translation>S&amp;tatusleiste</translation></message>
@@ -199,13 +203,28 @@ Trotzdem fortfahren?</translation></message>
     <message><source>Failed deleting %s
 Library is in use.</source><translation>Löschen von %s fehlgeschlagen
 Die Bibliothek wird verwendet.</translation></message>
+    <message><source>The directory %s does not exist.</source><translation>Das Verzeichnis %s existiert nicht.</translation></message>
+    <message><source>The directory %s has no sym subdirectory.</source><translation>Das Verzeichnis %s hat kein Unterverzeichnis sym.</translation></message>
+    <message><source>sym.lib and sch.lib are missing in %s.</source><translation>sym.lib und sch.lib fehlen in %s.</translation></message>
+    <message><source>Duplicates entry %s with the same access type.</source><translation>Doppelt zu Eintrag %s mit derselben Zugriffsart.</translation></message>
+    <message><source>Duplicates entry %s with another access type.</source><translation>Doppelt zu Eintrag %s mit einer anderen Zugriffsart.</translation></message>
+    <message><source>Shadowed by entry %s, which has the same alias %s.</source><translation>Verdeckt von Eintrag %s, der denselben Alias %s hat.</translation></message>
+    <message><source>The alias %s starts with a digit.</source><translation>Der Alias %s beginnt mit einer Ziffer.</translation></message>
+    <message><source>The alias %s holds parentheses.</source><translation>Der Alias %s enthält Klammern.</translation></message>
+    <message><source>The alias holds a line break or another control character.</source><translation>Der Alias enthält einen Zeilenumbruch oder ein anderes Steuerzeichen.</translation></message>
+    <message><source>The primary directory is blank.</source><translation>Das Primärverzeichnis ist leer.</translation></message>
+    <message><source>The primary directory %s does not exist.</source><translation>Das Primärverzeichnis %s existiert nicht.</translation></message>
+    <message><source>The primary directory %s is not a directory.</source><translation>Das Primärverzeichnis %s ist kein Verzeichnis.</translation></message>
+    <message><source>The primary directory %s is not writable.</source><translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation></message>
+    <message><source>Unable to open the tutorial directory %s: %s.</source><translation>Das Lernprogrammverzeichnis %s kann nicht geöffnet werden: %s.</translation></message>
     <message><source>Cannot copy %s: The destination folder is a subfolder of the source folder.</source><translation>%s kann nicht kopiert werden: Der Zielordner ist ein Unterordner des Quellordners.</translation></message>
-    <message><source>Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a directory below the Tutor directory.</source><translation>Das Lernprojekt %s kann nicht kopiert werden: Sein Ort %s im Lernprojektkatalog ist kein Verzeichnis unterhalb des Tutor-Verzeichnisses.</translation></message>
+    <message><source>Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a directory below the Tutor directory.</source><translation>Das Lernprogramm %s kann nicht kopiert werden: Sein Ort %s im Lernprogrammkatalog ist kein Verzeichnis unterhalb des Tutor-Verzeichnisses.</translation></message>
     <message><source>Cannot copy to %s: the path is too long.</source><translation>Nach %s kann nicht kopiert werden: Der Pfad ist zu lang.</translation></message>
-    <message><source>The copy was cancelled. What it had made in %s has been removed.</source><translation>Das Kopieren wurde abgebrochen. Was es in %s angelegt hatte, wurde entfernt.</translation></message>
-    <message><source>The copy was cancelled, but not all it had made in %s could be removed: %s.</source><translation>Das Kopieren wurde abgebrochen, aber nicht alles, was es in %s angelegt hatte, konnte entfernt werden: %s.</translation></message>
+    <message><source>The copy was cancelled. What it had made in %s has been removed.</source><translation>Das Kopieren wurde abgebrochen. Was dabei in %s angelegt wurde, ist entfernt.</translation></message>
+    <message><source>The copy was cancelled, but not all it had made in %s could be removed: %s.</source><translation>Das Kopieren wurde abgebrochen, aber nicht alles, was dabei in %s angelegt wurde, konnte entfernt werden: %s.</translation></message>
     <message><source>The working copy was made, but it could not be recorded in %s: %s.</source><translation>Die Arbeitskopie wurde angelegt, konnte aber nicht in %s eingetragen werden: %s.</translation></message>
-    <message><source>Unable to open the tutorial directory %s: %s.</source><translation>Das Verzeichnis des Lernprojekts %s kann nicht geöffnet werden: %s.</translation></message>
+    <message><source>The tutorial catalogue %s cannot be read: %s.</source><translation>Der Lernprogrammkatalog %s kann nicht gelesen werden: %s.</translation></message>
+    <message><source>You must supply a directory for the working copy.</source><translation>Bitte geben Sie ein Verzeichnis für die Arbeitskopie an.</translation></message>
     <message><source>Expanding Path</source><translation>Pfad wird erweitert</translation></message>
     <message><source>Error while parsing FPGA vendor file: %s
 Expecting token 'name', received: %s</source><translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s
@@ -308,6 +327,57 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
     <message><source>Help</source><translation>Hilfe</translation></message>
 </context>
 <context>
+    <name>CCheckProjectDlg</name>
+    <message><source>Check Project</source><translation>Projekt prüfen</translation></message>
+    <message><source>The project is sound: nothing was found.</source><translation>Das Projekt ist in Ordnung: Es wurde nichts gefunden.</translation></message>
+    <message><source>The check found one problem:</source><translation>Die Prüfung hat ein Problem gefunden:</translation></message>
+    <message><source>The check found %1 problems:</source><translation>Die Prüfung hat %1 Probleme gefunden:</translation></message>
+    <message><source>Findings</source><translation>Befunde</translation></message>
+    <message><source>Primary directory</source><translation>Primärverzeichnis</translation></message>
+    <message><source>Entry %1</source><translation>Eintrag %1</translation></message>
+    <message><source>Entry %1, %2</source><translation>Eintrag %1, %2</translation></message>
+    <message><source>OK</source><translation>OK</translation></message>
+    <message><source>&amp;Help</source><translation>&amp;Hilfe</translation></message>
+    <message><source>Help</source><translation>Hilfe</translation></message>
+</context>
+<context>
+    <name>CWizPage</name>
+    <message><source>Choosing a tutorial project</source><translation>Ein Lernprogrammprojekt auswählen</translation></message>
+    <message><source>Making a working copy</source><translation>Eine Arbeitskopie anlegen</translation></message>
+    <message><source>Project Manager Wizard</source><translation>Projektmanager-Assistent</translation></message>
+    <message><source>Creating a new project</source><translation>Ein neues Projekt anlegen</translation></message>
+</context>
+<context>
+    <name>CWizTutSelect</name>
+    <message><source>Before starting a tutorial, you need to set up a project.  This wizard will help you do that, and will then start the tutorial.</source><translation>Bevor Sie ein Lernprogramm beginnen, müssen Sie ein Projekt einrichten.  Dieser Assistent hilft Ihnen dabei und startet dann das Lernprogramm.</translation></message>
+    <message><source>Choose a tutorial from the list to the right.</source><translation>Wählen Sie rechts ein Lernprogramm aus der Liste.</translation></message>
+    <message><source>Tutorial Projects</source><translation>Lernprogrammprojekte</translation></message>
+    <message><source>&amp;Tutorial Projects:</source><translation>&amp;Lernprogrammprojekte:</translation></message>
+    <message><source>Name</source><translation>Name</translation></message>
+    <message><source>Location</source><translation>Ort</translation></message>
+    <message><source>&amp;Clear</source><translation>&amp;Zurücksetzen</translation></message>
+    <message><source>Clear</source><translation>Zurücksetzen</translation></message>
+</context>
+<context>
+    <name>CWizTutCopy</name>
+    <message><source>Enter a location to create a working tutorial project.</source><translation>Geben Sie einen Ort an, an dem ein Arbeitsprojekt des Lernprogramms angelegt wird.</translation></message>
+    <message><source>Korvalent recommends that you not work directly with the installed tutorial, but copy it to another location so that the original can be used to start again.</source><translation>Korvalent empfiehlt, nicht direkt mit dem installierten Lernprogramm zu arbeiten, sondern es an einen anderen Ort zu kopieren, damit Sie mit dem Original neu beginnen können.</translation></message>
+    <message><source>Tutorial Project Directory</source><translation>Projektverzeichnis des Lernprogramms</translation></message>
+    <message><source>Tutorial Project &amp;Directory:</source><translation>Projekt&amp;verzeichnis des Lernprogramms:</translation></message>
+    <message><source>B&amp;rowse...</source><translation>Durch&amp;suchen...</translation></message>
+    <message><source>Browse for the tutorial project directory</source><translation>Das Projektverzeichnis des Lernprogramms suchen</translation></message>
+</context>
+<context>
+    <name>CTreeCopyDlg</name>
+    <message><source>Making a working copy</source><translation>Eine Arbeitskopie anlegen</translation></message>
+    <message><source>Copying %1 to %2</source><translation>%1 wird nach %2 kopiert</translation></message>
+    <message><source>Preparing...</source><translation>Vorbereitung...</translation></message>
+    <message><source>File being copied</source><translation>Datei, die gerade kopiert wird</translation></message>
+    <message><source>Copy progress</source><translation>Fortschritt des Kopierens</translation></message>
+    <message><source>Cancel</source><translation>Abbrechen</translation></message>
+    <message><source>Cancelling: removing what was copied...</source><translation>Abbruch: Das bereits Kopierte wird entfernt...</translation></message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message><source>About Project Manager</source><translation>Info über den Projektmanager</translation></message>
     <message><source>Tarnwick Office</source><translation>Tarnwick Office</translation></message>
@@ -346,16 +416,6 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
     <name>CNewProjectInfoDlg</name>
     <message><source>New Project Information</source><translation>Angaben zum neuen Projekt</translation></message>
     <message><source>Project Manager will set the following project as current.</source><translation>Der Projektmanager macht das folgende Projekt zum aktuellen Projekt.</translation></message>
-</context>
-<context>
-    <name>CTreeCopyDlg</name>
-    <message><source>Making a working copy</source><translation>Eine Arbeitskopie wird angelegt</translation></message>
-    <message><source>Copying %1 to %2</source><translation>%1 wird nach %2 kopiert</translation></message>
-    <message><source>Preparing...</source><translation>Vorbereitung...</translation></message>
-    <message><source>File being copied</source><translation>Datei, die kopiert wird</translation></message>
-    <message><source>Copy progress</source><translation>Fortschritt des Kopierens</translation></message>
-    <message><source>Cancel</source><translation>Abbrechen</translation></message>
-    <message><source>Cancelling: removing what was copied...</source><translation>Abbruch: Das bereits Kopierte wird entfernt...</translation></message>
 </context>
 <context>
     <name>CWizFpgaTree</name>
@@ -408,13 +468,8 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
     <message><source>Create a new project</source><translation>Ein neues Projekt anlegen</translation></message>
     <message><source>&amp;Open an existing project</source><translation>Ein vorhandenes Projekt ö&amp;ffnen</translation></message>
     <message><source>Open an existing project</source><translation>Ein vorhandenes Projekt öffnen</translation></message>
-    <message><source>Choose a &amp;tutorial project</source><translation>Ein &amp;Lernprojekt wählen</translation></message>
-    <message><source>Choose a tutorial project</source><translation>Ein Lernprojekt wählen</translation></message>
-</context>
-<context>
-    <name>CWizPage</name>
-    <message><source>Project Manager Wizard</source><translation>Projektmanager-Assistent</translation></message>
-    <message><source>Creating a new project</source><translation>Ein neues Projekt anlegen</translation></message>
+    <message><source>Choose a &amp;tutorial project</source><translation>Ein &amp;Lernprogramm wählen</translation></message>
+    <message><source>Choose a tutorial project</source><translation>Ein Lernprogramm wählen</translation></message>
 </context>
 <context>
     <name>CWizard</name>

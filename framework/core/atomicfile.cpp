@@ -56,7 +56,6 @@ int RemoveStaleTemporaries(const std::string &target)
         close(dirFd);
         return 0;
     }
-    const time_t now = time(nullptr);
     int removed = 0;
     while (const dirent *item = readdir(dir.get())) {
         const std::string name = item->d_name;
@@ -67,8 +66,6 @@ int RemoveStaleTemporaries(const std::string &target)
         if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || st.st_uid != geteuid())
             continue;
-        if (now - st.st_mtim.tv_sec <= kStaleTemporarySeconds)
-            continue;
         if (unlinkat(dirFd, name.c_str(), 0) == 0)
             ++removed;
     }
@@ -77,22 +74,68 @@ int RemoveStaleTemporaries(const std::string &target)
 
 namespace {
 
-// Created with 0666 so that the umask applies as for any new file; O_EXCL makes the name ours.
-int CreateTemporary(const std::string &target, std::string &tempPath)
+std::string RandomTemporaryName(const std::string &target, std::mt19937 &random)
+{
+    std::string suffix;
+    for (size_t i = 0; i < kTempSuffixLength; ++i)
+        suffix += kTempLetters[random() % (sizeof kTempLetters - 1)];
+    return target + ".tmp-" + suffix;
+}
+
+// The new file's contents go to a file without a name in the target's directory (O_TMPFILE),
+// so that a save killed while it writes leaves nothing behind; it gets its temporary name
+// only just before it is renamed over the target. Where the file system has no such files,
+// the temporary file is named from the start. Created with 0666 so that the umask applies
+// as for any new file; O_EXCL makes a name ours.
+struct Temporary {
+    int fd = -1;
+    bool named = false;
+    std::string path; // the name it has or is to get
+};
+
+Temporary CreateTemporary(const std::string &target)
 {
     std::random_device seed;
     std::mt19937 random(seed());
+    Temporary temp;
+    // A nameless file is named later through /proc: without it, the file is named now.
+    if (access("/proc/self/fd", X_OK) == 0)
+        temp.fd = open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (temp.fd >= 0) {
+        temp.path = RandomTemporaryName(target, random);
+        return temp;
+    }
+    temp.named = true;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (size_t i = 0; i < kTempSuffixLength; ++i)
-            suffix += kTempLetters[random() % (sizeof kTempLetters - 1)];
-        tempPath = target + ".tmp-" + suffix;
-        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        temp.path = RandomTemporaryName(target, random);
+        temp.fd = open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temp.fd >= 0 || errno != EEXIST)
+            return temp;
     }
     errno = EEXIST;
-    return -1;
+    return temp;
+}
+
+// Gives a nameless temporary file its name (a fresh one when the name is taken).
+bool NameTemporary(Temporary &temp, const std::string &target)
+{
+    if (temp.named)
+        return true;
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::string self = "/proc/self/fd/" + std::to_string(temp.fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.path.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || linkat(temp.fd, "", AT_FDCWD, temp.path.c_str(), AT_EMPTY_PATH) == 0) {
+            temp.named = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+        temp.path = RandomTemporaryName(target, random);
+    }
+    errno = EEXIST;
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -147,8 +190,8 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
         return false;
     }
 
-    std::string tempPath;
-    const int fd = CreateTemporary(target, tempPath);
+    Temporary temp = CreateTemporary(target);
+    const int fd = temp.fd;
     if (fd < 0) {
         error = SystemReason("cannot create a temporary file in", DirectoryOf(target), errno);
         return false;
@@ -156,8 +199,9 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
 
     auto fail = [&](const char *what, int err) {
         close(fd);
-        unlink(tempPath.c_str());
-        error = SystemReason(what, tempPath, err);
+        if (temp.named)
+            unlink(temp.path.c_str());
+        error = SystemReason(what, temp.path, err);
         return false;
     };
     std::optional<FilePermissions> keep = options.permissions;
@@ -179,15 +223,17 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
         return fail("cannot write", errno);
     if (fsync(fd) != 0)
         return fail("cannot flush", errno);
+    if (!NameTemporary(temp, target))
+        return fail("cannot name", errno);
     if (close(fd) != 0) {
         const int err = errno;
-        unlink(tempPath.c_str());
-        error = SystemReason("cannot write", tempPath, err);
+        unlink(temp.path.c_str());
+        error = SystemReason("cannot write", temp.path, err);
         return false;
     }
-    if (rename(tempPath.c_str(), target.c_str()) != 0) {
+    if (rename(temp.path.c_str(), target.c_str()) != 0) {
         const int err = errno;
-        unlink(tempPath.c_str());
+        unlink(temp.path.c_str());
         error = SystemReason("cannot replace", target, err);
         return false;
     }

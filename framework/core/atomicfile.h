@@ -1,8 +1,9 @@
 #pragma once
 // Replacing a file so that a crash or a full disk never leaves half of it: the bytes go to
-// a temporary file in the same directory, are flushed to disk, and the temporary file is
-// renamed over the target. An existing target's permissions are kept, and a target we may
-// not write to is refused as writing in place would refuse it. The save holds the target's
+// a temporary file in the same directory (without a name until it is complete, where the
+// file system allows), are flushed to disk, and the temporary file is renamed over the
+// target. An existing target's permissions are kept, and a target we may not write to is
+// refused as writing in place would refuse it. The save holds the target's
 // advisory lock (CFileLock) and, under it, removes the temporary files that earlier saves
 // of the same file left behind when they were killed.
 
@@ -36,11 +37,10 @@ struct AtomicWriteOptions {
 bool WriteFileAtomically(const std::string &path, std::string_view bytes, const AtomicWriteOptions &options,
                          std::string &error);
 
-// A temporary file left by a save counts as abandoned once it is this old.
-constexpr long kStaleTemporarySeconds = 60;
-
 // Removes the abandoned temporary files of target: named target + ".tmp-" and six letters
-// or digits, regular files (links are not followed) owned by this user and last written
-// more than kStaleTemporarySeconds ago. Returns how many were removed. Call it holding the
-// target's lock.
+// or digits, regular files (links are not followed) owned by this user. Call it holding the
+// target's lock: every save holds it from creating its temporary file until that file is
+// renamed (and a save's file has a name only in the last instant before the rename), so
+// any such file found under the lock was left by a save that was killed. Returns how many
+// were removed.
 int RemoveStaleTemporaries(const std::string &target);

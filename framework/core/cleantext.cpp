@@ -25,3 +25,12 @@ bool IsCleanText(std::string_view text)
     }
     return true;
 }
+
+std::string_view TrimmedText(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}

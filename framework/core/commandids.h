@@ -27,6 +27,7 @@ enum CommandId {
     kCmdImport = 32773,
     kCmdMigrate = 32774,
     kCmdArchive = 32775,
+    kCmdCheckProject = 32778,
     // View
     kCmdViewToolbar = 59392,
     kCmdViewStatusBar = 59393,

@@ -23,6 +23,7 @@ struct NodeItemList {
         std::string text;
         NodePicture picture = 0;
         void *data = nullptr; // the caller's; the control never reads or frees it
+        std::string toolTip;  // shown when the pointer rests on the row; none when empty
         NodeItem item = 0;    // set by the last insertion of this list
     };
     std::vector<Entry> entries;

@@ -123,6 +123,12 @@ void CTreeComponent::SetListItemData(NodeItemList *list, int entry, void *data)
         list->entries[entry].data = data;
 }
 
+void CTreeComponent::SetListItemToolTip(NodeItemList *list, int entry, const std::string &toolTip)
+{
+    if (ValidEntry(list, entry))
+        list->entries[entry].toolTip = toolTip;
+}
+
 NodeItem CTreeComponent::GetListItem(NodeItemList *list, int entry) const
 {
     return ValidEntry(list, entry) ? list->entries[entry].item : 0;
@@ -138,6 +144,8 @@ QTreeWidgetItem *CTreeComponent::MakeRow(const NodeItemList::Entry &entry)
     auto *row = new QTreeWidgetItem; // owned by the tree once inserted
     const NodeItem item = m_nextItem++;
     row->setText(0, QString::fromUtf8(entry.text));
+    if (!entry.toolTip.empty())
+        row->setToolTip(0, QString::fromUtf8(entry.toolTip));
     row->setData(0, kItemRole, item);
     row->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry.data)));
     // A row without children says so, until it gets some: laying out a long list (which
@@ -289,6 +297,12 @@ std::string CTreeComponent::GetItemText(NodeItem item) const
 {
     const QTreeWidgetItem *row = RowOf(item);
     return row ? row->text(0).toStdString() : std::string();
+}
+
+std::string CTreeComponent::GetItemToolTip(NodeItem item) const
+{
+    const QTreeWidgetItem *row = RowOf(item);
+    return row ? row->toolTip(0).toStdString() : std::string();
 }
 
 std::string CTreeComponent::GetItemTextAt(int index) const

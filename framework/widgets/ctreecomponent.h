@@ -42,6 +42,7 @@ public:
     void SetListItemText(NodeItemList *list, int entry, const std::string &text);
     void SetListItemPicture(NodeItemList *list, int entry, NodePicture picture);
     void SetListItemData(NodeItemList *list, int entry, void *data);
+    void SetListItemToolTip(NodeItemList *list, int entry, const std::string &toolTip);
     // The first count entries as the last children of parent (0: the top level).
     void InsertItems(NodeItem parent, int count, NodeItemList *list);
     void InsertTopItems(int count, NodeItemList *list) { InsertItems(0, count, list); }
@@ -68,6 +69,7 @@ public:
     NodeItem GetItemAt(int index) const;
     int GetItemIndex(NodeItem item) const; // -1 for none or a row not at the top
     std::string GetItemText(NodeItem item) const;
+    std::string GetItemToolTip(NodeItem item) const;
     std::string GetItemTextAt(int index) const;
     void SetItemTextAt(int index, const std::string &text);
     NodePicture GetItemPicture(NodeItem item) const;

@@ -36,6 +36,19 @@ constexpr const char *kFormats[] = {
                                   "install xdg-utils, or put winhlp32 on PATH."),
     QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: %s could not be started."),
     QT_TRANSLATE_NOOP("Messages", "Failed deleting %s\nLibrary is in use."),
+    // Why a library is shown as missing, and what the project check finds.
+    QT_TRANSLATE_NOOP("Messages", "The directory %s does not exist."),
+    QT_TRANSLATE_NOOP("Messages", "The directory %s has no sym subdirectory."),
+    QT_TRANSLATE_NOOP("Messages", "sym.lib and sch.lib are missing in %s."),
+    QT_TRANSLATE_NOOP("Messages", "Duplicates entry %s with the same access type."),
+    QT_TRANSLATE_NOOP("Messages", "Duplicates entry %s with another access type."),
+    QT_TRANSLATE_NOOP("Messages", "Shadowed by entry %s, which has the same alias %s."),
+    QT_TRANSLATE_NOOP("Messages", "The alias %s starts with a digit."),
+    QT_TRANSLATE_NOOP("Messages", "The alias %s holds parentheses."),
+    QT_TRANSLATE_NOOP("Messages", "The primary directory %s does not exist."),
+    QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not a directory."),
+    QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not writable."),
+    QT_TRANSLATE_NOOP("Messages", "Unable to open the tutorial directory %s: %s."),
     QT_TRANSLATE_NOOP("Messages", "Cannot copy %s: The destination folder is a subfolder of the source folder."),
     QT_TRANSLATE_NOOP("Messages", "Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a "
                                   "directory below the Tutor directory."),
@@ -43,13 +56,13 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "The copy was cancelled. What it had made in %s has been removed."),
     QT_TRANSLATE_NOOP("Messages", "The copy was cancelled, but not all it had made in %s could be removed: %s."),
     QT_TRANSLATE_NOOP("Messages", "The working copy was made, but it could not be recorded in %s: %s."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to open the tutorial directory %s: %s."),
     QT_TRANSLATE_NOOP("Messages", "Error while parsing FPGA vendor file: %s\nExpecting token 'name', received: %s"),
     QT_TRANSLATE_NOOP("Messages", "Unable to read file: %s"),
     // The lines of the new project's summary.
     QT_TRANSLATE_NOOP("Messages", "Project Name: %s"),
     QT_TRANSLATE_NOOP("Messages", "Project File Location: %s"),
     QT_TRANSLATE_NOOP("Messages", "Primary Directory: %s"),
+    QT_TRANSLATE_NOOP("Messages", "The tutorial catalogue %s cannot be read: %s."),
 };
 
 // The parts of text that fill the format's "%s" places, leftmost first; none when the text

@@ -60,6 +60,18 @@ class TestMainFrame : public QObject {
 private:
     QTemporaryDir m_config;
 
+#ifdef QUONDEL_GERMAN_RESOURCE
+    // Creates the frame in German, with the German resource file copied into dir.
+    static bool CreateInGerman(CMainFrame &frame, const QTemporaryDir &dir)
+    {
+        if (!QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel.DEU")))
+            return false;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
+        return frame.Create();
+    }
+#endif
+
 private slots:
     void initTestCase()
     {
@@ -80,7 +92,7 @@ private slots:
         };
         const Menu menus[] = {
             {"&File", {57600, 57601, 57603, 57604, 0, 32777, 0, 57616, 0, 57665}},
-            {"&Project", {32775, 32771, 32773, 32774}},
+            {"&Project", {32775, 32771, 32773, 32774, 0, 32778}},
             {"&View", {59392, 59393}},
             {"&Help", {57666, 32776, 57668, 57664}},
         };
@@ -106,6 +118,7 @@ private slots:
             {32771, "Li&braries...\tIns"},
             {32773, "&Import Existing Searchorder\tCtrl+I"},
             {32774, "&Migrate Existing Projects"},
+            {32778, "&Check Project..."},
             {59392, "&Toolbar"},
             {59393, "&Status Bar"},
             {57666, "Project Manager Help &Topics"},
@@ -233,6 +246,8 @@ private slots:
             {32773, "Import existing libraries from a plotvane.ini file", "Import searchorder"},
             {32774, "Migrate pre-Tarnwick Office projects into a .kpj", "Migrate Projects"},
             {32775, "Archive a projects data", "Archive"},
+            {32778, "Look for missing, duplicated and shadowed libraries and an unusable primary directory",
+             "Check Project"},
             {32776, "Display Help on Getting Started with Tarnwick Office", ""},
             {32777, "Activate the Project Manager wizard", "Wizard"},
             {57666, "Display the Project Manager Help dialog box", "Help Topics"},
@@ -479,13 +494,12 @@ private slots:
     void germanResourceTranslatesTheMenuItemsWithTheirKeys()
     {
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel.DEU")));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         CMainFrame frame;
-        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
-        QVERIFY(frame.Create());
+        QVERIFY(CreateInGerman(frame, dir));
         QCOMPARE(frame.Action(kCmdFileNew)->text(), QStringLiteral("&Neu\tStrg+N"));
         QCOMPARE(frame.Action(kCmdLibraries)->text(), QStringLiteral("&Bibliotheken...\tEinfg"));
+        QCOMPARE(frame.Action(kCmdCheckProject)->text(), QStringLiteral("Projekt &prüfen..."));
+        QCOMPARE(frame.Action(kCmdCheckProject)->toolTip(), QStringLiteral("Projekt prüfen"));
         QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Bereit"));
         // The prompts too: the status text and the tooltip.
         QCOMPARE(frame.Action(kCmdFileOpen)->statusTip(), QStringLiteral("Ein vorhandenes Projekt öffnen"));
@@ -508,11 +522,8 @@ private slots:
         if (!QFile::exists(qtGerman))
             QSKIP("Qt's German texts are not installed (qt6-translations-l10n; tools/setup.sh installs it)");
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_GERMAN_RESOURCE), dir.filePath("quondel.DEU")));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         CMainFrame frame;
-        frame.SetResourceLocation(dir.path(), QStringLiteral("quondel"));
-        QVERIFY(frame.Create());
+        QVERIFY(CreateInGerman(frame, dir));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QEvent change(QEvent::LocaleChange);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
@@ -30,12 +31,15 @@
 #include "libedit/cselectdirdlg.h"
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
+#include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
 #include "tutorial/ctutorial.h"
 #include "wizard/cnewprojectinfodlg.h"
 #include "wizard/cwizard.h"
+#include "view/ccheckprojectdlg.h"
 #include "view/cquondelview.h"
+#include "wizard/cwiztutcopy.h"
 
 #ifndef QUONDEL_GERMAN_RESOURCE
 #define QUONDEL_GERMAN_RESOURCE "" // not built (no lrelease)
@@ -123,6 +127,8 @@ private slots:
             "Please close all schematics in Plotvane before running the Wizard.",
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
+            kAliasControlCharacterText,
+            kPrimaryBlankText,
             CUnattendedPrompt::kNoFileChooser,
             kEmptyPathOrTypeMessage,
             "A library path or alias may not hold a line break or another control character.",
@@ -144,6 +150,7 @@ private slots:
             "Project File (*.lst)|*.lst|All Files (*.*)|*.*||",
             CQuondelDoc::kFileFilter,
             "Korvalent File|*.kpj||",
+            CWizTutCopy::kNoDestination,
         };
         {
             CQtScriptedPrompt prompt;
@@ -238,6 +245,20 @@ private slots:
         const auto *summary = german.back()->findChild<QListWidget *>();
         QCOMPARE(summary->item(0)->text(), QStringLiteral("Projektname: alu"));
         QCOMPARE(summary->item(2)->text(), QStringLiteral("Primärverzeichnis: /d/p"));
+    }
+
+    void theCheckProjectDialogIsInGerman()
+    {
+        const std::vector<ProjectFinding> findings = {
+            {ProjectFinding::MissingLibrary, 0, -1, "The directory /gone does not exist."},
+            {ProjectFinding::PrimaryNotWritable, -1, -1, "The primary directory /p is not writable."}};
+        CCheckProjectDlg dialog(findings, {{"/gone", "", LibWriteable}});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Projekt prüfen"));
+        QCOMPARE(dialog.Summary()->text(), QStringLiteral("Die Prüfung hat 2 Probleme gefunden:"));
+        QCOMPARE(dialog.FindingList()->item(0)->text(),
+                 QStringLiteral("Eintrag 0, /gone: Das Verzeichnis /gone existiert nicht."));
+        QCOMPARE(dialog.FindingList()->item(1)->text(),
+                 QStringLiteral("Primärverzeichnis: In das Primärverzeichnis /p kann nicht geschrieben werden."));
     }
 
     void theTreesRootRowIsInGerman()

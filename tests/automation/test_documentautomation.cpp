@@ -29,6 +29,7 @@
 
 #include "automation/cdocumentautomation.h"
 #include "automation/iautomationroutes.h"
+#include "tests/automation/serveddocument.h"
 #include "framework/core/cunattendedprompt.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -108,19 +109,10 @@ class DocumentService : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_server = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("quondel-server")));
-        ASSERT_TRUE(m_server->isConnected());
-        ASSERT_TRUE(m_automation.Register(*m_server));
-        ASSERT_TRUE(m_server->registerService(kService));
+        m_served = std::make_unique<CServedDocument>(m_automation);
+        ASSERT_TRUE(m_served->IsServed());
     }
-    void TearDown() override
-    {
-        m_server->unregisterService(kService);
-        m_server->unregisterObject(kPath);
-        m_server.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("quondel-server"));
-    }
+    void TearDown() override { m_served.reset(); }
 
     // A call of the member that lets the event loop (and so the service) run meanwhile.
     QDBusMessage Call(const QString &member, const QVariantList &arguments = {},
@@ -170,7 +162,7 @@ protected:
     CQuondelDoc m_doc{m_router, m_host};
     FakeRoutes m_routes;
     CDocumentAutomation m_automation{m_doc, m_routes, m_router};
-    std::unique_ptr<QDBusConnection> m_server;
+    std::unique_ptr<CServedDocument> m_served;
 };
 
 TEST_F(DocumentService, MembersHaveTheirTypesOnTheBus)

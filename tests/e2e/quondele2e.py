@@ -181,6 +181,17 @@ class Session:
         self.document("org.freedesktop.DBus.Properties.Set", "Korvalent.Document", "PrimaryDirectory",
                       "<'" + directory.replace("\\", "\\\\").replace("'", "\\'") + "'>")
 
+    def libraries(self):
+        """The document's search list over D-Bus: (path, alias, type code) for each entry."""
+        def text(answer):  # ('/path',)
+            return answer[2:-3]
+
+        count = int(self.document("Korvalent.Document.GetNumLibraries").strip("(,)"))
+        return [(text(self.document("Korvalent.Document.GetLibraryPath", str(i))),
+                 text(self.document("Korvalent.Document.GetLibraryAlias", str(i))),
+                 int(self.document("Korvalent.Document.GetLibraryType", str(i)).strip("(,)")))
+                for i in range(count)]
+
     # -- tear-down ------------------------------------------------------------------------
 
     def close(self):

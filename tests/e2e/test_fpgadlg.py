@@ -26,17 +26,6 @@ def find_named(root, prefix, role, what):
         root, lambda node: node is not None and (node.name or "").startswith(prefix) and node.getRole() == role))
 
 
-def libraries(session):
-    count = int(session.document("Korvalent.Document.GetNumLibraries").strip("(),"))
-    found = []
-    for i in range(count):
-        path = session.document("Korvalent.Document.GetLibraryPath", str(i))[2:-3]
-        alias = session.document("Korvalent.Document.GetLibraryAlias", str(i))[2:-3]
-        kind = session.document("Korvalent.Document.GetLibraryType", str(i)).strip("(),")
-        found.append((kind, path, alias))
-    return found
-
-
 def test(session):
     suite = os.path.join(session.dir, "suite")
     root = os.path.join(session.dir, "xilinx")
@@ -74,11 +63,11 @@ def test(session):
         app, lambda node: node is not None and node.name == "FPGA Libraries" and node.getRole() == pyatspi.ROLE_DIALOG))
     e2e.press(e2e.find(search_order, "OK", pyatspi.ROLE_PUSH_BUTTON))
 
-    expected = [("0", os.path.join(root, "lib/xc4000"), "xc4000"), ("2", os.path.join(root, "lib/prims"), "prims")]
+    expected = [(os.path.join(root, "lib/xc4000"), "xc4000", 0), (os.path.join(root, "lib/prims"), "prims", 2)]
     try:
-        e2e.wait_for("the document's libraries to be the FPGA library's", lambda: libraries(session) == expected)
+        e2e.wait_for("the document's libraries to be the FPGA library's", lambda: session.libraries() == expected)
     except e2e.E2EFailure as failure:
-        raise e2e.E2EFailure(f"{failure}; they are {libraries(session)!r}") from None
+        raise e2e.E2EFailure(f"{failure}; they are {session.libraries()!r}") from None
 
 
 if __name__ == "__main__":

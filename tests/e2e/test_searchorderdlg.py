@@ -12,17 +12,6 @@ import quondele2e as e2e  # noqa: E402
 WRITEABLE = 1
 
 
-def libraries(session):
-    count = int(session.document("Korvalent.Document.GetNumLibraries").strip("(,)"))
-    rows = []
-    for i in range(count):
-        path = session.document("Korvalent.Document.GetLibraryPath", str(i))[2:-3]
-        alias = session.document("Korvalent.Document.GetLibraryAlias", str(i))[2:-3]
-        kind = int(session.document("Korvalent.Document.GetLibraryType", str(i)).strip("(,)"))
-        rows.append((path, alias, kind))
-    return rows
-
-
 def test(session):
     tree = tempfile.mkdtemp(prefix="tree-", dir=session.dir)
     for sub in ("designs", "std/sym", "mine"):
@@ -55,14 +44,14 @@ def test(session):
                  lambda: rows.getChildAtIndex(1).name == new_row)
 
     # Nothing reaches the document before OK.
-    if libraries(session) != [(std, "std", 0)]:
-        raise e2e.E2EFailure(f"the document changed before OK: {libraries(session)}")
+    if session.libraries() != [(std, "std", 0)]:
+        raise e2e.E2EFailure(f"the document changed before OK: {session.libraries()}")
     e2e.press(e2e.find(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON))
     expected = [(mine, "mine", WRITEABLE), (std, "std", 0)]
     try:
-        e2e.wait_for("the document to have the edited search order", lambda: libraries(session) == expected)
+        e2e.wait_for("the document to have the edited search order", lambda: session.libraries() == expected)
     except e2e.E2EFailure as failure:
-        raise e2e.E2EFailure(f"{failure}; it has {libraries(session)}") from None
+        raise e2e.E2EFailure(f"{failure}; it has {session.libraries()}") from None
 
 
 if __name__ == "__main__":

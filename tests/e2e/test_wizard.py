@@ -90,8 +90,8 @@ def test(session):
         option = e2e.find(wizard, "Create a new project", pyatspi.ROLE_RADIO_BUTTON)
         if not option.getState().contains(pyatspi.STATE_CHECKED):
             raise e2e.E2EFailure("the new-project option is not chosen at first")
-        if e2e.find(wizard, "Choose a tutorial project").getState().contains(pyatspi.STATE_ENABLED):
-            raise e2e.E2EFailure("the tutorial option is enabled")
+        if not e2e.find(wizard, "Choose a tutorial project").getState().contains(pyatspi.STATE_ENABLED):
+            raise e2e.E2EFailure("the tutorial option is not enabled")
         e2e.press(e2e.find(wizard, "Next", pyatspi.ROLE_PUSH_BUTTON))
 
         e2e.set_text(e2e.find(wizard, "Project Name", pyatspi.ROLE_TEXT), "alu")

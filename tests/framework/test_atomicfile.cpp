@@ -231,7 +231,7 @@ TEST(AtomicFile, SaveRemovesTheOldTemporaryFilesOfItsTargetOnly)
     const Case cases[] = {
         {"project.kpj.tmp-aB3xYz", 120, true},
         {"project.kpj.tmp-000000", 3600, true},
-        {"project.kpj.tmp-fresh1", 5, false},            // a save may be writing it
+        {"project.kpj.tmp-fresh1", 5, true},             // no save is writing it: we hold the lock
         {"project.kpj.tmp-abcdefg", 120, false},         // not our name: seven letters
         {"project.kpj.tmp-ab_def", 120, false},          // not our letters
         {"other.kpj.tmp-aB3xYz", 120, false},            // another file's

@@ -1,14 +1,16 @@
 """The installed quondel on a desktop: started from a temporary prefix in a clean
 environment (no TDIR, nothing of the build tree on PATH, German as the user's language)
 under Xvfb on a private bus, it shows its menus in German from the installed translation,
-opens the installed help with the desktop's opener, and, registered system-wide by the
-prefix, writes no registration of its own. Started again with the prefix unknown to the
+opens the installed help with the desktop's opener, opens a project file the desktop is
+asked to open (as a double-click does), and, registered system-wide by the prefix, writes
+no registration of its own. Started again with the prefix unknown to the
 desktop, it registers itself for the user with the same service file, and a desktop entry
 and file type that agree with the installed ones."""
 
 import os
 import signal
 import stat
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -58,6 +60,18 @@ def test(session, inst):
     written = [f for f in REGISTRATION if os.path.exists(os.path.join(data_home, f))]
     if written:
         raise InstallFailure(f"registered system-wide, the program still wrote {written} for the user")
+
+    # A double-click on a project file: the desktop opens it with the installed program,
+    # which hands it to the one running.
+    primary = os.path.join(inst.work, "clicked")
+    os.makedirs(primary)
+    kpj = os.path.join(inst.work, "clicked.kpj")
+    inst.run("quondelctl", "new", kpj, "--primary", primary)
+    opener = subprocess.run(["gio", "open", kpj], env=session.env, capture_output=True, text=True, timeout=30)
+    if opener.returncode != 0:
+        raise InstallFailure(f"the desktop could not open {kpj}: {opener.stderr.strip()}")
+    e2e.wait_for("the window to show clicked.kpj, opened from the desktop",
+                 lambda: any((window.name or "").startswith("clicked.kpj") for window in app), timeout=20)
     stop(session)
 
     # A desktop that does not know the prefix: the program registers itself for the user.

@@ -13,8 +13,8 @@
 #include <quondelversion.h>
 
 #include "tests/framework/scratch.h"
+#include "tests/tools/ctlprocess.h"
 
-extern char **environ;
 
 namespace {
 
@@ -53,42 +53,10 @@ protected:
     // Starts the tool without waiting; tag names its output files.
     Started Start(const std::vector<std::string> &args, const std::string &tag = "", bool asOther = false) const
     {
-        std::vector<std::string> env;
-        for (char **e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            if (name != "HOME" && name != "TDIR" && name.rfind("XDG_", 0) != 0)
-                env.push_back(entry);
-        }
-        env.push_back("HOME=" + (dir / "home"));
-        env.push_back("XDG_CONFIG_HOME=" + (dir / "config"));
-        env.push_back("TDIR=" + (dir / "tdir"));
-        std::vector<char *> envp;
-        for (std::string &entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argStrings{QUONDELCTL_PATH};
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (std::string &arg : argStrings)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
         Started started;
         started.outPath = dir / ("stdout" + tag);
         started.errPath = dir / ("stderr" + tag);
-        const std::string work = Work();
-        started.pid = fork();
-        if (started.pid == 0) {
-            const int out = open(started.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(started.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
-                _exit(127);
-            if (asOther && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(127);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
+        started.pid = StartCtl(args, CtlEnvironment(dir.Path()), Work(), started.outPath, started.errPath, asOther);
         return started;
     }
 
@@ -548,4 +516,75 @@ TEST_F(QuondelctlMigrateTest, OnlyMayNameSeveralProjects)
     EXPECT_TRUE(Written("alu"));
     EXPECT_TRUE(Written("cpu"));
     EXPECT_NE(result.err.find("? Yes (--only)"), std::string::npos) << result.err;
+}
+
+TEST_F(QuondelctlTest, CheckExitsWithZeroForASoundProject)
+{
+    std::filesystem::create_directories(Work("lib/sym"));
+    Ok({"new", "p.kpj"});
+    Ok({"add", "p.kpj", "lib", "--alias", "std"});
+    const Result text = Ok({"check", "p.kpj"});
+    EXPECT_EQ(text.out, "");
+    const Result json = Ok({"check", "p.kpj", "--json"});
+    EXPECT_EQ(json.out, "{\n  \"projectFile\": \"" + Work("p.kpj") + "\",\n  \"sound\": true,\n  \"findings\": []\n}\n");
+}
+
+TEST_F(QuondelctlTest, CheckListsEachFindingWithItsEntryAndExitsWithOne)
+{
+    std::filesystem::create_directories(Work("lib/sym"));
+    Ok({"new", "p.kpj"});
+    Ok({"add", "p.kpj", "lib", "--alias", "std"});
+    Ok({"add", "p.kpj", "lib", "--alias", "std", "--type", "w"});
+    Ok({"add", "p.kpj", "gone", "--alias", "9x"});
+    Ok({"primary", "p.kpj", "nowhere"});
+    const std::string gone = Work("gone");
+    const Result text = Run({"check", "p.kpj"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, "1\tduplicate-other-type\tDuplicates entry 0 with another access type.\n"
+                        "2\tmissing-library\tThe directory " + gone + " does not exist.\n"
+                        "2\talias-leading-digit\tThe alias 9x starts with a digit.\n"
+                        "-\tprimary-missing\tThe primary directory " + Work("nowhere") + " does not exist.\n");
+    const Result json = Run({"check", "--json", "p.kpj"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out,
+              "{\n  \"projectFile\": \"" + Work("p.kpj") + "\",\n  \"sound\": false,\n  \"findings\": [\n"
+              "    {\"kind\": \"duplicate-other-type\", \"entry\": 1, \"other\": 0, \"message\": \"Duplicates entry 0 "
+              "with another access type.\"},\n"
+              "    {\"kind\": \"missing-library\", \"entry\": 2, \"other\": null, \"message\": \"The directory " + gone
+              + " does not exist.\"},\n"
+              "    {\"kind\": \"alias-leading-digit\", \"entry\": 2, \"other\": null, \"message\": \"The alias 9x starts "
+              "with a digit.\"},\n"
+              "    {\"kind\": \"primary-missing\", \"entry\": null, \"other\": null, \"message\": \"The primary "
+              "directory " + Work("nowhere") + " does not exist.\"}\n  ]\n}\n");
+}
+
+// The window refuses to open such a file; the check names the entry instead.
+TEST_F(QuondelctlTest, CheckReportsAControlCharacterTheWindowWouldRefuse)
+{
+    std::filesystem::create_directories(Work("lib/sym"));
+    const std::string lib = Work("lib");
+    const std::string primary = Work();
+    std::string bytes("\x01\x00\xFF\xFF\x00\x00\x10\x00", 8);
+    bytes += "CPlotvaneLibrary";
+    bytes += static_cast<char>(lib.size()) + lib;
+    bytes += std::string("\x03" "a\nb", 4);
+    bytes += std::string(4, '\0');
+    bytes += static_cast<char>(primary.size()) + primary;
+    WriteFileBytes(Work("c.kpj"), bytes);
+    const Result json = Run({"check", "c.kpj", "--json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("{\"kind\": \"alias-control-character\", \"entry\": 0,"), std::string::npos) << json.out;
+}
+
+TEST_F(QuondelctlTest, CheckOfAFileThatCannotBeReadSaysWhy)
+{
+    WriteFileBytes(Work("bad.kpj"), "\x01");
+    const Result bad = Run({"check", "bad.kpj"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err.rfind("quondelctl check: error: cannot check " + Work("bad.kpj") + ": ", 0), 0u) << bad.err;
+    const Result missing = Run({"check", "none.kpj"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("none.kpj"), std::string::npos);
+    EXPECT_EQ(Run({"check"}).status, 2);
 }

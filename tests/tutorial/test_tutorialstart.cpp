@@ -89,3 +89,25 @@ TEST_F(TutorialStart, ADirectoryThatCannotBeEnteredIsToldAndChangesNothing)
 }
 
 } // namespace
+
+// The listing may ask a catalogue that keeps its troubles quiet; Start adds the FPGA
+// libraries of the catalogue it is given.
+TEST_F(TutorialStart, TheFpgaLibrariesComeFromTheCatalogueStartIsGiven)
+{
+    MakeTutorialTree("tut1");
+    fs::create_directories(m_box / "fpga/listed");
+    fs::create_directories(m_box / "fpga/started");
+    m_fpga.vendors = {{"Xilinx", {{"XC", {{{m_box / "fpga/listed", "listed", 1}}, true}}}}};
+    WriteCatalogue("[Installed]\nProject1=tut\nTitle1=T\nLocation1=tut1\nFPGAlib1=Xilinx:XC\n");
+    TutorialList list = Load();
+    ASSERT_EQ(list.size(), 1u);
+    CFakeFpgaSource atStart;
+    atStart.vendors = {{"XILINX", {{"XC", {{{m_box / "fpga/started", "started", 2}}, true}}}}};
+    TutorialStartServices services = Services();
+    services.fpga = &atStart;
+
+    ASSERT_TRUE(list[0]->Start(services));
+    ASSERT_EQ(m_doc.GetNumLibraries(), 1);
+    EXPECT_EQ(m_doc.GetLibraryPath(0), m_box / "fpga/started");
+    EXPECT_EQ(m_doc.GetLibraryType(0), 2);
+}

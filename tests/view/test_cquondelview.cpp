@@ -93,6 +93,40 @@ private slots:
         QCOMPARE(view.Bar()->Field()->text().toStdString(), Path("other"));
     }
 
+    void aMissingLibrarysTooltipSaysWhy()
+    {
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("present/sym"))));
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("nosym"))));
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("nomega"))));
+        struct Case {
+            LibraryType type;
+            std::string path;
+            std::string tip;
+        };
+        const Case cases[] = {
+            {LibReadonly, Path("present"), ""},
+            {LibReadonly, Path("gone"), "The directory " + Path("gone") + " does not exist."},
+            {LibReadonly, Path("nosym"), "The directory " + Path("nosym") + " has no sym subdirectory."},
+            {LibWriteable, Path("gone"), "The directory " + Path("gone") + " does not exist."},
+            {LibMegafile, Path("nomega"), "sym.lib and sch.lib are missing in " + Path("nomega") + "."},
+            {LibPrimary, Path("gone"), ""},
+        };
+        CLibraryGroup &group = m_document->GetLibraries();
+        for (const Case &c : cases)
+            group.Add(c.type, c.path.c_str(), "");
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        CTreeComponent &tree = *view.Tree().Component();
+        NodeItem row = tree.GetFirstChild(tree.GetItemAt(0));
+        for (const Case &c : cases) {
+            QCOMPARE(tree.GetItemToolTip(row), c.tip);
+            row = tree.GetNextSibling(row);
+        }
+        // A library added later is tested and explained as it comes.
+        m_document->AddLib(Path("later").c_str(), "", LibWriteable, 0);
+        QCOMPARE(tree.GetItemToolTip(tree.GetFirstChild(tree.GetItemAt(0))),
+                 "The directory " + Path("later") + " does not exist.");
+    }
+
     void libraryOperationsRedrawOnlyTheirRowAndLeaveTheBarAlone()
     {
         CLibraryGroup &group = m_document->GetLibraries();

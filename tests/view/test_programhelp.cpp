@@ -18,6 +18,29 @@
 #include "wizard/cnewprojectinfodlg.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "tests/support/cqtscriptedprompt.h"
+#include "view/ccheckprojectdlg.h"
+
+// A scratch directory whose bin/ is the whole PATH, with TDIR naming the help's directory;
+// both are restored when it goes.
+class ViewerPath : public QTemporaryDir {
+public:
+    explicit ViewerPath(const QString &helpDirectory) : m_path(qgetenv("PATH"))
+    {
+        QDir(path()).mkdir("bin");
+        qputenv("TDIR", helpDirectory.toLocal8Bit());
+        qputenv("PATH", (path() + "/bin").toLocal8Bit());
+    }
+    ~ViewerPath()
+    {
+        qunsetenv("TDIR");
+        qputenv("PATH", m_path);
+    }
+    ViewerPath(const ViewerPath &) = delete;
+    ViewerPath &operator=(const ViewerPath &) = delete;
+
+private:
+    QByteArray m_path;
+};
 
 class TestProgramHelp : public QObject {
     Q_OBJECT
@@ -60,13 +83,8 @@ private slots:
 
     void aMissingOrFailingViewerIsNamedInTheMessage()
     {
-        QTemporaryDir elsewhere;
+        const ViewerPath elsewhere(BuildDataDir());
         QVERIFY(elsewhere.isValid());
-        const QString data = BuildDataDir();
-        qputenv("TDIR", data.toLocal8Bit());
-        const QByteArray path = qgetenv("PATH");
-        QVERIFY(QDir(elsewhere.path()).mkdir("bin"));
-        qputenv("PATH", (elsewhere.path() + "/bin").toLocal8Bit());
         const auto refuse = [](const std::string &, const std::vector<std::string> &) { return false; };
         {
             // No viewer at all.
@@ -92,8 +110,6 @@ private slots:
             QVERIFY(!help.ShowHelp(kProgramHelpFile, HelpCommand::Contents));
             QCOMPARE(prompt.Failures(), std::vector<std::string>{});
         }
-        qunsetenv("TDIR");
-        qputenv("PATH", path);
     }
 
     void helpCoversTheProgramsTopics()
@@ -120,7 +136,7 @@ private slots:
             QVERIFY2(pictures.contains(QStringLiteral("images/%1.png").arg(dialog)), dialog);
         // Every dialog's Help button lands on a section of its own.
         for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, CFPGADlg::kHelpTopic,
-                                  CNewProjectInfoDlg::kHelpTopic, "select-directory"})
+                                  CNewProjectInfoDlg::kHelpTopic, CCheckProjectDlg::kHelpTopic, "select-directory"})
             QVERIFY2(html.contains(QString("id=\"%1\"").arg(topic)), topic);
     }
 
@@ -128,13 +144,9 @@ private slots:
     // the file's URL.
     void aTopicIsPassedToEitherViewer()
     {
-        QTemporaryDir elsewhere;
-        QVERIFY(elsewhere.isValid());
         const QString data = BuildDataDir();
-        qputenv("TDIR", data.toLocal8Bit());
-        const QByteArray path = qgetenv("PATH");
-        QVERIFY(QDir(elsewhere.path()).mkdir("bin"));
-        qputenv("PATH", (elsewhere.path() + "/bin").toLocal8Bit());
+        const ViewerPath elsewhere(data);
+        QVERIFY(elsewhere.isValid());
         const std::string file = (data + "/quondel.html").toStdString();
         const std::vector<std::pair<const char *, std::vector<std::string>>> cases = {
             {"xdg-open", {"file://" + file + "#search-order"}},
@@ -155,8 +167,6 @@ private slots:
             QCOMPARE(started, expected);
             QCOMPARE(prompt.Failures(), std::vector<std::string>{});
         }
-        qunsetenv("TDIR");
-        qputenv("PATH", path);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "project/projectmigration.h"
 #include "project/searchorderimport.h"
 #include "suite/ctarnwickoffice.h"
+#include "tools/quondelctl/checkcommand.h"
 #include "tools/quondelctl/ctlhost.h"
 #include "tools/quondelctl/ctlprompt.h"
 #include "tools/quondelctl/json.h"
@@ -562,6 +563,14 @@ int RunMigrate(Invocation &invocation)
     return status;
 }
 
+int RunCheck(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    return RunProjectCheck(*file, invocation.Has("json"), invocation.out, invocation.err, invocation.Prefix());
+}
+
 const OptionRow kJson{"json", nullptr, "print JSON instead of text"};
 
 // Every command: its arguments, its options, its help texts and its runner.
@@ -610,6 +619,13 @@ const std::vector<CommandRow> kCommands = {
      "--only every project is answered No and nothing is written. The list's current project,\n"
      "when it was migrated, becomes the suite's active project.",
      RunMigrate},
+    {"check", {"FILE"}, {kJson}, "Check the project FILE; exit status 1 when anything is found.",
+     "Finds libraries missing on disk, entries listed twice (with the same or another access\n"
+     "type), libraries shadowed by an earlier one with the same alias, aliases the Library\n"
+     "Search Order dialog refuses, Megafile directories without sym.lib and sch.lib, and a\n"
+     "primary directory that is missing or not writable. Each finding is one line: the\n"
+     "entry's index (- for the primary directory), its kind and a sentence, separated by tabs.",
+     RunCheck},
 };
 
 void PrintToolHelp(std::FILE *out)
@@ -628,7 +644,7 @@ void PrintToolHelp(std::FILE *out)
     std::fprintf(out,
                  "\nRelative paths are taken from the current directory and recorded absolute.\n"
                  "Exit status: 0 success, 1 the project refused (a file that does not open, an\n"
-                 "index out of range, a failed save), 2 wrong usage.\n"
+                 "index out of range, a failed save) or check found something, 2 wrong usage.\n"
                  "'%s COMMAND --help' describes one command; '%s --version' prints the\n"
                  "version and the commit the tool was built from.\n",
                  kTool, kTool);

@@ -10,6 +10,10 @@
 //               that page of the project wizard, reached through its Next button (the
 //               names page with sample names, the FPGA page with its first library)
 //   archive     archive.exe's window on the project, as the Archive command starts it
+//   check       the Check Project dialog, as the Check Project command opens it
+//   tutorial-select, tutorial-copy
+//               the tutorial wizard's list with its installed tutorial chosen, and the copy
+//               page it leads to
 
 #include <QApplication>
 #include <QDialog>
@@ -73,6 +77,24 @@ Opener WizardPage(int page)
     };
 }
 
+// Runs the tutorial wizard, chooses the list's last row (an installed tutorial) and, for
+// the copy page, goes on with Next.
+Opener TutorialPage(bool copy)
+{
+    return [copy](CQuondelApp &quondel) {
+        QTimer::singleShot(300, quondel.MainFrame(), [copy] {
+            QWidget *wizard = QApplication::activeModalWidget();
+            auto *list = wizard ? wizard->findChild<QTreeWidget *>("tutorialList") : nullptr;
+            if (list == nullptr || list->topLevelItemCount() == 0)
+                return;
+            list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+            if (copy)
+                wizard->findChild<QPushButton *>("nextButton")->click();
+        });
+        quondel.RunTutorialWizard("");
+    };
+}
+
 const std::map<std::string, Opener> &Openers()
 {
     static const std::map<std::string, Opener> openers = {
@@ -86,6 +108,7 @@ const std::map<std::string, Opener> &Openers()
              });
              quondel.OnLibraries();
          }},
+        {"check", [](CQuondelApp &quondel) { quondel.OnCheckProject(); }},
         {"addlibrary",
          [](CQuondelApp &quondel) {
              CAddLibDlg dialog(quondel.Document()->UserPrompt(), quondel.DirectoryChooser(), quondel.MainFrame());
@@ -119,6 +142,8 @@ const std::map<std::string, Opener> &Openers()
              CArchiveWindow window(std::move(project), quondel.Document()->UserPrompt(), quondel.MainFrame());
              window.exec();
          }},
+        {"tutorial-select", TutorialPage(false)},
+        {"tutorial-copy", TutorialPage(true)},
     };
     return openers;
 }

@@ -1,0 +1,90 @@
+#include "project/libraryrules.h"
+
+#include <algorithm>
+
+#include <kvlib/kvfile.h>
+#include <kvlib/kvpath.h>
+
+#include "framework/core/cleantext.h"
+#include "framework/core/textformat.h"
+
+namespace {
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsDirectory(const std::string &path)
+{
+    return path.find('\0') == std::string::npos && kvFileTest(path.c_str(), kvKindDir) == kvOk;
+}
+
+// dir/base[.ext] of the given kind exists; a name over the path limit does not.
+bool Exists(const std::string &dir, const char *base, const char *ext, int kind)
+{
+    char path[kvPathBufSize];
+    if (dir.find('\0') != std::string::npos || kvPathMake(path, nullptr, dir.c_str(), base, ext) != kvOk)
+        return false;
+    return kvFileTest(path, kind) == kvOk;
+}
+
+} // namespace
+
+std::string NormalizeAlias(std::string_view alias)
+{
+    std::string normalized(TrimmedText(alias));
+    std::erase_if(normalized, [](char c) { return c == '(' || c == ')'; });
+    return normalized;
+}
+
+AliasVerdict JudgeAlias(std::string_view alias)
+{
+    AliasVerdict verdict;
+    verdict.controlCharacter = !IsCleanText(TrimmedText(alias));
+    verdict.parentheses = alias.find_first_of("()") != std::string_view::npos;
+    const std::string normalized = NormalizeAlias(alias);
+    verdict.leadingDigit = !normalized.empty() && normalized[0] >= '0' && normalized[0] <= '9';
+    return verdict;
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool SameLibrary(std::string_view pathA, std::string_view aliasA, std::string_view pathB, std::string_view aliasB)
+{
+    return SameTextIgnoringCase(pathA, pathB) && SameTextIgnoringCase(aliasA, aliasB);
+}
+
+LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path)
+{
+    switch (type) {
+    case LibReadonly:
+        if (!IsDirectory(path))
+            return LibraryAbsence::NoDirectory;
+        return Exists(path, "sym", nullptr, kvKindDir) ? LibraryAbsence::Present : LibraryAbsence::NoSymDirectory;
+    case LibWriteable:
+        return IsDirectory(path) ? LibraryAbsence::Present : LibraryAbsence::NoDirectory;
+    case LibMegafile:
+        if (Exists(path, "sym", "lib", kvKindFile) || Exists(path, "sch", "lib", kvKindFile))
+            return LibraryAbsence::Present;
+        // Missing either way; the sentence names the more telling cause.
+        return IsDirectory(path) ? LibraryAbsence::NoMegafiles : LibraryAbsence::NoDirectory;
+    default:
+        return LibraryAbsence::Present;
+    }
+}
+
+std::string AbsenceText(LibraryAbsence absence, const std::string &path)
+{
+    switch (absence) {
+    case LibraryAbsence::NoDirectory: return FormatText(kNoDirectoryFormat, {path});
+    case LibraryAbsence::NoSymDirectory: return FormatText(kNoSymDirectoryFormat, {path});
+    case LibraryAbsence::NoMegafiles: return FormatText(kNoMegafilesFormat, {path});
+    case LibraryAbsence::Present: break;
+    }
+    return {};
+}

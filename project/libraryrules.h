@@ -1,0 +1,40 @@
+#pragma once
+// The rules a library entry is held to wherever one is entered or checked: what the Library
+// Search Order dialog makes of an alias and which aliases it refuses, when two entries name
+// the same library, and why a library counts as missing on disk.
+
+#include <string>
+#include <string_view>
+
+#include "project/librarytype.h"
+
+// The alias as the dialog stores it: blanks trimmed at both ends, every '(' and ')' removed
+// (the label shows an alias in parentheses).
+std::string NormalizeAlias(std::string_view alias);
+
+// What is wrong with an alias as it was typed or stored.
+struct AliasVerdict {
+    bool controlCharacter = false; // a line break or another control character inside the trimmed alias
+    bool parentheses = false;      // '(' or ')', which the dialog removes
+    bool leadingDigit = false;     // the normalized alias starts with 0-9, which the dialog refuses
+};
+AliasVerdict JudgeAlias(std::string_view alias);
+
+// Two entries name the same library when their paths and their aliases are equal, letter
+// case ignored (the type may differ).
+bool SameLibrary(std::string_view pathA, std::string_view aliasA, std::string_view pathB, std::string_view aliasB);
+// ASCII letter case ignored.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
+// Why a library of this type is missing on disk, by the type's test: Readonly needs the
+// directory and its "sym" subdirectory, Writeable the directory, Megafile sym.lib or sch.lib
+// in the directory. Primary and other codes are never missing.
+enum class LibraryAbsence { Present, NoDirectory, NoSymDirectory, NoMegafiles };
+LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path);
+// One sentence for the user ("The directory /x does not exist."); "" for Present.
+std::string AbsenceText(LibraryAbsence absence, const std::string &path);
+
+// The message formats of AbsenceText.
+constexpr const char *kNoDirectoryFormat = "The directory %s does not exist.";
+constexpr const char *kNoSymDirectoryFormat = "The directory %s has no sym subdirectory.";
+constexpr const char *kNoMegafilesFormat = "sym.lib and sch.lib are missing in %s.";

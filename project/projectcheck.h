@@ -1,0 +1,50 @@
+#pragma once
+// The project check: what in a project's library list and primary directory would make the
+// suite's tools search the wrong place or fail, each finding tied to the entry it concerns.
+// It only looks (at the list and the disk); it changes nothing.
+
+#include <string>
+#include <vector>
+
+#include "project/kpjfile.h"
+
+class CQuondelDoc;
+
+struct ProjectFinding {
+    enum Kind {
+        MissingLibrary,      // the type's directory test fails
+        MegafileWithoutLibs, // a Megafile directory without sym.lib and sch.lib
+        Duplicate,           // the same path and alias as an earlier entry, same type
+        DuplicateOtherType,  // the same path and alias as an earlier entry, another type
+        Shadowed,            // the alias of an earlier entry with another path
+        AliasLeadingDigit,   // an alias the Library Search Order dialog refuses
+        AliasParentheses,    // an alias the dialog would not store as it is
+        AliasControlCharacter,
+        PrimaryMissing,      // the primary directory is blank, missing or not a directory
+        PrimaryNotWritable,
+    };
+    Kind kind;
+    int entry = -1; // the entry's index in the list; -1 for the primary directory
+    int other = -1; // the earlier entry a duplicate or shadowed entry refers to, else -1
+    std::string message;
+};
+
+// The findings in list order (each entry's in the order of Kind), the primary directory's
+// last. Empty for a sound project.
+std::vector<ProjectFinding> CheckProject(const KpjProject &project);
+std::vector<ProjectFinding> CheckProject(const CQuondelDoc &document);
+
+// A stable name for scripts ("missing-library", "duplicate", ...).
+const char *FindingKindName(ProjectFinding::Kind kind);
+
+// The message formats of the findings (beside those of AbsenceText).
+constexpr const char *kDuplicateFormat = "Duplicates entry %s with the same access type.";
+constexpr const char *kDuplicateOtherTypeFormat = "Duplicates entry %s with another access type.";
+constexpr const char *kShadowedFormat = "Shadowed by entry %s, which has the same alias %s.";
+constexpr const char *kAliasLeadingDigitFormat = "The alias %s starts with a digit.";
+constexpr const char *kAliasParenthesesFormat = "The alias %s holds parentheses.";
+constexpr const char *kAliasControlCharacterText = "The alias holds a line break or another control character.";
+constexpr const char *kPrimaryBlankText = "The primary directory is blank.";
+constexpr const char *kPrimaryMissingFormat = "The primary directory %s does not exist.";
+constexpr const char *kPrimaryNotDirectoryFormat = "The primary directory %s is not a directory.";
+constexpr const char *kPrimaryNotWritableFormat = "The primary directory %s is not writable.";

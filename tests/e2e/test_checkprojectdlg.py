@@ -1,0 +1,51 @@
+"""The Check Project dialog from the Project menu: a project with a missing library and a
+duplicate shows both findings with their entries; OK closes the dialog."""
+
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import quondele2e as e2e  # noqa: E402
+
+
+def test(session):
+    tree = tempfile.mkdtemp(prefix="tree-", dir=session.dir)
+    for sub in ("designs", "std/sym"):
+        os.makedirs(os.path.join(tree, sub))
+    std, gone = os.path.join(tree, "std"), os.path.join(tree, "gone")
+
+    session.start_quondel()
+    session.set_primary_directory(os.path.join(tree, "designs"))
+    for path, alias, kind in ((std, "std", "0"), (gone, "", "1"), (std, "std", "1")):
+        if session.document("Korvalent.Document.AddLib", path, alias, kind, "-1") != "(true,)":
+            raise e2e.E2EFailure(f"AddLib of {path} was refused")
+
+    pyatspi = e2e.atspi()
+    app = e2e.find_application("Korvalent Project Manager")
+    e2e.choose_menu_command(app, "Project", "Check Project...")
+    dialog = e2e.find(app, "Check Project", pyatspi.ROLE_DIALOG)
+    e2e.find(dialog, "The check found 2 problems:", pyatspi.ROLE_LABEL)
+    findings = e2e.find(dialog, "Findings", pyatspi.ROLE_LIST)
+    expected = [f"Entry 1, {gone}: The directory {gone} does not exist.",
+                f"Entry 2, {std} (std): Duplicates entry 0 with another access type."]
+
+    def rows():
+        return [findings.getChildAtIndex(i).name for i in range(findings.childCount)]
+
+    try:
+        e2e.wait_for("the two findings in the list", lambda: rows() == expected)
+    except e2e.E2EFailure as failure:
+        raise e2e.E2EFailure(f"{failure}; the list shows {rows()}") from None
+
+    e2e.press(e2e.find(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON))
+    e2e.wait_for("the dialog to close", lambda: pyatspi.findDescendant(
+        app, lambda node: node is not None and node.name == "Check Project" and node.getRole() == pyatspi.ROLE_DIALOG
+        and node.getState().contains(pyatspi.STATE_SHOWING)) is None)
+    # The check changed nothing.
+    if session.document("Korvalent.Document.GetNumLibraries") != "(3,)":
+        raise e2e.E2EFailure("the check changed the project's libraries")
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(test))

@@ -1,0 +1,191 @@
+// The project check: each kind of finding with the entries it names, the alias rule the
+// Library Search Order dialog shares, and why a library counts as missing.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "project/libraryrules.h"
+#include "project/projectcheck.h"
+#include "projecttest.h"
+#include "tests/support/cscriptedprompt.h"
+
+namespace {
+
+struct Expected {
+    ProjectFinding::Kind kind;
+    int entry;
+    int other;
+    std::string message;
+};
+
+std::string Describe(const std::vector<ProjectFinding> &findings)
+{
+    std::string text;
+    for (const ProjectFinding &f : findings)
+        text += std::string(FindingKindName(f.kind)) + " " + std::to_string(f.entry) + " " + std::to_string(f.other)
+                + " " + f.message + "\n";
+    return text;
+}
+
+std::string Describe(const std::vector<Expected> &expected)
+{
+    std::vector<ProjectFinding> findings;
+    for (const Expected &e : expected)
+        findings.push_back({e.kind, e.entry, e.other, e.message});
+    return Describe(findings);
+}
+
+} // namespace
+
+TEST(ProjectCheck, FindsEachKindWithItsEntries)
+{
+    Sandbox box;
+    const std::string lib = box / "lib";   // a Readonly library: with sym/
+    const std::string own = box / "own";   // a Writeable library
+    const std::string mega = box / "mega"; // a Megafile library: sch.lib only
+    const std::string bare = box / "bare"; // a directory without sym/ or the .lib files
+    const std::string primary = box / "primary";
+    fs::create_directories(lib + "/sym");
+    fs::create_directories(own);
+    fs::create_directories(bare);
+    fs::create_directories(primary);
+    WriteFile(mega + "/sch.lib", "");
+    const std::string gone = box / "gone";
+    WriteFile(box / "file", "");
+
+    using F = ProjectFinding;
+    struct Case {
+        const char *what;
+        std::vector<KpjEntry> entries;
+        std::string primary;
+        std::vector<Expected> expected;
+    };
+    const Case cases[] = {
+        {"a sound project", {{lib, "std", LibReadonly}, {own, "", LibWriteable}, {mega, "m", LibMegafile},
+                             {gone, "", LibPrimary}}, primary, {}},
+        {"an empty project", {}, primary, {}},
+        {"missing libraries, by type",
+         {{gone, "", LibReadonly}, {bare, "", LibReadonly}, {gone + "w", "", LibWriteable},
+          {gone + "m", "", LibMegafile}, {gone + "7", "", static_cast<LibraryType>(7)}},
+         primary,
+         {{F::MissingLibrary, 0, -1, "The directory " + gone + " does not exist."},
+          {F::MissingLibrary, 1, -1, "The directory " + bare + " has no sym subdirectory."},
+          {F::MissingLibrary, 2, -1, "The directory " + gone + "w does not exist."},
+          {F::MissingLibrary, 3, -1, "The directory " + gone + "m does not exist."}}},
+        {"a Megafile directory without its files", {{bare, "", LibMegafile}}, primary,
+         {{F::MegafileWithoutLibs, 0, -1, "sym.lib and sch.lib are missing in " + bare + "."}}},
+        {"duplicates, letter case ignored, each naming the first earlier entry",
+         {{lib, "std", LibReadonly}, {lib, "STD", LibReadonly}, {lib, "std", LibWriteable}, {own, "", LibWriteable}},
+         primary,
+         {{F::Duplicate, 1, 0, "Duplicates entry 0 with the same access type."},
+          {F::DuplicateOtherType, 2, 0, "Duplicates entry 0 with another access type."}}},
+        {"the same path under another alias is no duplicate", {{lib, "a", LibReadonly}, {lib, "b", LibReadonly}},
+         primary, {}},
+        {"shadowed by an earlier alias", {{lib, "std", LibReadonly}, {own, "", LibWriteable}, {own, "Std", LibWriteable}},
+         primary, {{F::Shadowed, 2, 0, "Shadowed by entry 0, which has the same alias Std."}}},
+        {"a duplicate of one entry and shadowed by another",
+         {{lib, "x", LibReadonly}, {own, "x", LibWriteable}, {own, "x", LibWriteable}}, primary,
+         {{F::Shadowed, 1, 0, "Shadowed by entry 0, which has the same alias x."},
+          {F::Shadowed, 2, 0, "Shadowed by entry 0, which has the same alias x."},
+          {F::Duplicate, 2, 1, "Duplicates entry 1 with the same access type."}}},
+        {"aliases the dialog refuses",
+         {{lib, "9lib", LibReadonly}, {own, "(std)", LibWriteable}, {mega, " (7up)", LibMegafile},
+          {bare + "x", "a\tb", static_cast<LibraryType>(5)}},
+         primary,
+         {{F::AliasLeadingDigit, 0, -1, "The alias 9lib starts with a digit."},
+          {F::AliasParentheses, 1, -1, "The alias (std) holds parentheses."},
+          {F::AliasLeadingDigit, 2, -1, "The alias  (7up) starts with a digit."},
+          {F::AliasParentheses, 2, -1, "The alias  (7up) holds parentheses."},
+          {F::AliasControlCharacter, 3, -1, "The alias holds a line break or another control character."}}},
+        {"a blank primary directory", {}, "  \t", {{F::PrimaryMissing, -1, -1, "The primary directory is blank."}}},
+        {"a missing primary directory, trimmed as the document trims it", {}, " " + gone + " ",
+         {{F::PrimaryMissing, -1, -1, "The primary directory " + gone + " does not exist."}}},
+        {"a file as the primary directory", {}, box / "file",
+         {{F::PrimaryMissing, -1, -1, "The primary directory " + (box / "file") + " is not a directory."}}},
+        {"entries first, the primary directory last", {{gone, "", LibWriteable}}, gone,
+         {{F::MissingLibrary, 0, -1, "The directory " + gone + " does not exist."},
+          {F::PrimaryMissing, -1, -1, "The primary directory " + gone + " does not exist."}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Describe(CheckProject(KpjProject{c.entries, c.primary})), Describe(c.expected));
+    }
+}
+
+TEST(ProjectCheck, ReadsTheDocumentsListAndDirectory)
+{
+    Sandbox box;
+    CScriptedPrompt prompt;
+    CTestHost host;
+    CQuondelDoc doc(prompt, host);
+    doc.SetPrimaryDirectory((box / "nowhere").c_str());
+    ASSERT_TRUE(doc.AddLib((box / "gone").c_str(), "", LibWriteable, -1));
+    const auto findings = CheckProject(doc);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].kind, ProjectFinding::MissingLibrary);
+    EXPECT_EQ(findings[0].entry, 0);
+    EXPECT_EQ(findings[1].kind, ProjectFinding::PrimaryMissing);
+}
+
+// The superuser may write anywhere, so the directory is tested as another user.
+TEST(ProjectCheck, APrimaryDirectoryThatCannotBeWrittenIsFound)
+{
+    Sandbox box;
+    const std::string primary = box / "locked";
+    fs::create_directories(primary);
+    ASSERT_EQ(::chmod(box.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(primary.c_str(), 0555), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(99);
+        const auto findings = CheckProject(KpjProject{{}, primary});
+        const bool found = findings.size() == 1 && findings[0].kind == ProjectFinding::PrimaryNotWritable
+                           && findings[0].message == "The primary directory " + primary + " is not writable.";
+        ::_exit(found ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::chmod(primary.c_str(), 0755);
+}
+
+TEST(LibraryRules, AliasAsTheDialogTakesIt)
+{
+    struct Case {
+        std::string alias;
+        std::string normalized;
+        bool control, parentheses, digit;
+    };
+    const Case cases[] = {
+        {"std", "std", false, false, false},
+        {"", "", false, false, false},
+        {"  (std) ", "std", false, true, false},
+        {"9lib", "9lib", false, false, true},
+        {"(9)lib", "9lib", false, true, true},
+        {"lib9", "lib9", false, false, false},
+        {" 0", "0", false, false, true},
+        {"a\nb", "a\nb", true, false, false},
+        {"lib\n", "lib", false, false, false}, // trimmed away before it is stored
+        {"a\x7f", "a\x7f", true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.alias);
+        EXPECT_EQ(NormalizeAlias(c.alias), c.normalized);
+        const AliasVerdict verdict = JudgeAlias(c.alias);
+        EXPECT_EQ(verdict.controlCharacter, c.control);
+        EXPECT_EQ(verdict.parentheses, c.parentheses);
+        EXPECT_EQ(verdict.leadingDigit, c.digit);
+    }
+}
+
+TEST(LibraryRules, SameLibraryIgnoresLetterCaseButNotOtherBytes)
+{
+    EXPECT_TRUE(SameLibrary("/Lib/STD", "Std", "/lib/std", "std"));
+    EXPECT_FALSE(SameLibrary("/lib/std", "std", "/lib/std", "std "));
+    EXPECT_FALSE(SameLibrary("/lib/std", "", "/lib/st", ""));
+    EXPECT_FALSE(SameLibrary(std::string("/a\0b", 4), "", std::string("/a\0c", 4), ""));
+}

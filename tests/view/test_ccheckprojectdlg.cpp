@@ -1,0 +1,69 @@
+// The Check Project dialog: one row a finding with the entry it concerns, a sound project
+// said to be sound, accessible names on every control, Help at its topic.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/cquiethelp.h"
+#include "view/ccheckprojectdlg.h"
+
+class TestCheckProjectDlg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsEachFindingWithItsEntry()
+    {
+        const std::vector<KpjEntry> entries = {{"/lib/std", "std", LibReadonly}, {"/lib/std", "std", LibWriteable},
+                                               {"/gone", "", LibWriteable}};
+        const std::vector<ProjectFinding> findings = {
+            {ProjectFinding::DuplicateOtherType, 1, 0, "Duplicates entry 0 with another access type."},
+            {ProjectFinding::MissingLibrary, 2, -1, "The directory /gone does not exist."},
+            {ProjectFinding::PrimaryMissing, -1, -1, "The primary directory /p does not exist."},
+        };
+        CCheckProjectDlg dialog(findings, entries);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Check Project"));
+        QCOMPARE(dialog.Summary()->text(), QStringLiteral("The check found 3 problems:"));
+        QListWidget *list = dialog.FindingList();
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->text(),
+                 QStringLiteral("Entry 1, /lib/std (std): Duplicates entry 0 with another access type."));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Entry 2, /gone: The directory /gone does not exist."));
+        QCOMPARE(list->item(2)->text(), QStringLiteral("Primary directory: The primary directory /p does not exist."));
+        QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), 1);
+        QCOMPARE(list->item(2)->data(Qt::UserRole).toInt(), -1);
+    }
+
+    void aSoundProjectIsSaidToBeSound()
+    {
+        CCheckProjectDlg dialog({}, {});
+        QCOMPARE(dialog.Summary()->text(), QStringLiteral("The project is sound: nothing was found."));
+        QVERIFY(dialog.FindingList()->isHidden());
+    }
+
+    void okClosesAndHelpOpensTheTopic()
+    {
+        CCheckProjectDlg dialog({}, {});
+        auto *help = dialog.findChild<QPushButton *>(QStringLiteral("helpButton"));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("okButton"));
+        QVERIFY(help && ok);
+        QVERIFY(!help->isEnabled()); // no help service: nothing to open
+        CQuietHelp service;
+        dialog.SetHelpService(&service);
+        QVERIFY(help->isEnabled());
+        help->click();
+        QCOMPARE(service.topics.size(), size_t(1));
+        QCOMPARE(service.topics[0].second, std::string("check-project"));
+        dialog.show();
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+            if (!widget->objectName().isEmpty() && !qobject_cast<QListWidget *>(widget->parentWidget()))
+                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestCheckProjectDlg)
+#include "test_ccheckprojectdlg.moc"

@@ -1,0 +1,52 @@
+#include "tools/quondelctl/checkcommand.h"
+
+#include "framework/core/documentfile.h"
+#include "project/kpjfile.h"
+#include "project/projectcheck.h"
+#include "tools/quondelctl/commands.h"
+#include "tools/quondelctl/json.h"
+
+namespace {
+
+void PrintJson(const std::string &file, const std::vector<ProjectFinding> &findings, std::FILE *out)
+{
+    std::fprintf(out, "{\n  \"projectFile\": %s,\n  \"sound\": %s,\n  \"findings\": [", JsonString(file).c_str(),
+                 findings.empty() ? "true" : "false");
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const ProjectFinding &f = findings[i];
+        const std::string entry = f.entry >= 0 ? std::to_string(f.entry) : "null";
+        const std::string other = f.other >= 0 ? std::to_string(f.other) : "null";
+        std::fprintf(out, "%s\n    {\"kind\": \"%s\", \"entry\": %s, \"other\": %s, \"message\": %s}",
+                     i == 0 ? "" : ",", FindingKindName(f.kind), entry.c_str(), other.c_str(),
+                     JsonString(f.message).c_str());
+    }
+    std::fprintf(out, "%s]\n}\n", findings.empty() ? "" : "\n  ");
+}
+
+// One line a finding: the entry's index ("-" for the primary directory), the kind and the
+// message, separated by tabs.
+void PrintLines(const std::vector<ProjectFinding> &findings, std::FILE *out)
+{
+    for (const ProjectFinding &f : findings)
+        std::fprintf(out, "%s\t%s\t%s\n", f.entry >= 0 ? std::to_string(f.entry).c_str() : "-",
+                     FindingKindName(f.kind), f.message.c_str());
+}
+
+} // namespace
+
+int RunProjectCheck(const std::string &file, bool json, std::FILE *out, std::FILE *err, const std::string &prefix)
+{
+    std::string bytes;
+    std::string error;
+    KpjProject project;
+    if (!ReadWholeFile(file, bytes, error) || !KpjRead(bytes, project, error, KpjText::Any)) {
+        std::fprintf(err, "%s: error: cannot check %s: %s\n", prefix.c_str(), file.c_str(), error.c_str());
+        return kExitRefused;
+    }
+    const std::vector<ProjectFinding> findings = CheckProject(project);
+    if (json)
+        PrintJson(file, findings, out);
+    else
+        PrintLines(findings, out);
+    return findings.empty() ? kExitOk : kExitRefused;
+}

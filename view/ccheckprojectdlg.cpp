@@ -1,0 +1,81 @@
+#include "view/ccheckprojectdlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/widgets/cdialoghelp.h"
+#include "framework/widgets/translatedmessage.h"
+
+namespace {
+
+QString WhereText(const ProjectFinding &finding, const std::vector<KpjEntry> &entries)
+{
+    if (finding.entry < 0)
+        return CCheckProjectDlg::tr("Primary directory");
+    const auto index = static_cast<size_t>(finding.entry);
+    if (index >= entries.size())
+        return CCheckProjectDlg::tr("Entry %1").arg(finding.entry);
+    const KpjEntry &entry = entries[index];
+    const QString label = entry.alias.empty()
+                              ? QString::fromUtf8(entry.path)
+                              : QStringLiteral("%1 (%2)").arg(QString::fromUtf8(entry.path), QString::fromUtf8(entry.alias));
+    return CCheckProjectDlg::tr("Entry %1, %2").arg(finding.entry).arg(label);
+}
+
+} // namespace
+
+CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, const std::vector<KpjEntry> &entries,
+                                   QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("checkProjectDialog"));
+    setWindowTitle(tr("Check Project"));
+
+    const QString summary = findings.empty()        ? tr("The project is sound: nothing was found.")
+                            : findings.size() == 1 ? tr("The check found one problem:")
+                                                   : tr("The check found %1 problems:").arg(findings.size());
+    m_pSummary = new QLabel(summary, this);
+    m_pSummary->setObjectName(QStringLiteral("summary"));
+    // A screen reader reads the summary itself.
+    m_pSummary->setAccessibleName(m_pSummary->text());
+
+    m_pList = new QListWidget(this);
+    m_pList->setObjectName(QStringLiteral("findingList"));
+    m_pList->setAccessibleName(tr("Findings"));
+    m_pList->setMinimumWidth(fontMetrics().averageCharWidth() * 90);
+    m_pList->setWordWrap(true);
+    for (const ProjectFinding &finding : findings) {
+        auto *row = new QListWidgetItem(
+            QStringLiteral("%1: %2").arg(WhereText(finding, entries), TranslatedMessage(finding.message)), m_pList);
+        row->setData(Qt::UserRole, finding.entry);
+    }
+    m_pList->setVisible(!findings.empty());
+
+    auto *ok = new QPushButton(tr("OK"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setAccessibleName(tr("OK"));
+    ok->setDefault(true);
+    auto *help = new QPushButton(tr("&Help"), this);
+    help->setObjectName(QStringLiteral("helpButton"));
+    help->setAccessibleName(tr("Help"));
+    help->setAutoDefault(false);
+    m_pHelp = new CDialogHelp(*this, *help, kHelpTopic);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pSummary);
+    layout->addWidget(m_pList, 1);
+    layout->addLayout(buttons);
+}
+
+void CCheckProjectDlg::SetHelpService(IHelpService *help)
+{
+    m_pHelp->SetService(help);
+}

@@ -7,8 +7,8 @@
 
 #include <kvlib/kvtdir.h>
 
-#include "framework/core/asciicase.h"
 #include "libedit/fpgacatalogue.h"
+#include "libedit/fpgalibrarysource.h"
 #include "tests/support/cscriptedprompt.h"
 #include "tests/support/scratch.h"
 #include "tutorial/tutorialcatalogue.h"
@@ -32,35 +32,6 @@ protected:
     ScopedEnv m_tdir;
     ScopedEnv m_vellanor;
     ScopedEnv m_quastrel;
-};
-
-// The tutorials' view of the FPGA catalogue, read from libs.lst for each question.
-class CCatalogueSource : public IFpgaLibrarySource {
-public:
-    explicit CCatalogueSource(IUserPrompt &prompt) : m_prompt(prompt) {}
-    std::vector<std::optional<FpgaLibraryGroup>> FindGroups(const std::string &vendor,
-                                                             const std::string &group) override
-    {
-        std::vector<std::optional<FpgaLibraryGroup>> found;
-        for (const auto &candidate : ReadFpgaCatalogue(m_prompt)) {
-            if (!SameIgnoringCase(candidate->GetName(), vendor))
-                continue;
-            const CLibEntryList *list = candidate->FindLibrary(group);
-            if (list == nullptr) {
-                found.emplace_back();
-                continue;
-            }
-            FpgaLibraryGroup libraries;
-            for (const auto &entry : list->Entries())
-                libraries.entries.push_back({entry->GetPath(), entry->GetAlias(), entry->GetType()});
-            libraries.allExist = list->AllExist();
-            found.emplace_back(std::move(libraries));
-        }
-        return found;
-    }
-
-private:
-    IUserPrompt &m_prompt;
 };
 
 std::vector<std::string> Described(const CLibEntryList &list)
@@ -103,7 +74,7 @@ TEST_F(SampleSuite, TheFpgaCatalogueHasBothVendorsWithTheirLibraries)
 TEST_F(SampleSuite, BothInstalledTutorialsAreOffered)
 {
     CScriptedPrompt prompt;
-    CCatalogueSource fpga(prompt);
+    CFpgaCatalogueSource fpga(prompt);
     const TutorialSource source = FindTutorialSource(&fpga);
     EXPECT_EQ(source.catalogue, kSuite + "/latest/tutors.ini");
     EXPECT_EQ(source.tutorDirectory, kSuite + "/Tutor");
@@ -143,7 +114,7 @@ protected:
 TEST_F(SampleSuiteWithoutVendors, OnlyTheTutorialWithoutAnFpgaLibraryIsOffered)
 {
     CScriptedPrompt prompt;
-    CCatalogueSource fpga(prompt);
+    CFpgaCatalogueSource fpga(prompt);
     TutorialList list;
     std::string error;
     ASSERT_TRUE(LoadTutorials(list, "", FindTutorialSource(&fpga), error)) << error;

@@ -17,6 +17,10 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include <kvlib/kvpath.h>
+#include <kvlib/kvresult.h>
+#include <kvlib/kvtdir.h>
+
 #include "framework/core/commandids.h"
 #include "framework/core/icommandstates.h"
 #include "framework/core/ihelpservice.h"
@@ -339,7 +343,7 @@ bool CMainFrame::RunOwnCommand(int id)
             m_pToolBar->setVisible(m_actions.value(kCmdViewToolbar)->isChecked());
         break;
     case kCmdViewStatusBar: statusBar()->setVisible(m_actions.value(kCmdViewStatusBar)->isChecked()); break;
-    case kCmdGettingStarted: ShowHelp(kSuiteHelpFile); break;
+    case kCmdGettingStarted: ShowHelp(SuiteHelpFile()); break;
     case kCmdHelpFinder:
     case kCmdHelp:
     case kCmdDefaultHelp: ShowHelp(kProgramHelpFile); break;
@@ -365,6 +369,14 @@ void CMainFrame::RunCommand(int id)
     }
     if (!RunOwnCommand(id))
         emit CommandRequested(id);
+}
+
+const char *CMainFrame::SuiteHelpFile()
+{
+    char found[kvPathBufSize];
+    if (kvTdirFindFile(kSuiteHelpFile, found) != kvOk && kvTdirFindFile(kSuiteHtmlHelpFile, found) == kvOk)
+        return kSuiteHtmlHelpFile;
+    return kSuiteHelpFile;
 }
 
 void CMainFrame::ShowHelp(const char *file)

@@ -83,6 +83,12 @@ public:
     WindowPlacement CurrentPlacement() const;
 
     static constexpr const char *kSuiteHelpFile = "TWK.HLP";
+    // The suite's Getting Started page as HTML, as the sample suite ships it.
+    static constexpr const char *kSuiteHtmlHelpFile = "twk.html";
+    // What TWK Getting Started opens: the suite's TWK.HLP where the suite has one along
+    // TDIR, otherwise its twk.html when it has that (a .hlp file would not reach a
+    // browser), otherwise TWK.HLP, which the help service reports as not found.
+    static const char *SuiteHelpFile();
     static constexpr int kIconSize = 32; // the screen's icon size, in pixels
 
 protected:

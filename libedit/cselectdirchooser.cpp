@@ -1,5 +1,8 @@
 #include "libedit/cselectdirchooser.h"
 
+#include <QCoreApplication>
+
+#include "framework/widgets/translatedmessage.h"
 #include "libedit/cselectdirdlg.h"
 
 std::optional<std::string> CSelectDirChooser::ChooseDirectory(const std::string &title, const std::string &start)
@@ -7,7 +10,7 @@ std::optional<std::string> CSelectDirChooser::ChooseDirectory(const std::string 
     CSelectDirDlg dialog(m_bKeepDirectory, start.empty() ? std::nullopt : std::optional<std::string>(start),
                          m_parent.data());
     if (!title.empty())
-        dialog.setWindowTitle(QString::fromUtf8(title.c_str(), static_cast<qsizetype>(title.size())));
+        dialog.setWindowTitle(QCoreApplication::translate(kMessagesContext, title.c_str()));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.m_strDirectory;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include "framework/core/iuserprompt.h"
@@ -52,7 +53,7 @@ public:
         m_pList = list.get();
         std::string text = name;
         if (!m_bDefined)
-            text += " (not available)";
+            text += QCoreApplication::translate("CWizFpgaTree", " (not available)").toStdString();
         auto *row = new QTreeWidgetItem(m_tree.m_pVendorRow, {QString::fromStdString(text)});
         row->setIcon(0, m_tree.m_images[kStripBooks]);
         row->setData(0, kListRole, QVariant::fromValue(static_cast<void *>(m_pList)));

@@ -68,6 +68,12 @@ case "${QUONDEL_SCREENSHOT_DIALOG:-}" in
     ;;
 esac
 
+# QUONDEL_SCREENSHOT_SUITE=sample: the sample suite (data/suite) installed as the suite,
+# with its vendors, as tools/run.sh sets it up (the pictures of the program's help).
+if [ "${QUONDEL_SCREENSHOT_SUITE:-}" = sample ]; then
+  cp -R "$root/data/suite/." "$suite/"
+  export TDIR="$suite" VELLANOR="$suite/vendors/vellanor" QUASTREL="$suite/vendors/quastrel"
+fi
 # The tutorial wizard lists the suite's catalogue: a working copy in the user's home and
 # two installed tutorials below the Tutor directory.
 case "${QUONDEL_SCREENSHOT_DIALOG:-}" in

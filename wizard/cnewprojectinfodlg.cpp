@@ -9,6 +9,7 @@
 
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
+#include "framework/widgets/translatedmessage.h"
 #include "wizard/wizardcontrols.h"
 
 CNewProjectInfoDlg::CNewProjectInfoDlg(IHelpService *helpService, QWidget *parent) : QDialog(parent)
@@ -48,7 +49,8 @@ void CNewProjectInfoDlg::showEvent(QShowEvent *event)
 
 void CNewProjectInfoDlg::AddLine(const std::string &text)
 {
-    const QString line = QString::fromStdString(text);
+    // The model's English lines, in the program's language (the values stay as they are).
+    const QString line = TranslatedMessage(text);
     const int width = m_pList->fontMetrics().horizontalAdvance(line);
     if (width > m_nHorizontalExtent && width > m_pList->viewport()->width())
         m_nHorizontalExtent = width;

@@ -12,7 +12,7 @@
 #include "wizard/wizardcontrols.h"
 #include "wizard/wizardlibraries.h"
 
-CWizNewFpga::CWizNewFpga(CWizard &wizard) : CWizPage(wizard, CWizard::kFpgaPage, "Creating a new project")
+CWizNewFpga::CWizNewFpga(CWizard &wizard) : CWizPage(wizard, CWizard::kFpgaPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
 {
     setObjectName(QStringLiteral("fpgaPage"));
     m_fpgaTree = new CWizFpgaTree(wizard.Document().UserPrompt(), this);

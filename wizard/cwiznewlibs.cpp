@@ -18,7 +18,7 @@ constexpr const char *kAlreadyAdded = "This library is already added.";
 
 } // namespace
 
-CWizNewLibs::CWizNewLibs(CWizard &wizard) : CWizPage(wizard, CWizard::kLibsPage, "Creating a new project")
+CWizNewLibs::CWizNewLibs(CWizard &wizard) : CWizPage(wizard, CWizard::kLibsPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
 {
     setObjectName(QStringLiteral("librariesPage"));
     m_libTree = new CWizLibTree(this);

@@ -23,7 +23,7 @@ constexpr const char *kBadName =
 
 } // namespace
 
-CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPage, "Creating a new project")
+CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
 {
     setObjectName(QStringLiteral("namesPage"));
     QLabel *intro = MakeWizardText(this, tr("Specify the project name, location, and primary directory."), "namesIntro");
@@ -32,9 +32,9 @@ CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPa
                                       "number of projects, but only one is active at a time."),
                                    "namesAbout");
 
-    m_pName = AddEdit("projectNameEdit", "Project Name");
-    m_pLocation = AddEdit("locationEdit", "Location of Project File");
-    m_pPrimary = AddEdit("primaryDirectoryEdit", "Primary Directory");
+    m_pName = AddEdit("projectNameEdit", QT_TR_NOOP("Project Name"));
+    m_pLocation = AddEdit("locationEdit", QT_TR_NOOP("Location of Project File"));
+    m_pPrimary = AddEdit("primaryDirectoryEdit", QT_TR_NOOP("Primary Directory"));
     auto *nameLabel = new QLabel(tr("Project &Name:"), this);
     nameLabel->setObjectName(QStringLiteral("projectNameLabel"));
     nameLabel->setBuddy(m_pName);

@@ -27,7 +27,7 @@ QLabel *OptionPicture(QWidget *parent, const char *theme, const char *file, cons
 
 } // namespace
 
-CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, "Project Manager Wizard")
+CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, QT_TRANSLATE_NOOP("CWizPage", "Project Manager Wizard"))
 {
     setObjectName(QStringLiteral("setupPage"));
     QLabel *intro = MakeWizardText(this,

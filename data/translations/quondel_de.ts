@@ -87,6 +87,40 @@ Hilfe</translation></message>
     <message><source>CAP</source><translation>UF</translation></message>
     <message><source>NUM</source><translation>NUM</translation></message>
     <message><source>SCRL</source><translation>RF</translation></message>
+    <message><source>Print</source><translation>Drucken</translation></message>
+    <message><source>Print the view
+Print</source><translation>Die Ansicht drucken
+Drucken</translation></message>
+    <message><source>Help</source><translation>Hilfe</translation></message>
+    <message><source>Show help on the current task
+Help</source><translation>Hilfe zur aktuellen Aufgabe anzeigen
+Hilfe</translation></message>
+    <message><source>Context Help</source><translation>Kontexthilfe</translation></message>
+    <message><source>Default Help</source><translation>Standardhilfe</translation></message>
+    <message><source>Next Pane</source><translation>Nächster Bereich</translation></message>
+    <message><source>Switch to the next window pane
+Next Pane</source><translation>Zum nächsten Fensterbereich wechseln
+Nächster Bereich</translation></message>
+    <message><source>Previous Pane</source><translation>Vorheriger Bereich</translation></message>
+    <message><source>Switch back to the previous window pane
+Previous Pane</source><translation>Zum vorherigen Fensterbereich zurückwechseln
+Vorheriger Bereich</translation></message>
+    <message><source>Copy</source><translation>Kopieren</translation></message>
+    <message><source>Copy the selection to the clipboard
+Copy</source><translation>Die Auswahl in die Zwischenablage kopieren
+Kopieren</translation></message>
+    <message><source>Cut</source><translation>Ausschneiden</translation></message>
+    <message><source>Cut the selection to the clipboard
+Cut</source><translation>Die Auswahl ausschneiden und in die Zwischenablage legen
+Ausschneiden</translation></message>
+    <message><source>Paste</source><translation>Einfügen</translation></message>
+    <message><source>Insert the clipboard's contents
+Paste</source><translation>Den Inhalt der Zwischenablage einfügen
+Einfügen</translation></message>
+    <message><source>Undo</source><translation>Rückgängig</translation></message>
+    <message><source>Undo the last action
+Undo</source><translation>Die letzte Aktion rückgängig machen
+Rückgängig</translation></message>
 </context>
 <context>
     <name>CPrimaryDirBar</name>
@@ -192,6 +226,24 @@ Die Bibliothek wird verwendet.</translation></message>
     <message><source>The tutorial catalogue %s cannot be read: %s.</source><translation>Der Lernprogrammkatalog %s kann nicht gelesen werden: %s.</translation></message>
     <message><source>You must supply a directory for the working copy.</source><translation>Bitte geben Sie ein Verzeichnis für die Arbeitskopie an.</translation></message>
     <message><source>Expanding Path</source><translation>Pfad wird erweitert</translation></message>
+    <message><source>Error while parsing FPGA vendor file: %s
+Expecting token 'name', received: %s</source><translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s
+Erwartet wurde das Wort 'name', gelesen wurde: %s</translation></message>
+    <message><source>Unable to locate the file libs.lst
+Check your TDIR environment variable.</source><translation>Die Datei libs.lst wurde nicht gefunden.
+Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
+    <message><source>Unable to read file: %s</source><translation>Die Datei kann nicht gelesen werden: %s</translation></message>
+    <message><source>Warning: All current libraries will be replaced by your selection</source><translation>Warnung: Alle aktuellen Bibliotheken werden durch Ihre Auswahl ersetzt</translation></message>
+    <message><source>Project Name: %s</source><translation>Projektname: %s</translation></message>
+    <message><source>Project File Location: %s</source><translation>Speicherort der Projektdatei: %s</translation></message>
+    <message><source>Primary Directory: %s</source><translation>Primärverzeichnis: %s</translation></message>
+    <message><source>Libraries:</source><translation>Bibliotheken:</translation></message>
+    <message><source>Select Directory</source><translation>Verzeichnis auswählen</translation></message>
+    <message><source>Migrate pre-Tarnwick Office Project(s)</source><translation>Projekte aus der Zeit vor Tarnwick Office übernehmen</translation></message>
+    <message><source>Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||</source><translation>Plotvane-Ini (*.ini)|*.ini|Alle Dateien (*.*)|*.*||</translation></message>
+    <message><source>Project File (*.lst)|*.lst|All Files (*.*)|*.*||</source><translation>Projektliste (*.lst)|*.lst|Alle Dateien (*.*)|*.*||</translation></message>
+    <message><source>Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||</source><translation>Projektdatei (*.kpj)|*.kpj|Alle Dateien (*.*)|*.*||</translation></message>
+    <message><source>Korvalent File|*.kpj||</source><translation>Korvalent-Datei|*.kpj||</translation></message>
 </context>
 <context>
     <name>CEditorSession</name>
@@ -292,6 +344,8 @@ Die Bibliothek wird verwendet.</translation></message>
     <name>CWizPage</name>
     <message><source>Choosing a tutorial project</source><translation>Ein Lernprogrammprojekt auswählen</translation></message>
     <message><source>Making a working copy</source><translation>Eine Arbeitskopie anlegen</translation></message>
+    <message><source>Project Manager Wizard</source><translation>Projektmanager-Assistent</translation></message>
+    <message><source>Creating a new project</source><translation>Ein neues Projekt anlegen</translation></message>
 </context>
 <context>
     <name>CWizTutSelect</name>
@@ -322,5 +376,110 @@ Die Bibliothek wird verwendet.</translation></message>
     <message><source>Copy progress</source><translation>Fortschritt des Kopierens</translation></message>
     <message><source>Cancel</source><translation>Abbrechen</translation></message>
     <message><source>Cancelling: removing what was copied...</source><translation>Abbruch: Das bereits Kopierte wird entfernt...</translation></message>
+</context>
+<context>
+    <name>CAboutDlg</name>
+    <message><source>About Project Manager</source><translation>Info über den Projektmanager</translation></message>
+    <message><source>Tarnwick Office</source><translation>Tarnwick Office</translation></message>
+    <message><source>Part of the Tarnwick Office suite.</source><translation>Teil der Tarnwick-Office-Programme.</translation></message>
+</context>
+<context>
+    <name>CArchiveWindow</name>
+    <message><source>Archive Project</source><translation>Projekt archivieren</translation></message>
+    <message><source>Project</source><translation>Projekt</translation></message>
+    <message><source>Archive file</source><translation>Archivdatei</translation></message>
+    <message><source>&amp;Browse...</source><translation>&amp;Durchsuchen...</translation></message>
+    <message><source>Browse</source><translation>Durchsuchen</translation></message>
+    <message><source>Also store the &amp;library directories</source><translation>Auch die &amp;Bibliotheksverzeichnisse speichern</translation></message>
+    <message><source>Also store the library directories</source><translation>Auch die Bibliotheksverzeichnisse speichern</translation></message>
+    <message><source>Project:</source><translation>Projekt:</translation></message>
+    <message><source>&amp;Archive file:</source><translation>&amp;Archivdatei:</translation></message>
+    <message><source>Progress</source><translation>Fortschritt</translation></message>
+    <message><source>Ready</source><translation>Bereit</translation></message>
+    <message><source>Entry being stored</source><translation>Eintrag, der gespeichert wird</translation></message>
+    <message><source>A&amp;rchive</source><translation>A&amp;rchivieren</translation></message>
+    <message><source>Archive</source><translation>Archivieren</translation></message>
+    <message><source>Cancel</source><translation>Abbrechen</translation></message>
+    <message><source>Collecting the files...</source><translation>Die Dateien werden gesammelt...</translation></message>
+    <message><source>Storing %1</source><translation>%1 wird gespeichert</translation></message>
+    <message><source>Written: %1</source><translation>Geschrieben: %1</translation></message>
+    <message><source>Close</source><translation>Schließen</translation></message>
+    <message><source>Cancelled: no archive was written</source><translation>Abgebrochen: Es wurde kein Archiv geschrieben</translation></message>
+    <message><source>Failed: no archive was written</source><translation>Fehlgeschlagen: Es wurde kein Archiv geschrieben</translation></message>
+</context>
+<context>
+    <name>CFPGADlg</name>
+    <message><source>FPGA Libraries</source><translation>FPGA-Bibliotheken</translation></message>
+    <message><source>Vendors</source><translation>Hersteller</translation></message>
+</context>
+<context>
+    <name>CNewProjectInfoDlg</name>
+    <message><source>New Project Information</source><translation>Angaben zum neuen Projekt</translation></message>
+    <message><source>Project Manager will set the following project as current.</source><translation>Der Projektmanager macht das folgende Projekt zum aktuellen Projekt.</translation></message>
+</context>
+<context>
+    <name>CWizFpgaTree</name>
+    <message><source>FPGA Libraries</source><translation>FPGA-Bibliotheken</translation></message>
+    <message><source> (not available)</source><translation> (nicht verfügbar)</translation></message>
+</context>
+<context>
+    <name>CWizNewFpga</name>
+    <message><source>Configured FPGA Libraries</source><translation>Eingerichtete FPGA-Bibliotheken</translation></message>
+    <message><source>&amp;Clear</source><translation>&amp;Zurücksetzen</translation></message>
+    <message><source>Clear</source><translation>Zurücksetzen</translation></message>
+    <message><source>If you want, pick an FPGA component library from the right.</source><translation>Wählen Sie bei Bedarf rechts eine FPGA-Bauteilbibliothek aus.</translation></message>
+    <message><source>Configured FPGA Libraries:</source><translation>Eingerichtete FPGA-Bibliotheken:</translation></message>
+    <message><source>FPGA libraries are supplied through Korvalent's partners.  You can set your project to include any FPGA component libraries that have already been configured.</source><translation>FPGA-Bibliotheken werden von den Partnern von Korvalent geliefert.  Sie können in Ihr Projekt jede FPGA-Bauteilbibliothek aufnehmen, die bereits eingerichtet ist.</translation></message>
+</context>
+<context>
+    <name>CWizNewLibs</name>
+    <message><source>Configured Plotvane Libraries</source><translation>Eingerichtete Plotvane-Bibliotheken</translation></message>
+    <message><source>&amp;Add...</source><translation>&amp;Hinzufügen...</translation></message>
+    <message><source>Add</source><translation>Hinzufügen</translation></message>
+    <message><source>&amp;Remove</source><translation>&amp;Entfernen</translation></message>
+    <message><source>Remove</source><translation>Entfernen</translation></message>
+    <message><source>Move &amp;Up</source><translation>Nach &amp;oben</translation></message>
+    <message><source>Move Up</source><translation>Nach oben</translation></message>
+    <message><source>Move &amp;Down</source><translation>Nach &amp;unten</translation></message>
+    <message><source>Move Down</source><translation>Nach unten</translation></message>
+    <message><source>Use the buttons to arrange the libraries into the desired search order.</source><translation>Bringen Sie die Bibliotheken mit den Schaltflächen in die gewünschte Suchreihenfolge.</translation></message>
+    <message><source>Configured Plotvane Libraries:</source><translation>Eingerichtete Plotvane-Bibliotheken:</translation></message>
+    <message><source>Tarnwick Office tools will search through various libraries to find components you wish to work with.  You can create and customize this for each project.</source><translation>Die Werkzeuge von Tarnwick Office durchsuchen verschiedene Bibliotheken nach den Bauteilen, mit denen Sie arbeiten möchten.  Sie können diese Liste für jedes Projekt anlegen und anpassen.</translation></message>
+</context>
+<context>
+    <name>CWizNewNames</name>
+    <message><source>Specify the project name, location, and primary directory.</source><translation>Geben Sie den Projektnamen, den Speicherort und das Primärverzeichnis an.</translation></message>
+    <message><source>A project provides a context for Tarnwick Office tools. You can set up any number of projects, but only one is active at a time.</source><translation>Ein Projekt gibt den Werkzeugen von Tarnwick Office ihren Rahmen. Sie können beliebig viele Projekte einrichten, aber nur eines ist jeweils aktiv.</translation></message>
+    <message><source>Project &amp;Name:</source><translation>Projekt&amp;name:</translation></message>
+    <message><source>&amp;Location of Project File:</source><translation>&amp;Speicherort der Projektdatei:</translation></message>
+    <message><source>Primary &amp;Directory:</source><translation>Primär&amp;verzeichnis:</translation></message>
+    <message><source>Browse...</source><translation>Durchsuchen...</translation></message>
+    <message><source>Browse for the location of the project file</source><translation>Den Speicherort der Projektdatei suchen</translation></message>
+    <message><source>Browse for the primary directory</source><translation>Das Primärverzeichnis suchen</translation></message>
+    <message><source>Project Name</source><translation>Projektname</translation></message>
+    <message><source>Location of Project File</source><translation>Speicherort der Projektdatei</translation></message>
+    <message><source>Primary Directory</source><translation>Primärverzeichnis</translation></message>
+</context>
+<context>
+    <name>CWizSetup</name>
+    <message><source>Before you can use most Tarnwick Office tools, you need to set up a project.  This wizard will help you do that.</source><translation>Bevor Sie die meisten Werkzeuge von Tarnwick Office verwenden können, müssen Sie ein Projekt einrichten.  Dieser Assistent hilft Ihnen dabei.</translation></message>
+    <message><source>Choose one of the options to the right.</source><translation>Wählen Sie rechts eine der Möglichkeiten aus.</translation></message>
+    <message><source>Create a &amp;new project</source><translation>Ein &amp;neues Projekt anlegen</translation></message>
+    <message><source>Create a new project</source><translation>Ein neues Projekt anlegen</translation></message>
+    <message><source>&amp;Open an existing project</source><translation>Ein vorhandenes Projekt ö&amp;ffnen</translation></message>
+    <message><source>Open an existing project</source><translation>Ein vorhandenes Projekt öffnen</translation></message>
+    <message><source>Choose a &amp;tutorial project</source><translation>Ein &amp;Lernprogramm wählen</translation></message>
+    <message><source>Choose a tutorial project</source><translation>Ein Lernprogramm wählen</translation></message>
+</context>
+<context>
+    <name>CWizard</name>
+    <message><source>Project Manager Wizard</source><translation>Projektmanager-Assistent</translation></message>
+    <message><source>&lt; &amp;Back</source><translation>&lt; &amp;Zurück</translation></message>
+    <message><source>Back</source><translation>Zurück</translation></message>
+    <message><source>Next &gt;</source><translation>Weiter &gt;</translation></message>
+    <message><source>Next</source><translation>Weiter</translation></message>
+    <message><source>&amp;Finish</source><translation>&amp;Fertig stellen</translation></message>
+    <message><source>Finish</source><translation>Fertig stellen</translation></message>
+    <message><source>Cancel</source><translation>Abbrechen</translation></message>
 </context>
 </TS>

@@ -111,11 +111,11 @@ std::optional<std::string> CQtUserPrompt::ChooseFile(const FileChooserRequest &r
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.title.empty())
-        dialog.setWindowTitle(QString::fromUtf8(request.title));
+        dialog.setWindowTitle(QCoreApplication::translate(kMessagesContext, request.title.c_str()));
     if (!request.directory.empty())
         dialog.setDirectory(QFile::decodeName(request.directory.c_str()));
     if (!request.filter.empty())
-        dialog.setNameFilter(ConvertFilter(request.filter));
+        dialog.setNameFilter(ConvertFilter(QCoreApplication::translate(kMessagesContext, request.filter.c_str()).toStdString()));
     if (!request.defaultSuffix.empty())
         dialog.setDefaultSuffix(QString::fromUtf8(request.defaultSuffix));
     if (!request.initialName.empty())

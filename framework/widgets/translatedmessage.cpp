@@ -56,6 +56,12 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "The copy was cancelled. What it had made in %s has been removed."),
     QT_TRANSLATE_NOOP("Messages", "The copy was cancelled, but not all it had made in %s could be removed: %s."),
     QT_TRANSLATE_NOOP("Messages", "The working copy was made, but it could not be recorded in %s: %s."),
+    QT_TRANSLATE_NOOP("Messages", "Error while parsing FPGA vendor file: %s\nExpecting token 'name', received: %s"),
+    QT_TRANSLATE_NOOP("Messages", "Unable to read file: %s"),
+    // The lines of the new project's summary.
+    QT_TRANSLATE_NOOP("Messages", "Project Name: %s"),
+    QT_TRANSLATE_NOOP("Messages", "Project File Location: %s"),
+    QT_TRANSLATE_NOOP("Messages", "Primary Directory: %s"),
     QT_TRANSLATE_NOOP("Messages", "The tutorial catalogue %s cannot be read: %s."),
 };
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <kvlib/kvtdir.h>
+
 #include "app/cmainframe.h"
 #include "framework/core/settingsstore.h"
 #include "framework/core/commandids.h"
@@ -309,6 +311,35 @@ private slots:
             {"quondel.html", HelpCommand::Contents},
         };
         QCOMPARE(help.shown, expected);
+    }
+
+    // The suite's HTML page, as the sample suite ships it, when it has no TWK.HLP; its
+    // TWK.HLP first when it has both.
+    void gettingStartedOpensTheSuitesHtmlPageWhenItHasNoHlpFile()
+    {
+        QTemporaryDir suite;
+        QVERIFY(suite.isValid());
+        qputenv("TDIR", suite.path().toLocal8Bit());
+        kvTdirReset();
+        const auto shown = [] {
+            CMainFrame frame;
+            CQuietHelp help;
+            frame.SetHelpService(&help);
+            frame.Create();
+            frame.Action(kCmdGettingStarted)->trigger();
+            return help.shown.empty() ? std::string() : help.shown.front().first;
+        };
+        const auto touch = [&suite](const char *name) {
+            QFile file(suite.path() + QLatin1Char('/') + QLatin1String(name));
+            return file.open(QIODevice::WriteOnly);
+        };
+        QCOMPARE(shown(), std::string("TWK.HLP")); // neither: the message names TWK.HLP
+        QVERIFY(touch("twk.html"));
+        QCOMPARE(shown(), std::string("twk.html"));
+        QVERIFY(touch("TWK.HLP"));
+        QCOMPARE(shown(), std::string("TWK.HLP"));
+        qputenv("TDIR", "");
+        kvTdirReset();
     }
 
     void recentFilesAppearAsNumberedEntriesAndOpenByIndex()

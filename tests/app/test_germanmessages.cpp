@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QSet>
 #include <QListWidget>
 #include <QMainWindow>
@@ -23,6 +24,8 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
 #include "libedit/caddlibdlg.h"
+#include "libedit/cfpgadlg.h"
+#include "libedit/fpgatokenreader.h"
 #include "libedit/clibop.h"
 #include "libedit/csearchorderdlg.h"
 #include "libedit/cselectdirdlg.h"
@@ -31,8 +34,10 @@
 #include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
-#include "view/ccheckprojectdlg.h"
 #include "tutorial/ctutorial.h"
+#include "wizard/cnewprojectinfodlg.h"
+#include "wizard/cwizard.h"
+#include "view/ccheckprojectdlg.h"
 #include "view/cquondelview.h"
 #include "wizard/cwiztutcopy.h"
 
@@ -136,8 +141,16 @@ private slots:
             "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.",
             "This library is already added.",
             "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
-            CWizTutCopy::kNoDestination,
+            kFpgaReplaceQuestion,
+            kLibsLstNotFoundMessage,
             CInstalledTutorial::kErrorTitle,
+            "Select Directory",
+            "Migrate pre-Tarnwick Office Project(s)",
+            "Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||",
+            "Project File (*.lst)|*.lst|All Files (*.*)|*.*||",
+            CQuondelDoc::kFileFilter,
+            "Korvalent File|*.kpj||",
+            CWizTutCopy::kNoDestination,
         };
         {
             CQtScriptedPrompt prompt;
@@ -150,7 +163,13 @@ private slots:
             for (const CLibOp *op : std::initializer_list<const CLibOp *>{&add, &remove, &move, &list})
                 texts.push_back(op->GetFailureMessage(document));
         }
-        for (const char *format : MessageFormats())
+        const std::vector<const char *> formats = MessageFormats();
+        for (const char *format : {kFpgaUnreadableMessage, kFpgaExpectingNameMessage, CInstalledTutorial::kInsideSource,
+                                   CInstalledTutorial::kOutsideTutor, CInstalledTutorial::kTooLong,
+                                   CInstalledTutorial::kCancelled, CInstalledTutorial::kCancelledLeft,
+                                   CInstalledTutorial::kNotRecorded, CTutorial::kCannotEnter})
+            QVERIFY2(std::find(formats.begin(), formats.end(), std::string_view(format)) != formats.end(), format);
+        for (const char *format : formats)
             texts.emplace_back(format);
         for (const std::string &text : texts)
             QVERIFY2(TranslatedMessage(text) != QString::fromStdString(text), text.c_str());
@@ -183,6 +202,49 @@ private slots:
             for (qsizetype t = 0; t < de.size(); ++t)
                 QVERIFY2(de[t] != en[t] || same.contains(en[t]), qPrintable(en[t]));
         }
+    }
+
+    // The same for the FPGA Libraries dialog, every page of the wizard (each page's title
+    // is the sheet's while it is shown) and the new project's summary, whose lines keep
+    // the values they were filled with.
+    void theFpgaDialogTheWizardAndTheSummaryAreInGerman()
+    {
+        const QSet<QString> same = {"OK"};
+        CQtScriptedPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        const auto makeDialogs = [&document, &prompt] {
+            std::vector<std::unique_ptr<QDialog>> dialogs;
+            dialogs.push_back(std::make_unique<CFPGADlg>(prompt, std::string("/nonexistent/libs.lst")));
+            auto wizard = std::make_unique<CWizard>("", nullptr, 0, CWizard::Services{document, prompt});
+            wizard->show(); // the setup page's title becomes the sheet's
+            dialogs.push_back(std::move(wizard));
+            auto summary = std::make_unique<CNewProjectInfoDlg>(nullptr);
+            summary->m_lines = {"Project Name: alu", "Project File Location: /d", "Primary Directory: /d/p",
+                                "Libraries:"};
+            summary->show();
+            dialogs.push_back(std::move(summary));
+            return dialogs;
+        };
+        const auto german = makeDialogs();
+        QCoreApplication::removeTranslator(&m_german);
+        const auto english = makeDialogs();
+        QCoreApplication::installTranslator(&m_german);
+        for (size_t i = 0; i < german.size(); ++i) {
+            QStringList de = ShownTexts(*german[i]), en = ShownTexts(*english[i]);
+            for (const QListWidget *list : german[i]->findChildren<QListWidget *>())
+                for (int row = 0; row < list->count(); ++row)
+                    de << list->item(row)->text();
+            for (const QListWidget *list : english[i]->findChildren<QListWidget *>())
+                for (int row = 0; row < list->count(); ++row)
+                    en << list->item(row)->text();
+            QCOMPARE(de.size(), en.size());
+            for (qsizetype t = 0; t < de.size(); ++t)
+                QVERIFY2(de[t] != en[t] || same.contains(en[t]), qPrintable(en[t]));
+        }
+        const auto *summary = german.back()->findChild<QListWidget *>();
+        QCOMPARE(summary->item(0)->text(), QStringLiteral("Projektname: alu"));
+        QCOMPARE(summary->item(2)->text(), QStringLiteral("Primärverzeichnis: /d/p"));
     }
 
     void theCheckProjectDialogIsInGerman()

@@ -159,6 +159,21 @@ reply quondelctl add alu.kpj --type ""
         raise InstallFailure(f"the completion of add's options: {lines[1:]}")
 
 
+def check_help_and_suite(inst):
+    # Every picture the help shows is installed beside it; the sample suite is whole.
+    with open(inst.path("share/quondel/quondel.html"), encoding="utf-8") as f:
+        pictures = re.findall(r'<img src="([^"]+)"', f.read())
+    if not pictures:
+        raise InstallFailure("the installed help shows no pictures")
+    missing = [p for p in pictures if not os.path.isfile(inst.path("share/quondel/" + p))]
+    for name in ("libs.lst", "latest/tutors.ini", "Tutor/counter/plotvane.ini", "oldprojects/project.lst",
+                 "vendors/quastrel/parts/qm40/sym.lib", "twk.html"):
+        if not os.path.isfile(inst.path("share/quondel/suite/" + name)):
+            missing.append("suite/" + name)
+    if missing:
+        raise InstallFailure("not installed: " + ", ".join(missing))
+
+
 def check(inst, further):
     # A further file the build makes (bin/archive.exe when it is built); "" for none.
     missing = inst.missing_files() + [f for f in further if f and not os.path.isfile(inst.path(f))]
@@ -169,6 +184,7 @@ def check(inst, further):
     check_desktop_files(inst)
     check_manual_pages(inst)
     check_completion(inst)
+    check_help_and_suite(inst)
 
 
 if __name__ == "__main__":

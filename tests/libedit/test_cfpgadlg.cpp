@@ -191,6 +191,33 @@ private slots:
         QVERIFY(prompt.Failures().empty());
     }
 
+    // The sample suite's libs.lst as tools/run.sh sets it up: both vendors installed, each
+    // with its two libraries, all of them available, nothing reported.
+    void TheSampleSuitesVendorsAreShown()
+    {
+        const QString suite = QStringLiteral(QUONDEL_SOURCE_DIR "/data/suite");
+        qputenv("TDIR", suite.toLocal8Bit());
+        qputenv("VELLANOR", (suite + "/vendors/vellanor").toLocal8Bit());
+        qputenv("QUASTREL", (suite + "/vendors/quastrel").toLocal8Bit());
+        kvTdirReset();
+        CQtScriptedPrompt prompt;
+        CFPGADlg dialog(prompt, (suite + "/libs.lst").toStdString());
+        dialog.show();
+        CTreeComponent *tree = TreeOf(&dialog);
+        QVERIFY(tree != nullptr);
+        const std::string root = suite.toStdString() + "/vendors/";
+        QCOMPARE(RowTexts(*tree), (Strings{"Vellanor [VELLANOR=" + root + "vellanor]", "  VX100", "  VX200",
+                                           "Quastrel [QUASTREL=" + root + "quastrel]", "  QM40", "  QM80"}));
+        for (int vendor = 0; vendor < 2; ++vendor)
+            for (int library = 0; library < 2; ++library)
+                QVERIFY(!tree->IsItemUnavailable(Row(*tree, vendor, library)));
+        QCOMPARE(prompt.Failures(), Strings{});
+        qunsetenv("VELLANOR");
+        qunsetenv("QUASTREL");
+        qputenv("TDIR", "");
+        kvTdirReset();
+    }
+
     void DirectoryFoundNowhereIsKeptWithoutAlias()
     {
         Suite suite;

@@ -1,20 +1,35 @@
 // The sample suite directory shipped in data/suite: with TDIR on it, as tools/run.sh sets it,
 // the first save of a new project makes it active, its plotvane.ini built from the sample
-// template.
+// template; its old projects are read by the import and the migration without a message,
+// and migrate in the working copy tools/sample-suite.sh makes of the suite.
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "project/cquondeldoc.h"
+#include "project/projectmigration.h"
+#include "project/searchorderimport.h"
 #include "suite/ctarnwickoffice.h"
 #include "tests/project/projecttest.h"
 #include "tests/support/cscriptedprompt.h"
 
 namespace {
 
+const std::string kSuite = std::string(QUONDEL_SOURCE_DIR) + "/data/suite";
+
+std::vector<std::string> Described(const std::vector<ImportedLibrary> &libraries)
+{
+    std::vector<std::string> lines;
+    for (const ImportedLibrary &library : libraries)
+        lines.push_back(std::string(CPlotvaneLibrary::TypeLetter(library.type)) + " " + library.path + " (" + library.alias + ")");
+    return lines;
+}
+
 TEST(SampleSuite, TheFirstSaveOfANewProjectWritesItsSearchOrderFromTheTemplate)
 {
     Sandbox box;
-    box.SetTdir(std::string(QUONDEL_SOURCE_DIR) + "/data/suite");
+    box.SetTdir(kSuite);
     const std::string primary = box / "designs";
     fs::create_directories(primary);
     CScriptedPrompt prompt; // nothing may be asked or reported
@@ -28,11 +43,116 @@ TEST(SampleSuite, TheFirstSaveOfANewProjectWritesItsSearchOrderFromTheTemplate)
 
     ASSERT_TRUE(doc.OnSaveDocument((primary + "/first.kpj").c_str()));
     const std::string ini = ReadFile(primary + "/plotvane.ini");
-    const std::string tmpl = ReadFile(std::string(QUONDEL_SOURCE_DIR) + "/data/suite/plotvane.ini");
+    const std::string tmpl = ReadFile(kSuite + "/plotvane.ini");
     const std::string settings = tmpl.substr(0, tmpl.find("\ndir ") + 1);
     EXPECT_NE(settings.find("[Plotvane]\n"), std::string::npos);
     EXPECT_EQ(ini, settings + "dir [p] " + primary + "\ndir [r] /opt/suite/lib/std (STD)\n");
     EXPECT_TRUE(prompt.Verify());
+}
+
+// The template's only dir line is the primary directory's, which names no library.
+TEST(SampleSuite, TheImportReadsTheTemplateAndTheOldProjectsSearchOrders)
+{
+    Sandbox box;
+    CScriptedPrompt prompt;
+    CTestHost host;
+    CQuondelDoc doc(prompt, host);
+    SearchOrderLines imported;
+    ASSERT_TRUE(ImportSearchOrder(doc, (kSuite + "/plotvane.ini").c_str(), &imported));
+    EXPECT_TRUE(imported.libraries.empty());
+    EXPECT_EQ(imported.skipped, 1);
+
+    const std::pair<const char *, std::vector<std::string>> cases[] = {
+        {"alu",
+         {"w ./parts (aluparts)", "r ../../vendors/vellanor/lib/vprims (vprims)",
+          "rm ../../vendors/quastrel/parts/qm40 (qm40)"}},
+        {"counter",
+         {"w ./mine (mine)", "r ../../vendors/vellanor/lib/vx100 (vx100)", "r ../../Tutor/lib/tutparts (tutparts)"}},
+    };
+    for (const auto &[name, libraries] : cases) {
+        SCOPED_TRACE(name);
+        const std::string ini = kSuite + "/oldprojects/" + name + "/plotvane.ini";
+        EXPECT_EQ(Described(ParseSearchOrder(ReadFile(ini)).libraries), libraries);
+        doc.RemoveAllLibraries();
+        ASSERT_TRUE(ImportSearchOrder(doc, ini.c_str()));
+        EXPECT_EQ(doc.GetNumLibraries(), static_cast<int>(libraries.size()));
+    }
+    EXPECT_TRUE(prompt.Verify());
+}
+
+// Read where it lies, from its own directory (its entries are relative): both old projects
+// are offered, and answering No leaves the source tree as it was.
+TEST(SampleSuite, TheOldProjectListNamesBothProjects)
+{
+    Sandbox box;
+    box.SetTdir(kSuite);
+    const std::string dir = kSuite + "/oldprojects";
+    ScopedCwd cwd(dir);
+    const std::string list = dir + "/project.lst";
+    const ProjectList parsed = ParseProjectList(ReadFile(list));
+    EXPECT_EQ(parsed.current, 1);
+    EXPECT_EQ(parsed.directories, (std::vector<std::string>{"./alu", "./counter"}));
+
+    CScriptedPrompt prompt;
+    CTestHost host;
+    CQuondelDoc doc(prompt, host);
+    for (const char *name : {"alu", "counter"})
+        prompt.ExpectMessage(MigrationQuestion(dir + "/" + name, dir + "/" + name + "/" + name + ".kpj"),
+                             PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);
+    const MigrationReport report = MigrateProjects(doc, list.c_str());
+    EXPECT_TRUE(prompt.Verify());
+    EXPECT_TRUE(report.listRead);
+    ASSERT_EQ(report.entries.size(), 2u);
+    for (const char *name : {"alu", "counter"}) {
+        EXPECT_FALSE(fs::exists(dir + "/" + name + "/" + name + ".kpj")) << name;
+        EXPECT_FALSE(fs::exists(dir + "/" + name + "/plotvane.bak")) << name;
+    }
+}
+
+// tools/run.sh tries the suite in a working copy whose old projects name their libraries
+// absolutely: migrating both writes their project files with every library present, and
+// the counter, the current one, becomes the active project.
+TEST(SampleSuite, BothOldProjectsMigrateInTheWorkingCopy)
+{
+    Sandbox box;
+    const std::string copy = box / "suite";
+    const std::string command = "bash '" + std::string(QUONDEL_SOURCE_DIR) + "/tools/sample-suite.sh' '" + copy + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    box.SetTdir(copy);
+    const std::string dir = copy + "/oldprojects";
+
+    CScriptedPrompt prompt;
+    CTestHost host;
+    CTarnwickOffice office;
+    host.m_bMainWindow = true;
+    host.m_pOffice = &office;
+    CQuondelDoc doc(prompt, host);
+    for (const char *name : {"alu", "counter"})
+        prompt.ExpectMessage(MigrationQuestion(dir + "/" + name, dir + "/" + name + "/" + name + ".kpj"),
+                             PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
+    const MigrationReport report = MigrateProjects(doc, (dir + "/project.lst").c_str());
+    EXPECT_TRUE(prompt.Verify());
+
+    const std::pair<const char *, std::vector<std::string>> cases[] = {
+        {"alu", {"/oldprojects/alu/parts", "/vendors/vellanor/lib/vprims", "/vendors/quastrel/parts/qm40"}},
+        {"counter", {"/oldprojects/counter/mine", "/vendors/vellanor/lib/vx100", "/Tutor/lib/tutparts"}},
+    };
+    for (const auto &[name, paths] : cases) {
+        SCOPED_TRACE(name);
+        KpjProject project;
+        std::string error;
+        ASSERT_TRUE(KpjRead(ReadFile(dir + "/" + name + "/" + name + ".kpj"), project, error)) << error;
+        ASSERT_EQ(project.entries.size(), paths.size());
+        for (size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(project.entries[i].path, copy + paths[i]);
+            const CPlotvaneLibrary library(nullptr, project.entries[i].type,
+                                           project.entries[i].path, project.entries[i].alias);
+            EXPECT_FALSE(library.IsMissing()) << library.GetPath();
+        }
+    }
+    EXPECT_EQ(report.activeProject, dir + "/counter/counter.kpj");
+    EXPECT_TRUE(report.activeRecorded);
+    EXPECT_EQ(doc.GetNumLibraries(), 3);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,8 +119,21 @@ private slots:
         const QString html = QString::fromUtf8(file.readAll());
         QVERIFY(html.contains("<title>Korvalent Project Manager Help</title>"));
         for (const char *topic : {"id=\"projects\"", "id=\"primary\"", "id=\"tree\"", "id=\"active\"",
-                                  "id=\"plotvane\"", "id=\"keys\"", "id=\"quondelctl\""})
+                                  "id=\"plotvane\"", "id=\"keys\"", "id=\"quondelctl\"", "id=\"menus\"",
+                                  "id=\"tutorials\"", "id=\"import\"", "id=\"migrate\"", "id=\"archive\"",
+                                  "id=\"about\"", "id=\"start\""})
             QVERIFY2(html.contains(QLatin1String(topic)), topic);
+        // Every picture is placed beside the help and described for those who cannot see it.
+        static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\" alt=\"([^\"]*)\""));
+        QStringList pictures;
+        for (const QRegularExpressionMatch &match : image.globalMatch(html)) {
+            pictures << match.captured(1);
+            QVERIFY2(QFile::exists(BuildDataDir() + "/" + match.captured(1)), qPrintable(match.captured(1)));
+            QVERIFY2(match.captured(2).size() > 20, qPrintable(match.captured(1)));
+        }
+        QCOMPARE(pictures.size(), int(html.count(QStringLiteral("<img "))));
+        for (const char *dialog : {"libraries", "addlibrary", "selectdir", "fpga", "wizard-setup", "archive"})
+            QVERIFY2(pictures.contains(QStringLiteral("images/%1.png").arg(dialog)), dialog);
         // Every dialog's Help button lands on a section of its own.
         for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, CFPGADlg::kHelpTopic,
                                   CNewProjectInfoDlg::kHelpTopic, CCheckProjectDlg::kHelpTopic, "select-directory"})

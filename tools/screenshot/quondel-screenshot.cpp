@@ -9,6 +9,7 @@
 //   wizard-setup, wizard-names, wizard-fpga, wizard-libraries
 //               that page of the project wizard, reached through its Next button (the
 //               names page with sample names, the FPGA page with its first library)
+//   archive     archive.exe's window on the project, as the Archive command starts it
 //   check       the Check Project dialog, as the Check Project command opens it
 //   tutorial-select, tutorial-copy
 //               the tutorial wizard's list with its installed tutorial chosen, and the copy
@@ -36,6 +37,7 @@
 #include "app/wizardrunner.h"
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
+#include "tools/archive/archivewindow.h"
 
 namespace {
 
@@ -129,6 +131,17 @@ const std::map<std::string, Opener> &Openers()
         {"wizard-names", WizardPage(1)},
         {"wizard-fpga", WizardPage(2)},
         {"wizard-libraries", WizardPage(3)},
+        {"archive",
+         [](CQuondelApp &quondel) {
+             ArchiveProject project;
+             std::string error;
+             if (!LoadArchiveProject(quondel.Document()->GetPathName(), project, error)) {
+                 std::fprintf(stderr, "quondel-screenshot: %s\n", error.c_str());
+                 return;
+             }
+             CArchiveWindow window(std::move(project), quondel.Document()->UserPrompt(), quondel.MainFrame());
+             window.exec();
+         }},
         {"tutorial-select", TutorialPage(false)},
         {"tutorial-copy", TutorialPage(true)},
     };

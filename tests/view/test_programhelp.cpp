@@ -132,7 +132,8 @@ private slots:
             QVERIFY2(match.captured(2).size() > 20, qPrintable(match.captured(1)));
         }
         QCOMPARE(pictures.size(), int(html.count(QStringLiteral("<img "))));
-        for (const char *dialog : {"libraries", "addlibrary", "selectdir", "fpga", "wizard-setup", "archive"})
+        for (const char *dialog : {"libraries", "addlibrary", "selectdir", "fpga", "wizard-setup", "archive", "check",
+                                   "tutorial-select", "tutorial-copy"})
             QVERIFY2(pictures.contains(QStringLiteral("images/%1.png").arg(dialog)), dialog);
         // Every dialog's Help button lands on a section of its own.
         for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, CFPGADlg::kHelpTopic,

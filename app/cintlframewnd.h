@@ -11,9 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class QTranslator;
+#include "framework/widgets/cresourcelanguage.h"
 
 class CIntlFrameWnd : public QMainWindow {
     Q_OBJECT
@@ -27,7 +25,7 @@ public:
     // program's own texts are used).
     bool LoadResourceLibrary(const QLocale &locale);
     // The file now in use, or "" when the program's own texts are used.
-    QString ResourceLibraryPath() const { return m_strResourcePath; }
+    QString ResourceLibraryPath() const { return m_language.Path(); }
 
     // Where the resource files are looked for, the first directory that holds one first
     // (default: the executable's directory, then the installation's data directory), and
@@ -51,14 +49,5 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    bool TryLoad(const QString &abbreviation);
-    void FreeResourceLibrary();
-
-    QStringList m_directories;
-    QString m_strProgram;
-    QString m_strResourcePath;
-    std::unique_ptr<QTranslator> m_pResources;
-    // Qt's own texts (standard buttons, file choosers) in the resource file's language, so
-    // that a box never mixes two languages; none when Qt has no file for it.
-    std::unique_ptr<QTranslator> m_pQtTexts;
+    CResourceLanguage m_language;
 };

@@ -88,8 +88,8 @@ class Session:
         os.environ.update(self.env)
         return self
 
-    def _spawn(self, argv, name, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, start_new_session=True, **kwargs)
+    def _spawn(self, argv, name, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=env or self.env, start_new_session=True, **kwargs)
         self.processes.append((name, process))
         return process
 

@@ -1,7 +1,8 @@
 """The archiver's window, started as the Archive command starts it (no arguments, in the
 primary directory): it shows the suite's active project, takes an archive name typed into
 its field, writes the archive when Archive is pressed, and closes with Close. The archive
-is read back with tarfile."""
+is read back with tarfile. Started with German as the user's language, the window is in
+German."""
 
 import os
 import subprocess
@@ -58,6 +59,14 @@ def test(session):
 
     e2e.press(e2e.find(app, "Close", pyatspi.ROLE_PUSH_BUTTON))
     e2e.wait_for("archive.exe to end after Close", lambda: process.poll() is not None)
+
+    # In German, with the Project Manager's resource file beside it.
+    german = dict(session.env, LANG="de_DE.UTF-8")
+    german.pop("LC_ALL", None)
+    german.pop("LANGUAGE", None)
+    session._spawn([archiver], "archive.exe", cwd=primary, env=german)
+    app = e2e.find_application("Korvalent Archiver")
+    e2e.find(app, "Archivdatei", pyatspi.ROLE_TEXT)
     if process.returncode != 0:
         raise e2e.E2EFailure(f"archive.exe ended with status {process.returncode}")
 

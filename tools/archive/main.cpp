@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/widgets/cqtuserprompt.h"
+#include "framework/widgets/cresourcelanguage.h"
 #include "tools/archive/archivecommand.h"
 #include "tools/archive/archivewindow.h"
 
@@ -48,6 +49,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalent"));
     QCoreApplication::setApplicationName(QStringLiteral("Korvalent Archiver"));
+    // The window speaks the user's language with the Project Manager's resource file.
+    CResourceLanguage language(CResourceLanguage::ProgramDirectories(), QStringLiteral("quondel"));
+    language.Load(QLocale());
     CQtUserPrompt prompt;
     ArchiveProject project;
     if (!LoadArchiveProject(command.project, project, error)) {

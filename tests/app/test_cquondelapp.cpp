@@ -351,8 +351,17 @@ private slots:
         QVERIFY(quondel.waitForFinished(20000));
         QCOMPARE(quondel.exitStatus(), QProcess::NormalExit);
         QCOMPARE(quondel.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(quondel.readAllStandardOutput()), QString::fromUtf8(QuondelVersionText()));
-        QVERIFY(QString::fromUtf8(QuondelVersionText()).startsWith(QStringLiteral("quondel " QUONDEL_VERSION " (commit ")));
+        const QString printed = QString::fromUtf8(quondel.readAllStandardOutput());
+        QCOMPARE(printed, QString::fromUtf8(QuondelVersionText()));
+        QVERIFY(printed.startsWith(QStringLiteral("quondel " QUONDEL_VERSION " (commit ")));
+        // Built from a git checkout, the program names its commit.
+        QProcess git;
+        git.setWorkingDirectory(QStringLiteral(QUONDEL_SOURCE_DIR));
+        git.start(QStringLiteral("git"), {"rev-parse", "--short=12", "HEAD"});
+        if (git.waitForFinished(10000) && git.exitStatus() == QProcess::NormalExit && git.exitCode() == 0) {
+            const QString commit = QString::fromUtf8(git.readAllStandardOutput()).trimmed();
+            QCOMPARE(printed, QStringLiteral("quondel " QUONDEL_VERSION " (commit %1)\n").arg(commit));
+        }
     }
 
     void theProgramStartedWithAProjectFileHasItOpenAndActive()

@@ -192,6 +192,13 @@ class Session:
                  int(self.document("Korvalent.Document.GetLibraryType", str(i)).strip("(,)")))
                 for i in range(count)]
 
+    def wait_for_libraries(self, expected, what):
+        """Waits until the document's search list is expected; fails naming what it is."""
+        try:
+            wait_for(what, lambda: self.libraries() == expected)
+        except E2EFailure as failure:
+            raise E2EFailure(f"{failure}; it is {self.libraries()!r}") from None
+
     # -- tear-down ------------------------------------------------------------------------
 
     def close(self):

@@ -64,10 +64,7 @@ def test(session):
     e2e.press(e2e.find(search_order, "OK", pyatspi.ROLE_PUSH_BUTTON))
 
     expected = [(os.path.join(root, "lib/xc4000"), "xc4000", 0), (os.path.join(root, "lib/prims"), "prims", 2)]
-    try:
-        e2e.wait_for("the document's libraries to be the FPGA library's", lambda: session.libraries() == expected)
-    except e2e.E2EFailure as failure:
-        raise e2e.E2EFailure(f"{failure}; they are {session.libraries()!r}") from None
+    session.wait_for_libraries(expected, "the document's libraries to be the FPGA library's")
 
 
 if __name__ == "__main__":

@@ -48,10 +48,7 @@ def test(session):
         raise e2e.E2EFailure(f"the document changed before OK: {session.libraries()}")
     e2e.press(e2e.find(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON))
     expected = [(mine, "mine", WRITEABLE), (std, "std", 0)]
-    try:
-        e2e.wait_for("the document to have the edited search order", lambda: session.libraries() == expected)
-    except e2e.E2EFailure as failure:
-        raise e2e.E2EFailure(f"{failure}; it has {session.libraries()}") from None
+    session.wait_for_libraries(expected, "the document to have the edited search order")
 
 
 if __name__ == "__main__":

@@ -81,18 +81,30 @@ install(FILES ${man_outputs} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${PROJECT_SOURCE_DIR}/data/completion/quondelctl"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
 
+# The package's copyright file and change log, where Debian keeps them (the log compressed).
+set(changelog "${PROJECT_SOURCE_DIR}/data/doc/changelog")
+if(QUONDEL_GZIP)
+  set(changelog "${PROJECT_BINARY_DIR}/data/doc/changelog.gz")
+  add_custom_command(OUTPUT "${changelog}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/data/doc"
+    COMMAND "${QUONDEL_GZIP}" -9 -n -c "${PROJECT_SOURCE_DIR}/data/doc/changelog" > "${changelog}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/data/doc/changelog" COMMENT "Compressing the change log")
+  add_custom_target(quondel_changelog ALL DEPENDS "${changelog}")
+endif()
+install(FILES "${PROJECT_SOURCE_DIR}/data/doc/copyright" "${changelog}" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/quondel")
+
 # The Debian package: the same files under /usr, its dependencies read from the programs'
 # shared libraries by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME "quondel")
 set(CPACK_PACKAGE_VENDOR "Korvalent")
 set(CPACK_PACKAGE_CONTACT "Korvalent <quondel@korvalent.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Korvalent Project Manager for the Tarnwick Office suite")
-set(CPACK_PACKAGE_DESCRIPTION "Creates, opens, edits and saves the projects of the Tarnwick Office suite: a
-primary directory and an ordered search list of libraries (.kpj files). It makes
-a project the suite's active one, rewrites the schematic editor's search-order
-file, keeps a running editor in step over D-Bus and serves its project to other
-tools. quondelctl does the same work from the command line; plotvane-sim is a
-stand-in schematic editor for trying it out.")
+set(CPACK_PACKAGE_DESCRIPTION "Creates, opens, edits and saves the projects of the Tarnwick Office suite:
+a primary directory and an ordered search list of libraries (.kpj files). It
+makes a project the suite's active one, rewrites the schematic editor's
+search-order file, keeps a running editor in step over D-Bus and serves its
+project to other tools. quondelctl does the same work from the command line;
+plotvane-sim is a stand-in schematic editor for trying it out.")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

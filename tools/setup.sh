@@ -9,7 +9,7 @@ packages=(
   libarchive-dev pkg-config
   dbus dbus-x11 xvfb xauth libglib2.0-bin python3
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
-  desktop-file-utils appstream shared-mime-info groff-base dpkg-dev file
+  desktop-file-utils appstream shared-mime-info groff-base dpkg-dev lintian file
 )
 missing=()
 for p in "${packages[@]}"; do

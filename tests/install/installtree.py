@@ -31,6 +31,9 @@ EXPECTED_FILES = [
     "share/man/man1/quondel.1.gz",
     "share/man/man1/quondelctl.1.gz",
     "share/man/man1/archive.exe.1.gz",
+    "share/man/man1/plotvane-sim.1.gz",
+    "share/doc/quondel/copyright",
+    "share/doc/quondel/changelog.gz",
     "share/bash-completion/completions/quondelctl",
 ]
 

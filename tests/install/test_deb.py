@@ -1,7 +1,7 @@
 """cpack -G DEB builds the Debian package from the build: it holds the files of an
 installation under /usr, the desktop files name /usr/bin/quondel, and its dependencies are
 those dpkg-shlibdeps read from the programs' shared libraries, with the SVG plug-in the
-libraries do not name."""
+libraries do not name; lintian finds nothing to complain about."""
 
 import os
 import shutil
@@ -66,6 +66,17 @@ def main():
             if 'Exec="/usr/bin/quondel" %f\n' not in f.read():
                 print("FAIL: the package's desktop entry does not start /usr/bin/quondel")
                 return 1
+
+        # Debian's own checks of a package: no error and no warning.
+        if shutil.which("lintian"):
+            checked = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True, text=True,
+                                     timeout=300)
+            findings = [line for line in checked.stdout.splitlines() if line[:2] in ("E:", "W:")]
+            if findings:
+                print("FAIL: lintian finds\n" + "\n".join(findings))
+                return 1
+        else:
+            print("note: lintian is not installed (tools/setup.sh installs it); the package's policy checks are skipped")
     finally:
         shutil.rmtree(out, ignore_errors=True)
     print("PASS")

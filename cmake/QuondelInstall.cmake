@@ -59,39 +59,37 @@ install(CODE "
   set(QUONDEL_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/QuondelInstallRegistration.cmake\")")
 
-# Manual pages (compressed, as Debian keeps them) and the command-line tool's completion.
+# Manual pages and the change log are installed compressed, as Debian keeps them.
 find_program(QUONDEL_GZIP gzip)
+# quondel_compressed(<source> <subdir> <output variable>): the build's <subdir>/<name>.gz of
+# a source file (the file itself where gzip is missing), appended to the output variable.
+function(quondel_compressed source subdir outputs)
+  get_filename_component(name "${source}" NAME)
+  set(output "${source}")
+  if(QUONDEL_GZIP)
+    set(output "${PROJECT_BINARY_DIR}/${subdir}/${name}.gz")
+    add_custom_command(OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/${subdir}"
+      COMMAND "${QUONDEL_GZIP}" -9 -n -c "${source}" > "${output}"
+      DEPENDS "${source}" COMMENT "Compressing ${name}")
+  endif()
+  set(${outputs} ${${outputs}} "${output}" PARENT_SCOPE)
+endfunction()
+
 file(GLOB man_pages CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/man/*.1")
 set(man_outputs "")
 foreach(page IN LISTS man_pages)
-  get_filename_component(name "${page}" NAME)
-  if(QUONDEL_GZIP)
-    set(output "${PROJECT_BINARY_DIR}/data/man/${name}.gz")
-    add_custom_command(OUTPUT "${output}"
-      COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/data/man"
-      COMMAND "${QUONDEL_GZIP}" -9 -n -c "${page}" > "${output}"
-      DEPENDS "${page}" COMMENT "Compressing the manual page ${name}")
-  else()
-    set(output "${page}")
-  endif()
-  list(APPEND man_outputs "${output}")
+  quondel_compressed("${page}" data/man man_outputs)
 endforeach()
-add_custom_target(quondel_man ALL DEPENDS ${man_outputs})
+set(changelog "")
+quondel_compressed("${PROJECT_SOURCE_DIR}/data/doc/changelog" data/doc changelog)
+add_custom_target(quondel_compressed_docs ALL DEPENDS ${man_outputs} ${changelog})
 install(FILES ${man_outputs} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# The package's copyright file and change log, where Debian keeps them.
+install(FILES "${PROJECT_SOURCE_DIR}/data/doc/copyright" ${changelog} DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/quondel")
+# The command-line tool's completion.
 install(FILES "${PROJECT_SOURCE_DIR}/data/completion/quondelctl"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
-
-# The package's copyright file and change log, where Debian keeps them (the log compressed).
-set(changelog "${PROJECT_SOURCE_DIR}/data/doc/changelog")
-if(QUONDEL_GZIP)
-  set(changelog "${PROJECT_BINARY_DIR}/data/doc/changelog.gz")
-  add_custom_command(OUTPUT "${changelog}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/data/doc"
-    COMMAND "${QUONDEL_GZIP}" -9 -n -c "${PROJECT_SOURCE_DIR}/data/doc/changelog" > "${changelog}"
-    DEPENDS "${PROJECT_SOURCE_DIR}/data/doc/changelog" COMMENT "Compressing the change log")
-  add_custom_target(quondel_changelog ALL DEPENDS "${changelog}")
-endif()
-install(FILES "${PROJECT_SOURCE_DIR}/data/doc/copyright" "${changelog}" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/quondel")
 
 # The Debian package: the same files under /usr, its dependencies read from the programs'
 # shared libraries by dpkg-shlibdeps.

@@ -20,11 +20,11 @@ CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget 
     m_fields.Build(this, "CAddLibDlg");
     // Wide enough for a typical library path at the default size.
     m_fields.path->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-    QDialogButtonBox *buttons = MakeDialogButtons(*this, DialogHelpButton::With);
-    m_pHelp = new CDialogHelp(*this, *buttons->button(QDialogButtonBox::Help), kHelpTopic);
+    const DialogButtons buttons = MakeDialogButtons(*this, kHelpTopic);
+    m_pHelp = buttons.help;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fields.group);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     connect(m_fields.browse, &QPushButton::clicked, this, &CAddLibDlg::OnBrowse);
 }
 

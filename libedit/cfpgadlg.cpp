@@ -36,9 +36,9 @@ CFPGADlg::CFPGADlg(IUserPrompt &prompt, std::string path, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(vendors, 1);
-    QDialogButtonBox *buttons = MakeDialogButtons(*this, DialogHelpButton::With);
-    m_pHelp = new CDialogHelp(*this, *buttons->button(QDialogButtonBox::Help), kHelpTopic);
-    layout->addWidget(buttons);
+    const DialogButtons buttons = MakeDialogButtons(*this, kHelpTopic);
+    m_pHelp = buttons.help;
+    layout->addWidget(buttons.box);
 }
 
 void CFPGADlg::SetHelpService(IHelpService *help)

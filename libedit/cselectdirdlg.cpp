@@ -90,9 +90,7 @@ CSelectDirDlg::CSelectDirDlg(bool keepDirectory, std::optional<std::string> star
     m_foundText->setTextFormat(Qt::PlainText); // names and aliases from disk are never markup
     m_foundText->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    QDialogButtonBox *buttons = MakeDialogButtons(*this);
-    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setDefault(true);
+    QDialogButtonBox *buttons = MakeDialogButtons(*this).box;
 
     auto *form = new QFormLayout;
     form->addRow(directoryLabel, m_directoryEdit);

@@ -1,12 +1,11 @@
 #include "view/ccheckprojectdlg.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "framework/widgets/cdialoghelp.h"
+#include "framework/widgets/dialogbuttons.h"
 #include "framework/widgets/translatedmessage.h"
 
 namespace {
@@ -54,25 +53,12 @@ CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, 
     }
     m_pList->setVisible(!findings.empty());
 
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setAccessibleName(tr("OK"));
-    ok->setDefault(true);
-    auto *help = new QPushButton(tr("&Help"), this);
-    help->setObjectName(QStringLiteral("helpButton"));
-    help->setAccessibleName(tr("Help"));
-    help->setAutoDefault(false);
-    m_pHelp = new CDialogHelp(*this, *help, kHelpTopic);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(help);
+    const DialogButtons buttons = MakeDialogButtons(*this, kHelpTopic, DialogCancelButton::Without);
+    m_pHelp = buttons.help;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pSummary);
     layout->addWidget(m_pList, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
 }
 
 void CCheckProjectDlg::SetHelpService(IHelpService *help)

@@ -26,15 +26,13 @@ CNewProjectInfoDlg::CNewProjectInfoDlg(IHelpService *helpService, QWidget *paren
     // About the dialog's 234 x 170 units.
     m_pList->setMinimumSize(fontMetrics().averageCharWidth() * 52, fontMetrics().height() * 10);
 
-    QDialogButtonBox *buttons = MakeDialogButtons(*this, DialogHelpButton::With);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    auto *help = new CDialogHelp(*this, *buttons->button(QDialogButtonBox::Help), kHelpTopic);
-    help->SetService(helpService);
+    const DialogButtons buttons = MakeDialogButtons(*this, kHelpTopic);
+    buttons.help->SetService(helpService);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(m_pList, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 }
 
 void CNewProjectInfoDlg::showEvent(QShowEvent *event)

@@ -336,9 +336,6 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
     <message><source>Primary directory</source><translation>Primärverzeichnis</translation></message>
     <message><source>Entry %1</source><translation>Eintrag %1</translation></message>
     <message><source>Entry %1, %2</source><translation>Eintrag %1, %2</translation></message>
-    <message><source>OK</source><translation>OK</translation></message>
-    <message><source>&amp;Help</source><translation>&amp;Hilfe</translation></message>
-    <message><source>Help</source><translation>Hilfe</translation></message>
 </context>
 <context>
     <name>CWizPage</name>

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,7 +60,9 @@ private slots:
         ok->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         for (QWidget *widget : dialog.findChildren<QWidget *>()) {
-            if (!widget->objectName().isEmpty() && !qobject_cast<QListWidget *>(widget->parentWidget()))
+            // Every control; the button row is only their container.
+            if (!widget->objectName().isEmpty() && !qobject_cast<QListWidget *>(widget->parentWidget()) &&
+                !qobject_cast<QDialogButtonBox *>(widget))
                 QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
         }
     }

@@ -29,7 +29,11 @@ bool CAutomationServer::Serve()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     m_pAutomation = std::make_unique<CDocumentAutomation>(m_doc, *this, m_prompts);
-    m_pWindowService = std::make_unique<CMainWindowService>();
+    m_pWindowService = std::make_unique<CMainWindowService>(
+        [this](const std::string &member, const std::string &argument, IAutomationHost::HandOverAnswer answer) {
+            m_bUserControl = true;
+            m_host.HandOver(member, argument, std::move(answer));
+        });
     connect(m_pWindowService.get(), &CMainWindowService::Activated, this, [this](const QString &token) {
         m_bUserControl = true;
         emit ActivationRequested(token);
@@ -124,4 +128,19 @@ bool CAutomationServer::RunWizardDialog()
 void CAutomationServer::RunTutorialWizard(const char *name)
 {
     m_host.RunTutorialWizard(name);
+}
+
+bool CAutomationServer::ModalWindowOpen() const
+{
+    return m_host.ModalWindowOpen();
+}
+
+bool CAutomationServer::PersonAtWindow() const
+{
+    return m_host.PersonAtWindow();
+}
+
+bool CAutomationServer::AskToSaveChanges()
+{
+    return m_host.AskToSaveChanges();
 }

@@ -49,6 +49,12 @@ public:
     void RunLibrariesDialog() override;
     bool RunWizardDialog() override;
     void RunTutorialWizard(const char *name) override;
+    bool ModalWindowOpen() const override;
+    bool PersonAtWindow() const override;
+    bool AskToSaveChanges() override;
+
+    // A hand-over has given the window to the user.
+    bool UserHasWindow() const { return m_bUserControl; }
 
 signals:
     // A member has run; message is the first thing it said (empty: nothing).

@@ -26,7 +26,46 @@ bool NamesSomething(const std::string &word)
     return ::stat(word.c_str(), &info) == 0;
 }
 
+constexpr const char *kSwitchWords[] = {"Tutorial", "EditLibraries", "Wizard", "Command", "Automation", "Embedding"};
+
 } // namespace
+
+const char *UsageText()
+{
+    return "Usage: quondel [PROJECT.kpj]\n"
+           "       quondel -Tutorial [NAME] | -EditLibraries | -Wizard [-Command PROGRAM [ARGUMENTS]]\n"
+           "       quondel -Automation | -Embedding\n"
+           "       quondel --help | --version\n"
+           "\n"
+           "Opens the project (a relative name is taken from the current directory) in the running\n"
+           "Korvalent Project Manager, or starts it. -Tutorial runs the tutorial wizard, -EditLibraries\n"
+           "the Library Search Order dialog, -Wizard the project wizard (and -Command the program\n"
+           "after its Finish). -Automation and -Embedding start the program for another program on\n"
+           "the session bus. Switches may also begin with '/'.\n";
+}
+
+std::optional<std::string> UnknownOption(const std::vector<std::string> &args)
+{
+    for (const std::string &arg : args) {
+        if (arg.size() < 2 || arg[0] != '-')
+            continue;
+        if (arg == "--help" || arg == "--version")
+            continue;
+        if (arg[1] == '-')
+            return arg;
+        if (arg.find('/', 1) != std::string::npos || NamesSomething(arg))
+            continue;
+        const char *word = nullptr;
+        for (const char *known : kSwitchWords)
+            if (strncasecmp(arg.c_str() + 1, known, std::strlen(known)) == 0)
+                word = known;
+        if (word == nullptr)
+            return arg;
+        if (std::strcmp(word, "Command") == 0)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 CCommandLine CCommandLine::FromArguments(const std::vector<std::string> &args)
 {

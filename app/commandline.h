@@ -8,6 +8,17 @@
 #include <string>
 #include <vector>
 
+// The words a command line may hold as switches (letter case ignored, a longer word that
+// begins with one counts as it): Tutorial [name], EditLibraries, Wizard, Command <program>,
+// Automation, Embedding; each after '-' or '/'.
+// The text --help prints.
+const char *UsageText();
+// The first argument that is an option the program does not know, or none: one beginning
+// with "--" other than --help and --version, or with '-' and a word that begins with none of
+// the switches (an argument that names an existing file, or has a '/' after its first
+// character, is a file). Everything after a Command switch belongs to the command.
+std::optional<std::string> UnknownOption(const std::vector<std::string> &args);
+
 class CCommandLine {
 public:
     CCommandLine() = default;

@@ -17,6 +17,7 @@
 #include "app/cautomationserver.h"
 #include "app/ceditorsession.h"
 #include "app/cmainframe.h"
+#include "app/documentgate.h"
 #include "app/instancehandover.h"
 #include "app/registration.h"
 #include "app/savemodified.h"
@@ -93,7 +94,8 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
     // Initialising automation is connecting to the session bus.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        m_services.prompt->Message(kAutomationFailed, PromptIcon::Error, PromptButtons::Ok);
+        std::fprintf(stderr, "quondel: %s\n", kNoSessionBus);
+        m_services.prompt->Message(kNoSessionBus, PromptIcon::Error, PromptButtons::Ok);
         m_nExitCode = 1;
         return false;
     }
@@ -108,6 +110,12 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
 
     // The document template: the project document, the main frame and the view.
     m_pDocument = std::make_unique<CQuondelDoc>(*m_services.prompt, *this, &m_recentFiles);
+    m_pGate = std::make_unique<CDocumentGate>(*m_pDocument, *m_services.prompt, [this] {
+        // An instance started for automation is a program's until a hand-over gives its
+        // window to the user.
+        const bool users = m_bStartedNormally || (m_pServer && m_pServer->UserHasWindow());
+        return users && m_pFrame && m_pFrame->isVisible();
+    });
     m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_services.prompt, m_bStartedNormally);
     connect(m_pEditorSession.get(), &CEditorSession::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
     UpdateCommandTable();
@@ -171,9 +179,14 @@ int CQuondelApp::ExitInstance()
 bool CQuondelApp::HandOver()
 {
     std::string error;
+    bool notDone = false;
     if (!ForwardToRunningInstance(QDBusConnection::sessionBus(), m_commandLine, ActivationTokenFromEnvironment(),
-                                  error)) {
-        std::fprintf(stderr, "quondel: the running Korvalent Project Manager cannot be reached: %s\n", error.c_str());
+                                  error, notDone)) {
+        if (notDone)
+            std::fprintf(stderr, "quondel: %s\n", error.c_str());
+        else
+            std::fprintf(stderr, "quondel: the running Korvalent Project Manager cannot be reached: %s\n",
+                         error.c_str());
         m_nExitCode = 1;
     }
     return false;
@@ -395,7 +408,71 @@ void CQuondelApp::OnAppAbout()
 
 bool CQuondelApp::SaveModified()
 {
-    return SaveModifiedDocument(*m_pDocument, *m_services.prompt);
+    return MayReplaceDocument();
+}
+
+bool CQuondelApp::MayReplaceDocument()
+{
+    return m_pGate && m_pGate->MayReplace(CDocumentGate::From::Window) == CDocumentGate::Verdict::Go;
+}
+
+bool CQuondelApp::ModalWindowOpen() const
+{
+    return m_pGate && m_pGate->Busy();
+}
+
+bool CQuondelApp::PersonAtWindow() const
+{
+    return m_pGate && m_pGate->PersonAtWindow();
+}
+
+bool CQuondelApp::AskToSaveChanges()
+{
+    return m_pGate && m_pGate->MayReplace(CDocumentGate::From::Bus) == CDocumentGate::Verdict::Go;
+}
+
+void CQuondelApp::HandOver(const std::string &member, const std::string &argument, HandOverAnswer answer)
+{
+    if (!m_pGate) {
+        answer("the program is still starting");
+        return;
+    }
+    // While a modal window is up the hand-over waits for it, behind those that came before.
+    m_pGate->WhenFree([this, member, argument, answer = std::move(answer)] { RunHandOver(member, argument, answer); });
+}
+
+void CQuondelApp::RunHandOver(const std::string &member, const std::string &argument, const HandOverAnswer &answer)
+{
+    BringToFront();
+    if (member == "Open") {
+        // The window shows the save question and the open's messages; the start that
+        // asked gets the reason when nothing was opened.
+        const CShownMessagesScope shown(*m_pPromptRouter);
+        if (m_pGate->MayReplace(CDocumentGate::From::HandOver) != CDocumentGate::Verdict::Go) {
+            answer(FormatText("%s was not opened: the open project has unsaved changes, and they were kept",
+                              {argument}));
+            return;
+        }
+        const bool opened = !argument.empty() && m_pDocument->OpenDocumentFile(argument.c_str());
+        m_recentFiles.WriteSettings();
+        AfterDocumentChange();
+        const std::string reason = shown.FirstError();
+        answer(opened ? std::string() : reason.empty() ? FormatText("%s was not opened", {argument}) : reason);
+        return;
+    }
+    // A window: the start is answered as it opens, not when it closes.
+    if (member == "EditLibraries") {
+        answer({});
+        OnLibraries();
+    } else if (member == "RunWizard") {
+        answer({});
+        RunWizardDialog();
+    } else if (member == "RunTutorial") {
+        answer({});
+        RunTutorialWizard(argument.c_str());
+    } else {
+        answer(FormatText("no such hand-over: %s", {member}));
+    }
 }
 
 bool CQuondelApp::OnFileNew()
@@ -507,6 +584,7 @@ bool CQuondelApp::RunLibrariesDialog(int preset)
     if (!m_libraries)
         return false;
     m_nLibraryPreset = preset;
+    const CDocumentGate::ModalRun modal(*m_pGate);
     const bool ok = m_libraries(m_pLibrariesDialog);
     m_nLibraryPreset = -1;
     m_pLibrariesDialog.clear();
@@ -522,7 +600,10 @@ void CQuondelApp::OnImport()
 {
     if (!m_import)
         return;
-    m_import();
+    {
+        const CDocumentGate::ModalRun modal(*m_pGate);
+        m_import();
+    }
     AfterDocumentChange();
 }
 
@@ -532,7 +613,10 @@ void CQuondelApp::OnCheckProject()
     const KpjProject project = m_pDocument->ToRecord();
     CCheckProjectDlg dialog(CheckProject(project), project.entries, m_pFrame.get());
     dialog.SetHelpService(m_services.help);
-    dialog.exec();
+    {
+        const CDocumentGate::ModalRun modal(*m_pGate);
+        dialog.exec();
+    }
     AfterDocumentChange();
 }
 
@@ -541,7 +625,10 @@ void CQuondelApp::OnMigrate(const std::string &projectList)
     // The migration replaces the document's contents: unsaved changes are offered first.
     if (!m_migrate || !SaveModified())
         return;
-    m_migrate(projectList);
+    {
+        const CDocumentGate::ModalRun modal(*m_pGate);
+        m_migrate(projectList);
+    }
     m_bNoActiveProject = false;
     AfterDocumentChange();
 }
@@ -553,7 +640,11 @@ bool CQuondelApp::RunWizardDialog()
                                    PromptIcon::Exclamation);
         return false;
     }
-    const bool finished = m_wizard && m_wizard("Project Manager Wizard", 0, std::string()) == kWizardFinish;
+    bool finished = false;
+    if (m_wizard) {
+        const CDocumentGate::ModalRun modal(*m_pGate);
+        finished = m_wizard("Project Manager Wizard", 0, std::string()) == kWizardFinish;
+    }
     if (finished && HasSwitch("Command"))
         StartCommandProgram();
     AfterDocumentChange();
@@ -596,7 +687,11 @@ void CQuondelApp::RunTutorialWizard(const char *name)
                                    PromptIcon::Exclamation);
         return;
     }
-    const int result = m_wizard ? m_wizard("Tarnwick Office Tutorial Wizard", 4, name ? name : "") : 0;
+    int result = 0;
+    if (m_wizard) {
+        const CDocumentGate::ModalRun modal(*m_pGate);
+        result = m_wizard("Tarnwick Office Tutorial Wizard", 4, name ? name : "");
+    }
     constexpr int kCancel = 2;
     if (m_wizard && result != kCancel)
         m_pDocument->SetActive();

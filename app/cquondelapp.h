@@ -29,6 +29,7 @@
 
 class CAutomationServer;
 class CDocumentAutomation;
+class CDocumentGate;
 class CEditorLink;
 class CEditorSession;
 class CMainFrame;
@@ -97,6 +98,17 @@ public:
     void RunLibrariesDialog() override;
     bool RunWizardDialog() override;
     void RunTutorialWizard(const char *name) override;
+    bool ModalWindowOpen() const override;
+    bool PersonAtWindow() const override;
+    bool AskToSaveChanges() override;
+    void HandOver(const std::string &member, const std::string &argument, HandOverAnswer answer) override;
+
+    // The gate in front of every change that replaces the document (documentgate.h); none
+    // before the start-up has made the document.
+    CDocumentGate *Gate() const { return m_pGate.get(); }
+    // Asked by a command of the window (or a dialog of it) before it replaces the document:
+    // the save question of unsaved changes; false when the user cancelled or saving failed.
+    bool MayReplaceDocument();
 
     // Shows, raises and activates the main window (a hand-over, a posted command).
     void BringToFront(const QString &activationToken = QString());
@@ -157,6 +169,11 @@ public:
     // String 100: the session bus cannot be reached.
     static constexpr const char *kAutomationFailed =
         "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
+    // What a start without a session bus shows and writes to standard error: string 100 and
+    // what is missing.
+    static constexpr const char *kNoSessionBus =
+        "OLE initialization failed.  Make sure that the OLE libraries are the correct version.\n"
+        "No D-Bus session bus was found: DBUS_SESSION_BUS_ADDRESS is not set, or no bus answers at it.";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -169,6 +186,8 @@ private:
     void ShowMainWindow(bool visible);
     // Offers to save a modified project; false when the user cancels or saving fails.
     bool SaveModified();
+    // A hand-over's command, run when no modal window is up.
+    void RunHandOver(const std::string &member, const std::string &argument, const HandOverAnswer &answer);
     // Hands the command line over to the running instance; always false (this start ends).
     bool HandOver();
     // Writes the program's registration; false (and a line on standard error) on failure.
@@ -196,6 +215,7 @@ private:
     CCommandLine m_commandLine;
     CCommandTable m_commands;
     std::unique_ptr<CQuondelDoc> m_pDocument;
+    std::unique_ptr<CDocumentGate> m_pGate;
     std::unique_ptr<CEditorSession> m_pEditorSession;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CAutomationServer> m_pServer;

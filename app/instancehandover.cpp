@@ -1,6 +1,8 @@
 #include "app/instancehandover.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
 #include <QDBusMessage>
 #include <QDBusReply>
 
@@ -35,8 +37,15 @@ std::optional<HandOverCall> HandOverCallFor(const CCommandLine &commandLine)
         return HandOverCall{Doc::idEditLibraries, QStringLiteral("EditLibraries"), {}};
     if (commandLine.HasSwitch("Wizard"))
         return HandOverCall{Doc::idRunWizard, QStringLiteral("RunWizard"), {false}};
-    if (!commandLine.IsEmpty())
-        return HandOverCall{Doc::idOpen, QStringLiteral("Open"), {Text(commandLine.FileName())}};
+    if (!commandLine.IsEmpty()) {
+        // The running program has a working directory of its own: a relative name is taken
+        // from this start's.
+        const std::string name = commandLine.FileName();
+        const QString file = name.empty() || name.front() == '/'
+                                 ? Text(name)
+                                 : QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(name.c_str())));
+        return HandOverCall{Doc::idOpen, QStringLiteral("Open"), {file}};
+    }
     return std::nullopt;
 }
 
@@ -60,8 +69,9 @@ QString ActivationTokenFromEnvironment()
 }
 
 bool ForwardToRunningInstance(const QDBusConnection &bus, const CCommandLine &commandLine, const QString &token,
-                              std::string &error)
+                              std::string &error, bool &handOverError)
 {
+    handOverError = false;
     const QString service = QString::fromLatin1(CDocumentAutomation::kService);
     const auto failed = [&error](const QDBusMessage &reply) {
         if (reply.type() != QDBusMessage::ErrorMessage)
@@ -86,18 +96,24 @@ bool ForwardToRunningInstance(const QDBusConnection &bus, const CCommandLine &co
     }
 
     if (const std::optional<HandOverCall> call = HandOverCallFor(commandLine)) {
-        QDBusMessage message = QDBusMessage::createMethodCall(service, QLatin1String(CDocumentAutomation::kObjectPath),
-                                                              QLatin1String(CDocumentAutomation::kInterface),
-                                                              call->member);
-        message.setArguments(call->arguments);
+        QDBusMessage message = QDBusMessage::createMethodCall(service, QLatin1String(kMainWindowObjectPath),
+                                                              QLatin1String(kMainWindowInterface),
+                                                              QStringLiteral("HandOver"));
+        message << call->member << (call->arguments.isEmpty() ? QString() : call->arguments.front().toString());
         message.setAutoStartService(false);
-        if (!bus.send(message)) {
-            error = bus.lastError().message().toStdString();
+        // Answered once it has been acted on, which waits for a modal window of the running
+        // instance and for the save question: no time limit.
+        const QDBusMessage reply = bus.call(message, QDBus::Block, kHandOverWaitMs);
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            handOverError = reply.errorName() == QLatin1String(kHandOverError);
+            error = handOverError ? reply.errorMessage().toStdString()
+                                  : (reply.errorName() + QStringLiteral(": ") + reply.errorMessage()).toStdString();
             return false;
         }
+        return true;
     }
-    // Messages from one connection arrive in order: once this is answered, the member has
-    // been delivered.
+    // Messages from one connection arrive in order: once this is answered, the activation
+    // has been delivered.
     QDBusMessage ping = QDBusMessage::createMethodCall(service, QLatin1String(CDocumentAutomation::kObjectPath),
                                                        QStringLiteral("org.freedesktop.DBus.Peer"),
                                                        QStringLiteral("Ping"));

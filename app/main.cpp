@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/appversion.h"
+#include "app/commandline.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
 #include "app/oldprojectrunners.h"
@@ -19,20 +21,26 @@
 
 int main(int argc, char *argv[])
 {
-    // Answered before anything needs a display or the bus.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs(QuondelVersionText(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    // Answered by this start, before anything needs a display or the bus: never handed over
+    // to a running instance.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    if (const std::optional<std::string> unknown = UnknownOption(args)) {
+        std::fprintf(stderr, "quondel: unknown option %s\n%s", unknown->c_str(), UsageText());
+        return 2;
+    }
+    for (const std::string &arg : args) {
+        if (arg == "--version" || arg == "--help") {
+            std::fputs(arg == "--help" ? UsageText() : QuondelVersionText(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
     }
     QApplication application(argc, argv);
     // An installed program finds its help, messages and sample suite beside its programs.
     SearchInstalledData(RunningProgramDirectory());
     QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
     InstallLibraryMessageBoxes();
-
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
 
     CQuondelApp quondel;
     // This program is the one a client of Korvalent.Document and the desktop start.

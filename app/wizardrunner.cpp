@@ -12,7 +12,7 @@ CQuondelApp::WizardRunner MakeWizardRunner(CQuondelApp &app)
         if (document == nullptr)
             return CWizard::kCancelled;
         CWizard wizard(title, app.MainFrame(),
-                       mode, {*document, app.DirectoryChooser(), app.HelpService()});
+                       mode, {*document, app.DirectoryChooser(), app.HelpService(), [&app] { return app.MayReplaceDocument(); }});
         wizard.m_strTutorialName = tutorial;
         // The Select Directory dialog opens over the wizard while it runs.
         auto *chooser = dynamic_cast<CSelectDirChooser *>(&app.DirectoryChooser());

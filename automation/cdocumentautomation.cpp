@@ -328,28 +328,52 @@ void CDocumentAutomation::Answer(const QDBusMessage &message, const QDBusConnect
     }
     // The window runs from the event loop; the caller waits for its reply meanwhile.
     QDBusConnection bus = connection;
-    QTimer::singleShot(0, this, [this, bus, reply, modal]() mutable {
-        bus.send(reply(modal()));
+    QTimer::singleShot(0, this, [this, bus, message, reply, modal]() mutable {
+        const Outcome done = modal();
+        bus.send(done.errorName.isEmpty() ? reply(done.value)
+                                          : message.createErrorReply(done.errorName, done.errorMessage));
         emit MemberDone(QString());
     });
 }
 
+bool CDocumentAutomation::ChangesTheDocument(int id, const QVariantList &arguments)
+{
+    switch (id) {
+    case idPrimaryDirectory: return !arguments.isEmpty();
+    case idGetNumLibraries:
+    case idGetLibraryType:
+    case idGetLibraryPath:
+    case idGetLibraryAlias:
+    case idIsLibDeleteable: return false;
+    default: return true;
+    }
+}
+
 CDocumentAutomation::Outcome CDocumentAutomation::Unattended(int id, const QVariantList &arguments, ModalWork &modal)
+{
+    if (m_routes.ModalWindowOpen() && ChangesTheDocument(id, arguments))
+        return {{}, QLatin1String(kBusyError), QLatin1String(kBusyText)};
+    const Member *member = FindMember(id);
+    const Outcome outcome = RunUnattended(member != nullptr ? member->name : "PrimaryDirectory",
+                                          [&] { return Dispatch(id, arguments, modal); });
+    if (!outcome.errorName.isEmpty())
+        modal = {};
+    return outcome;
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::RunUnattended(const char *memberName,
+                                                                const std::function<Outcome()> &work)
 {
     Outcome outcome;
     QString said;
     {
         const CUnattendedScope scope(m_prompts);
-        outcome = Dispatch(id, arguments, modal);
+        outcome = work();
         const CUnattendedPrompt &prompt = scope.Prompt();
         said = QString::fromUtf8(prompt.FirstFailure());
         if (outcome.errorName.isEmpty() && (outcome.failed || prompt.HasFailure())) {
-            const Member *member = FindMember(id);
-            const QString text = !said.isEmpty() ? said
-                                                 : QStringLiteral("%1 failed.").arg(QLatin1String(
-                                                       member != nullptr ? member->name : "PrimaryDirectory"));
+            const QString text = !said.isEmpty() ? said : QStringLiteral("%1 failed.").arg(QLatin1String(memberName));
             outcome = {{}, QLatin1String(kFailedError), text};
-            modal = {};
         }
     }
     AnnounceChanges();
@@ -442,9 +466,23 @@ CDocumentAutomation::Outcome CDocumentAutomation::Open(const Call &call)
     const std::optional<std::string> file = CheckedPath(*call.args.Text(0));
     if (!file)
         return BadPath("the project file");
-    // No save question: the client asked for the other project.
-    m_doc.SetModifiedFlag(false);
-    if (!m_doc.OpenDocumentFile(file->c_str()))
+    if (!m_doc.IsModified())
+        return OpenFile(*file);
+    if (!m_routes.PersonAtWindow())
+        return {{}, QLatin1String(kUnsavedError), QLatin1String(kUnsavedText)};
+    // The person at the window is asked first; the caller is answered once they have.
+    call.modal = [this, path = *file]() -> Outcome {
+        if (!m_routes.AskToSaveChanges())
+            return {{}, QLatin1String(kCancelledError), QLatin1String(kCancelledText)};
+        return RunUnattended("Open", [this, &path] { return OpenFile(path); });
+    };
+    return {};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::OpenFile(const std::string &file)
+{
+    // A file that is refused leaves the document, its modified mark included, as it was.
+    if (!m_doc.OpenDocumentFile(file.c_str()))
         return Outcome::Failed(false);
     return {true};
 }

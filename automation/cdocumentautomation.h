@@ -25,6 +25,13 @@
 // first such message as the error's text; every member that said something hands its first
 // message to MemberDone, for the status bar.
 //
+// While a modal window of the program is up, every member that changes the document or
+// opens a window (all but GetNumLibraries, GetLibraryType, GetLibraryPath, GetLibraryAlias,
+// IsLibDeleteable and reading PrimaryDirectory) answers kBusyError. Open of a modified
+// document asks the person at the window the save question first and answers when it has
+// been answered (Cancel: kCancelledError); with nobody at the window it answers kUnsavedError.
+// A refused or failed open leaves the document and its modified mark as they were.
+//
 // EditLibraries, RunWizard(true) and RunTutorial run a modal window: their reply is sent
 // when the window has closed; the call returns to the event loop at once, so the program
 // goes on serving. A window this build does not have answers
@@ -56,6 +63,16 @@ public:
     static constexpr const char *kInterface = "Korvalent.Document";
     // The error a member that failed answers; its text is the document's message.
     static constexpr const char *kFailedError = "Korvalent.Document.Error.Failed";
+    // A modal window of the program is up.
+    static constexpr const char *kBusyError = "Korvalent.Document.Error.Busy";
+    static constexpr const char *kBusyText = "busy: a dialog is open";
+    // The document has unsaved changes and nobody is at the window to be asked.
+    static constexpr const char *kUnsavedError = "Korvalent.Document.Error.UnsavedChanges";
+    static constexpr const char *kUnsavedText = "the document has unsaved changes";
+    // The person at the window cancelled the save question.
+    static constexpr const char *kCancelledError = "Korvalent.Document.Error.Cancelled";
+    static constexpr const char *kCancelledText =
+        "cancelled: the document has unsaved changes, and the save question was cancelled";
 
     // Dispatch ids.
     enum DispatchId {
@@ -128,8 +145,8 @@ private:
         QString errorMessage;
         bool failed = false; // the member reports failure (answered as kFailedError)
     };
-    // Work that runs a modal window, replied to once it returns.
-    using ModalWork = std::function<QVariant()>;
+    // Work that runs a modal window (or asks a question), replied to once it returns.
+    using ModalWork = std::function<Outcome()>;
 
     // A member's arguments and where it hands back modal work (defined in the .cpp).
     struct Call;
@@ -165,8 +182,14 @@ private:
     Outcome RunWizard(const Call &call);
     Outcome SetEnvVariable(const Call &call);
     Outcome RunTutorial(const Call &call);
-    // Dispatch with nobody asked; a failure becomes its error reply.
+    // Dispatch with nobody asked; a failure becomes its error reply. A member that changes
+    // the document is refused while a modal window is up.
     Outcome Unattended(int id, const QVariantList &arguments, ModalWork &modal);
+    // Runs work with nobody asked; a failure becomes the error reply of the member named.
+    Outcome RunUnattended(const char *memberName, const std::function<Outcome()> &work);
+    // Whether the member (with these arguments) changes the document or opens a window.
+    static bool ChangesTheDocument(int id, const QVariantList &arguments);
+    Outcome OpenFile(const std::string &file);
     static Outcome NotInThisBuild(const char *window);
     bool HandleProperties(const QDBusMessage &message, const QDBusConnection &connection);
     void Answer(const QDBusMessage &message, const QDBusConnection &connection, const Outcome &outcome,

@@ -23,4 +23,12 @@ public:
     virtual bool RunWizardDialog() = 0;
     // Runs the tutorial wizard modally.
     virtual void RunTutorialWizard(const char *name) = 0;
+
+    // A modal window of the program is up (it works on the document or a copy of it).
+    virtual bool ModalWindowOpen() const { return false; }
+    // Someone is at the main window to answer the save question.
+    virtual bool PersonAtWindow() const { return false; }
+    // Asks the person at the window whether to save the unsaved changes; true when the
+    // document may be replaced (saved, or answered No).
+    virtual bool AskToSaveChanges() { return false; }
 };

@@ -242,7 +242,10 @@ bool CWizard::EnsureDirectory(const std::string &path)
 bool CWizard::DoFinish()
 {
     CQuondelDoc &document = Document();
+    const auto mayReplace = [this] { return !m_services.mayReplaceDocument || m_services.mayReplaceDocument(); };
     if (m_pTutorial != nullptr) {
+        if (!mayReplace())
+            return false;
         // No summary: the tutorial's directory becomes the project, which becomes active.
         // A start that failed has told why; the sheet closes, but the run is no success.
         const bool started = StartChosenTutorial(*m_pTutorial, document, m_services.help);
@@ -256,7 +259,7 @@ bool CWizard::DoFinish()
     summary.m_lines.push_back("Libraries:");
     for (const auto &entry : m_libraryList.Entries())
         summary.m_lines.push_back("    " + entry->GetLabel());
-    if (summary.exec() != QDialog::Accepted)
+    if (summary.exec() != QDialog::Accepted || !mayReplace())
         return false;
 
     if (m_strLocation.empty() || m_strLocation.back() != '/')

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
         CQuondelDoc &document;          // the one project document
         IDirectoryChooser &chooser;     // the names page's Browse buttons and Add Library's
         IHelpService *help = nullptr;   // the dialogs' Help; none: Help is disabled
+        // Asked at Finish before the document is replaced (the save question of unsaved
+        // changes); false keeps the sheet on its page. None: nothing is asked.
+        std::function<bool()> mayReplaceDocument = {};
     };
 
     CWizard(const std::string &caption, QWidget *parent, int startPage, Services services);

@@ -155,6 +155,9 @@ Rückgängig</translation></message>
     <message><source>Please close all schematics in Plotvane before running the Wizard.</source><translation>Bitte schließen Sie alle Schaltpläne in Plotvane, bevor Sie den Assistenten starten.</translation></message>
     <message><source>Please close all schematics in Plotvane and then run the tutorial.</source><translation>Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm.</translation></message>
     <message><source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source><translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.</translation></message>
+    <message><source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.
+No D-Bus session bus was found: DBUS_SESSION_BUS_ADDRESS is not set, or no bus answers at it.</source><translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.
+Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht gesetzt, oder unter dieser Adresse antwortet kein Bus.</translation></message>
     <message><source>No file name was given, and no file chooser is shown to an automation client.</source><translation>Es wurde kein Dateiname angegeben, und einem Automatisierungsclient wird keine Dateiauswahl gezeigt.</translation></message>
     <message><source>The project file %s does not exist</source><translation>Die Projektdatei %s existiert nicht</translation></message>
     <message><source>Could not access the project file %s.</source><translation>Auf die Projektdatei %s kann nicht zugegriffen werden.</translation></message>

@@ -51,6 +51,8 @@ bool CUnattendedPrompt::HasFailure() const
 
 PromptAnswer CPromptRouter::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
 {
+    if (m_pShown != nullptr && m_pUnattended == nullptr)
+        m_pShown->push_back({text, icon, buttons != PromptButtons::Ok});
     return Current().Message(text, icon, buttons);
 }
 
@@ -72,4 +74,22 @@ CUnattendedScope::CUnattendedScope(CPromptRouter &router) : m_router(router), m_
 CUnattendedScope::~CUnattendedScope()
 {
     m_router.m_pUnattended = m_pPrevious;
+}
+
+CShownMessagesScope::CShownMessagesScope(CPromptRouter &router) : m_router(router), m_pPrevious(router.m_pShown)
+{
+    m_router.m_pShown = &m_shown;
+}
+
+CShownMessagesScope::~CShownMessagesScope()
+{
+    m_router.m_pShown = m_pPrevious;
+}
+
+std::string CShownMessagesScope::FirstError() const
+{
+    for (const CUnattendedPrompt::Record &record : m_shown)
+        if (record.icon == PromptIcon::Error)
+            return record.text;
+    return {};
 }

@@ -57,10 +57,31 @@ public:
 
 private:
     friend class CUnattendedScope;
+    friend class CShownMessagesScope;
     IUserPrompt &Current() const { return m_pUnattended ? *m_pUnattended : m_interactive; }
 
     IUserPrompt &m_interactive;
     CUnattendedPrompt *m_pUnattended = nullptr;
+    std::vector<CUnattendedPrompt::Record> *m_pShown = nullptr; // a CShownMessagesScope's
+};
+
+// For its lifetime the messages the router passes to the user are also kept (a hand-over
+// shows an open's failure in the window and answers the start that asked with it).
+// Questions are still asked; messages kept by an unattended scope inside it are not seen.
+class CShownMessagesScope {
+public:
+    explicit CShownMessagesScope(CPromptRouter &router);
+    ~CShownMessagesScope();
+    CShownMessagesScope(const CShownMessagesScope &) = delete;
+    CShownMessagesScope &operator=(const CShownMessagesScope &) = delete;
+
+    // The first error message shown, else "".
+    std::string FirstError() const;
+
+private:
+    CPromptRouter &m_router;
+    std::vector<CUnattendedPrompt::Record> *m_pPrevious;
+    std::vector<CUnattendedPrompt::Record> m_shown;
 };
 
 // For its lifetime nobody is asked through the router: scopes nest, the innermost keeps the

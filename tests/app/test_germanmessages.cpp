@@ -127,6 +127,7 @@ private slots:
             "Please close all schematics in Plotvane before running the Wizard.",
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
+            CQuondelApp::kNoSessionBus,
             kAliasControlCharacterText,
             kPrimaryBlankText,
             CUnattendedPrompt::kNoFileChooser,

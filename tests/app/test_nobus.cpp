@@ -1,7 +1,9 @@
 // Without a session bus the program cannot initialise automation: the start shows string
-// 100 and ends, before any window exists.
+// 100 with a line that names the missing bus, writes the same to standard error, and ends
+// before any window exists.
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,13 +35,37 @@ private slots:
         CQuietHelp help;
         CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
         app.SetProgramToRegister("/usr/bin/quondel");
-        prompt.ExpectMessage("OLE initialization failed.  Make sure that the OLE libraries are the correct version.",
-                             PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        const std::string shown = CQuondelApp::kNoSessionBus;
+        QVERIFY(shown.rfind(CQuondelApp::kAutomationFailed, 0) == 0);
+        QVERIFY(shown.find("DBUS_SESSION_BUS_ADDRESS") != std::string::npos);
+        prompt.ExpectMessage(shown, PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(!app.InitInstance(CCommandLine()));
         QCOMPARE(app.ExitCode(), 1);
         QVERIFY(app.MainFrame() == nullptr);
         QVERIFY(!QDir(m_dir.filePath("data")).exists()); // nothing registered
         QCOMPARE(prompt.Failures(), std::vector<std::string>());
+    }
+
+    void theProgramSaysSoOnStandardErrorToo()
+    {
+        QProcess quondel;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        quondel.setProcessEnvironment(environment);
+        // The box of the real prompt would wait for a click: the test only reads what the
+        // program wrote before it, then ends it.
+        quondel.start(QStringLiteral(QUONDEL_BINARY), {});
+        QVERIFY(quondel.waitForStarted(20000));
+        QByteArray written;
+        QVERIFY(QTest::qWaitFor([&] {
+            quondel.waitForReadyRead(100);
+            written += quondel.readAllStandardError();
+            return written.contains("DBUS_SESSION_BUS_ADDRESS") || quondel.state() == QProcess::NotRunning;
+        }, 20000));
+        quondel.kill();
+        quondel.waitForFinished(20000);
+        QVERIFY2(written.contains("OLE initialization failed.") && written.contains("No D-Bus session bus was found"),
+                 written.constData());
     }
 };
 

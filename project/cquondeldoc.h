@@ -101,6 +101,12 @@ public:
     // or it went away meanwhile (the editor's failures are never shown).
     bool PushToEditor();
 
+    // The list and primary directory as the project file holds them, and taking such
+    // contents back (false, the document unchanged, when they are refused); the name, the
+    // modified mark and the views are left alone.
+    std::string ContentsBytes() const { return WriteToBytes(); }
+    bool TakeContents(std::string_view bytes, std::string &error) { return ReadFromBytes(bytes, error); }
+
     // The file filter of the project file choosers.
     static constexpr const char *kFileFilter = "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||";
 

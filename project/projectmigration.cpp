@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include <kvlib/kvpath.h>
 
 #include "framework/core/documentfile.h"
@@ -57,6 +59,51 @@ void OpenCurrentProject(CQuondelDoc &document, const std::string &file, const st
     report.activeRecorded = office->DefineActiveProject(file.c_str(), directory.c_str()) != 0;
     if (!report.activeRecorded)
         document.UserPrompt().Message("Unable to set active project", PromptIcon::Error);
+}
+
+// The document as it was before a migration, put back when the migration opens nothing.
+struct DocumentBefore {
+    std::string contents; // as its project file would hold it
+    std::string pathName;
+    std::string title;
+    bool modified = false;
+    std::string workingDirectory;
+};
+
+DocumentBefore Remember(const CQuondelDoc &document)
+{
+    DocumentBefore before{document.ContentsBytes(), document.GetPathName(), document.GetTitle(), document.IsModified(),
+                          {}};
+    char cwd[kvPathBufSize];
+    if (::getcwd(cwd, sizeof cwd) != nullptr)
+        before.workingDirectory = cwd;
+    return before;
+}
+
+// Puts the document back as it was. Its name is dropped (the contents kept, marked
+// modified) when its file is one the migration has just written: the next save would
+// overwrite the migrated project.
+void Restore(CQuondelDoc &document, const DocumentBefore &before, const MigrationReport &report)
+{
+    std::string error;
+    if (!document.TakeContents(before.contents, error)) {
+        document.ClearPathName();
+        return;
+    }
+    bool overwritten = false;
+    for (const MigratedEntry &entry : report.entries)
+        overwritten = overwritten || (entry.written && entry.projectFile == before.pathName);
+    if (before.pathName.empty() || overwritten) {
+        document.ClearPathName();
+    } else {
+        document.SetPathName(before.pathName, false);
+        document.SetTitle(before.title);
+    }
+    document.SetModifiedFlag(before.modified || overwritten);
+    if (!before.workingDirectory.empty())
+        [[maybe_unused]] const int entered = ::chdir(before.workingDirectory.c_str());
+    // A linked editor saw the migrated projects: it gets this one back.
+    document.PushToEditor();
 }
 
 } // namespace
@@ -130,6 +177,7 @@ MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
         return report;
     }
     report.listRead = true;
+    const DocumentBefore before = Remember(document);
     const ProjectList list = ParseProjectList(bytes);
     report.current = list.current;
 
@@ -139,7 +187,6 @@ MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
 
     std::string currentFile;
     std::string currentDirectory;
-    bool anyWritten = false;
     long number = 0;
     for (MigratedEntry &migrated : report.entries) {
         const bool isCurrent = number++ == list.current;
@@ -165,7 +212,6 @@ MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
             document.OnSaveDocument(migrated.projectFile.c_str());
             migrated.written = !document.IsModified() && document.GetPathName() == migrated.projectFile;
         }
-        anyWritten = anyWritten || migrated.written;
         // Only a project whose file was written can be opened at the end.
         if (isCurrent && migrated.written) {
             currentFile = migrated.projectFile;
@@ -175,8 +221,8 @@ MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
     document.RemoveAllLibraries();
     if (!currentFile.empty())
         OpenCurrentProject(document, currentFile, currentDirectory, report);
-    if (report.activeProject.empty() && anyWritten)
-        document.ClearPathName();
+    if (report.activeProject.empty())
+        Restore(document, before, report);
     document.UpdateAllViews();
     return report;
 }

@@ -57,6 +57,8 @@ struct MigrationReport {
 // Asks for each entry of the list at listPath whether to migrate it and migrates those
 // answered Yes (see above). Every question and failure goes through the document's
 // ask-the-user service; failures are reported and the migration goes on with the next
-// entry. When no current project is opened at the end, the document is left empty and
-// untitled, so that a later save cannot overwrite a migrated project with it.
+// entry. When no current project is opened at the end, the document is put back as it was
+// before (its contents, name and modified mark, and the working directory); only when its
+// own file is one the migration wrote does it lose its name (and stays modified), so that a
+// later save cannot overwrite a migrated project with it.
 MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath);

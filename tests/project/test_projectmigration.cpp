@@ -228,4 +228,68 @@ TEST_F(ProjectMigration, AnUnreadableListChangesNothing)
     EXPECT_FALSE(m_doc.IsModified());
 }
 
+// A migration that opens nothing at its end puts back the document it started with: its
+// libraries, primary directory, name and modified mark. Only when its own file was written
+// by the migration does it lose the name, so that a save cannot overwrite the migrated project.
+TEST_F(ProjectMigration, AMigrationThatOpensNothingPutsTheDocumentBack)
+{
+    struct Case {
+        const char *name;
+        bool modified;
+        std::vector<PromptAnswer> answers; // alu (current), then the one without a search order
+        bool ownFileIsAlu;                 // the document is alu's project file itself
+    };
+    const Case cases[] = {
+        {"every answer No, modified", true, {PromptAnswer::No, PromptAnswer::No}, false},
+        {"every answer No, saved", false, {PromptAnswer::No, PromptAnswer::No}, false},
+        {"every Yes fails", true, {PromptAnswer::No, PromptAnswer::Yes}, false},
+        {"the current one No, its file is the document's", false, {PromptAnswer::No, PromptAnswer::No}, true},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = m_box / ("case" + std::to_string(++number));
+        const auto box = [&root](const char *below) { return root + "/" + below; };
+        const std::string alu = box("old/alu");
+        WriteFile(alu + "/plotvane.ini", "[Plotvane]\ndir [r] /lib/alu (alu)\n");
+        const std::string gone = box("old/gone");
+        fs::create_directories(gone);
+        const std::string mine = c.ownFileIsAlu ? alu + "/alu.kpj" : box("mine/mine.kpj");
+        fs::create_directories(box("mine"));
+        CQuondelDoc doc{m_prompt, m_host};
+        doc.SetPrimaryDirectory(box("mine").c_str());
+        doc.AddLib("/lib/mine", "mine", LibReadonly, -1);
+        doc.AddLib("/lib/more", "", LibWriteable, -1);
+        ASSERT_TRUE(doc.OnSaveDocument(mine.c_str()));
+        doc.SetModifiedFlag(c.modified);
+        const std::string title = doc.GetTitle();
+
+        // With ownFileIsAlu, alu is not current (entry 1 is): its Yes writes the document's file.
+        const std::string list = box("project.lst");
+        WriteFile(list, std::string(c.ownFileIsAlu ? "1" : "0") + "\n" + alu + "\n" + gone + "\n");
+        ExpectQuestion(alu, alu + "/alu.kpj", c.ownFileIsAlu ? PromptAnswer::Yes : c.answers[0]);
+        ExpectQuestion(gone, gone + "/gone.kpj", c.answers[1]);
+        if (c.answers[1] == PromptAnswer::Yes)
+            m_prompt.ExpectMessage("Unable to read plotvane.ini", PromptIcon::Error);
+        const MigrationReport report = MigrateProjects(doc, list.c_str());
+        EXPECT_TRUE(m_prompt.Verify());
+        EXPECT_TRUE(report.activeProject.empty());
+
+        EXPECT_EQ(doc.GetNumLibraries(), 2);
+        EXPECT_EQ(doc.GetLibraryPath(0), "/lib/mine");
+        EXPECT_EQ(doc.GetLibraryAlias(0), "mine");
+        EXPECT_EQ(doc.GetLibraryPath(1), "/lib/more");
+        EXPECT_EQ(doc.GetPrimaryDirectory(), box("mine"));
+        if (c.ownFileIsAlu) {
+            EXPECT_TRUE(doc.GetPathName().empty());
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_EQ(LibrariesOf(alu + "/alu.kpj"), std::vector<std::string>{"/lib/alu (alu)"});
+        } else {
+            EXPECT_EQ(doc.GetPathName(), mine);
+            EXPECT_EQ(doc.GetTitle(), title);
+            EXPECT_EQ(doc.IsModified(), c.modified);
+        }
+    }
+}
+
 } // namespace

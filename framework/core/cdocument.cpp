@@ -10,6 +10,7 @@
 #include "framework/core/filelock.h"
 #include "framework/core/idocumentview.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/settingsstore.h"
 #include "framework/core/textformat.h"
 
 namespace {
@@ -27,6 +28,9 @@ std::string AbsolutePath(const std::string &path)
 
 const char *const kDocumentOpenFailure = "Unable to open the project file %s: %s.";
 const char *const kDocumentSaveFailure = "Unable to save the project file %s: %s.";
+const char *const kDocumentLockedFailure =
+    "Unable to save the project file %s: the project file is locked by another program.";
+const char *const kDocumentLockedReason = "the project file is locked by another program";
 const char *const kDocumentChangedQuestion =
     "The project file %s was changed by another program. Replace it with the project shown here?";
 
@@ -134,7 +138,14 @@ bool CDocument::OnSaveDocument(const char *path)
         error = "no file name given";
     } else {
         const std::string bytes = WriteToBytes();
-        CFileLock lock(name);
+        // Bounded: a program that holds the lock and never lets go (stopped, or hung) costs
+        // a few seconds and a message, not the window.
+        const LockWait wait{ProjectLockTimeout(), m_lockWaitNotice};
+        CFileLock lock(name, wait);
+        if (lock.TimedOut()) {
+            m_prompt.Message(FormatText(kDocumentLockedFailure, {name}), PromptIcon::Error);
+            return false;
+        }
         if (m_fileStamp && m_fileStamp->path == CanonicalFilePath(name)
             && CompareWithDisk(*m_fileStamp) == FileOnDisk::Changed) {
             // Nobody waits for the lock while a person decides.
@@ -143,7 +154,11 @@ bool CDocument::OnSaveDocument(const char *path)
                                  PromptButtons::YesNo)
                 != PromptAnswer::Yes)
                 return false;
-            lock = CFileLock(name);
+            lock = CFileLock(name, wait);
+            if (lock.TimedOut()) {
+                m_prompt.Message(FormatText(kDocumentLockedFailure, {name}), PromptIcon::Error);
+                return false;
+            }
         }
         ok = WriteFileAtomically(name, bytes, error);
         if (ok)

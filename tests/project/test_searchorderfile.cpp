@@ -225,10 +225,24 @@ TEST_F(SearchOrderFile, MissingPrimaryDirectoryLeftUncreatedGivesNoTemporaryFile
     m_doc.SetPrimaryDirectory(missing.c_str());
     m_prompt.ExpectMessage("Primary directory '" + missing + "' does not exist, create it?",
                            PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No);
-    m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file", PromptIcon::Error);
+    // The Part's text, then where and why on a line of its own.
+    m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file\nin " + missing
+                               + ": No such file or directory.",
+                           PromptIcon::Error);
     m_doc.WriteSearchOrderFile();
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(TempFilesLeft());
+
+    // A file where the directory should be.
+    WriteFile(missing, "not a directory\n");
+    m_prompt.ExpectMessage("Primary directory '" + missing + "' does not exist, create it?",
+                           PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No);
+    m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file\nin " + missing + ": Not a directory.",
+                           PromptIcon::Error);
+    m_doc.WriteSearchOrderFile();
+    EXPECT_TRUE(m_prompt.Verify());
+    EXPECT_EQ(ReadFile(missing), "not a directory\n");
 }
 
 TEST_F(SearchOrderFile, UnacceptablePrimaryDirectoryWritesNothing)
@@ -347,7 +361,8 @@ TEST_F(SearchOrderFile, FullDiskKeepsTheOldBackupAndFile)
         if (doc.WriteSearchOrderFile())
             return 1;
         const bool said = prompt.m_log.size() == 1 &&
-                          prompt.m_log[0].rfind("Unable to write plotvane.ini: cannot write ", 0) == 0 &&
+                          prompt.m_log[0].rfind("Unable to write plotvane.ini: the backup plotvane.bak cannot be "
+                                                "refreshed: cannot write ", 0) == 0 &&
                           prompt.m_log[0].find(": File too large") != std::string::npos;
         return said ? 0 : 2;
     });

@@ -251,8 +251,8 @@ TEST_F(QuondelctlTest, ActivationThatCannotWriteThePrimaryDirectoryFails)
     const Result result = Run({"activate", "p.kpj"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("does not exist, create it? No"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("quondelctl activate: error: Unable to create temporary plotvane.ini file (project "
-                              + Work("p.kpj") + ", primary directory " + Work("not-there") + ")"),
+    EXPECT_NE(result.err.find("quondelctl activate: error: Unable to create temporary plotvane.ini file\nin "
+                              + Work("not-there") + ": No such file or directory.\n"),
               std::string::npos)
         << result.err;
     Ok({"activate", "p.kpj", "--create-primary"});

@@ -325,6 +325,22 @@ TEST_F(QuondelctlTest, FailedActivationExitsWithOneAndKeepsThePreviousProject)
              std::filesystem::permissions(Work("b"), std::filesystem::perms::all);
          },
          "Unable to write plotvane.ini: cannot replace " + ini + ": Permission denied", true},
+        // Checked before plotvane.ini is touched, so that the failure changes nothing.
+        {"the office record cannot be written",
+         [&] {
+             std::filesystem::permissions(dir / "config/Korvalent/office.ini", std::filesystem::perms::owner_read
+                                                                                  | std::filesystem::perms::group_read
+                                                                                  | std::filesystem::perms::others_read);
+             std::filesystem::permissions(dir / "config/Korvalent", std::filesystem::perms::owner_read
+                                                                        | std::filesystem::perms::owner_exec
+                                                                        | std::filesystem::perms::group_read
+                                                                        | std::filesystem::perms::group_exec
+                                                                        | std::filesystem::perms::others_read
+                                                                        | std::filesystem::perms::others_exec);
+             std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+             std::filesystem::permissions(Work("b"), std::filesystem::perms::all);
+         },
+         "Unable to set active project", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +357,7 @@ TEST_F(QuondelctlTest, FailedActivationExitsWithOneAndKeepsThePreviousProject)
         std::filesystem::remove(ini, ec);
         WriteFileBytes(dir / "tdir/plotvane.ini", "dir [p] template\n");
     }
+    std::filesystem::permissions(dir / "config/Korvalent", std::filesystem::perms::owner_all);
 }
 
 TEST_F(QuondelctlTest, PrimaryDirectoryIsTrimmedThenMadeAbsoluteAtAnyLength)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -604,4 +605,36 @@ TEST_F(QuondelctlTest, CheckOfAFileThatCannotBeReadSaysWhy)
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("none.kpj"), std::string::npos);
     EXPECT_EQ(Run({"check"}).status, 2);
+}
+
+// Another program that holds the project's lock and never lets go: every command that
+// changes the project gives up after the time-out of the settings, with the reason, and the
+// file stays as it was.
+TEST_F(QuondelctlTest, ProjectLockedElsewhereFailsEveryChangeAfterTheTimeOut)
+{
+    Ok({"new", "p.kpj", "--primary", "prim", "--create-primary"});
+    Ok({"add", "p.kpj", "/lib/std"});
+    std::filesystem::create_directories(dir / "config/Korvalent");
+    WriteFileBytes(dir / "config/Korvalent/Korvalent Project Manager.ini", "[Files]\nLockTimeoutMilliseconds=30\n");
+    const std::string file = Work("p.kpj");
+    const std::string before = ReadFileBytes(file);
+    const int other = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"new", "p.kpj", "--force"},      {"add", "p.kpj", "/lib/more"}, {"remove", "p.kpj", "0"},
+        {"move", "p.kpj", "0", "0"},      {"primary", "p.kpj", "/x"},    {"import", "p.kpj", "/nowhere/plotvane.ini"},
+    };
+    for (const auto &args : commands) {
+        SCOPED_TRACE(args[0]);
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("quondelctl " + args[0] + ": error: cannot change " + file
+                                  + ": the project file is locked by another program\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(ReadFileBytes(file), before);
+    }
+    close(other);
+    Ok({"add", "p.kpj", "/lib/more"});
 }

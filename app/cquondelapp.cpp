@@ -6,8 +6,11 @@
 #include <QDBusConnection>
 #include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -43,6 +46,8 @@
 namespace {
 
 // The Command text could not be split into a program and its arguments.
+constexpr const char *kWaitingForProjectLock =
+    QT_TRANSLATE_NOOP("CMainFrame", "Waiting for the project file, which another program has locked...");
 constexpr const char *kUnmatchedQuote = "The program text has an unmatched quote or ends in a backslash.";
 
 } // namespace
@@ -297,6 +302,20 @@ void CQuondelApp::CreateMainWindow()
     m_pFrame->SetHelpService(m_services.help);
     m_pFrame->Create();
     m_pEditorSession->SetStatusBar(m_pFrame->statusBar());
+    // A save that waits for a project file locked by another program blocks the event loop
+    // for at most its time-out: the status bar says so at once, and the text goes when the
+    // loop turns again.
+    m_pDocument->SetLockWaitNotice([bar = QPointer<QStatusBar>(m_pFrame->statusBar())] {
+        if (!bar)
+            return;
+        const QString text = QCoreApplication::translate("CMainFrame", kWaitingForProjectLock);
+        bar->showMessage(text);
+        bar->repaint();
+        QTimer::singleShot(0, bar, [bar, text] {
+            if (bar && bar->currentMessage() == text)
+                bar->clearMessage();
+        });
+    });
     if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_pInteractivePrompt))
         qtPrompt->SetParent(m_pFrame.get());
     for (IDirectoryChooser *chooser : {m_services.directoryChooser, m_pViewChooser})

@@ -1,5 +1,6 @@
 // Making a project the suite's active project (declared with the document).
 
+#include "framework/core/filelock.h"
 #include "framework/core/iuserprompt.h"
 #include "project/cquondeldoc.h"
 #include "project/iquondelhost.h"
@@ -10,14 +11,23 @@ bool MakeActiveProject(CQuondelDoc &document, const char *projectFile)
     IQuondelHost &host = document.Host();
     if (!host.HasMainWindow())
         return false;
-    // The office record never names a project whose search order is not in place.
-    if (!document.WriteSearchOrderFile())
-        return false;
     CTarnwickOffice *office = host.Office();
-    const std::string primary = document.GetPrimaryDirectory();
-    if (office == nullptr || office->DefineActiveProject(projectFile, primary.c_str()) == 0) {
+    const auto refused = [&document] {
         document.UserPrompt().Message("Unable to set active project", PromptIcon::Error);
         return false;
-    }
+    };
+    // The office record never names a project whose search order is not in place, and
+    // plotvane.ini is not replaced for a project the record cannot name: the record is
+    // checked, and its lock taken, before plotvane.ini is touched, so a failed activation
+    // changes nothing.
+    CFileLock recordLock;
+    const bool written = document.WriteSearchOrderFile([&] {
+        return office != nullptr && office->ReserveRecord(recordLock) ? true : refused();
+    });
+    if (!written)
+        return false;
+    const std::string primary = document.GetPrimaryDirectory();
+    if (office->DefineActiveProject(projectFile, primary.c_str()) == 0)
+        return refused();
     return true;
 }

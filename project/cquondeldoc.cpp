@@ -10,6 +10,7 @@
 #include <kvlib/kvstr.h>
 #include <kvlib/kvtdir.h>
 
+#include "framework/core/filelock.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
 #include "project/ieditorlink.h"
@@ -245,12 +246,13 @@ bool CQuondelDoc::SetActive()
     // would only turn plotvane.bak into a copy of the new file.
     if (m_host.HasMainWindow())
         return true;
-    if (!WriteSearchOrderFile())
-        return false;
-    // A refusal of the office library is not shown here; the caller learns of it.
+    // A refusal of the office library is not shown here; the caller learns of it. A record
+    // that cannot be written leaves plotvane.ini alone as well.
     CTarnwickOffice *office = m_host.Office();
-    return office != nullptr &&
-           office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str()) != 0;
+    CFileLock recordLock;
+    if (!WriteSearchOrderFile([&] { return office != nullptr && office->ReserveRecord(recordLock); }))
+        return false;
+    return office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str()) != 0;
 }
 
 bool CQuondelDoc::PushToEditor()

@@ -3,6 +3,7 @@
 // written to a .kpj file. Every change to a project's libraries goes through the library
 // operations here, which ask a linked schematic editor first.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,8 +60,10 @@ public:
 
     // Rewrites plotvane.ini in the primary directory from its template, keeping the
     // previous file as plotvane.bak. True when plotvane.ini was written; a failure is shown
-    // and leaves plotvane.ini (and plotvane.bak) as they were.
-    bool WriteSearchOrderFile();
+    // and leaves plotvane.ini (and plotvane.bak) as they were. beforeReplacing, when given,
+    // runs after every question and check, right before the first file is replaced; false
+    // from it stops the rewrite with nothing written (it says why itself).
+    bool WriteSearchOrderFile(const std::function<bool()> &beforeReplacing = {});
     // Saves (asking for a path when there is none), then rewrites plotvane.ini and records
     // the project with the office library. True when all of it succeeded; nothing is
     // recorded when the save or plotvane.ini failed.

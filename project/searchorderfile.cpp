@@ -32,26 +32,34 @@
 #include "framework/core/atomicfile.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/textformat.h"
 #include "framework/core/wholefile.h"
 #include "project/cquondeldoc.h"
 
 namespace {
 
 constexpr const char *kUnableToRead = "Unable to read plotvane.ini";
-constexpr const char *kUnableToCreateTemp = "Unable to create temporary plotvane.ini file";
+// The same, with the directory and the reason on a second line.
+constexpr const char *kUnableToCreateTempIn = "Unable to create temporary plotvane.ini file\nin %s: %s.";
 constexpr const char *kUnableToWrite = "Unable to write plotvane.ini";
+constexpr const char *kBackupNotRefreshed = "the backup plotvane.bak cannot be refreshed";
 
 // The file is as long as the project's list; no project file is larger than this either.
 constexpr off_t kMaxFileBytes = kDocumentFileMaxBytes;
 
 // The whole regular file; a symbolic link in its place is not followed when noFollow.
-bool ReadFile(const std::string &path, bool noFollow, WholeFile &file)
+bool ReadFile(const std::string &path, bool noFollow, WholeFile &file, std::string &error)
 {
     WholeFileOptions options;
     options.maxBytes = kMaxFileBytes;
     options.followSymlink = !noFollow;
+    return ReadWholeFile(path, options, file, error);
+}
+
+bool ReadFile(const std::string &path, bool noFollow, WholeFile &file)
+{
     std::string ignored;
-    return ReadWholeFile(path, options, file, ignored);
+    return ReadFile(path, noFollow, file, ignored);
 }
 
 // The line end of the template's first line; LF for a template without one.
@@ -155,7 +163,7 @@ void RemoveOldTemporaries(const std::string &primary)
 
 } // namespace
 
-bool CQuondelDoc::WriteSearchOrderFile()
+bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplacing)
 {
     const CSaveScope save(*this);
     if (!CheckPrimaryDirectory())
@@ -168,9 +176,16 @@ bool CQuondelDoc::WriteSearchOrderFile()
     char templatePath[kvPathBufSize];
     if (kvTdirFindFile("plotvane.ini", templatePath) != kvOk)
         return fail(kUnableToRead);
-    // A directory the user chose not to create has no room for a temporary file.
-    if (m_strPrimaryDirectory.size() > kvPathMax || kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk)
-        return fail(kUnableToCreateTemp);
+    // A directory the user chose not to create has no room for a temporary file: nothing is
+    // tried there, and the message says which directory and why.
+    if (m_strPrimaryDirectory.size() > kvPathMax)
+        return fail(FormatText(kUnableToCreateTempIn, {m_strPrimaryDirectory, "File name too long"}));
+    if (kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
+        struct stat dir;
+        const bool found = ::stat(m_strPrimaryDirectory.c_str(), &dir) == 0;
+        const std::string reason = found ? std::string("Not a directory") : std::strerror(errno);
+        return fail(FormatText(kUnableToCreateTempIn, {m_strPrimaryDirectory, reason}));
+    }
     char targetPath[kvPathBufSize];
     char backupPath[kvPathBufSize];
     if (kvPathMake(targetPath, nullptr, m_strPrimaryDirectory.c_str(), "plotvane", "ini") != kvOk ||
@@ -197,22 +212,26 @@ bool CQuondelDoc::WriteSearchOrderFile()
     if (!ReadFile(templatePath, ownTemplate, templateFile))
         return fail(kUnableToRead);
     const std::string content = Compose(templateFile.bytes, m_strPrimaryDirectory, m_libraries);
+    if (beforeReplacing && !beforeReplacing())
+        return false;
 
     if (hadTarget) {
-        // The backup is the previous file with its permissions; when it cannot be made the
-        // rewrite goes on without it.
+        // The backup is the previous file with its permissions. When it cannot be refreshed
+        // (a read-only or foreign plotvane.bak, a full disk), plotvane.ini is not replaced
+        // either: the previous search order would survive nowhere.
         WholeFile old;
         const bool isTemplate = templateFile.status.st_dev == previous.st_dev &&
                                 templateFile.status.st_ino == previous.st_ino;
         const WholeFile &source = isTemplate ? templateFile : old;
-        if (isTemplate || ReadFile(target, true, old)) {
-            AtomicWriteOptions backup;
-            backup.followSymlink = false;
-            backup.permissions =
-                FilePermissions{source.status.st_mode, source.status.st_uid, source.status.st_gid};
-            std::string ignored;
-            WriteFileAtomically(backupPath, source.bytes, backup, ignored);
-        }
+        std::string error;
+        if (!isTemplate && !ReadFile(target, true, old, error))
+            return fail(std::string(kUnableToWrite) + ": " + kBackupNotRefreshed + ": cannot read " + target + ": "
+                        + error);
+        AtomicWriteOptions backup;
+        backup.followSymlink = false;
+        backup.permissions = FilePermissions{source.status.st_mode, source.status.st_uid, source.status.st_gid};
+        if (!WriteFileAtomically(backupPath, source.bytes, backup, error))
+            return fail(std::string(kUnableToWrite) + ": " + kBackupNotRefreshed + ": " + error);
     }
 
     AtomicWriteOptions options;

@@ -14,6 +14,9 @@
 #include "suite/ctarnwickoffice.h"
 
 #include <cerrno>
+#include <utility>
+
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -225,6 +228,33 @@ int CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *pr
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec)
         return 0;
+    // Read, changed and written back under the lock, so that two programs recording at once
+    // never write a record made from a file the other has replaced.
+    const CFileLock lock(path);
+    if (ReadRecordFile(path, bytes) == ReadResult::Unusable)
+        return 0;
     std::string error;
     return WriteFileAtomically(path, Rewrite(bytes, file, directory), error) ? 1 : 0;
+}
+
+bool CTarnwickOffice::ReserveRecord(CFileLock &lock)
+{
+    const std::string path = RecordPath();
+    if (path.empty())
+        return false;
+    // The directory that is there (the record's own, or the nearest one above it that
+    // DefineActiveProject would create it in) must take a new file.
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    while (!std::filesystem::exists(dir, ec) && dir.has_relative_path())
+        dir = dir.parent_path();
+    if (!std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), W_OK | X_OK) != 0)
+        return false;
+    CFileLock held(path);
+    std::string bytes;
+    const ReadResult read = ReadRecordFile(path, bytes);
+    if (read == ReadResult::Unusable || (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0))
+        return false;
+    lock = std::move(held);
+    return true;
 }

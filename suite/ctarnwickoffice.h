@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "framework/core/filelock.h"
+
 class CTarnwickOffice {
 public:
     CTarnwickOffice();
@@ -18,8 +20,13 @@ public:
     virtual const char *GetActiveProject();
     // The primary directory recorded with the active project ("" when none).
     virtual std::string GetActivePrimaryDirectory();
-    // Non-zero when recorded; the record is replaced atomically.
+    // Non-zero when recorded; the record is replaced atomically, under its lock.
     virtual int DefineActiveProject(const char *projectFile, const char *primaryDirectory);
+    // Whether DefineActiveProject can replace the record now: the record is a file that can
+    // be read and replaced (or its directory can take it), and its lock is held in lock
+    // until the caller lets it go, so that other files changed first are changed only when
+    // the record can follow. False changes nothing.
+    virtual bool ReserveRecord(CFileLock &lock);
 
     // Where the record lives: $XDG_CONFIG_HOME (or ~/.config) + "/Korvalent/office.ini".
     static std::string RecordPath();

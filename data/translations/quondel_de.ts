@@ -3,6 +3,7 @@
 <TS version="2.1" language="de_DE">
 <context>
     <name>CMainFrame</name>
+    <message><source>Waiting for the project file, which another program has locked...</source><translation>Warten auf die Projektdatei, die ein anderes Programm gesperrt hat...</translation></message>
     <message><source>&amp;File</source><translation>&amp;Datei</translation></message>
     <message><source>&amp;New	Ctrl+N</source><translation>&amp;Neu	Strg+N</translation></message>
     <message><source>&amp;Open...	Ctrl+O</source><translation>Ö&amp;ffnen...	Strg+O</translation></message>
@@ -173,6 +174,10 @@ Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht ges
     <message><source>This library is already added.</source><translation>Diese Bibliothek ist bereits hinzugefügt.</translation></message>
     <message><source>The program text has an unmatched quote or ends in a backslash.</source><translation>Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit einem Backslash.</translation></message>
     <message><source>Unable to open the project file %s: %s.</source><translation>Die Projektdatei %s kann nicht geöffnet werden: %s.</translation></message>
+    <message><source>Unable to save the project file %s: the project file is locked by another program.</source><translation>Die Projektdatei %s kann nicht gespeichert werden: Die Projektdatei ist von einem anderen Programm gesperrt.</translation></message>
+    <message><source>Unable to create temporary plotvane.ini file
+in %s: %s.</source><translation>Die temporäre plotvane.ini-Datei kann nicht angelegt werden
+in %s: %s.</translation></message>
     <message><source>Unable to save the project file %s: %s.</source><translation>Die Projektdatei %s kann nicht gespeichert werden: %s.</translation></message>
     <message><source>The project file %s was changed by another program. Replace it with the project shown here?</source><translation>Die Projektdatei %s wurde von einem anderen Programm geändert. Soll sie durch das hier angezeigte Projekt ersetzt werden?</translation></message>
     <message><source>Save changes to %s?</source><translation>Änderungen an %s speichern?</translation></message>

@@ -74,41 +74,43 @@ int RemoveStaleTemporaries(const std::string &target)
 
 namespace {
 
-std::string RandomTemporaryName(const std::string &target, std::mt19937 &random)
+// A name of six of our letters after target's name + ".tmp-" (a name in the directory).
+std::string RandomTemporaryName(const std::string &name, std::mt19937 &random)
 {
     std::string suffix;
     for (size_t i = 0; i < kTempSuffixLength; ++i)
         suffix += kTempLetters[random() % (sizeof kTempLetters - 1)];
-    return target + ".tmp-" + suffix;
+    return name + ".tmp-" + suffix;
 }
 
 // The new file's contents go to a file without a name in the target's directory (O_TMPFILE),
 // so that a save killed while it writes leaves nothing behind; it gets its temporary name
 // only just before it is renamed over the target. Where the file system has no such files,
 // the temporary file is named from the start. Created with 0666 so that the umask applies
-// as for any new file; O_EXCL makes a name ours.
+// as for any new file; O_EXCL makes a name ours. Names are relative to the directory's
+// descriptor.
 struct Temporary {
     int fd = -1;
     bool named = false;
-    std::string path; // the name it has or is to get
+    std::string name; // the name it has or is to get, in the directory
 };
 
-Temporary CreateTemporary(const std::string &target)
+Temporary CreateTemporary(int dirFd, const std::string &base)
 {
     std::random_device seed;
     std::mt19937 random(seed());
     Temporary temp;
     // A nameless file is named later through /proc: without it, the file is named now.
     if (access("/proc/self/fd", X_OK) == 0)
-        temp.fd = open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        temp.fd = openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (temp.fd >= 0) {
-        temp.path = RandomTemporaryName(target, random);
+        temp.name = RandomTemporaryName(base, random);
         return temp;
     }
     temp.named = true;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp.path = RandomTemporaryName(target, random);
-        temp.fd = open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp.name = RandomTemporaryName(base, random);
+        temp.fd = openat(dirFd, temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (temp.fd >= 0 || errno != EEXIST)
             return temp;
     }
@@ -117,7 +119,7 @@ Temporary CreateTemporary(const std::string &target)
 }
 
 // Gives a nameless temporary file its name (a fresh one when the name is taken).
-bool NameTemporary(Temporary &temp, const std::string &target)
+bool NameTemporary(Temporary &temp, int dirFd, const std::string &base)
 {
     if (temp.named)
         return true;
@@ -125,14 +127,14 @@ bool NameTemporary(Temporary &temp, const std::string &target)
     std::mt19937 random(seed());
     const std::string self = "/proc/self/fd/" + std::to_string(temp.fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.path.c_str(), AT_SYMLINK_FOLLOW) == 0
-            || linkat(temp.fd, "", AT_FDCWD, temp.path.c_str(), AT_EMPTY_PATH) == 0) {
+        if (linkat(AT_FDCWD, self.c_str(), dirFd, temp.name.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || linkat(temp.fd, "", dirFd, temp.name.c_str(), AT_EMPTY_PATH) == 0) {
             temp.named = true;
             return true;
         }
         if (errno != EEXIST)
             return false;
-        temp.path = RandomTemporaryName(target, random);
+        temp.name = RandomTemporaryName(base, random);
     }
     errno = EEXIST;
     return false;
@@ -152,6 +154,19 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Closes a descriptor when it goes.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+};
+
 } // namespace
 
 bool WriteFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
@@ -167,7 +182,12 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
         error = "no file name given";
         return false;
     }
-    const std::string target = options.followSymlink ? ResolveSymlinkTarget(path) : path;
+    // Resolved once: everything below works on this name in this directory.
+    std::string target = path;
+    if (options.followSymlink && !FollowLinkAsKernelWould(path, target, error))
+        return false;
+    const std::string directory = DirectoryOf(target);
+    const std::string base = FileNameOf(target);
 
     // Held until the new file is in place (shared with a caller that already holds it for
     // its read-modify-write). Under it, the temporary files that saves of this file left
@@ -175,33 +195,49 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
     const CFileLock lock(target);
     RemoveStaleTemporaries(target);
 
+    const Descriptor dir(open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0) {
+        error = SystemReason("cannot create a temporary file in", directory, errno);
+        return false;
+    }
+
     struct stat existing;
-    // Not following: a link at the path is replaced as if no file were there.
-    const bool exists = options.followSymlink ? stat(target.c_str(), &existing) == 0
-                                              : lstat(target.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode);
+    // Not following: a link in the target's place (planted, or swapped in since the name
+    // was resolved) is replaced as if no file were there.
+    const bool exists = fstatat(dir.fd, base.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+                        && !S_ISLNK(existing.st_mode);
     if (exists && !S_ISREG(existing.st_mode)) {
         error = "cannot replace " + target + ": not a regular file";
         return false;
     }
+    const auto replacedMeanwhile = [&] {
+        error = "cannot replace " + target + ": another program replaced it while it was being saved";
+        return false;
+    };
+    const std::optional<FileIdentity> found =
+        exists ? std::optional<FileIdentity>(FileIdentity{existing.st_dev, existing.st_ino}) : std::nullopt;
+    if (options.expected && found != options.expected)
+        return replacedMeanwhile();
     // Renaming over a file needs only the directory's permission; a file its owner made
     // read-only stays protected as it would be against writing in place.
-    if (exists && access(target.c_str(), W_OK) != 0) {
+    if (exists && faccessat(dir.fd, base.c_str(), W_OK, 0) != 0) {
         error = SystemReason("cannot replace", target, errno);
         return false;
     }
 
-    Temporary temp = CreateTemporary(target);
+    Temporary temp = CreateTemporary(dir.fd, base);
     const int fd = temp.fd;
     if (fd < 0) {
-        error = SystemReason("cannot create a temporary file in", DirectoryOf(target), errno);
+        error = SystemReason("cannot create a temporary file in", directory, errno);
         return false;
     }
+    const auto tempPath = [&] { return directory + "/" + temp.name; };
 
     auto fail = [&](const char *what, int err) {
         close(fd);
         if (temp.named)
-            unlink(temp.path.c_str());
-        error = SystemReason(what, temp.path, err);
+            unlinkat(dir.fd, temp.name.c_str(), 0);
+        error = SystemReason(what, tempPath(), err);
         return false;
     };
     std::optional<FilePermissions> keep = options.permissions;
@@ -223,27 +259,33 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
         return fail("cannot write", errno);
     if (fsync(fd) != 0)
         return fail("cannot flush", errno);
-    if (!NameTemporary(temp, target))
+    if (!NameTemporary(temp, dir.fd, base))
         return fail("cannot name", errno);
     if (close(fd) != 0) {
         const int err = errno;
-        unlink(temp.path.c_str());
-        error = SystemReason("cannot write", temp.path, err);
+        unlinkat(dir.fd, temp.name.c_str(), 0);
+        error = SystemReason("cannot write", tempPath(), err);
         return false;
     }
-    if (rename(temp.path.c_str(), target.c_str()) != 0) {
+    // Still the file looked at above? (A file that was absent may have appeared; the rename
+    // replaces whatever is there without following it.)
+    struct stat now;
+    if (found && (fstatat(dir.fd, base.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0
+                  || !(FileIdentity{now.st_dev, now.st_ino} == *found))) {
+        unlinkat(dir.fd, temp.name.c_str(), 0);
+        return replacedMeanwhile();
+    }
+    if (renameat(dir.fd, temp.name.c_str(), dir.fd, base.c_str()) != 0) {
         const int err = errno;
-        unlink(temp.path.c_str());
+        unlinkat(dir.fd, temp.name.c_str(), 0);
         error = SystemReason("cannot replace", target, err);
         return false;
     }
 
     // The rename itself survives a crash only once the directory is on disk; a failure
     // here leaves the new file in place, so it is not reported.
-    const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    const Descriptor flushed(openat(dir.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (flushed.fd >= 0)
+        fsync(flushed.fd);
     return true;
 }

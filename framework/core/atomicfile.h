@@ -2,7 +2,9 @@
 // Replacing a file so that a crash or a full disk never leaves half of it: the bytes go to
 // a temporary file in the same directory (without a name until it is complete, where the
 // file system allows), are flushed to disk, and the temporary file is renamed over the
-// target. An existing target's permissions are kept, and a target we may not write to is
+// target. The directory is opened once and every step works relative to it, and the file
+// in the target's place is checked to be the one looked at first right before the rename,
+// so that a link or directory swapped meanwhile cannot move the write elsewhere. An existing target's permissions are kept, and a target we may not write to is
 // refused as writing in place would refuse it. The save holds the target's
 // advisory lock (CFileLock) and, under it, removes the temporary files that earlier saves
 // of the same file left behind when they were killed.
@@ -12,6 +14,8 @@
 #include <string_view>
 
 #include <sys/types.h>
+
+#include "framework/core/filepaths.h"
 
 // Returns false and a one-line reason (without trailing period) in error when it fails;
 // the target is then unchanged.
@@ -25,10 +29,16 @@ struct FilePermissions {
 };
 
 struct AtomicWriteOptions {
-    // true: a symbolic link at the path is followed (the file it names is replaced, the
-    // link stays). false: the link itself is replaced by the new file, so that a link
-    // planted in a directory others may write to never makes us write anywhere else.
+    // true: a symbolic link at the path is followed where the kernel would follow it
+    // (FollowLinkAsKernelWould: the file it names is replaced, the link stays), and refused
+    // with the reason where it would not. false: the link itself is replaced by the new
+    // file, so that a link planted in a directory others may write to never makes us write
+    // anywhere else.
     bool followSymlink = true;
+    // The file the caller checked (a document's comparison with what it read): the save
+    // fails, with nothing written, when another file is in its place right before the
+    // rename.
+    std::optional<FileIdentity> expected;
     // The new file's mode, and owner and group where we may set them, instead of those of
     // the file replaced (a backup takes those of the file it copies).
     std::optional<FilePermissions> permissions;

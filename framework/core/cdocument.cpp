@@ -10,6 +10,7 @@
 #include "framework/core/filelock.h"
 #include "framework/core/idocumentview.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/settingsstore.h"
 #include "framework/core/textformat.h"
 
 namespace {
@@ -27,6 +28,9 @@ std::string AbsolutePath(const std::string &path)
 
 const char *const kDocumentOpenFailure = "Unable to open the project file %s: %s.";
 const char *const kDocumentSaveFailure = "Unable to save the project file %s: %s.";
+const char *const kDocumentLockedFailure =
+    "Unable to save the project file %s: the project file is locked by another program.";
+const char *const kDocumentLockedReason = "the project file is locked by another program";
 const char *const kDocumentChangedQuestion =
     "The project file %s was changed by another program. Replace it with the project shown here?";
 
@@ -130,24 +134,47 @@ bool CDocument::OnSaveDocument(const char *path)
     const std::string name = path != nullptr ? path : "";
     std::string error;
     bool ok = false;
+    // The file replaced: a link at the path is followed only where the kernel would follow
+    // it, and resolved once, so that the file compared below is the file replaced.
+    std::string target;
     if (name.empty()) {
         error = "no file name given";
-    } else {
+    } else if (FollowLinkAsKernelWould(name, target, error)) {
         const std::string bytes = WriteToBytes();
-        CFileLock lock(name);
-        if (m_fileStamp && m_fileStamp->path == CanonicalFilePath(name)
-            && CompareWithDisk(*m_fileStamp) == FileOnDisk::Changed) {
+        // Bounded: a program that holds the lock and never lets go (stopped, or hung) costs
+        // a few seconds and a message, not the window.
+        const LockWait wait{ProjectLockTimeout(), m_lockWaitNotice};
+        CFileLock lock(target, wait);
+        if (lock.TimedOut()) {
+            m_prompt.Message(FormatText(kDocumentLockedFailure, {name}), PromptIcon::Error);
+            return false;
+        }
+        AtomicWriteOptions options;
+        // Resolved above: a link swapped into the target's place since then is replaced,
+        // never followed.
+        options.followSymlink = false;
+        // The file compared is the one the save may replace, with or without a question.
+        std::optional<FileIdentity> compared;
+        const bool checked = m_fileStamp && m_fileStamp->path == CanonicalFilePath(target);
+        const FileOnDisk onDisk = checked ? CompareWithDisk(*m_fileStamp, &compared) : FileOnDisk::Missing;
+        if (compared)
+            options.expected = compared;
+        if (onDisk == FileOnDisk::Changed) {
             // Nobody waits for the lock while a person decides.
             lock.Release();
             if (m_prompt.Message(FormatText(kDocumentChangedQuestion, {name}), PromptIcon::Question,
                                  PromptButtons::YesNo)
                 != PromptAnswer::Yes)
                 return false;
-            lock = CFileLock(name);
+            lock = CFileLock(target, wait);
+            if (lock.TimedOut()) {
+                m_prompt.Message(FormatText(kDocumentLockedFailure, {name}), PromptIcon::Error);
+                return false;
+            }
         }
-        ok = WriteFileAtomically(name, bytes, error);
+        ok = WriteFileAtomically(target, bytes, options, error);
         if (ok)
-            m_fileStamp = StampOfBytes(name, bytes);
+            m_fileStamp = StampOfBytes(target, bytes);
     }
     if (!ok) {
         m_prompt.Message(FormatText(kDocumentSaveFailure, {name, error}), PromptIcon::Error);

@@ -2,9 +2,11 @@
 // The document base: path name, title, modified flag, its views, and the open and save
 // steps that read and write the whole file. A derived document supplies its bytes.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/core/filestamp.h"
@@ -60,6 +62,10 @@ public:
     virtual bool OnOpenDocument(const char *path);
     virtual bool OnSaveDocument(const char *path);
 
+    // Called once when a save finds its file locked by another program and starts to wait
+    // for it (at most ProjectLockTimeout(); then the save fails with kDocumentLockedFailure).
+    void SetLockWaitNotice(std::function<void()> notice) { m_lockWaitNotice = std::move(notice); }
+
     // The template's open: OnOpenDocument, then on success the path name (and recent files).
     bool OpenDocumentFile(const char *path);
 
@@ -84,4 +90,5 @@ private:
     // The file as this document last read or wrote it.
     std::optional<FileStamp> m_fileStamp;
     std::vector<IDocumentView *> m_views;
+    std::function<void()> m_lockWaitNotice;
 };

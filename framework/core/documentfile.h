@@ -12,6 +12,10 @@ extern const char *const kDocumentOpenFailure; // "Unable to open the project fi
 extern const char *const kDocumentSaveFailure; // "Unable to save the project file %s: %s."
 // Asked before a save replaces a file that another program changed (%s: the path).
 extern const char *const kDocumentChangedQuestion;
+// A save that waited its time for a file another program holds locked (%s: the path).
+extern const char *const kDocumentLockedFailure;
+// The reason in it, for callers that put it into a message of their own.
+extern const char *const kDocumentLockedReason;
 
 // The whole regular file at path, at most kDocumentFileMaxBytes; otherwise false and the
 // reason (one line, no trailing period) in error. (wholefile.cpp; see wholefile.h for the

@@ -1,10 +1,12 @@
 #include "framework/core/filelock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -49,6 +51,35 @@ int LockWaiting(int fd)
     }
 }
 
+// The steps between two tries of a lock that another process holds.
+constexpr std::chrono::milliseconds kRetryStep{5};
+
+// 0 when locked; -1 with errno EWOULDBLOCK when the deadline passed first. onWaiting runs
+// once, when the first try finds the lock taken.
+int LockUntil(int fd, std::chrono::steady_clock::time_point deadline, const std::function<void()> &onWaiting,
+              bool &told)
+{
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return -1;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        if (!told) {
+            told = true;
+            if (onWaiting)
+                onWaiting();
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetryStep, deadline - now));
+    }
+}
+
 } // namespace
 
 CFileLock::Held::~Held()
@@ -65,8 +96,20 @@ CFileLock::Held::~Held()
 
 CFileLock::CFileLock(const std::string &path)
 {
+    Take(path, nullptr);
+}
+
+CFileLock::CFileLock(const std::string &path, const LockWait &wait)
+{
+    Take(path, &wait);
+}
+
+void CFileLock::Take(const std::string &path, const LockWait *wait)
+{
     if (path.empty())
         return;
+    const auto deadline = std::chrono::steady_clock::now() + (wait != nullptr ? wait->timeout : std::chrono::milliseconds(0));
+    bool told = false;
     const std::string target = ResolveSymlinkTarget(path);
     // A writer that keeps replacing the file could make the check fail again and again;
     // after that many tries the lock on the last file opened is kept.
@@ -102,7 +145,9 @@ CFileLock::CFileLock(const std::string &path)
                 }
             }
         }
-        if (LockWaiting(fd) != 0) {
+        const int taken = wait != nullptr ? LockUntil(fd, deadline, wait->onWaiting, told) : LockWaiting(fd);
+        if (taken != 0) {
+            m_timedOut = errno == EWOULDBLOCK;
             close(fd);
             return;
         }
@@ -139,4 +184,5 @@ CFileLock &CFileLock::operator=(CFileLock &&) noexcept = default;
 void CFileLock::Release()
 {
     m_held.reset();
+    m_timedOut = false;
 }

@@ -12,8 +12,17 @@
 // already holds (a save inside a quondelctl command) returns the held lock instead of
 // waiting for itself. The lock is let go when the last holder releases it.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+
+// How long a lock is waited for, and what to do once it is clear that it must be waited for
+// (the window shows it in its status bar).
+struct LockWait {
+    std::chrono::milliseconds timeout;
+    std::function<void()> onWaiting;
+};
 
 class CFileLock {
 public:
@@ -21,6 +30,9 @@ public:
     // Waits until the lock is held. A file and a directory that cannot be opened at all
     // give no lock (IsHeld false): the lock is advisory, and the caller goes on as before.
     explicit CFileLock(const std::string &path);
+    // Waits at most wait.timeout; when another process holds the lock longer, no lock is
+    // held and TimedOut() is true.
+    CFileLock(const std::string &path, const LockWait &wait);
     ~CFileLock();
     CFileLock(CFileLock &&) noexcept;
     CFileLock &operator=(CFileLock &&) noexcept;
@@ -28,10 +40,14 @@ public:
     CFileLock &operator=(const CFileLock &) = delete;
 
     bool IsHeld() const { return m_held != nullptr; }
+    bool TimedOut() const { return m_timedOut; }
     void Release();
 
     struct Held;
 
 private:
+    void Take(const std::string &path, const LockWait *wait);
+
     std::shared_ptr<Held> m_held;
+    bool m_timedOut = false;
 };

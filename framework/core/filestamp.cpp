@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "framework/core/documentfile.h"
+#include "framework/core/wholefile.h"
 
 namespace {
 
@@ -39,18 +40,29 @@ FileStamp StampOfBytes(const std::string &path, std::string_view bytes)
     return stamp;
 }
 
-FileOnDisk CompareWithDisk(const FileStamp &stamp)
+FileOnDisk CompareWithDisk(const FileStamp &stamp, std::optional<FileIdentity> *seen)
 {
+    if (seen != nullptr)
+        seen->reset();
     struct stat st;
-    if (stat(stamp.path.c_str(), &st) != 0)
+    if (lstat(stamp.path.c_str(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? FileOnDisk::Missing : FileOnDisk::Changed;
-    if (!S_ISREG(st.st_mode) || static_cast<std::int64_t>(st.st_size) != stamp.size)
+    if (!S_ISREG(st.st_mode))
         return FileOnDisk::Changed;
-    std::string bytes;
+    if (seen != nullptr)
+        *seen = FileIdentity{st.st_dev, st.st_ino};
+    if (static_cast<std::int64_t>(st.st_size) != stamp.size)
+        return FileOnDisk::Changed;
+    WholeFileOptions options;
+    options.maxBytes = kDocumentFileMaxBytes;
+    options.followSymlink = false;
+    WholeFile file;
     std::string error;
-    if (!ReadWholeFile(stamp.path, bytes, error))
+    if (!ReadWholeFile(stamp.path, options, file, error))
         return FileOnDisk::Changed;
-    if (static_cast<std::int64_t>(bytes.size()) != stamp.size || HashBytes(bytes) != stamp.hash)
+    if (seen != nullptr)
+        *seen = FileIdentity{file.status.st_dev, file.status.st_ino};
+    if (static_cast<std::int64_t>(file.bytes.size()) != stamp.size || HashBytes(file.bytes) != stamp.hash)
         return FileOnDisk::Changed;
     return FileOnDisk::Same;
 }

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
+
+#include "framework/core/filepaths.h"
 
 struct FileStamp {
     std::string path; // the file's canonical path (symbolic links resolved)
@@ -25,5 +28,6 @@ std::string CanonicalFilePath(const std::string &path);
 enum class FileOnDisk { Same, Changed, Missing };
 
 // Compares the file at the stamp's path with the stamp: Missing when no file is there,
-// Changed when its size or bytes differ or it cannot be read to compare.
-FileOnDisk CompareWithDisk(const FileStamp &stamp);
+// Changed when its size or bytes differ or it cannot be read to compare. A link at the path
+// is not followed (the path is canonical). seen, when given, gets the file that was compared.
+FileOnDisk CompareWithDisk(const FileStamp &stamp, std::optional<FileIdentity> *seen = nullptr);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QFile>
+#include <QSettings>
 
 #include "framework/core/programname.h"
 
@@ -24,4 +25,17 @@ QString SettingsStorePath()
         return {};
     return QFile::decodeName(home.c_str()) + QLatin1Char('/') + QLatin1String(kCompanyName) + QLatin1Char('/')
            + QLatin1String(kAppTitle) + QStringLiteral(".ini");
+}
+
+std::chrono::milliseconds ProjectLockTimeout()
+{
+    constexpr std::chrono::milliseconds kDefault{5000};
+    constexpr qlonglong kLongest = 600000;
+    const QString store = SettingsStorePath();
+    if (store.isEmpty())
+        return kDefault;
+    const QSettings settings(store, QSettings::IniFormat);
+    bool ok = false;
+    const qlonglong value = settings.value(QStringLiteral("Files/LockTimeoutMilliseconds")).toLongLong(&ok);
+    return ok && value >= 0 && value <= kLongest ? std::chrono::milliseconds(value) : kDefault;
 }

@@ -19,7 +19,10 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "Directory '%s' does not exist, create it?"),
     QT_TRANSLATE_NOOP("Messages", "Unable to create directory '%s': %s."),
     QT_TRANSLATE_NOOP("Messages", "Unable to open the project file %s: %s."),
+    // Before the general form, which would match it too.
+    QT_TRANSLATE_NOOP("Messages", "Unable to save the project file %s: the project file is locked by another program."),
     QT_TRANSLATE_NOOP("Messages", "Unable to save the project file %s: %s."),
+    QT_TRANSLATE_NOOP("Messages", "Unable to create temporary plotvane.ini file\nin %s: %s."),
     QT_TRANSLATE_NOOP("Messages",
                       "The project file %s was changed by another program. Replace it with the project shown here?"),
     QT_TRANSLATE_NOOP("Messages", "Save changes to %s?"),

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include "framework/core/crecentfilelist.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/idocumentview.h"
+#include "framework/core/settingsstore.h"
 #include "tests/framework/scratch.h"
 #include "tests/support/cscriptedprompt.h"
 
@@ -305,4 +308,54 @@ TEST_F(DocumentTest, DeletedFileAndAnotherFileAreWrittenWithoutAQuestion)
     EXPECT_TRUE(doc.OnSaveDocument(other.c_str()));
     EXPECT_EQ(ReadFileBytes(other), "mine");
     EXPECT_TRUE(ask.asked.empty());
+}
+
+// Another program that holds the file's lock and never lets go (a stopped quondelctl,
+// `flock p.kpj sleep 40`) costs the save the time-out of the settings, then fails it with a
+// message that says so; the file and the modified flag stay.
+TEST_F(DocumentTest, SaveOfAFileLockedElsewhereFailsAfterTheTimeOut)
+{
+    {
+        QSettings settings(SettingsStorePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Files/LockTimeoutMilliseconds"), 30);
+    }
+    const std::string path = dir / "p.kpj";
+    WriteFileBytes(path, "old");
+    CTextDoc doc(prompt);
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    doc.text = "new";
+    doc.SetModifiedFlag(true);
+    int told = 0;
+    doc.SetLockWaitNotice([&told] { ++told; });
+    const int other = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    prompt.ExpectMessage("Unable to save the project file " + path
+                             + ": the project file is locked by another program.",
+                         PromptIcon::Error);
+    EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_TRUE(prompt.Verify());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_TRUE(doc.IsModified());
+
+    close(other);
+    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+TEST_F(DocumentTest, LockTimeOutComesFromTheSettingsWithinItsRange)
+{
+    EXPECT_EQ(ProjectLockTimeout(), std::chrono::milliseconds(5000)); // nothing set
+    const std::pair<QVariant, long> cases[] = {
+        {QVariant(250), 250}, {QVariant(0), 0}, {QVariant(-1), 5000}, {QVariant(600001), 5000},
+        {QVariant(QStringLiteral("soon")), 5000}};
+    for (const auto &[value, expected] : cases) {
+        SCOPED_TRACE(value.toString().toStdString());
+        {
+            QSettings settings(SettingsStorePath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Files/LockTimeoutMilliseconds"), value);
+        }
+        EXPECT_EQ(ProjectLockTimeout(), std::chrono::milliseconds(expected));
+    }
 }

@@ -1,5 +1,8 @@
 #include "framework/core/filelock.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,4 +93,34 @@ TEST(FileLock, MissingFileIsGuardedThroughItsDirectory)
     EXPECT_TRUE(OthersCanLock(dir.Path()));
     // A path in a directory that does not exist gives no lock and no wait.
     EXPECT_FALSE(CFileLock(dir / "gone/p.kpj").IsHeld());
+}
+
+// A lock held by another open file description (as another program would hold it) is
+// waited for only as long as asked: then no lock is held, and the caller was told once
+// that it had to wait.
+TEST(FileLock, LockHeldElsewhereIsGivenUpAfterTheTimeOut)
+{
+    ScratchDir dir;
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "file" : "no file yet (its directory is locked)");
+        const std::string path = dir / "p.kpj";
+        std::filesystem::remove(path);
+        if (exists)
+            WriteFileBytes(path, "x");
+        const int other = open(exists ? path.c_str() : dir.Path().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        int told = 0;
+        CFileLock lock(path, LockWait{std::chrono::milliseconds(30), [&told] { ++told; }});
+        EXPECT_FALSE(lock.IsHeld());
+        EXPECT_TRUE(lock.TimedOut());
+        EXPECT_EQ(told, 1);
+        // Free again: taken at once, without a word.
+        close(other);
+        told = 0;
+        CFileLock free(path, LockWait{std::chrono::milliseconds(30), [&told] { ++told; }});
+        EXPECT_TRUE(free.IsHeld());
+        EXPECT_FALSE(free.TimedOut());
+        EXPECT_EQ(told, 0);
+    }
 }

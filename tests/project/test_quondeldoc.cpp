@@ -680,7 +680,9 @@ TEST_F(QuondelDoc, OneSaveAsksOnceWhetherToCreateThePrimaryDirectory)
         // Without the directory the project cannot become active; that is said once too.
         const bool activates = c.mainWindow || std::string(c.what) == "SetActive";
         if (activates)
-            m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file", PromptIcon::Error);
+            m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file\nin " + missing
+                                       + ": No such file or directory.",
+                                   PromptIcon::Error);
         EXPECT_EQ(c.save(m_doc), !activates);
         EXPECT_TRUE(m_prompt.Verify());
         EXPECT_TRUE(fs::exists(project)); // the answer No saves the project all the same

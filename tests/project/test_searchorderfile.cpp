@@ -225,10 +225,24 @@ TEST_F(SearchOrderFile, MissingPrimaryDirectoryLeftUncreatedGivesNoTemporaryFile
     m_doc.SetPrimaryDirectory(missing.c_str());
     m_prompt.ExpectMessage("Primary directory '" + missing + "' does not exist, create it?",
                            PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No);
-    m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file", PromptIcon::Error);
+    // The Part's text, then where and why on a line of its own.
+    m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file\nin " + missing
+                               + ": No such file or directory.",
+                           PromptIcon::Error);
     m_doc.WriteSearchOrderFile();
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(TempFilesLeft());
+
+    // A file where the directory should be.
+    WriteFile(missing, "not a directory\n");
+    m_prompt.ExpectMessage("Primary directory '" + missing + "' does not exist, create it?",
+                           PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No);
+    m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file\nin " + missing + ": Not a directory.",
+                           PromptIcon::Error);
+    m_doc.WriteSearchOrderFile();
+    EXPECT_TRUE(m_prompt.Verify());
+    EXPECT_EQ(ReadFile(missing), "not a directory\n");
 }
 
 TEST_F(SearchOrderFile, UnacceptablePrimaryDirectoryWritesNothing)
@@ -347,7 +361,8 @@ TEST_F(SearchOrderFile, FullDiskKeepsTheOldBackupAndFile)
         if (doc.WriteSearchOrderFile())
             return 1;
         const bool said = prompt.m_log.size() == 1 &&
-                          prompt.m_log[0].rfind("Unable to write plotvane.ini: cannot write ", 0) == 0 &&
+                          prompt.m_log[0].rfind("Unable to write plotvane.ini: the backup plotvane.bak cannot be "
+                                                "refreshed: cannot write ", 0) == 0 &&
                           prompt.m_log[0].find(": File too large") != std::string::npos;
         return said ? 0 : 2;
     });
@@ -387,4 +402,74 @@ TEST_F(SearchOrderFile, LeftoversOfTheEarlierWriterAreRemovedWhenClearlyOurs)
     EXPECT_TRUE(m_doc.WriteSearchOrderFile());
     for (const Case &c : cases)
         EXPECT_EQ(fs::exists(m_primary + "/" + c.name), !c.removed) << c.name;
+}
+
+// When plotvane.bak cannot take the previous file, plotvane.ini is not replaced: the
+// previous search order would otherwise survive nowhere.
+TEST_F(SearchOrderFile, BackupThatCannotBeRefreshedKeepsTheOldFile)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string ini = m_primary + "/plotvane.ini";
+    const std::string bak = m_primary + "/plotvane.bak";
+    // Small enough to be written under the disk limit below: the lines after the template's
+    // first "dir" line are dropped, so the new file is short while the backup is not.
+    const std::string old = "dir [p] /x\n; " + std::string(20000, 'x') + "\n";
+    struct Case {
+        const char *what;
+        bool needsRoot;
+        std::function<void()> arrange; // in the test process
+        std::function<void()> prepare; // in the child, before it writes
+        const char *reason;
+    };
+    const auto asOther = AsAnotherUser();
+    const Case cases[] = {
+        {"read-only backup", false,
+         [&] {
+             ::chmod(bak.c_str(), 0444);
+             if (root) {
+                 ::chown(ini.c_str(), 65534, 65534);
+                 ::chown(bak.c_str(), 65534, 65534);
+             }
+         },
+         asOther, "Permission denied"},
+        {"another user's backup in a shared directory", true,
+         [&] {
+             ::chown(ini.c_str(), 65534, 65534);
+             ::chmod(m_primary.c_str(), 01777);
+         },
+         asOther, "Permission denied"},
+        {"full disk", false, [] {},
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const struct rlimit limit {4096, 4096};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "File too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root)
+            continue; // another user's file needs the superuser to make it
+        WriteFile(ini, old);
+        WriteFile(bak, "earlier backup\n");
+        c.arrange();
+        const std::string prefix = "Unable to write plotvane.ini: the backup plotvane.bak cannot be refreshed: ";
+        const int status = InChild(c.prepare, [&] {
+            CLoggingPrompt prompt;
+            CQuondelDoc doc(prompt, m_host);
+            doc.SetPrimaryDirectory(m_primary.c_str());
+            if (doc.WriteSearchOrderFile())
+                return 1;
+            const bool said = prompt.m_log.size() == 1 && prompt.m_log[0].rfind(prefix, 0) == 0
+                              && prompt.m_log[0].find(c.reason) != std::string::npos;
+            return said ? 0 : 2;
+        });
+        EXPECT_EQ(status, 0) << "1: written, 2: another message";
+        EXPECT_TRUE(ReadFile(ini) == old) << "plotvane.ini was changed"; // too long to print
+        EXPECT_EQ(ReadFile(bak), "earlier backup\n");
+        EXPECT_FALSE(TempFilesLeft());
+        ::chmod(m_primary.c_str(), 0755);
+        fs::remove(ini);
+        fs::remove(bak);
+    }
 }

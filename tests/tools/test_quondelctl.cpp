@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,8 +252,8 @@ TEST_F(QuondelctlTest, ActivationThatCannotWriteThePrimaryDirectoryFails)
     const Result result = Run({"activate", "p.kpj"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("does not exist, create it? No"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("quondelctl activate: error: Unable to create temporary plotvane.ini file (project "
-                              + Work("p.kpj") + ", primary directory " + Work("not-there") + ")"),
+    EXPECT_NE(result.err.find("quondelctl activate: error: Unable to create temporary plotvane.ini file\nin "
+                              + Work("not-there") + ": No such file or directory.\n"),
               std::string::npos)
         << result.err;
     Ok({"activate", "p.kpj", "--create-primary"});
@@ -325,6 +326,22 @@ TEST_F(QuondelctlTest, FailedActivationExitsWithOneAndKeepsThePreviousProject)
              std::filesystem::permissions(Work("b"), std::filesystem::perms::all);
          },
          "Unable to write plotvane.ini: cannot replace " + ini + ": Permission denied", true},
+        // Checked before plotvane.ini is touched, so that the failure changes nothing.
+        {"the office record cannot be written",
+         [&] {
+             std::filesystem::permissions(dir / "config/Korvalent/office.ini", std::filesystem::perms::owner_read
+                                                                                  | std::filesystem::perms::group_read
+                                                                                  | std::filesystem::perms::others_read);
+             std::filesystem::permissions(dir / "config/Korvalent", std::filesystem::perms::owner_read
+                                                                        | std::filesystem::perms::owner_exec
+                                                                        | std::filesystem::perms::group_read
+                                                                        | std::filesystem::perms::group_exec
+                                                                        | std::filesystem::perms::others_read
+                                                                        | std::filesystem::perms::others_exec);
+             std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+             std::filesystem::permissions(Work("b"), std::filesystem::perms::all);
+         },
+         "Unable to set active project", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +358,7 @@ TEST_F(QuondelctlTest, FailedActivationExitsWithOneAndKeepsThePreviousProject)
         std::filesystem::remove(ini, ec);
         WriteFileBytes(dir / "tdir/plotvane.ini", "dir [p] template\n");
     }
+    std::filesystem::permissions(dir / "config/Korvalent", std::filesystem::perms::owner_all);
 }
 
 TEST_F(QuondelctlTest, PrimaryDirectoryIsTrimmedThenMadeAbsoluteAtAnyLength)
@@ -587,4 +605,36 @@ TEST_F(QuondelctlTest, CheckOfAFileThatCannotBeReadSaysWhy)
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("none.kpj"), std::string::npos);
     EXPECT_EQ(Run({"check"}).status, 2);
+}
+
+// Another program that holds the project's lock and never lets go: every command that
+// changes the project gives up after the time-out of the settings, with the reason, and the
+// file stays as it was.
+TEST_F(QuondelctlTest, ProjectLockedElsewhereFailsEveryChangeAfterTheTimeOut)
+{
+    Ok({"new", "p.kpj", "--primary", "prim", "--create-primary"});
+    Ok({"add", "p.kpj", "/lib/std"});
+    std::filesystem::create_directories(dir / "config/Korvalent");
+    WriteFileBytes(dir / "config/Korvalent/Korvalent Project Manager.ini", "[Files]\nLockTimeoutMilliseconds=30\n");
+    const std::string file = Work("p.kpj");
+    const std::string before = ReadFileBytes(file);
+    const int other = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"new", "p.kpj", "--force"},      {"add", "p.kpj", "/lib/more"}, {"remove", "p.kpj", "0"},
+        {"move", "p.kpj", "0", "0"},      {"primary", "p.kpj", "/x"},    {"import", "p.kpj", "/nowhere/plotvane.ini"},
+    };
+    for (const auto &args : commands) {
+        SCOPED_TRACE(args[0]);
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("quondelctl " + args[0] + ": error: cannot change " + file
+                                  + ": the project file is locked by another program\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(ReadFileBytes(file), before);
+    }
+    close(other);
+    Ok({"add", "p.kpj", "/lib/more"});
 }

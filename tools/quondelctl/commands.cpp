@@ -14,6 +14,7 @@
 
 #include "framework/core/documentfile.h"
 #include "framework/core/filelock.h"
+#include "framework/core/settingsstore.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/projectmigration.h"
@@ -206,6 +207,18 @@ std::optional<int> IntArgument(Invocation &invocation, const std::string &text, 
     return value;
 }
 
+// The project file's lock, waited for as long as the settings allow (a program that holds
+// it and never lets go must not hold this command for ever); none after saying why.
+std::optional<CFileLock> LockProject(const Invocation &invocation, const std::string &file)
+{
+    CFileLock lock(file, LockWait{ProjectLockTimeout(), {}});
+    if (lock.TimedOut()) {
+        invocation.Fail("cannot change " + file + ": " + kDocumentLockedReason);
+        return std::nullopt;
+    }
+    return lock;
+}
+
 int Save(Session &session, const std::string &file)
 {
     return session.m_document.OnSaveDocument(file.c_str()) && !session.m_prompt.Failed() ? kExitOk : kExitRefused;
@@ -223,7 +236,9 @@ int RunNew(Invocation &invocation)
         if (!primary)
             return UsageError(&invocation.command, error, invocation.err);
     }
-    const CFileLock lock(*file);
+    const auto lock = LockProject(invocation, *file);
+    if (!lock)
+        return kExitRefused;
     std::error_code ec;
     if (std::filesystem::symlink_status(*file, ec).type() != std::filesystem::file_type::not_found
         && !invocation.Has("force")) {
@@ -312,7 +327,9 @@ int RunAdd(Invocation &invocation)
 
     // Read, change and write back under the file's lock, so that two commands at once never
     // lose an edit.
-    const CFileLock lock(*file);
+    const auto lock = LockProject(invocation, *file);
+    if (!lock)
+        return kExitRefused;
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
@@ -339,7 +356,9 @@ int RunRemove(Invocation &invocation)
     const auto index = IntArgument(invocation, invocation.args[1], "INDEX");
     if (!index)
         return kExitUsage;
-    const CFileLock lock(*file);
+    const auto lock = LockProject(invocation, *file);
+    if (!lock)
+        return kExitRefused;
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
@@ -362,7 +381,9 @@ int RunMove(Invocation &invocation)
     const auto to = from ? IntArgument(invocation, invocation.args[2], "TO") : std::nullopt;
     if (!from || !to)
         return kExitUsage;
-    const CFileLock lock(*file);
+    const auto lock = LockProject(invocation, *file);
+    if (!lock)
+        return kExitRefused;
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
@@ -389,7 +410,9 @@ int RunPrimary(Invocation &invocation)
     const auto dir = PrimaryDirectory(invocation.args[1], error);
     if (!dir)
         return UsageError(&invocation.command, error, invocation.err);
-    const CFileLock lock(*file);
+    const auto lock = LockProject(invocation, *file);
+    if (!lock)
+        return kExitRefused;
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
@@ -434,7 +457,9 @@ int RunImport(Invocation &invocation)
     const auto searchOrder = file ? PathArgument(invocation, 1) : std::nullopt;
     if (!file || !searchOrder)
         return kExitUsage;
-    const CFileLock lock(*file);
+    const auto lock = LockProject(invocation, *file);
+    if (!lock)
+        return kExitRefused;
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;

@@ -54,6 +54,13 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
                       [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+std::string CaseFoldedText(std::string_view text)
+{
+    std::string folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(), Lower);
+    return folded;
+}
+
 bool SameLibrary(std::string_view pathA, std::string_view aliasA, std::string_view pathB, std::string_view aliasB)
 {
     return SameTextIgnoringCase(pathA, pathB) && SameTextIgnoringCase(aliasA, aliasB);

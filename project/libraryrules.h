@@ -25,6 +25,9 @@ AliasVerdict JudgeAlias(std::string_view alias);
 bool SameLibrary(std::string_view pathA, std::string_view aliasA, std::string_view pathB, std::string_view aliasB);
 // ASCII letter case ignored.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// The text with ASCII capitals made small: two texts are the same with letter case ignored
+// when these are equal, so that they can key a hash table.
+std::string CaseFoldedText(std::string_view text);
 
 // Why a library of this type is missing on disk, by the type's test: Readonly needs the
 // directory and its "sym" subdirectory, Writeable the directory, Megafile sym.lib or sch.lib

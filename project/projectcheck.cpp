@@ -1,5 +1,8 @@
 #include "project/projectcheck.h"
 
+#include <string>
+#include <unordered_map>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,27 +23,84 @@ void CheckDisk(const KpjEntry &entry, int index, std::vector<ProjectFinding> &fi
     findings.push_back({kind, index, -1, AbsenceText(absence, entry.path)});
 }
 
+// The entries seen so far by the rules' keys (paths and aliases with letter case ignored),
+// for the check of each entry against the earlier ones in one pass over the list.
+class CEarlierEntries {
+public:
+    // The first earlier entry that names the same library (the same path and alias), or -1.
+    int SameLibrary(const std::string &path, const std::string &alias) const
+    {
+        const auto found = m_libraries.find(LibraryKey(path, alias));
+        return found == m_libraries.end() ? -1 : found->second;
+    }
+
+    // The first earlier entry with the same alias and another path, or -1.
+    int Shadowing(const std::string &path, const std::string &alias) const
+    {
+        const auto found = m_aliases.find(alias);
+        if (found == m_aliases.end())
+            return -1;
+        const AliasUse &use = found->second;
+        return use.firstPath != path ? use.first : use.otherPath;
+    }
+
+    // Adds entry index (keys folded) after the earlier ones.
+    void Add(int index, const std::string &path, const std::string &alias)
+    {
+        m_libraries.try_emplace(LibraryKey(path, alias), index);
+        if (alias.empty())
+            return;
+        const auto [use, added] = m_aliases.try_emplace(alias, AliasUse{index, path, -1});
+        if (!added && use->second.otherPath < 0 && use->second.firstPath != path)
+            use->second.otherPath = index;
+    }
+
+private:
+    // Unambiguous for any bytes: the path's length leads.
+    static std::string LibraryKey(const std::string &path, const std::string &alias)
+    {
+        return std::to_string(path.size()) + ':' + path + alias;
+    }
+
+    // An alias's first entry, and the first one after it with another path: whatever the
+    // path asked about, one of them is the first earlier entry with another path.
+    struct AliasUse {
+        int first;
+        std::string firstPath;
+        int otherPath;
+    };
+
+    std::unordered_map<std::string, int> m_libraries;
+    std::unordered_map<std::string, AliasUse> m_aliases;
+};
+
 // Against the earlier entries: the first that names the same library, and the first that
-// has the same alias with another path (the tools find that one under the alias first).
-void CheckEarlier(const std::vector<KpjEntry> &entries, int index, std::vector<ProjectFinding> &findings)
+// has the same alias with another path (the tools find that one under the alias first), in
+// the order of those entries. A person reads the entries' numbers from 1.
+void CheckEarlier(const std::vector<KpjEntry> &entries, int index, const CEarlierEntries &earlier,
+                  const std::string &path, const std::string &alias, std::vector<ProjectFinding> &findings)
 {
     const KpjEntry &entry = entries[static_cast<size_t>(index)];
-    bool duplicate = false;
-    bool shadowed = false;
-    for (int i = 0; i < index && !(duplicate && shadowed); ++i) {
-        const KpjEntry &earlier = entries[static_cast<size_t>(i)];
-        const std::string number = std::to_string(i);
-        if (!duplicate && SameLibrary(earlier.path, earlier.alias, entry.path, entry.alias)) {
-            duplicate = true;
-            const bool sameType = earlier.type == entry.type;
-            findings.push_back({sameType ? ProjectFinding::Duplicate : ProjectFinding::DuplicateOtherType, index, i,
-                                FormatText(sameType ? kDuplicateFormat : kDuplicateOtherTypeFormat, {number})});
-        } else if (!shadowed && !entry.alias.empty() && SameTextIgnoringCase(earlier.alias, entry.alias)
-                   && !SameTextIgnoringCase(earlier.path, entry.path)) {
-            shadowed = true;
-            findings.push_back(
-                {ProjectFinding::Shadowed, index, i, FormatText(kShadowedFormat, {number, entry.alias})});
-        }
+    const int same = earlier.SameLibrary(path, alias);
+    const int shadowing = entry.alias.empty() ? -1 : earlier.Shadowing(path, alias);
+    const auto duplicate = [&] {
+        const bool sameType = entries[static_cast<size_t>(same)].type == entry.type;
+        findings.push_back({sameType ? ProjectFinding::Duplicate : ProjectFinding::DuplicateOtherType, index, same,
+                            FormatText(sameType ? kDuplicateFormat : kDuplicateOtherTypeFormat,
+                                       {std::to_string(same + 1)})});
+    };
+    const auto shadowed = [&] {
+        findings.push_back({ProjectFinding::Shadowed, index, shadowing,
+                            FormatText(kShadowedFormat, {std::to_string(shadowing + 1), entry.alias})});
+    };
+    if (same >= 0 && (shadowing < 0 || same < shadowing)) {
+        duplicate();
+        if (shadowing >= 0)
+            shadowed();
+    } else if (shadowing >= 0) {
+        shadowed();
+        if (same >= 0)
+            duplicate();
     }
 }
 
@@ -82,11 +142,15 @@ std::vector<ProjectFinding> CheckProject(const KpjProject &project)
 {
     std::vector<ProjectFinding> findings;
     const int count = static_cast<int>(project.entries.size());
+    CEarlierEntries earlier;
     for (int i = 0; i < count; ++i) {
         const KpjEntry &entry = project.entries[static_cast<size_t>(i)];
+        const std::string path = CaseFoldedText(entry.path);
+        const std::string alias = CaseFoldedText(entry.alias);
         CheckDisk(entry, i, findings);
-        CheckEarlier(project.entries, i, findings);
+        CheckEarlier(project.entries, i, earlier, path, alias, findings);
         CheckAlias(entry, i, findings);
+        earlier.Add(i, path, alias);
     }
     CheckPrimaryDirectory(project.primaryDirectory, findings);
     return findings;

@@ -37,7 +37,8 @@ std::vector<ProjectFinding> CheckProject(const CQuondelDoc &document);
 // A stable name for scripts ("missing-library", "duplicate", ...).
 const char *FindingKindName(ProjectFinding::Kind kind);
 
-// The message formats of the findings (beside those of AbsenceText).
+// The message formats of the findings (beside those of AbsenceText); an entry's number in
+// them counts from 1, as a person reads the list.
 constexpr const char *kDuplicateFormat = "Duplicates entry %s with the same access type.";
 constexpr const char *kDuplicateOtherTypeFormat = "Duplicates entry %s with another access type.";
 constexpr const char *kShadowedFormat = "Shadowed by entry %s, which has the same alias %s.";

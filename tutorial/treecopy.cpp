@@ -1,5 +1,6 @@
 #include "tutorial/treecopy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -194,47 +195,88 @@ bool CTreeCopier::CopyLink(const std::string &source, const std::string &destina
 
 bool CTreeCopier::CopyBytes(int in, int out, const std::string &source, const std::string &destination)
 {
-    constexpr std::size_t kBlock = 1 << 20;
+    constexpr off_t kBlock = 1 << 20;
+    struct stat status;
+    if (::fstat(in, &status) != 0)
+        return Fail(errno, source);
+    // The file as long as it is now; its holes stay holes: only the parts that SEEK_DATA
+    // finds are copied (a file system that knows no holes calls all of a file data), and
+    // the copy gets the length at the end, so that a hole at the end stays one too. A hole
+    // counts as done.
+    off_t size = status.st_size;
     // In the kernel where it can (no copy through our memory), by read and write where not.
     bool inKernel = true;
     std::unique_ptr<char[]> buffer;
-    for (;;) {
-        if (Cancelled())
-            return StopForCancel();
-        ssize_t moved;
-        if (inKernel) {
-            moved = ::copy_file_range(in, nullptr, out, nullptr, kBlock, 0);
-            if (moved < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
-                inKernel = false;
-                continue;
-            }
-            if (moved < 0)
-                return Fail(errno, errno == EIO ? source : destination);
-        } else {
-            if (!buffer)
-                buffer = std::make_unique<char[]>(kBlock);
-            moved = ::read(in, buffer.get(), kBlock);
-            if (moved < 0) {
-                if (errno == EINTR)
-                    continue;
-                return Fail(errno, source);
-            }
-            for (ssize_t written = 0; written < moved;) {
-                const ssize_t step = ::write(out, buffer.get() + written, static_cast<std::size_t>(moved - written));
-                if (step < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    return Fail(errno, destination);
-                }
-                written += step;
-            }
-        }
-        if (moved == 0)
-            return true;
-        m_done += static_cast<std::uint64_t>(moved);
+    off_t at = 0;
+    const auto advance = [this](off_t bytes) {
+        m_done += static_cast<std::uint64_t>(bytes);
         if (m_options.bytesCopied)
             m_options.bytesCopied(m_done);
+    };
+    while (at < size) {
+        if (Cancelled())
+            return StopForCancel();
+        off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            data = size; // nothing but a hole to the end
+        else if (data < 0 && errno == EINVAL)
+            data = at; // no such seeking here: all of it is data
+        else if (data < 0)
+            return Fail(errno, source);
+        data = std::min(data, size);
+        off_t hole = data < size ? ::lseek(in, data, SEEK_HOLE) : size;
+        if (hole <= data || hole > size)
+            hole = size;
+        if (data > at)
+            advance(data - at);
+        at = data;
+        while (at < hole) {
+            if (Cancelled())
+                return StopForCancel();
+            const auto want = static_cast<std::size_t>(std::min(kBlock, hole - at));
+            ssize_t moved;
+            if (inKernel) {
+                loff_t from = at;
+                loff_t to = at;
+                moved = ::copy_file_range(in, &from, out, &to, want, 0);
+                if (moved < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                    inKernel = false;
+                    continue;
+                }
+                if (moved < 0)
+                    return Fail(errno, errno == EIO ? source : destination);
+            } else {
+                if (!buffer)
+                    buffer = std::make_unique<char[]>(static_cast<std::size_t>(kBlock));
+                moved = ::pread(in, buffer.get(), want, at);
+                if (moved < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return Fail(errno, source);
+                }
+                for (ssize_t written = 0; written < moved;) {
+                    const ssize_t step = ::pwrite(out, buffer.get() + written,
+                                                  static_cast<std::size_t>(moved - written), at + written);
+                    if (step < 0) {
+                        if (errno == EINTR)
+                            continue;
+                        return Fail(errno, destination);
+                    }
+                    written += step;
+                }
+            }
+            if (moved == 0) {
+                // The file got shorter meanwhile: the copy ends where it does.
+                size = at;
+                break;
+            }
+            at += moved;
+            advance(moved);
+        }
     }
+    if (::ftruncate(out, size) != 0)
+        return Fail(errno, destination);
+    return true;
 }
 
 bool CTreeCopier::CopyFile(const std::string &source, const std::string &destination, const struct stat &status)

@@ -3,7 +3,7 @@
 // links and never followed, so a link to a directory above the tree cannot make the copy
 // endless; a destination inside the source (after resolving links) is refused. Files of
 // the same name at the destination are replaced; other files there stay. Devices, pipes
-// and sockets are not copied. The copy can report each file and the bytes done, and can
+// and sockets are not copied. The holes of a sparse file stay holes. The copy can report each file and the bytes done, and can
 // be cancelled: it then stops between two blocks and removes what it had created.
 
 #include <atomic>

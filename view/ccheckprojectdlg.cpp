@@ -10,18 +10,19 @@
 
 namespace {
 
+// A person reads the entries counted from 1, as the findings' sentences count them.
 QString WhereText(const ProjectFinding &finding, const std::vector<KpjEntry> &entries)
 {
     if (finding.entry < 0)
         return CCheckProjectDlg::tr("Primary directory");
     const auto index = static_cast<size_t>(finding.entry);
     if (index >= entries.size())
-        return CCheckProjectDlg::tr("Entry %1").arg(finding.entry);
+        return CCheckProjectDlg::tr("Entry %1").arg(finding.entry + 1);
     const KpjEntry &entry = entries[index];
     const QString label = entry.alias.empty()
                               ? QString::fromUtf8(entry.path)
                               : QStringLiteral("%1 (%2)").arg(QString::fromUtf8(entry.path), QString::fromUtf8(entry.alias));
-    return CCheckProjectDlg::tr("Entry %1, %2").arg(finding.entry).arg(label);
+    return CCheckProjectDlg::tr("Entry %1, %2").arg(finding.entry + 1).arg(label);
 }
 
 } // namespace

@@ -406,7 +406,11 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
     <message><source>Archive</source><translation>Archivieren</translation></message>
     <message><source>Cancel</source><translation>Abbrechen</translation></message>
     <message><source>Collecting the files...</source><translation>Die Dateien werden gesammelt...</translation></message>
-    <message><source>Storing %1</source><translation>%1 wird gespeichert</translation></message>
+    <message><source>Storing %1 (entry %2 of %3)</source><translation>%1 wird gespeichert (Eintrag %2 von %3)</translation></message>
+    <message><source>Leave out &amp;directories that cannot be read</source><translation>Nicht lesbare &amp;Verzeichnisse auslassen</translation></message>
+    <message><source>Leave out directories that cannot be read</source><translation>Nicht lesbare Verzeichnisse auslassen</translation></message>
+    <message><source>Written: %1 (unreadable directories left out: %2)</source><translation>Geschrieben: %1 (ausgelassene nicht lesbare Verzeichnisse: %2)</translation></message>
+    <message><source>The archive was written without these directories, which could not be read:</source><translation>Das Archiv wurde ohne diese Verzeichnisse geschrieben, da sie nicht gelesen werden konnten:</translation></message>
     <message><source>Written: %1</source><translation>Geschrieben: %1</translation></message>
     <message><source>Close</source><translation>Schließen</translation></message>
     <message><source>Cancelled: no archive was written</source><translation>Abgebrochen: Es wurde kein Archiv geschrieben</translation></message>

@@ -26,10 +26,9 @@ std::string SystemReason(const char *what, const std::string &path, int err)
 constexpr const char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr size_t kTempSuffixLength = 6;
 
-// name is base + ".tmp-" + six of our letters: the name CreateTemporary gives.
-bool IsTemporaryName(const std::string &name, const std::string &base)
+// name is prefix + six of our letters: the name CreateTemporary (and mkstemp) gives.
+bool IsTemporaryName(const std::string &name, const std::string &prefix)
 {
-    const std::string prefix = base + ".tmp-";
     if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
         return false;
     for (size_t i = prefix.size(); i < name.size(); ++i) {
@@ -42,12 +41,11 @@ bool IsTemporaryName(const std::string &name, const std::string &base)
 
 } // namespace
 
-int RemoveStaleTemporaries(const std::string &target)
+int RemoveStaleTemporaries(const std::string &directory, const std::string &prefix, std::chrono::seconds minimumAge)
 {
-    const std::string base = FileNameOf(target);
-    if (base.empty())
+    if (prefix.empty())
         return 0;
-    const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return 0;
     // fdopendir owns the descriptor from here on.
@@ -56,20 +54,31 @@ int RemoveStaleTemporaries(const std::string &target)
         close(dirFd);
         return 0;
     }
+    const time_t now = time(nullptr);
     int removed = 0;
     while (const dirent *item = readdir(dir.get())) {
         const std::string name = item->d_name;
-        if (!IsTemporaryName(name, base))
+        if (!IsTemporaryName(name, prefix))
             continue;
         // Not followed: a link or anything but a regular file of ours is left alone.
         struct stat st;
         if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || st.st_uid != geteuid())
             continue;
+        if (minimumAge.count() > 0 && now - st.st_mtime < minimumAge.count())
+            continue;
         if (unlinkat(dirFd, name.c_str(), 0) == 0)
             ++removed;
     }
     return removed;
+}
+
+int RemoveStaleTemporaries(const std::string &target)
+{
+    const std::string base = FileNameOf(target);
+    if (base.empty())
+        return 0;
+    return RemoveStaleTemporaries(DirectoryOf(target), base + ".tmp-", std::chrono::seconds(0));
 }
 
 namespace {

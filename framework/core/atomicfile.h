@@ -9,6 +9,7 @@
 // advisory lock (CFileLock) and, under it, removes the temporary files that earlier saves
 // of the same file left behind when they were killed.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,3 +55,10 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
 // any such file found under the lock was left by a save that was killed. Returns how many
 // were removed.
 int RemoveStaleTemporaries(const std::string &target);
+
+// The same for other writers' temporary files: removes, in directory, the regular files (links
+// are not followed) owned by this user that are named prefix and six letters or digits (the
+// names mkstemp gives to "XXXXXX") and were last written at least minimumAge ago. For a
+// writer that holds no lock while it writes: a file that is still being written has been
+// written to lately. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string &directory, const std::string &prefix, std::chrono::seconds minimumAge);

@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Projekt prüfen"));
         QCOMPARE(dialog.Summary()->text(), QStringLiteral("Die Prüfung hat 2 Probleme gefunden:"));
         QCOMPARE(dialog.FindingList()->item(0)->text(),
-                 QStringLiteral("Eintrag 0, /gone: Das Verzeichnis /gone existiert nicht."));
+                 QStringLiteral("Eintrag 1, /gone: Das Verzeichnis /gone existiert nicht."));
         QCOMPARE(dialog.FindingList()->item(1)->text(),
                  QStringLiteral("Primärverzeichnis: In das Primärverzeichnis /p kann nicht geschrieben werden."));
     }

@@ -14,6 +14,9 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/support/cqtscriptedprompt.h"
 #include "tools/archive/archivewindow.h"
 
@@ -65,8 +68,8 @@ private slots:
     void everyControlHasAnAccessibleName()
     {
         CArchiveWindow window(m_project, m_prompt);
-        for (const char *name : {"project", "archiveFile", "browse", "withLibraries", "progress", "storing", "archive",
-                                 "cancel"})
+        for (const char *name : {"project", "archiveFile", "browse", "withLibraries", "skipUnreadable", "progress",
+                                 "storing", "archive", "cancel"})
             QVERIFY2(!Find<QWidget>(window, name)->accessibleName().isEmpty(), name);
         QCOMPARE(Find<QLineEdit>(window, "project")->text(), QString::fromStdString(m_project.projectFile));
         QCOMPARE(Find<QLineEdit>(window, "archiveFile")->text(), QString::fromStdString(Path("designs/alu.tar.gz")));
@@ -126,6 +129,36 @@ private slots:
         m_prompt.ExpectMessage("The archive's name must end in .tar.gz, .tgz or .zip.", PromptIcon::Error);
         Find<QLineEdit>(window, "archiveFile")->setText(QString::fromStdString(Path("alu.rar")));
         QTest::mouseClick(Find<QPushButton>(window, "archive"), Qt::LeftButton);
+    }
+
+    void anUnreadableDirectoryFailsOrIsLeftOutAndListed()
+    {
+        if (geteuid() == 0)
+            QSKIP("the superuser reads a directory of mode 000 (archive.exe's own test runs that case as uid 65534)");
+        const std::string unreadable = Path("designs/alu/secret");
+        Write(unreadable + "/hidden.sch", "x");
+        QVERIFY(::chmod(unreadable.c_str(), 0) == 0);
+        CArchiveWindow window(m_project, m_prompt);
+        window.show();
+        Find<QLineEdit>(window, "archiveFile")->setText(QString::fromStdString(Path("alu.zip")));
+        m_prompt.ExpectMessage("Unable to archive the project: cannot read the directory " + unreadable
+                                   + ": Permission denied",
+                               PromptIcon::Error);
+        QTest::mouseClick(Find<QPushButton>(window, "archive"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.IsRunning() && m_prompt.Pending() == 0, 60000);
+        QVERIFY(!QFile::exists(QString::fromStdString(Path("alu.zip"))));
+
+        QTest::mouseClick(Find<QCheckBox>(window, "skipUnreadable"), Qt::LeftButton);
+        QVERIFY(Find<QCheckBox>(window, "skipUnreadable")->isChecked());
+        m_prompt.ExpectMessage("The archive was written without these directories, which could not be read:\n"
+                                   + unreadable + ": Permission denied",
+                               PromptIcon::Exclamation);
+        QTest::mouseClick(Find<QPushButton>(window, "archive"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.IsRunning() && m_prompt.Pending() == 0, 60000);
+        ::chmod(unreadable.c_str(), 0755);
+        QVERIFY(QFile::exists(QString::fromStdString(Path("alu.zip"))));
+        QCOMPARE(Find<QLabel>(window, "storing")->text(),
+                 QStringLiteral("Written: %1 (unreadable directories left out: 1)").arg(QString::fromStdString(Path("alu.zip"))));
     }
 
     void screenshot()

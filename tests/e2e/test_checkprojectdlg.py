@@ -27,8 +27,9 @@ def test(session):
     dialog = e2e.find(app, "Check Project", pyatspi.ROLE_DIALOG)
     e2e.find(dialog, "The check found 2 problems:", pyatspi.ROLE_LABEL)
     findings = e2e.find(dialog, "Findings", pyatspi.ROLE_LIST)
-    expected = [f"Entry 1, {gone}: The directory {gone} does not exist.",
-                f"Entry 2, {std} (std): Duplicates entry 0 with another access type."]
+    # Entries are counted from 1, in the rows and in the sentences.
+    expected = [f"Entry 2, {gone}: The directory {gone} does not exist.",
+                f"Entry 3, {std} (std): Duplicates entry 1 with another access type."]
 
     def rows():
         return [findings.getChildAtIndex(i).name for i in range(findings.childCount)]

@@ -1,6 +1,8 @@
 // The project check: each kind of finding with the entries it names, the alias rule the
 // Library Search Order dialog shares, and why a library counts as missing.
 
+#include <cctype>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,17 +81,17 @@ TEST(ProjectCheck, FindsEachKindWithItsEntries)
         {"duplicates, letter case ignored, each naming the first earlier entry",
          {{lib, "std", LibReadonly}, {lib, "STD", LibReadonly}, {lib, "std", LibWriteable}, {own, "", LibWriteable}},
          primary,
-         {{F::Duplicate, 1, 0, "Duplicates entry 0 with the same access type."},
-          {F::DuplicateOtherType, 2, 0, "Duplicates entry 0 with another access type."}}},
+         {{F::Duplicate, 1, 0, "Duplicates entry 1 with the same access type."},
+          {F::DuplicateOtherType, 2, 0, "Duplicates entry 1 with another access type."}}},
         {"the same path under another alias is no duplicate", {{lib, "a", LibReadonly}, {lib, "b", LibReadonly}},
          primary, {}},
         {"shadowed by an earlier alias", {{lib, "std", LibReadonly}, {own, "", LibWriteable}, {own, "Std", LibWriteable}},
-         primary, {{F::Shadowed, 2, 0, "Shadowed by entry 0, which has the same alias Std."}}},
+         primary, {{F::Shadowed, 2, 0, "Shadowed by entry 1, which has the same alias Std."}}},
         {"a duplicate of one entry and shadowed by another",
          {{lib, "x", LibReadonly}, {own, "x", LibWriteable}, {own, "x", LibWriteable}}, primary,
-         {{F::Shadowed, 1, 0, "Shadowed by entry 0, which has the same alias x."},
-          {F::Shadowed, 2, 0, "Shadowed by entry 0, which has the same alias x."},
-          {F::Duplicate, 2, 1, "Duplicates entry 1 with the same access type."}}},
+         {{F::Shadowed, 1, 0, "Shadowed by entry 1, which has the same alias x."},
+          {F::Shadowed, 2, 0, "Shadowed by entry 1, which has the same alias x."},
+          {F::Duplicate, 2, 1, "Duplicates entry 2 with the same access type."}}},
         {"aliases the dialog refuses",
          {{lib, "9lib", LibReadonly}, {own, "(std)", LibWriteable}, {mega, " (7up)", LibMegafile},
           {bare + "x", "a\tb", static_cast<LibraryType>(5)}},
@@ -111,6 +113,101 @@ TEST(ProjectCheck, FindsEachKindWithItsEntries)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Describe(CheckProject(KpjProject{c.entries, c.primary})), Describe(c.expected));
+    }
+}
+
+namespace {
+
+// The comparison of each entry with every earlier one, as the check once did it: the first
+// earlier entry naming the same library, and the first with the same alias and another path.
+std::vector<ProjectFinding> EarlierByWalk(const std::vector<KpjEntry> &entries)
+{
+    std::vector<ProjectFinding> findings;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const KpjEntry &entry = entries[index];
+        bool duplicate = false;
+        bool shadowed = false;
+        for (size_t i = 0; i < index && !(duplicate && shadowed); ++i) {
+            const KpjEntry &earlier = entries[i];
+            const std::string number = std::to_string(i + 1);
+            if (!duplicate && SameLibrary(earlier.path, earlier.alias, entry.path, entry.alias)) {
+                duplicate = true;
+                const bool sameType = earlier.type == entry.type;
+                findings.push_back({sameType ? ProjectFinding::Duplicate : ProjectFinding::DuplicateOtherType,
+                                    static_cast<int>(index), static_cast<int>(i),
+                                    "Duplicates entry " + number + (sameType ? " with the same access type."
+                                                                             : " with another access type.")});
+            } else if (!shadowed && !entry.alias.empty() && SameTextIgnoringCase(earlier.alias, entry.alias)
+                       && !SameTextIgnoringCase(earlier.path, entry.path)) {
+                shadowed = true;
+                findings.push_back({ProjectFinding::Shadowed, static_cast<int>(index), static_cast<int>(i),
+                                    "Shadowed by entry " + number + ", which has the same alias " + entry.alias + "."});
+            }
+        }
+    }
+    return findings;
+}
+
+std::vector<ProjectFinding> EarlierFindings(const std::vector<ProjectFinding> &all)
+{
+    std::vector<ProjectFinding> found;
+    for (const ProjectFinding &f : all)
+        if (f.kind == ProjectFinding::Duplicate || f.kind == ProjectFinding::DuplicateOtherType
+            || f.kind == ProjectFinding::Shadowed)
+            found.push_back(f);
+    return found;
+}
+
+} // namespace
+
+// The check looks the earlier entries up by their keys in one pass; it finds what a walk
+// over every earlier entry finds, in the same order.
+TEST(ProjectCheck, DuplicatesAndShadowsAreThoseOfAWalkOverTheEarlierEntries)
+{
+    struct Case {
+        const char *what;
+        std::vector<KpjEntry> entries;
+    };
+    const auto r = LibReadonly;
+    const auto w = LibWriteable;
+    std::vector<Case> cases = {
+        {"letter case ignored in paths and aliases",
+         {{"/L/Std", "STD", r}, {"/l/std", "std", r}, {"/L/STD", "Std", w}, {"/l/Std", "", r}, {"/L/std", "", w}}},
+        {"shadowed by the first alias, then by a later path",
+         {{"/a", "x", r}, {"/b", "X", r}, {"/a", "x", w}, {"/c", "x", r}, {"/b", "x", r}}},
+        {"a duplicate found before the shadow, and after",
+         {{"/b", "x", r}, {"/a", "x", r}, {"/a", "X", r}, {"/b", "x", w}, {"/c", "x", r}}},
+        {"only the first path of an alias so far", {{"/a", "x", r}, {"/a", "x", r}, {"/a", "X", w}}},
+        {"empty aliases never shadow", {{"/a", "", r}, {"/b", "", r}, {"/a", "", r}}},
+        {"paths that differ only in length or by NUL bytes",
+         {{"/ab", "c", r}, {"/a", "bc", r}, {std::string("/a\0", 3), "x", r}, {"/a", "x", r}, {"/a", "bc", r}}},
+        {"no entries", {}},
+    };
+    // A longer list with many repeats, letter case varied.
+    std::vector<KpjEntry> many;
+    unsigned seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string path = "/lib/p" + std::to_string(next() % 23);
+        std::string alias = next() % 4 == 0 ? "" : "a" + std::to_string(next() % 11);
+        if (next() % 2)
+            for (char &c : path)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (next() % 2)
+            for (char &c : alias)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        many.push_back({path, alias, next() % 2 ? r : w});
+    }
+    cases.push_back({"400 entries with many repeats", many});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string walked = Describe(EarlierByWalk(c.entries));
+        EXPECT_EQ(Describe(EarlierFindings(CheckProject(KpjProject{c.entries, "/"}))), walked);
+        if (c.entries.size() > 2)
+            EXPECT_NE(walked, ""); // each case has something to find
     }
 }
 

@@ -558,15 +558,16 @@ TEST_F(QuondelctlTest, CheckListsEachFindingWithItsEntryAndExitsWithOne)
     const std::string gone = Work("gone");
     const Result text = Run({"check", "p.kpj"});
     EXPECT_EQ(text.status, 1);
-    EXPECT_EQ(text.out, "1\tduplicate-other-type\tDuplicates entry 0 with another access type.\n"
-                        "2\tmissing-library\tThe directory " + gone + " does not exist.\n"
-                        "2\talias-leading-digit\tThe alias 9x starts with a digit.\n"
+    // Counted from 1 for the reader; JSON keeps the indexes.
+    EXPECT_EQ(text.out, "2\tduplicate-other-type\tDuplicates entry 1 with another access type.\n"
+                        "3\tmissing-library\tThe directory " + gone + " does not exist.\n"
+                        "3\talias-leading-digit\tThe alias 9x starts with a digit.\n"
                         "-\tprimary-missing\tThe primary directory " + Work("nowhere") + " does not exist.\n");
     const Result json = Run({"check", "--json", "p.kpj"});
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json.out,
               "{\n  \"projectFile\": \"" + Work("p.kpj") + "\",\n  \"sound\": false,\n  \"findings\": [\n"
-              "    {\"kind\": \"duplicate-other-type\", \"entry\": 1, \"other\": 0, \"message\": \"Duplicates entry 0 "
+              "    {\"kind\": \"duplicate-other-type\", \"entry\": 1, \"other\": 0, \"message\": \"Duplicates entry 1 "
               "with another access type.\"},\n"
               "    {\"kind\": \"missing-library\", \"entry\": 2, \"other\": null, \"message\": \"The directory " + gone
               + " does not exist.\"},\n"

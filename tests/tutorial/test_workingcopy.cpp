@@ -3,6 +3,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/cscriptedprompt.h"
 #include "tests/tutorial/tutorialtest.h"
@@ -201,6 +205,54 @@ TEST_F(WorkingCopy, ACancelledCopyRemovesWhatItMadeAndSaysSo)
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.cleanupError.empty()) << result.cleanupError;
     EXPECT_FALSE(fs::exists(m_box / "home/fresh"));
+}
+
+// A sparse file keeps its holes (a hole at the end too), and its bytes and length.
+TEST_F(WorkingCopy, SparseFilesKeepTheirHoles)
+{
+    const std::string source = Tutor() + "/tut1";
+    struct Case {
+        const char *name;
+        std::vector<std::pair<off_t, std::string>> data; // what is written where
+        off_t length;
+    };
+    const off_t mib = 1 << 20;
+    const Case cases[] = {
+        {"middle.dat", {{0, "head"}, {8 * mib, "middle"}}, 16 * mib},
+        {"leading.dat", {{12 * mib, "tail"}}, 12 * mib + 4},
+        {"nothing.dat", {}, 16 * mib},
+        {"dense.dat", {{0, std::string(3 * mib + 5, 'd')}}, 3 * mib + 5},
+    };
+    for (const Case &c : cases) {
+        const int fd = ::open((source + "/" + c.name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        for (const auto &[at, bytes] : c.data)
+            ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::ftruncate(fd, c.length), 0);
+        ::close(fd);
+    }
+    struct stat probe;
+    ASSERT_EQ(::stat((source + "/nothing.dat").c_str(), &probe), 0);
+    if (probe.st_blocks * 512 >= 16 * mib)
+        GTEST_SKIP() << "the file system under " << source << " keeps no holes";
+    std::uint64_t reported = 0;
+    TreeCopyOptions options;
+    options.bytesCopied = [&](std::uint64_t done) { reported = done; };
+    const TreeCopyResult result = CopyDirectoryTree(source, m_box / "home/copy", options);
+    ASSERT_TRUE(result.ok) << result.failedPath << ": " << std::strerror(result.error);
+    EXPECT_EQ(reported, MeasureTree(source).bytes); // holes count as done
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string from = source + "/" + c.name;
+        const std::string to = m_box / (std::string("home/copy/") + c.name);
+        EXPECT_EQ(ReadFile(to), ReadFile(from));
+        struct stat original, copy;
+        ASSERT_EQ(::stat(from.c_str(), &original), 0);
+        ASSERT_EQ(::stat(to.c_str(), &copy), 0);
+        EXPECT_EQ(copy.st_size, c.length);
+        // The copy takes no more room than the original (give or take a block's rounding).
+        EXPECT_LE(copy.st_blocks, original.st_blocks + 8);
+    }
 }
 
 TEST_F(WorkingCopy, TheTreeIsMeasuredWithoutFollowingLinks)

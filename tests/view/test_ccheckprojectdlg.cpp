@@ -19,7 +19,7 @@ private slots:
         const std::vector<KpjEntry> entries = {{"/lib/std", "std", LibReadonly}, {"/lib/std", "std", LibWriteable},
                                                {"/gone", "", LibWriteable}};
         const std::vector<ProjectFinding> findings = {
-            {ProjectFinding::DuplicateOtherType, 1, 0, "Duplicates entry 0 with another access type."},
+            {ProjectFinding::DuplicateOtherType, 1, 0, "Duplicates entry 1 with another access type."},
             {ProjectFinding::MissingLibrary, 2, -1, "The directory /gone does not exist."},
             {ProjectFinding::PrimaryMissing, -1, -1, "The primary directory /p does not exist."},
         };
@@ -29,10 +29,10 @@ private slots:
         QListWidget *list = dialog.FindingList();
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(0)->text(),
-                 QStringLiteral("Entry 1, /lib/std (std): Duplicates entry 0 with another access type."));
-        QCOMPARE(list->item(1)->text(), QStringLiteral("Entry 2, /gone: The directory /gone does not exist."));
+                 QStringLiteral("Entry 2, /lib/std (std): Duplicates entry 1 with another access type."));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Entry 3, /gone: The directory /gone does not exist."));
         QCOMPARE(list->item(2)->text(), QStringLiteral("Primary directory: The primary directory /p does not exist."));
-        QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), 1);
+        QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), 1); // the index, from 0
         QCOMPARE(list->item(2)->data(Qt::UserRole).toInt(), -1);
     }
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include <quondelversion.h>
+
 #include "tools/archive/archivewriter.h"
 
 namespace {
@@ -17,14 +19,17 @@ extern "C" void OnInterrupt(int)
 } // namespace
 
 const char *const kArchiveUsage =
-    "Usage: archive.exe [--output FILE [--project KPJ]] [--with-libraries]\n\n"
+    "Usage: archive.exe [--output FILE [--project KPJ]] [--with-libraries] [--skip-unreadable]\n\n"
     "Archives a Korvalent project: its project file, its primary directory's tree (with\n"
     "plotvane.ini and plotvane.bak) and a manifest of its library search list, into a\n"
     ".tar.gz (or .tgz) or .zip archive chosen by FILE's name.\n\n"
     "  --output FILE     write FILE without a window, one line per stored entry on standard error\n"
     "  --project KPJ     the project file (default: the suite's active project)\n"
     "  --with-libraries  also store the library directories, under libraries/\n"
-    "  -h, --help        show this help and exit\n\n"
+    "  --skip-unreadable leave out the directories that cannot be read (each is said, listed\n"
+    "                    in the manifest and in the last line) instead of failing\n"
+    "  -h, --help        show this help and exit\n"
+    "  --version         show the version and exit\n\n"
     "Without --output the archiver opens its window.\n";
 
 bool ParseArchiveCommand(const std::vector<std::string> &args, ArchiveCommand &command, std::string &error)
@@ -51,8 +56,10 @@ bool ParseArchiveCommand(const std::vector<std::string> &args, ArchiveCommand &c
             into = *value;
             return true;
         };
-        if (arg == "-h" || arg == "--help") {
+        if ((arg == "-h" || arg == "--help") && !value) {
             command.help = true;
+        } else if (arg == "--version" && !value) {
+            command.version = true;
         } else if (arg == "--output") {
             std::string output;
             if (!takeValue(output))
@@ -63,12 +70,19 @@ bool ParseArchiveCommand(const std::vector<std::string> &args, ArchiveCommand &c
                 return false;
         } else if (arg == "--with-libraries" && !value) {
             command.withLibraries = true;
+        } else if (arg == "--skip-unreadable" && !value) {
+            command.skipUnreadable = true;
         } else {
             error = "unknown argument '" + args[i] + "'";
             return false;
         }
     }
     return true;
+}
+
+std::string ArchiveVersionText()
+{
+    return std::string("archive.exe ") + QUONDEL_VERSION + " (commit " + QUONDEL_COMMIT + ")\n";
 }
 
 int RunHeadlessArchive(const ArchiveCommand &command, std::FILE *err)
@@ -90,16 +104,31 @@ int RunHeadlessArchive(const ArchiveCommand &command, std::FILE *err)
     ArchiveOptions options;
     options.output = *command.output;
     options.withLibraries = command.withLibraries;
+    options.skipUnreadableDirectories = command.skipUnreadable;
+    ArchiveReport report;
+    size_t printed = 0;
     const ArchiveResult result = WriteProjectArchive(
         project, options,
-        [err](const ArchiveProgress &progress) {
+        // One line as each entry starts (the writer reports its blocks too).
+        [err, &printed](const ArchiveProgress &progress) {
+            if (progress.index == printed)
+                return;
+            printed = progress.index;
             std::fprintf(err, "archive.exe: [%zu/%zu] %s\n", progress.index, progress.total, progress.name.c_str());
         },
         [err](const std::string &note) { std::fprintf(err, "archive.exe: %s\n", note.c_str()); }, &g_interrupted,
-        error);
+        error, &report);
     switch (result) {
     case ArchiveResult::Written:
-        std::fprintf(err, "archive.exe: wrote %s\n", options.output.c_str());
+        if (report.skipped.empty()) {
+            std::fprintf(err, "archive.exe: wrote %s\n", options.output.c_str());
+        } else {
+            std::string list;
+            for (const UnreadableDirectory &left : report.skipped)
+                list += (list.empty() ? "" : ", ") + left.path;
+            std::fprintf(err, "archive.exe: wrote %s without %zu unreadable director%s: %s\n", options.output.c_str(),
+                         report.skipped.size(), report.skipped.size() == 1 ? "y" : "ies", list.c_str());
+        }
         return 0;
     case ArchiveResult::Cancelled:
         std::fprintf(err, "archive.exe: interrupted; no archive was written\n");

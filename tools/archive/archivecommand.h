@@ -12,7 +12,9 @@ struct ArchiveCommand {
     std::optional<std::string> output;
     std::string project; // empty: the suite's active project
     bool withLibraries = false;
+    bool skipUnreadable = false;
     bool help = false;
+    bool version = false;
 };
 
 // false with the reason in error for a command line it does not understand.
@@ -22,3 +24,6 @@ bool ParseArchiveCommand(const std::vector<std::string> &args, ArchiveCommand &c
 int RunHeadlessArchive(const ArchiveCommand &command, std::FILE *err);
 
 extern const char *const kArchiveUsage;
+
+// What --version prints: the program, its version and the commit it was built from.
+std::string ArchiveVersionText();

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The bar's steps: a thousandth of the bytes each (a count of bytes may not fit an int).
+constexpr int kProgressSteps = 1000;
+
 void Name(QWidget *widget, const char *objectName, const QString &accessibleName)
 {
     widget->setObjectName(QLatin1String(objectName));
@@ -43,6 +46,8 @@ CArchiveWindow::CArchiveWindow(ArchiveProject project, IUserPrompt &prompt, QWid
     outputRow->addWidget(m_pBrowse);
     m_pWithLibraries = new QCheckBox(tr("Also store the &library directories"));
     Name(m_pWithLibraries, "withLibraries", tr("Also store the library directories"));
+    m_pSkipUnreadable = new QCheckBox(tr("Leave out &directories that cannot be read"));
+    Name(m_pSkipUnreadable, "skipUnreadable", tr("Leave out directories that cannot be read"));
 
     auto *form = new QFormLayout;
     auto *projectLabel = new QLabel(tr("Project:"));
@@ -52,6 +57,7 @@ CArchiveWindow::CArchiveWindow(ArchiveProject project, IUserPrompt &prompt, QWid
     form->addRow(projectLabel, m_pProject);
     form->addRow(outputLabel, outputRow);
     form->addRow(QString(), m_pWithLibraries);
+    form->addRow(QString(), m_pSkipUnreadable);
 
     m_pProgress = new QProgressBar;
     m_pProgress->setRange(0, 1);
@@ -100,6 +106,11 @@ void CArchiveWindow::SetWithLibraries(bool withLibraries)
     m_pWithLibraries->setChecked(withLibraries);
 }
 
+void CArchiveWindow::SetSkipUnreadable(bool skip)
+{
+    m_pSkipUnreadable->setChecked(skip);
+}
+
 void CArchiveWindow::OnBrowse()
 {
     FileChooserRequest request;
@@ -118,6 +129,7 @@ void CArchiveWindow::SetRunning(bool running)
     m_pOutput->setEnabled(!running);
     m_pBrowse->setEnabled(!running);
     m_pWithLibraries->setEnabled(!running);
+    m_pSkipUnreadable->setEnabled(!running);
     m_pArchive->setEnabled(!running);
 }
 
@@ -128,6 +140,7 @@ void CArchiveWindow::OnArchive()
     ArchiveOptions options;
     options.output = QFile::encodeName(m_pOutput->text().trimmed()).toStdString();
     options.withLibraries = m_pWithLibraries->isChecked();
+    options.skipUnreadableDirectories = m_pSkipUnreadable->isChecked();
     if (!IsArchiveName(options.output)) {
         m_prompt.Message("The archive's name must end in .tar.gz, .tgz or .zip.", PromptIcon::Error);
         return;
@@ -140,27 +153,34 @@ void CArchiveWindow::OnArchive()
     QPointer<CArchiveWindow> self(this);
     m_worker = std::thread([this, self, options, project = m_project] {
         std::string error;
+        ArchiveReport report;
         const ArchiveResult result = WriteProjectArchive(
             project, options,
             [self](const ArchiveProgress &progress) {
                 QMetaObject::invokeMethod(self, [self, progress] { if (self) self->OnProgress(progress); },
                                           Qt::QueuedConnection);
             },
-            nullptr, &m_cancel, error);
+            nullptr, &m_cancel, error, &report);
         const QString text = QString::fromStdString(error);
-        QMetaObject::invokeMethod(self, [self, result, text] { if (self) self->OnFinished(result, text); },
+        QMetaObject::invokeMethod(self, [self, result, text, report] { if (self) self->OnFinished(result, text, report); },
                                   Qt::QueuedConnection);
     });
 }
 
 void CArchiveWindow::OnProgress(const ArchiveProgress &progress)
 {
-    m_pProgress->setRange(0, static_cast<int>(progress.total));
-    m_pProgress->setValue(static_cast<int>(progress.index - 1));
-    m_pStoring->setText(tr("Storing %1").arg(QString::fromStdString(progress.name)));
+    m_pProgress->setRange(0, kProgressSteps);
+    const double part = progress.bytesTotal > 0 ? static_cast<double>(progress.bytesDone) / progress.bytesTotal
+                        : progress.total > 0    ? static_cast<double>(progress.index - 1) / progress.total
+                                                : 0.0;
+    m_pProgress->setValue(static_cast<int>(part * kProgressSteps));
+    m_pStoring->setText(tr("Storing %1 (entry %2 of %3)")
+                            .arg(QString::fromStdString(progress.name))
+                            .arg(progress.index)
+                            .arg(progress.total));
 }
 
-void CArchiveWindow::OnFinished(ArchiveResult result, const QString &error)
+void CArchiveWindow::OnFinished(ArchiveResult result, const QString &error, const ArchiveReport &report)
 {
     if (m_worker.joinable())
         m_worker.join();
@@ -172,6 +192,18 @@ void CArchiveWindow::OnFinished(ArchiveResult result, const QString &error)
         m_pStoring->setText(tr("Written: %1").arg(m_pOutput->text()));
         m_pCancel->setText(tr("Close"));
         m_pCancel->setAccessibleName(tr("Close"));
+        if (!report.skipped.empty()) {
+            std::string list;
+            for (const UnreadableDirectory &left : report.skipped)
+                list += "\n" + left.path + ": " + left.reason;
+            m_pStoring->setText(tr("Written: %1 (unreadable directories left out: %2)")
+                                    .arg(m_pOutput->text())
+                                    .arg(report.skipped.size()));
+            m_prompt.Message(tr("The archive was written without these directories, which could not be read:")
+                                     .toStdString()
+                                 + list,
+                             PromptIcon::Exclamation);
+        }
         break;
     case ArchiveResult::Cancelled:
         m_pProgress->setRange(0, 1);

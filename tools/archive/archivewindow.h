@@ -1,7 +1,8 @@
 #pragma once
 // The archiver's window: the project being archived, the archive's file (with a save-file
-// chooser), whether the library directories go in too, a progress bar with the entry being
-// stored, and Archive / Cancel. The archive is written on a thread of its own, so the
+// chooser), whether the library directories go in too, whether directories that cannot be
+// read are left out (and listed) instead of failing the run, a progress bar that follows
+// the bytes stored with the entry being stored and the entries' count, and Archive / Cancel. The archive is written on a thread of its own, so the
 // window stays live and Cancel stops it between blocks; a cancelled run leaves nothing.
 
 #include <QDialog>
@@ -32,6 +33,8 @@ public:
     bool IsRunning() const { return m_worker.joinable(); }
     // The check box "Also store the library directories".
     void SetWithLibraries(bool withLibraries);
+    // The check box "Leave out directories that cannot be read".
+    void SetSkipUnreadable(bool skip);
 
 protected:
     void reject() override;
@@ -40,7 +43,7 @@ private:
     void OnBrowse();
     void OnArchive();
     void OnProgress(const ArchiveProgress &progress);
-    void OnFinished(ArchiveResult result, const QString &error);
+    void OnFinished(ArchiveResult result, const QString &error, const ArchiveReport &report);
     void SetRunning(bool running);
 
     ArchiveProject m_project;
@@ -49,6 +52,7 @@ private:
     QLineEdit *m_pOutput;
     QPushButton *m_pBrowse;
     QCheckBox *m_pWithLibraries;
+    QCheckBox *m_pSkipUnreadable;
     QProgressBar *m_pProgress;
     QLabel *m_pStoring;
     QPushButton *m_pArchive;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/core/atomicfile.h"
 #include "project/cplotvanelibrary.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +29,7 @@ struct Planned {
     Kind kind;
     std::string source; // on disk (Text: the contents)
     std::string name;   // in the archive
+    std::uint64_t size = 0; // a file's bytes when planned (Text: the contents')
 };
 
 bool EndsWith(const std::string &text, const char *end)
@@ -57,39 +60,66 @@ bool IsInside(const fs::path &path, const fs::path &dir)
     return p == dir.string() || p.compare(0, d.size(), d) == 0;
 }
 
+std::string CannotRead(const fs::path &dir, const std::error_code &ec)
+{
+    return "cannot read the directory " + dir.string() + ": " + ec.message();
+}
+
 // Adds the tree under root (its entries named prefix + relative path), never following a
 // symbolic link; sorted, so that two runs over the same tree store it in the same order.
+// A directory that cannot be opened fails the plan, or with skip is left out (with all
+// below it) and added to skipped; the top of the tree always has to be readable.
 bool PlanTree(const fs::path &root, const std::string &prefix, std::vector<Planned> &plan, const ArchiveNoteFn &note,
-              std::string &error)
+              bool skip, std::vector<UnreadableDirectory> &skipped, std::string &error)
 {
     std::vector<Planned> found;
-    found.push_back({Kind::Directory, root.string(), prefix + "/"});
-    std::error_code ec;
-    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
-    if (ec) {
-        error = "cannot read the directory " + root.string() + ": " + ec.message();
-        return false;
-    }
-    for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+    // Each directory is walked on its own, so that one that cannot be opened or read is
+    // seen as such (a failing recursive increment only ends the walk).
+    std::vector<fs::path> pending{root};
+    while (!pending.empty()) {
+        const fs::path dir = pending.back();
+        pending.pop_back();
+        const std::string dirName = dir == root ? prefix + "/" : prefix + "/" + dir.lexically_relative(root).string() + "/";
+        std::error_code ec;
+        fs::directory_iterator it(dir, ec);
         if (ec) {
-            error = "cannot read the directory " + root.string() + ": " + ec.message();
-            return false;
-        }
-        const fs::path path = it->path();
-        const std::string name = prefix + "/" + path.lexically_relative(root).string();
-        const fs::file_status status = it->symlink_status(ec);
-        if (ec) {
-            error = "cannot examine " + path.string() + ": " + ec.message();
-            return false;
-        }
-        switch (status.type()) {
-        case fs::file_type::directory: found.push_back({Kind::Directory, path.string(), name + "/"}); break;
-        case fs::file_type::regular: found.push_back({Kind::File, path.string(), name}); break;
-        case fs::file_type::symlink: found.push_back({Kind::Symlink, path.string(), name}); break;
-        default:
+            if (!skip || dir == root) {
+                error = CannotRead(dir, ec);
+                return false;
+            }
+            skipped.push_back({dir.string(), dirName, ec.message()});
             if (note)
-                note("left out " + path.string() + ": not a regular file, directory or symbolic link");
-            break;
+                note("left out " + dir.string() + ": " + ec.message());
+            continue;
+        }
+        found.push_back({Kind::Directory, dir.string(), dirName});
+        for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+            const fs::path path = it->path();
+            const std::string name = prefix + "/" + path.lexically_relative(root).string();
+            const fs::file_status status = it->symlink_status(ec);
+            if (ec) {
+                error = "cannot examine " + path.string() + ": " + ec.message();
+                return false;
+            }
+            switch (status.type()) {
+            case fs::file_type::directory: pending.push_back(path); break;
+            case fs::file_type::regular: {
+                const std::uintmax_t size = it->file_size(ec);
+                found.push_back({Kind::File, path.string(), name, ec ? 0 : static_cast<std::uint64_t>(size)});
+                ec.clear();
+                break;
+            }
+            case fs::file_type::symlink: found.push_back({Kind::Symlink, path.string(), name}); break;
+            default:
+                if (note)
+                    note("left out " + path.string() + ": not a regular file, directory or symbolic link");
+                break;
+            }
+        }
+        // Ended by a failure to read the directory's next entry: part of it would be missing.
+        if (ec) {
+            error = CannotRead(dir, ec);
+            return false;
         }
     }
     std::sort(found.begin(), found.end(), [](const Planned &a, const Planned &b) { return a.name < b.name; });
@@ -137,12 +167,24 @@ public:
     CTemporaryArchive &operator=(const CTemporaryArchive &) = delete;
 
     int Fd() const { return m_fd; }
-    // Flushes, gives it the mode a new file gets and renames it over the archive.
+    // Flushes, gives it the mode of the archive it replaces (or the mode a new file gets)
+    // and renames it over the archive.
     bool Keep(std::string &error)
     {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(m_fd, 0666 & ~mask) != 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
+        mode_t mode = 0;
+        struct stat replaced {};
+        if (::lstat(m_output.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+            mode = replaced.st_mode & 07777;
+            // The group too, where we may set it; a change of group clears set-id bits, so first.
+            if (replaced.st_gid != ::getegid() && ::fchown(m_fd, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+                // Not a group of ours: the archive gets our group, as any file we create.
+            }
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
             error = std::string("cannot write the archive: ") + std::strerror(errno);
             m_fd = -1;
             return false;
@@ -164,7 +206,13 @@ private:
 
 class CWriter {
 public:
-    CWriter(struct archive *a, const std::atomic<bool> *cancel) : m_archive(a), m_cancel(cancel) {}
+    CWriter(struct archive *a, const std::atomic<bool> *cancel, const ArchiveProgressFn &progress)
+        : m_archive(a), m_cancel(cancel), m_progressFn(progress)
+    {
+    }
+
+    // The progress as the entry starts; Store() moves its bytes on.
+    ArchiveProgress &Progress() { return m_progress; }
 
     bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(); }
 
@@ -238,6 +286,7 @@ private:
         if (item.kind == Kind::Text) {
             if (archive_write_data(m_archive, item.source.data(), item.source.size()) < 0)
                 return Failed("cannot store " + item.name, error);
+            Advance(item.source.size());
             return true;
         }
         if (item.kind != Kind::File)
@@ -257,19 +306,50 @@ private:
                 return true;
             if (archive_write_data(m_archive, m_buffer.data(), static_cast<size_t>(got)) < 0)
                 return Failed("cannot store " + item.name, error);
+            Advance(static_cast<std::uint64_t>(got));
         }
+    }
+
+    // A file that grew since it was planned does not take the count past the total.
+    void Advance(std::uint64_t bytes)
+    {
+        m_progress.bytesDone = std::min(m_progress.bytesDone + bytes, m_progress.bytesTotal);
+        if (m_progressFn)
+            m_progressFn(m_progress);
     }
 
     struct archive *m_archive;
     const std::atomic<bool> *m_cancel;
+    const ArchiveProgressFn &m_progressFn;
+    ArchiveProgress m_progress;
     std::vector<char> m_buffer;
 };
+
+// A field of the manifest with the characters that would split its record escaped.
+std::string ManifestField(const std::string &text)
+{
+    std::string field;
+    field.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\': field += "\\\\"; break;
+        case '\t': field += "\\t"; break;
+        case '\n': field += "\\n"; break;
+        case '\r': field += "\\r"; break;
+        default: field += c; break;
+        }
+    }
+    return field;
+}
 
 std::string ManifestLine(std::initializer_list<std::string> fields)
 {
     std::string line;
-    for (const std::string &field : fields)
-        line += (line.empty() ? "" : "\t") + field;
+    bool first = true;
+    for (const std::string &field : fields) {
+        line += (first ? "" : "\t") + ManifestField(field);
+        first = false;
+    }
     return line + "\n";
 }
 
@@ -282,7 +362,7 @@ bool IsArchiveName(const std::string &path)
 
 ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOptions &options,
                                   const ArchiveProgressFn &progress, const ArchiveNoteFn &note,
-                                  const std::atomic<bool> *cancel, std::string &error)
+                                  const std::atomic<bool> *cancel, std::string &error, ArchiveReport *report)
 {
     if (!IsArchiveName(options.output)) {
         error = "the archive's name must end in .tar.gz, .tgz or .zip: " + options.output;
@@ -330,13 +410,26 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
         }
     }
 
-    std::vector<Planned> plan{{Kind::Text, manifest, "manifest.txt"}};
-    if (!fileInside)
-        plan.push_back({Kind::File, projectFile.string(), projectFileName});
+    std::vector<Planned> plan{{Kind::Text, std::string(), "manifest.txt"}};
+    if (!fileInside) {
+        std::error_code sizeError;
+        const std::uintmax_t size = fs::file_size(projectFile, sizeError);
+        plan.push_back({Kind::File, projectFile.string(), projectFileName, sizeError ? 0 : size});
+    }
+    std::vector<UnreadableDirectory> skipped;
     for (const auto &[dir, name] : trees)
-        if (!PlanTree(dir, name, plan, note, error))
+        if (!PlanTree(dir, name, plan, note, options.skipUnreadableDirectories, skipped, error))
             return ArchiveResult::Failed;
+    for (const UnreadableDirectory &left : skipped)
+        manifest += ManifestLine({"Unreadable", left.path, left.name, left.reason});
+    plan.front().source = manifest;
+    plan.front().size = manifest.size();
+    if (report != nullptr)
+        report->skipped = skipped;
 
+    // What killed runs over this archive left; a run still going writes to its file.
+    RemoveStaleTemporaries(output.parent_path().string(), "." + output.filename().string() + ".",
+                           std::chrono::minutes(1));
     CTemporaryArchive temporary(output.string());
     if (temporary.Fd() < 0) {
         error = "cannot create the archive in " + output.parent_path().string() + ": " + std::strerror(errno);
@@ -353,14 +446,22 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
         return ArchiveResult::Failed;
     }
 
-    const size_t total = std::count_if(plan.begin(), plan.end(), [](const Planned &p) { return p.kind != Kind::Directory; });
-    size_t index = 0;
-    CWriter writer(a.get(), cancel);
+    CWriter writer(a.get(), cancel, progress);
+    ArchiveProgress &done = writer.Progress();
+    for (const Planned &item : plan) {
+        if (item.kind != Kind::Directory)
+            ++done.total;
+        done.bytesTotal += item.size;
+    }
     for (const Planned &item : plan) {
         if (writer.Cancelled())
             return ArchiveResult::Cancelled;
-        if (item.kind != Kind::Directory && progress)
-            progress({++index, total, item.name});
+        if (item.kind != Kind::Directory) {
+            ++done.index;
+            done.name = item.name;
+            if (progress)
+                progress(done);
+        }
         if (!writer.Store(item, error))
             return writer.Cancelled() ? ArchiveResult::Cancelled : ArchiveResult::Failed;
     }

@@ -13,29 +13,57 @@
 //   ProjectFile	<absolute path>	<name in the archive>
 //   PrimaryDirectory	<absolute path>	project
 //   Library	<n>	<type letter>	<path>	<alias>	<name in the archive, or - when not stored>
-// with one Library line per library of the search list, in search order from 1.
+//   Unreadable	<absolute path>	<name it would have had>	<reason>
+// with one Library line per library of the search list, in search order from 1, and one
+// Unreadable line per directory left out because it could not be read (only when asked
+// to skip those). In every field a backslash, tab, line feed and carriage return are
+// written as \\, \t, \n and \r, so that each record stays on its line.
 //
 // Symbolic links are stored as links, never followed; other special files are left out
-// (and said). The archive is written to a temporary file beside it and renamed into place
+// (and said). A directory in a stored tree that cannot be read fails the run with its
+// path and reason, unless the options say to skip such directories: then each is left
+// out, said and listed. The archive is written to a temporary file beside it and renamed into place
 // only when complete, so a failed or cancelled run leaves nothing; an archive inside a
-// directory being archived is refused.
+// directory being archived is refused. Such temporary files that earlier runs left when
+// they were killed (".NAME.XXXXXX", ours, untouched for a minute) are removed first. A
+// replaced archive keeps its mode.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/archive/archiveproject.h"
 
 struct ArchiveOptions {
     std::string output;
     bool withLibraries = false;
+    // Leave out (and list) a directory below a stored tree's top that cannot be read,
+    // instead of failing.
+    bool skipUnreadableDirectories = false;
 };
 
-// One entry about to be stored (files and links; directories are not counted).
+// Reported as each entry (files and links; directories are not counted) starts and after
+// each block of a file: the bytes go with the work, the entries are the second measure.
 struct ArchiveProgress {
-    size_t index = 0; // from 1
+    size_t index = 0; // the entry being stored, from 1
     size_t total = 0;
+    std::uint64_t bytesDone = 0; // of the files' (and the manifest's) contents
+    std::uint64_t bytesTotal = 0;
     std::string name; // in the archive
+};
+
+// A directory left out because it could not be read.
+struct UnreadableDirectory {
+    std::string path; // on disk
+    std::string name; // the name it would have had in the archive
+    std::string reason;
+};
+
+// What a run left out on request (empty unless skipUnreadableDirectories).
+struct ArchiveReport {
+    std::vector<UnreadableDirectory> skipped;
 };
 
 enum class ArchiveResult { Written, Cancelled, Failed };
@@ -47,7 +75,8 @@ using ArchiveNoteFn = std::function<void(const std::string &)>;
 // cancel (optional) is looked at between entries and between blocks of a file.
 ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOptions &options,
                                   const ArchiveProgressFn &progress, const ArchiveNoteFn &note,
-                                  const std::atomic<bool> *cancel, std::string &error);
+                                  const std::atomic<bool> *cancel, std::string &error,
+                                  ArchiveReport *report = nullptr);
 
 // Whether the name is one the archiver can write (.tar.gz, .tgz, .zip).
 bool IsArchiveName(const std::string &path);

@@ -39,6 +39,10 @@ int main(int argc, char *argv[])
         std::fputs(kArchiveUsage, stdout);
         return 0;
     }
+    if (command.version) {
+        std::fputs(ArchiveVersionText().c_str(), stdout);
+        return 0;
+    }
     if (command.output)
         return RunHeadlessArchive(command, stderr);
     if (!HasDisplay()) {
@@ -60,6 +64,7 @@ int main(int argc, char *argv[])
     }
     CArchiveWindow window(std::move(project), prompt);
     window.SetWithLibraries(command.withLibraries);
+    window.SetSkipUnreadable(command.skipUnreadable);
     prompt.SetParent(&window);
     window.show();
     return application.exec() == 0 ? 0 : 1;

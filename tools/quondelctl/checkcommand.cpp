@@ -23,12 +23,12 @@ void PrintJson(const std::string &file, const std::vector<ProjectFinding> &findi
     std::fprintf(out, "%s]\n}\n", findings.empty() ? "" : "\n  ");
 }
 
-// One line a finding: the entry's index ("-" for the primary directory), the kind and the
-// message, separated by tabs.
+// One line a finding: the entry's number, counted from 1 as the messages count ("-" for the
+// primary directory), the kind and the message, separated by tabs. JSON keeps the index.
 void PrintLines(const std::vector<ProjectFinding> &findings, std::FILE *out)
 {
     for (const ProjectFinding &f : findings)
-        std::fprintf(out, "%s\t%s\t%s\n", f.entry >= 0 ? std::to_string(f.entry).c_str() : "-",
+        std::fprintf(out, "%s\t%s\t%s\n", f.entry >= 0 ? std::to_string(f.entry + 1).c_str() : "-",
                      FindingKindName(f.kind), f.message.c_str());
 }
 

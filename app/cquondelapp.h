@@ -79,7 +79,6 @@ public:
     int ExitCode() const { return m_nExitCode; }
 
     // The editor link (the editor session's).
-    bool ConnectEditor();
     bool IsEditorAlive();
     bool EditorHasOpenWindows();
     CEditorLink *GetEditor() const;
@@ -147,6 +146,7 @@ public:
     bool NoActiveProject() const override { return m_bNoActiveProject; }
     CTarnwickOffice *Office() override { return &m_office; }
     IEditorLink *EditorLink() override;
+    bool ConnectEditor() override;
 
     CMainFrame *MainFrame() const { return m_pFrame.get(); }
     CQuondelView *View() const { return m_pView; }

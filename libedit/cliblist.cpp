@@ -64,12 +64,16 @@ void CLibList::Fill(ILibSelection *dialog, const CQuondelDoc *document)
         InsertRow(GetRowCount(), RowText(record->m_nType, record->m_strPath, record->m_strAlias), record.get());
         m_records.push_back(std::move(record));
     }
+    // The dialog starts with no row chosen; taking the focus must not choose one either.
+    component->ClearCurrentItem();
 }
 
 void CLibList::Clear()
 {
-    if (CTreeComponent *component = Component())
+    if (CTreeComponent *component = Component()) {
         component->DeleteAllItems();
+        component->ClearCurrentItem();
+    }
     m_records.clear();
     m_slots.clear();
 }
@@ -99,8 +103,7 @@ void CLibList::AddRow(int type, const std::string &path, const std::string &alia
     InsertRow(GetRowCount(), RowText(type, path, alias), record.get());
     m_records.push_back(std::move(record));
     m_slots.push_back(false); // appended to the document's list as well
-    if (m_pDialog)
-        m_pDialog->ClearSelection();
+    ForgetSelection();
 }
 
 void CLibList::ChangeRow(int index, int type, const std::string &path, const std::string &alias)
@@ -111,8 +114,7 @@ void CLibList::ChangeRow(int index, int type, const std::string &path, const std
     *record = CLibInfo{path, alias, type};
     Component()->SetItemTextAt(index, RowText(type, path, alias));
     Component()->SetItemPictureAt(index, GetTypePicture(type));
-    if (m_pDialog)
-        m_pDialog->ClearSelection();
+    ForgetSelection();
 }
 
 void CLibList::RemoveRow(int index)
@@ -124,6 +126,14 @@ void CLibList::RemoveRow(int index)
     Component()->DeleteItemAt(index);
     ForgetRecord(record);
     m_slots.erase(m_slots.begin() + slot);
+    ForgetSelection();
+}
+
+void CLibList::ForgetSelection()
+{
+    // The dialog's fields no longer describe a row: no row stays current either, so that a
+    // click on any row, also the one that was current, reports it.
+    Component()->ClearCurrentItem();
     if (m_pDialog)
         m_pDialog->ClearSelection();
 }

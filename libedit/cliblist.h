@@ -57,6 +57,8 @@ private:
     NodePicture GetTypePicture(int type) const;
     void InsertRow(int index, const std::string &text, CLibInfo *record);
     void ReportCurrentRow();
+    // After an edit: no row current or selected, and the dialog told so.
+    void ForgetSelection();
     CLibInfo *RecordAt(int index) const;
     void ForgetRecord(const CLibInfo *record);
 

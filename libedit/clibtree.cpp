@@ -53,10 +53,10 @@ int CLibTree::OnItemCollapsed()
     return 0;
 }
 
-void CLibTree::OnKeyDown(int virtualKey)
+bool CLibTree::OnKeyDown(int virtualKey)
 {
     if (GetCurrentItem() == 0 || Component()->QueryCount() <= 0)
-        return;
-    if (CTreeNode *node = CurrentNode())
-        node->OnKey(this, virtualKey);
+        return false;
+    CTreeNode *node = CurrentNode();
+    return node != nullptr && node->OnKey(this, virtualKey) != 0;
 }

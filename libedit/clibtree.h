@@ -27,7 +27,7 @@ protected:
     int OnItemActivated() override;
     int OnItemExpanded() override;
     int OnItemCollapsed() override;
-    void OnKeyDown(int virtualKey) override;
+    bool OnKeyDown(int virtualKey) override;
 
 private:
     std::function<void(CTreeNode *)> m_activated;

@@ -46,7 +46,7 @@ bool CNodeCtrl::Attach(CTreeComponent *component)
         return false;
     m_pComponent = component;
     m_pComponent->SetPictureSource(&ProgramPicture);
-    m_pComponent->SetKeyHandler([this](int key) { OnKeyDown(key); });
+    m_pComponent->SetKeyHandler([this](int key) { return OnKeyDown(key); });
     return true;
 }
 

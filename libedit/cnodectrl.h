@@ -46,8 +46,9 @@ protected:
     virtual int OnItemSelected() { return 0; }
     virtual int OnItemExpanded() { return 0; }
     virtual int OnItemCollapsed() { return 0; }
-    // A key went down, after the component's own handling of it.
-    virtual void OnKeyDown(int virtualKey) {}
+    // A key went down, after the component's own handling of it; true when it was acted
+    // on, false to let it go on to the window around the control.
+    virtual bool OnKeyDown(int virtualKey) { return false; }
 
 private:
     QPointer<CTreeComponent> m_pComponent; // owned by its parent widget

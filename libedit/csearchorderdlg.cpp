@@ -85,7 +85,9 @@ void CSearchOrderDlg::BuildControls()
 
     m_pStatus = new QLabel(tr(kReady), this);
     m_pStatus->setObjectName(QStringLiteral("statusLine"));
-    m_pStatus->setAccessibleName(tr("Status"));
+    // A screen reader reads the line's text as its name ("Ready", "Library is in use").
+    m_pStatus->setAccessibleName(m_pStatus->text());
+    m_pStatus->setAccessibleDescription(tr("Status"));
     m_pEditorIndicator = new QLabel(this);
     m_pEditorIndicator->setObjectName(QStringLiteral("editorIndicator"));
     m_pEditorIndicator->setAccessibleName(tr("Schematic editor linked"));
@@ -131,7 +133,21 @@ void CSearchOrderDlg::showEvent(QShowEvent *event)
 
 void CSearchOrderDlg::Start()
 {
+    // An editor started after the program is linked now, so that the in-use question and
+    // the deletions at OK reach it.
+    m_document.Host().ConnectEditor();
     UpdateEditorIndicator();
+    // Linking may have taken the editor's project into the document: a preset that no
+    // longer names the same entry selects nothing.
+    if (m_nInitialSelection != -1 &&
+        (m_document.GetLibraryPath(m_nInitialSelection) != m_strPath ||
+         m_document.GetLibraryAlias(m_nInitialSelection) != m_strAlias ||
+         m_document.GetLibraryType(m_nInitialSelection) != m_nType)) {
+        m_nInitialSelection = -1;
+        m_strPath.clear();
+        m_strAlias.clear();
+        m_nType = -1;
+    }
     m_list.Fill(this, &m_document);
     m_strStatus = kReady;
     // The preset index counts the document's entries, Primary ones included.
@@ -164,6 +180,7 @@ void CSearchOrderDlg::ToControls()
 {
     m_fields.Show(m_strPath, m_strAlias, m_nType);
     m_pStatus->setText(tr(m_strStatus.c_str()));
+    m_pStatus->setAccessibleName(m_pStatus->text());
 }
 
 void CSearchOrderDlg::ShowLibrary(int index, const std::string &path, const std::string &alias, int type)
@@ -205,15 +222,17 @@ bool CSearchOrderDlg::Validate()
     }
     // The document refuses such text anyway; the user learns why before anything is
     // recorded.
-    const AliasVerdict alias = JudgeAlias(m_strAlias);
-    if (!CPlotvaneLibrary::IsCleanText(m_strPath) || alias.controlCharacter) {
+    const AliasVerdict verdict = JudgeAlias(m_strAlias);
+    if (!CPlotvaneLibrary::IsCleanText(m_strPath) || verdict.controlCharacter) {
         m_prompt.Message("A library path or alias may not hold a line break or another control character.",
                          PromptIcon::Error);
         return false;
     }
+    // Compared as they will be stored: "(std)" and "std " name the entry std.
+    const std::string alias = NormalizeAlias(m_strAlias);
     const int selected = m_list.DocumentIndex(m_nSelection);
     for (int i = 0; i < m_document.GetNumLibraries(); ++i) {
-        if (!SameLibrary(m_document.GetLibraryPath(i), m_document.GetLibraryAlias(i), m_strPath, m_strAlias))
+        if (!SameLibrary(m_document.GetLibraryPath(i), NormalizeAlias(m_document.GetLibraryAlias(i)), m_strPath, alias))
             continue;
         if (m_document.GetLibraryType(i) == m_nType) {
             m_prompt.Message("Duplicate library entry, ignored.", PromptIcon::Exclamation);
@@ -224,8 +243,8 @@ bool CSearchOrderDlg::Validate()
                              PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
             return false;
     }
-    m_strAlias = NormalizeAlias(m_strAlias);
-    if (alias.leadingDigit) {
+    m_strAlias = alias;
+    if (verdict.leadingDigit) {
         m_prompt.Message("Alias strings may not start with the digits 0-9.", PromptIcon::Error);
         return false;
     }

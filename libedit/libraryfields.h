@@ -29,5 +29,16 @@ struct LibraryFields {
 // The message both dialogs show for a missing path or type.
 inline constexpr const char *kEmptyPathOrTypeMessage =
     "You cannot add/change a library with an empty path, or an undefined library type";
+// The same message in the Add Library dialog, with a second line that names what is
+// missing.
+inline constexpr const char *kEmptyPathMessage =
+    "You cannot add/change a library with an empty path, or an undefined library type\n"
+    "The Path field is empty.";
+inline constexpr const char *kNoTypeMessage =
+    "You cannot add/change a library with an empty path, or an undefined library type\n"
+    "No library type is chosen in the Type field.";
+inline constexpr const char *kEmptyPathAndNoTypeMessage =
+    "You cannot add/change a library with an empty path, or an undefined library type\n"
+    "The Path field is empty, and no library type is chosen in the Type field.";
 // The title of the directory chooser of both dialogs.
 inline constexpr const char *kChooseDirectoryTitle = "Select Directory";

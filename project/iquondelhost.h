@@ -19,4 +19,7 @@ public:
     virtual CTarnwickOffice *Office() = 0;
     // The link to a running schematic editor, or none.
     virtual IEditorLink *EditorLink() { return nullptr; }
+    // Links a schematic editor that runs now but is not linked yet (which may take the
+    // editor's project into the document); true while one is linked.
+    virtual bool ConnectEditor() { return EditorLink() != nullptr; }
 };

@@ -198,6 +198,15 @@ aus %s in neue Projektdateien umgewandelt werden?</translation></message>
     <message><source>Unable to start the help viewer for %s: no program to open it was found: install xdg-utils, or put winhlp32 on PATH.</source><translation>Die Hilfeanzeige für %s kann nicht gestartet werden: Es wurde kein Programm zum Öffnen gefunden. Installieren Sie xdg-utils oder legen Sie winhlp32 in den PATH.</translation></message>
     <message><source>Unable to start the help viewer for %s: %s could not be started.</source><translation>Die Hilfeanzeige für %s kann nicht gestartet werden: %s konnte nicht gestartet werden.</translation></message>
     <message><source>You cannot add/change a library with an empty path, or an undefined library type</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden</translation></message>
+    <message><source>You cannot add/change a library with an empty path, or an undefined library type
+The Path field is empty.</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden
+Das Feld „Pfad“ ist leer.</translation></message>
+    <message><source>You cannot add/change a library with an empty path, or an undefined library type
+No library type is chosen in the Type field.</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden
+Im Feld „Typ“ ist kein Bibliothekstyp gewählt.</translation></message>
+    <message><source>You cannot add/change a library with an empty path, or an undefined library type
+The Path field is empty, and no library type is chosen in the Type field.</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden
+Das Feld „Pfad“ ist leer, und im Feld „Typ“ ist kein Bibliothekstyp gewählt.</translation></message>
     <message><source>A library path or alias may not hold a line break or another control character.</source><translation>Ein Bibliothekspfad oder Alias darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation></message>
     <message><source>Duplicate library entry, ignored.</source><translation>Doppelter Bibliothekseintrag, ignoriert.</translation></message>
     <message><source>Library entry is duplicated with different access types

@@ -52,13 +52,36 @@ CTreeComponent::CTreeComponent(QWidget *parent) : QTreeWidget(parent)
     // at each change would dominate the cost of showing it.
     header()->setResizeContentsPrecision(0);
 
-    connect(this, &QTreeWidget::currentItemChanged, this, [this] {
-        if (m_nDeleting == 0)
-            Notify(kNotifyItemSelected);
+    connect(this, &QTreeWidget::currentItemChanged, this, &CTreeComponent::OnCurrentChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_nHeld > 0)
+            m_bHeldSelectionChanged = true;
     });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Notify(kNotifyItemActivated); });
     connect(this, &QTreeWidget::itemExpanded, this, [this] { Notify(kNotifyItemExpanded); });
     connect(this, &QTreeWidget::itemCollapsed, this, [this] { Notify(kNotifyItemCollapsed); });
+}
+
+void CTreeComponent::OnCurrentChanged()
+{
+    if (m_nDeleting > 0)
+        return;
+    if (m_nHeld > 0)
+        m_bHeldCurrentChanged = true;
+    else
+        Notify(kNotifyItemSelected);
+}
+
+template <typename Handling> void CTreeComponent::WithSelectionNoticeHeld(Handling handling)
+{
+    ++m_nHeld;
+    handling();
+    if (--m_nHeld > 0)
+        return;
+    const bool changed = m_bHeldCurrentChanged || (m_bHeldSelectionChanged && currentItem());
+    m_bHeldCurrentChanged = m_bHeldSelectionChanged = false;
+    if (changed && m_nDeleting == 0)
+        Notify(kNotifyItemSelected);
 }
 
 CTreeComponent::~CTreeComponent()
@@ -334,6 +357,14 @@ void CTreeComponent::SelectItemAt(int index)
         setCurrentItem(row);
 }
 
+void CTreeComponent::ClearCurrentItem()
+{
+    clearSelection();
+    // An invalid current index also tells the view that the current row was set, so that
+    // taking the focus does not make the first row current.
+    setCurrentIndex(QModelIndex());
+}
+
 void CTreeComponent::EnsureVisibleAt(int index)
 {
     if (QTreeWidgetItem *row = topLevelItem(index))
@@ -447,15 +478,30 @@ int CTreeComponent::QueryCount() const
 
 void CTreeComponent::keyPressEvent(QKeyEvent *event)
 {
-    QTreeWidget::keyPressEvent(event);
+    WithSelectionNoticeHeld([&] { QTreeWidget::keyPressEvent(event); });
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem())
         Notify(kNotifyItemActivated); // the keyboard's double-click
+    // The view leaves Escape and Enter (and keys it has no use for) unaccepted, so that they
+    // reach the dialog; only a handler that acted on the key keeps it here.
     if (m_keyHandler) {
-        if (const int key = VirtualKeyCode(event->key())) {
-            m_keyHandler(key);
+        if (const int key = VirtualKeyCode(event->key()); key != 0 && m_keyHandler(key))
             event->accept();
-        }
     }
+}
+
+void CTreeComponent::mousePressEvent(QMouseEvent *event)
+{
+    WithSelectionNoticeHeld([&] { QTreeWidget::mousePressEvent(event); });
+}
+
+void CTreeComponent::mouseReleaseEvent(QMouseEvent *event)
+{
+    WithSelectionNoticeHeld([&] { QTreeWidget::mouseReleaseEvent(event); });
+}
+
+void CTreeComponent::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    WithSelectionNoticeHeld([&] { QTreeWidget::mouseDoubleClickEvent(event); });
 }
 
 void CTreeComponent::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const

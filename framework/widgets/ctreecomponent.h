@@ -23,8 +23,10 @@ public:
     using PictureSource = std::function<QIcon(int bitmap)>;
     // Receives a notification code; its result is the notification's answer.
     using NotificationHandler = std::function<int(int code)>;
-    // Receives the virtual key code of a key after the component's own handling of it.
-    using KeyHandler = std::function<void(int virtualKey)>;
+    // Receives the virtual key code of a key after the component's own handling of it and
+    // answers whether it acted on the key; a key nobody acted on goes on to the parent (a
+    // dialog's Escape and Enter).
+    using KeyHandler = std::function<bool(int virtualKey)>;
 
     explicit CTreeComponent(QWidget *parent = nullptr);
     ~CTreeComponent() override;
@@ -75,6 +77,8 @@ public:
     NodePicture GetItemPicture(NodeItem item) const;
     void SetItemPictureAt(int index, NodePicture picture);
     void SelectItemAt(int index);
+    // No row current and none selected; a later focus picks no row by itself either.
+    void ClearCurrentItem();
     void EnsureVisibleAt(int index);
     void SetItemSelected(NodeItem item, bool selected);
     void SetItemUnavailable(NodeItem item, bool unavailable);
@@ -104,6 +108,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
 
 private:
@@ -120,6 +127,12 @@ private:
     void ForgetRow(QTreeWidgetItem *row);
     void DeleteRow(QTreeWidgetItem *row);
     void InsertRows(QTreeWidgetItem *parent, int position, int count, NodeItemList *list);
+    // Runs the view's own handling of an input event with the selection notification held
+    // back, then sends it once when the current row or the selection changed: a mouse press
+    // makes a row current before it selects it, and a handler that takes the selection off
+    // a row must see it selected.
+    template <typename Handling> void WithSelectionNoticeHeld(Handling handling);
+    void OnCurrentChanged();
 
     PictureSource m_pictureSource;
     NotificationHandler m_notificationHandler;
@@ -130,4 +143,7 @@ private:
     NodeItem m_nextItem = 1;
     NodePicture m_expandPicture = 0;
     int m_nDeleting = 0; // rows going away raise no notifications
+    int m_nHeld = 0;     // inside WithSelectionNoticeHeld
+    bool m_bHeldCurrentChanged = false;
+    bool m_bHeldSelectionChanged = false;
 };

@@ -355,6 +355,16 @@ def click(control):
     _mouse(control, "b1c")
 
 
+ESCAPE_KEYSYM = 0xff1b
+
+
+def press_key(keysym):
+    """Presses and releases a key (an X keysym) through XTest; it reaches the window with the
+    input focus, which without a window manager is the one under the pointer."""
+    pyatspi = atspi()
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
 def choose_from_list(combo, item):
     """Opens a drop-down list and clicks one of its items."""
     pyatspi = atspi()

@@ -1,7 +1,9 @@
 """The FPGA Libraries dialog from the Library Search Order dialog: with a libs.lst on TDIR and
 the Xilinx vendor's variable naming a root in a temporary directory, open Libraries from the
 Project menu, press FPGA Lib..., choose the library XC4000, OK (the replacement question, OK),
-OK, and the document's libraries (read over D-Bus) are the library's two directories."""
+OK, and the document's libraries (read over D-Bus) are the library's two directories. Before
+that, a click on the greyed library of the vendor whose variable is unset selects nothing, and
+Escape in the tree closes the FPGA dialog without a question."""
 
 import os
 import sys
@@ -45,10 +47,23 @@ def test(session):
     pyatspi = e2e.atspi()
     app = e2e.find_application("Korvalent Project Manager")
     e2e.choose_menu_command(app, "Project", "Libraries...")
-    e2e.press(e2e.find(app, "FPGA Lib", pyatspi.ROLE_PUSH_BUTTON))
+    fpga_button = e2e.find(app, "FPGA Lib", pyatspi.ROLE_PUSH_BUTTON)
+    e2e.press_opening_modal(fpga_button)
 
     tree = e2e.find(app, "FPGA Libraries")
     e2e.find(tree, "Altera [QUONDEL_E2E_ALTERA=UNDEFINED]")
+    greyed = e2e.find(tree, "MAX7000")
+    e2e.click(greyed)
+    e2e.wait_for("the click to make the greyed library current",
+                 lambda: greyed.getState().contains(pyatspi.STATE_FOCUSED))
+    if greyed.getState().contains(pyatspi.STATE_SELECTED):
+        raise e2e.E2EFailure("a click selected the unavailable library MAX7000")
+    e2e.press_key(e2e.ESCAPE_KEYSYM)
+    e2e.wait_for("Escape to close the FPGA Libraries dialog", lambda: not e2e.atspi().findDescendant(
+        app, lambda node: node is not None and node.name == "FPGA Libraries" and node.getRole() == pyatspi.ROLE_DIALOG))
+
+    e2e.press_opening_modal(fpga_button)
+    tree = e2e.find(app, "FPGA Libraries")
     row = e2e.find(tree, "XC4000")
     e2e.double_click(row)
     # The double-click asks the replacement question; its OK closes the FPGA dialog.

@@ -1,6 +1,8 @@
 """The Library Search Order dialog from the Project menu: type a library's path and alias into
 the fields, pick its type from the drop-down list, press Add, move the new row up, press OK,
-and the document (read over D-Bus) has the new library first, with its alias and type."""
+and the document (read over D-Bus) has the new library first, with its alias and type. The
+status line is read with its text and the Type list by its name; opened again, a click on a
+row and Escape in the list close the dialog and change nothing."""
 
 import os
 import sys
@@ -27,6 +29,12 @@ def test(session):
     app = e2e.find_application("Korvalent Project Manager")
     e2e.choose_menu_command(app, "Project", "Libraries...")
     dialog = e2e.find(app, "Library Search Order", pyatspi.ROLE_DIALOG)
+    # What a screen reader reads: the status line's text, and the Type list's name while
+    # no type is chosen (once one is, its name is the chosen item).
+    e2e.find(dialog, "Ready", pyatspi.ROLE_LABEL)
+    type_list = e2e.find_labelled(dialog, "Type:")
+    if type_list.name != "Type":
+        raise e2e.E2EFailure(f"the Type list is named {type_list.name!r}")
 
     e2e.set_text(e2e.find_labelled(dialog, "Path:"), mine)
     e2e.set_text(e2e.find_labelled(dialog, "Alias:"), "mine")
@@ -49,6 +57,23 @@ def test(session):
     e2e.press(e2e.find(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON))
     expected = [(mine, "mine", WRITEABLE), (std, "std", 0)]
     session.wait_for_libraries(expected, "the document to have the edited search order")
+
+    # Escape in the list, where a click leaves the focus, closes the dialog as Cancel.
+    e2e.choose_menu_command(app, "Project", "Libraries...")
+    dialog = e2e.find(app, "Library Search Order", pyatspi.ROLE_DIALOG)
+    rows = e2e.find(dialog, "Library Search Order", pyatspi.ROLE_TREE)
+    e2e.click(e2e.find(rows, new_row, pyatspi.ROLE_TABLE_CELL))
+    remove = e2e.find(dialog, "Remove", pyatspi.ROLE_PUSH_BUTTON)
+    e2e.wait_for("the click to choose the row", lambda: remove.getState().contains(pyatspi.STATE_ENABLED))
+    e2e.press(remove)
+    e2e.wait_for("the row to go", lambda: not pyatspi.findDescendant(
+        rows, lambda node: node is not None and node.name == new_row))
+    e2e.press_key(e2e.ESCAPE_KEYSYM)
+    e2e.wait_for("Escape to close the dialog", lambda: not pyatspi.findDescendant(
+        app, lambda node: node is not None and node.name == "Library Search Order" and
+        node.getRole() == pyatspi.ROLE_DIALOG))
+    if session.libraries() != expected:
+        raise e2e.E2EFailure(f"Escape changed the document: {session.libraries()}")
 
 
 if __name__ == "__main__":

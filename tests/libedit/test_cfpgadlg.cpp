@@ -257,6 +257,64 @@ private slots:
         QVERIFY(prompt.Failures().empty());
     }
 
+    // A real click: the mouse makes the row current before it selects it, and a greyed
+    // library or a vendor row must still end up unselected and unchosen.
+    void ClickOnAnUnavailableOrVendorRowSelectsNothing()
+    {
+        Suite suite;
+        suite.Write(kLibsLst);
+        CQtScriptedPrompt prompt;
+        prompt.ExpectMessage("Error while parsing FPGA vendor file: " + suite.Path() +
+                                 "\nExpecting token 'name', received: LIBA",
+                             PromptIcon::Error);
+        CFPGADlg dialog(prompt, suite.Path());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        CTreeComponent *tree = TreeOf(&dialog);
+        const auto click = [tree](NodeItem item) {
+            const QRect place = tree->visualItemRect(tree->RowOf(item));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 8, place.center().y()));
+        };
+        click(Row(*tree, 0, 0));
+        QVERIFY(tree->RowOf(Row(*tree, 0, 0))->isSelected());
+        const auto *chosen = static_cast<const CLibInfoList *>(tree->GetItemData(Row(*tree, 0, 0)));
+        QVERIFY(chosen != nullptr);
+
+        struct Case {
+            const char *what;
+            NodeItem row;
+        };
+        const Case cases[] = {{"unavailable library", Row(*tree, 1, 0)},
+                              {"the same one again", Row(*tree, 1, 0)},
+                              {"vendor row", Row(*tree, 0)}};
+        for (const Case &c : cases) {
+            click(c.row);
+            QCOMPARE(tree->GetCurrentItem(), c.row);
+            QVERIFY2(tree->selectedItems().isEmpty(), c.what);
+        }
+        // OK then behaves as with nothing chosen: it asks, and hands back nothing.
+        prompt.ExpectMessage(kQuestion, PromptIcon::None, PromptButtons::OkCancel, PromptAnswer::Ok);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.TakeResult() == nullptr);
+        QVERIFY(prompt.Failures().empty());
+    }
+
+    // The tree has the focus when the dialog opens; Escape there still cancels.
+    void EscapeInTheTreeCancels()
+    {
+        OneLibraryDialog f;
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.tree->setFocus();
+        QTRY_VERIFY(f.tree->hasFocus());
+        QTest::keyClick(f.tree, Qt::Key_Escape);
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+        QVERIFY(f.dialog->TakeResult() == nullptr);
+        QVERIFY(f.prompt.Log().empty());
+    }
+
     void DoubleClickOnAVendorRowAsksAndHandsBackNothing()
     {
         OneLibraryDialog f;

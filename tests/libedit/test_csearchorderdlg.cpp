@@ -3,6 +3,7 @@
 // edits and what OK does with them, the row buttons' enabling, Browse in both dialogs,
 // the keyboard, and rows mapped to the document around a Primary entry.
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,20 @@ struct DialogFixture {
     QPushButton *Button(const char *name) { return Child<QPushButton>(name); }
     CTreeComponent *Rows() { return Child<CTreeComponent>("searchOrderList"); }
     void Select(int row) { Rows()->SelectItemAt(row); }
+    // A real mouse click on the row's text.
+    void Click(int row)
+    {
+        const QRect place = Rows()->visualItemRect(Rows()->topLevelItem(row));
+        QTest::mouseClick(Rows()->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 8, place.center().y()));
+    }
+    // Shown as a user gets it: active, with the focus where the dialog puts it.
+    bool ShowActive()
+    {
+        dialog->show();
+        dialog->activateWindow();
+        return QTest::qWaitForWindowActive(dialog.get());
+    }
+    QString PathText() { return Child<QLineEdit>("pathEdit")->text(); }
     void Fill(const QString &path, const QString &alias, int type)
     {
         Child<QLineEdit>("pathEdit")->setText(path);
@@ -134,6 +149,173 @@ private slots:
         DialogFixture f({{0, "/a"}}, &editor);
         f.Show();
         QVERIFY(f.Child<QLabel>("editorIndicator")->isVisible());
+    }
+
+    // The list takes the focus when the dialog opens; that makes no row current, so a new
+    // library typed into the fields cannot overwrite the first one with Change.
+    void OpensWithNoCurrentRowWhenTheListTakesTheFocus()
+    {
+        DialogFixture f({{0, "/a"}, {0, "/b"}});
+        QVERIFY(f.ShowActive());
+        QTRY_VERIFY(f.Rows()->hasFocus());
+        QCOMPARE(f.Rows()->GetCurrentItem(), NodeItem(0));
+        QCOMPARE(f.dialog->m_nSelection, -1);
+        QVERIFY(f.PathText().isEmpty());
+        QCOMPARE(f.Child<QComboBox>("typeList")->currentIndex(), -1);
+        for (const char *name : {"changeButton", "removeButton", "moveUpButton", "moveDownButton"})
+            QVERIFY2(!f.Button(name)->isEnabled(), name);
+        QVERIFY(f.Button("addButton")->isEnabled());
+    }
+
+    // After Add, Change and Remove no row stays current: a click on any row, also the one
+    // that was current and the last one after the next-to-last went, shows it in the fields.
+    void AClickAfterAnEditShowsTheRow_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("type");
+        QTest::newRow("add") << "add" << 1 << "/b" << 0;
+        QTest::newRow("change") << "change" << 1 << "/b" << 2;
+        QTest::newRow("remove the next-to-last") << "remove" << 1 << "/c" << 0;
+    }
+    void AClickAfterAnEditShowsTheRow()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, clicked);
+        QFETCH(QString, path);
+        QFETCH(int, type);
+        DialogFixture f({{0, "/a"}, {0, "/b"}, {0, "/c"}});
+        QVERIFY(f.ShowActive());
+        f.Click(1);
+        QCOMPARE(f.PathText(), QString("/b"));
+        if (edit == "add") {
+            f.Fill("/d", "", 0);
+            f.Button("addButton")->click();
+        } else if (edit == "change") {
+            f.Child<QComboBox>("typeList")->setCurrentIndex(2);
+            f.Button("changeButton")->click();
+        } else {
+            f.Button("removeButton")->click();
+        }
+        QVERIFY(f.PathText().isEmpty());
+        QCOMPARE(f.Rows()->GetCurrentItem(), NodeItem(0));
+        QVERIFY(f.Rows()->selectedItems().isEmpty());
+
+        f.Click(clicked);
+        QCOMPARE(f.dialog->m_nSelection, clicked);
+        QCOMPARE(f.PathText(), path);
+        QCOMPARE(f.Child<QComboBox>("typeList")->currentIndex(), type);
+        QVERIFY(f.Button("removeButton")->isEnabled());
+        QCOMPARE(f.Button("moveDownButton")->isEnabled(), clicked + 1 < f.Rows()->GetItemCount());
+        QCOMPARE(f.prompt.Failures(), Strings());
+    }
+
+    // An editor started after the program is linked when the dialog opens: a library it
+    // keeps cannot be removed, and a removal at OK reaches it.
+    void EditorRunningWhenTheDialogOpensIsLinked()
+    {
+        CFakeEditor editor;
+        {
+            DialogFixture f({{0, "/a"}, {0, "/b"}});
+            f.host.m_pRunningEditor = &editor;
+            editor.m_answer = false;
+            f.Show();
+            QCOMPARE(f.host.m_nConnects, 1);
+            QVERIFY(f.Child<QLabel>("editorIndicator")->isVisible());
+            f.Select(0);
+            QVERIFY(!f.Button("removeButton")->isEnabled());
+            QCOMPARE(f.Child<QLabel>("statusLine")->text(), QString("Library is in use"));
+        }
+        editor.m_answer = true;
+        editor.m_calls.clear();
+        DialogFixture f({{0, "/a"}, {0, "/b"}});
+        f.host.m_pRunningEditor = &editor;
+        f.Show();
+        f.Select(1);
+        f.Button("removeButton")->click();
+        f.Button("okButton")->click();
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.DocPaths(), Strings({"/a"}));
+        QCOMPARE(editor.m_calls, Strings({"can-remove 2", "remove 2"}));
+    }
+
+    // The alias is compared with the document's as it will be stored: trimmed, without
+    // parentheses, letter case ignored.
+    void DuplicateCheckComparesTheTrimmedAlias_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("in parentheses") << "(std)" << 0 << kDuplicate;
+        QTest::newRow("trailing blank") << "std " << 0 << kDuplicate;
+        QTest::newRow("blanks, parentheses, capitals") << " (STD) " << 0 << kDuplicate;
+        QTest::newRow("other type") << "(std)" << 1 << kQuestion;
+    }
+    void DuplicateCheckComparesTheTrimmedAlias()
+    {
+        QFETCH(QString, alias);
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        DialogFixture f({});
+        f.doc.AddLib("/lib/std", "std", 0, -1);
+        f.Show();
+        f.Fill("/lib/std", alias, type);
+        if (message == kQuestion)
+            f.prompt.ExpectMessage(kQuestion, PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Cancel);
+        else
+            f.prompt.ExpectMessage(kDuplicate, PromptIcon::Exclamation);
+        f.Button("addButton")->click();
+        QVERIFY(f.dialog->m_operations.IsEmpty());
+        QCOMPARE(f.RowTexts(), Strings({"[r] /lib/std (std)"}));
+        QCOMPARE(f.prompt.Failures(), Strings());
+    }
+
+    // Escape and Enter reach the dialog from the list, where the focus starts.
+    void EscapeAndEnterInTheListCloseTheDialog()
+    {
+        {
+            DialogFixture f({{0, "/a"}});
+            QVERIFY(f.ShowActive());
+            QTRY_VERIFY(f.Rows()->hasFocus());
+            QTest::keyClick(f.Rows(), Qt::Key_Escape);
+            QVERIFY(!f.dialog->isVisible());
+            QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+        }
+        DialogFixture f({{0, "/a"}, {0, "/b"}});
+        QVERIFY(f.ShowActive());
+        f.Click(0);
+        f.Button("removeButton")->click();
+        f.Rows()->setFocus();
+        QTRY_VERIFY(f.Rows()->hasFocus());
+        QTest::keyClick(f.Rows(), Qt::Key_Return); // the default button, OK
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.DocPaths(), Strings({"/b"}));
+    }
+
+    // What a screen reader reads: the status line's text, and a name for the Type list with
+    // its label.
+    void StatusLineAndTypeListAreReadable()
+    {
+        CFakeEditor editor;
+        DialogFixture f({{0, "/a"}}, &editor);
+        editor.m_answer = false; // the editor keeps it from now on
+        f.Show();
+        QAccessibleInterface *status = QAccessible::queryAccessibleInterface(f.Child<QLabel>("statusLine"));
+        QVERIFY(status != nullptr);
+        QCOMPARE(status->text(QAccessible::Name), QString("Ready"));
+        f.Select(0);
+        QCOMPARE(status->text(QAccessible::Name), QString("Library is in use"));
+
+        QAccessibleInterface *type = QAccessible::queryAccessibleInterface(f.Child<QComboBox>("typeList"));
+        QVERIFY(type != nullptr);
+        f.Child<QComboBox>("typeList")->setCurrentIndex(-1);
+        QVERIFY(type->text(QAccessible::Name).contains("Type"));
+        bool labelled = false;
+        for (const auto &[other, relation] : type->relations(QAccessible::Label))
+            labelled = labelled || other->object() == f.Child<QLabel>("typeLabel");
+        QVERIFY(labelled);
     }
 
     void OkWithoutEditsClosesAsCancel()
@@ -418,13 +600,44 @@ private slots:
         }
     }
 
+    // The message keeps its first line and names in a second one what is missing.
+    void AddLibraryNamesTheMissingField_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("path") << "" << 1 << QString(kEmptyMessage) + "\nThe Path field is empty.";
+        QTest::newRow("type") << "/lib/x" << -1
+                              << QString(kEmptyMessage) + "\nNo library type is chosen in the Type field.";
+        QTest::newRow("both") << "" << -1
+                              << QString(kEmptyMessage) +
+                                     "\nThe Path field is empty, and no library type is chosen in the Type field.";
+    }
+    void AddLibraryNamesTheMissingField()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        CQtScriptedPrompt prompt;
+        CAddLibDlg add(prompt, prompt);
+        add.show();
+        add.findChild<QLineEdit *>("pathEdit")->setText(path);
+        add.findChild<QComboBox *>("typeList")->setCurrentIndex(type);
+        prompt.ExpectMessage(message.toStdString(), PromptIcon::Error);
+        add.findChild<QPushButton *>("okButton")->click();
+        QVERIFY(add.isVisible());
+        QCOMPARE(prompt.Failures(), Strings());
+    }
+
     void AddLibraryOkNeedsPathAndType()
     {
         CQtScriptedPrompt prompt;
         CAddLibDlg add(prompt, prompt);
         add.show();
         QCOMPARE(add.windowTitle(), QString("Add Library"));
-        prompt.ExpectMessage(kEmptyMessage, PromptIcon::Error);
+        prompt.ExpectMessage(std::string(kEmptyMessage) +
+                                 "\nThe Path field is empty, and no library type is chosen in the Type field.",
+                             PromptIcon::Error);
         add.findChild<QPushButton *>("okButton")->click();
         QVERIFY(add.isVisible());
         add.findChild<QLineEdit *>("pathEdit")->setText("/lib/x");

@@ -2,6 +2,8 @@
 // mark, the current item, the four notifications and the keys; children inserted at a
 // position and found by index.
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -276,7 +278,10 @@ private slots:
         const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b"});
         tree.SelectItemAt(0);
         std::vector<std::pair<int, NodeItem>> seen;
-        tree.SetKeyHandler([&](int key) { seen.emplace_back(key, tree.GetCurrentItem()); });
+        tree.SetKeyHandler([&](int key) {
+            seen.emplace_back(key, tree.GetCurrentItem());
+            return true;
+        });
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
 
@@ -285,6 +290,91 @@ private slots:
         QCOMPARE(seen.size(), size_t(2));
         QCOMPARE(seen[0], std::make_pair(0x28, rows[1])); // the tree's own move came first
         QCOMPARE(seen[1], std::make_pair(46, rows[1]));
+    }
+
+    // A key the handler does not act on goes on to the parent, as the view's own unused
+    // keys do (Escape and Enter reach a dialog); one it acts on stays in the tree.
+    void keysTheHandlerDoesNotActOnReachTheParent()
+    {
+        class CKeyRecorder : public QWidget {
+        public:
+            std::vector<int> keys;
+
+        protected:
+            void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
+        };
+        CKeyRecorder parent;
+        auto *tree = new CTreeComponent(&parent);
+        AddTopRows(*tree, {"a", "b"});
+        tree->SelectItemAt(0);
+        tree->SetKeyHandler([](int key) { return key == 46; }); // acts on Delete only
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Delete, Qt::Key_F5, Qt::Key_Down})
+            QTest::keyClick(tree, key);
+        QCOMPARE(parent.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5}));
+
+        // Without a handler as well.
+        parent.keys.clear();
+        tree->SetKeyHandler(nullptr);
+        QTest::keyClick(tree, Qt::Key_Escape);
+        QCOMPARE(parent.keys, (std::vector<int>{Qt::Key_Escape}));
+    }
+
+    // A mouse press makes a row current before it selects it; the notification comes after
+    // both, so that a handler that takes the selection off the row leaves it unselected. A
+    // click that only selects the current row again is reported too.
+    void aClickIsReportedAfterTheRowIsSelected()
+    {
+        CTreeComponent tree;
+        const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b", "c"});
+        std::vector<std::pair<NodeItem, bool>> seen; // the current row, and whether it was selected
+        tree.SetNotificationHandler([&](int code) {
+            if (code == kNotifyItemSelected) {
+                const NodeItem item = tree.GetCurrentItem();
+                seen.emplace_back(item, tree.RowOf(item) && tree.RowOf(item)->isSelected());
+                tree.SetItemSelected(item, false); // as the FPGA tree does for a vendor row
+            }
+            return 0;
+        });
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        seen.clear(); // the focus may have made the first row current
+        const auto click = [&tree](NodeItem item) {
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.RowOf(item)).center());
+        };
+        click(rows[1]);
+        QCOMPARE(seen, (std::vector<std::pair<NodeItem, bool>>{{rows[1], true}}));
+        QVERIFY(tree.selectedItems().isEmpty());
+        click(rows[1]); // the same row again: selected by the click, reported, unselected
+        QCOMPARE(seen.size(), size_t(2));
+        QCOMPARE(seen[1], std::make_pair(rows[1], true));
+        QVERIFY(tree.selectedItems().isEmpty());
+    }
+
+    // After ClearCurrentItem no row is current or selected, and taking the focus makes none
+    // current.
+    void clearedCurrentRowStaysClearedWhenTheTreeTakesTheFocus()
+    {
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        auto *tree = new CTreeComponent(&window);
+        tree->move(0, 40);
+        AddTopRows(*tree, {"a", "b"});
+        tree->SelectItemAt(1);
+        int notices = 0;
+        tree->SetNotificationHandler([&](int code) { return code == kNotifyItemSelected ? ++notices : 0; });
+        tree->ClearCurrentItem();
+        QCOMPARE(tree->GetCurrentItem(), NodeItem(0));
+        QVERIFY(tree->selectedItems().isEmpty());
+        QCOMPARE(notices, 1); // the current row went away
+        window.show();
+        before->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        tree->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tree->hasFocus());
+        QCOMPARE(tree->GetCurrentItem(), NodeItem(0));
+        QCOMPARE(notices, 1);
     }
 
     void virtualKeyCodesOfQtKeys()

@@ -7,6 +7,7 @@
 
 #include "framework/core/cleantext.h"
 #include "framework/core/textformat.h"
+#include "project/clibrarygroup.h"
 
 namespace {
 
@@ -45,6 +46,31 @@ AliasVerdict JudgeAlias(std::string_view alias)
     verdict.parentheses = alias.find_first_of("()") != std::string_view::npos;
     const std::string normalized = NormalizeAlias(alias);
     verdict.leadingDigit = !normalized.empty() && normalized[0] >= '0' && normalized[0] <= '9';
+    return verdict;
+}
+
+LibraryEntryVerdict JudgeNewLibrary(const CLibraryGroup &list, std::string_view path, std::string_view alias,
+                                    int type)
+{
+    LibraryEntryVerdict verdict;
+    const AliasVerdict judged = JudgeAlias(alias);
+    verdict.alias = NormalizeAlias(alias);
+    const auto refuse = [&verdict](const char *message) {
+        verdict.kind = LibraryEntryVerdict::Refused;
+        verdict.message = message;
+        return verdict;
+    };
+    if (!IsCleanText(path) || judged.controlCharacter)
+        return refuse(kControlCharacterMessage);
+    if (judged.leadingDigit)
+        return refuse(kLeadingDigitMessage);
+    for (const auto &entry : list.Entries()) {
+        if (!SameLibrary(entry->GetPath(), entry->GetAlias(), path, verdict.alias))
+            continue;
+        if (static_cast<int>(entry->GetType()) == type)
+            return refuse(kDuplicateEntryMessage);
+        verdict.kind = LibraryEntryVerdict::DuplicateOtherType;
+    }
     return verdict;
 }
 

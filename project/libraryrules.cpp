@@ -7,7 +7,6 @@
 
 #include "framework/core/cleantext.h"
 #include "framework/core/textformat.h"
-#include "project/clibrarygroup.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ AliasVerdict JudgeAlias(std::string_view alias)
     return verdict;
 }
 
-LibraryEntryVerdict JudgeNewLibrary(const CLibraryGroup &list, std::string_view path, std::string_view alias,
+LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::string_view path, std::string_view alias,
                                     int type)
 {
     LibraryEntryVerdict verdict;
@@ -64,10 +63,10 @@ LibraryEntryVerdict JudgeNewLibrary(const CLibraryGroup &list, std::string_view 
         return refuse(kControlCharacterMessage);
     if (judged.leadingDigit)
         return refuse(kLeadingDigitMessage);
-    for (const auto &entry : list.Entries()) {
-        if (!SameLibrary(entry->GetPath(), entry->GetAlias(), path, verdict.alias))
+    for (const KpjEntry &entry : list) {
+        if (!SameLibrary(entry.path, entry.alias, path, verdict.alias))
             continue;
-        if (static_cast<int>(entry->GetType()) == type)
+        if (static_cast<int>(entry.type) == type)
             return refuse(kDuplicateEntryMessage);
         verdict.kind = LibraryEntryVerdict::DuplicateOtherType;
     }

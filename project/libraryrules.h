@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "project/kpjfile.h"
 #include "project/librarytype.h"
 
 // The alias as the dialog stores it: blanks trimmed at both ends, every '(' and ')' removed
@@ -30,8 +31,6 @@ constexpr const char *kDuplicateOtherTypeQuestion =
 constexpr const char *kDuplicateOtherTypeNote = "Library entry is duplicated with different access types";
 constexpr const char *kLeadingDigitMessage = "Alias strings may not start with the digits 0-9.";
 
-class CLibraryGroup;
-
 // What the rules make of a library about to be added to list: refused with the message, or
 // accepted with its alias as it is stored (NormalizeAlias), possibly after the question
 // whether to keep an entry that the list holds with another type.
@@ -44,7 +43,7 @@ struct LibraryEntryVerdict {
 // The rules, first broken first: a control character in the path or the alias, an alias
 // that starts with a digit once normalized, an entry of the same path, alias (normalized)
 // and type in the list; the same path and alias with another type asks the question.
-LibraryEntryVerdict JudgeNewLibrary(const CLibraryGroup &list, std::string_view path, std::string_view alias,
+LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::string_view path, std::string_view alias,
                                     int type);
 
 // Two entries name the same library when their paths and their aliases are equal, letter

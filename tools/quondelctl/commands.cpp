@@ -319,7 +319,7 @@ int RunAdd(Invocation &invocation)
         return status;
     // The rules of the Library Search Order dialog, with its messages; its question about
     // another type is answered by --allow-other-type.
-    const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.GetLibraries(), *path, alias, type);
+    const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.ToRecord().entries, *path, alias, type);
     if (verdict.kind == LibraryEntryVerdict::Refused) {
         invocation.Fail("cannot add " + *path + " to " + *file + ": " + verdict.message);
         return kExitRefused;

@@ -224,8 +224,7 @@ bool CSearchOrderDlg::Validate()
     // recorded.
     const AliasVerdict verdict = JudgeAlias(m_strAlias);
     if (!CPlotvaneLibrary::IsCleanText(m_strPath) || verdict.controlCharacter) {
-        m_prompt.Message("A library path or alias may not hold a line break or another control character.",
-                         PromptIcon::Error);
+        m_prompt.Message(kControlCharacterMessage, PromptIcon::Error);
         return false;
     }
     // Compared as they will be stored: "(std)" and "std " name the entry std.
@@ -235,17 +234,16 @@ bool CSearchOrderDlg::Validate()
         if (!SameLibrary(m_document.GetLibraryPath(i), NormalizeAlias(m_document.GetLibraryAlias(i)), m_strPath, alias))
             continue;
         if (m_document.GetLibraryType(i) == m_nType) {
-            m_prompt.Message("Duplicate library entry, ignored.", PromptIcon::Exclamation);
+            m_prompt.Message(kDuplicateEntryMessage, PromptIcon::Exclamation);
             return false;
         }
         if (i != selected &&
-            m_prompt.Message("Library entry is duplicated with different access types\nProceed anyway?",
-                             PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
+            m_prompt.Message(kDuplicateOtherTypeQuestion, PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
             return false;
     }
     m_strAlias = alias;
     if (verdict.leadingDigit) {
-        m_prompt.Message("Alias strings may not start with the digits 0-9.", PromptIcon::Error);
+        m_prompt.Message(kLeadingDigitMessage, PromptIcon::Error);
         return false;
     }
     ToControls();

@@ -48,6 +48,31 @@ AliasVerdict JudgeAlias(std::string_view alias)
     return verdict;
 }
 
+LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::string_view path, std::string_view alias,
+                                    int type)
+{
+    LibraryEntryVerdict verdict;
+    const AliasVerdict judged = JudgeAlias(alias);
+    verdict.alias = NormalizeAlias(alias);
+    const auto refuse = [&verdict](const char *message) {
+        verdict.kind = LibraryEntryVerdict::Refused;
+        verdict.message = message;
+        return verdict;
+    };
+    if (!IsCleanText(path) || judged.controlCharacter)
+        return refuse(kControlCharacterMessage);
+    if (judged.leadingDigit)
+        return refuse(kLeadingDigitMessage);
+    for (const KpjEntry &entry : list) {
+        if (!SameLibrary(entry.path, entry.alias, path, verdict.alias))
+            continue;
+        if (static_cast<int>(entry.type) == type)
+            return refuse(kDuplicateEntryMessage);
+        verdict.kind = LibraryEntryVerdict::DuplicateOtherType;
+    }
+    return verdict;
+}
+
 bool SameTextIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),

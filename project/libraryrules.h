@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "project/kpjfile.h"
 #include "project/librarytype.h"
 
 // The alias as the dialog stores it: blanks trimmed at both ends, every '(' and ')' removed
@@ -19,6 +20,31 @@ struct AliasVerdict {
     bool leadingDigit = false;     // the normalized alias starts with 0-9, which the dialog refuses
 };
 AliasVerdict JudgeAlias(std::string_view alias);
+
+// The messages of the rules, as the Library Search Order dialog shows them.
+constexpr const char *kControlCharacterMessage =
+    "A library path or alias may not hold a line break or another control character.";
+constexpr const char *kDuplicateEntryMessage = "Duplicate library entry, ignored.";
+constexpr const char *kDuplicateOtherTypeQuestion =
+    "Library entry is duplicated with different access types\nProceed anyway?";
+// The same finding where no one can be asked.
+constexpr const char *kDuplicateOtherTypeNote = "Library entry is duplicated with different access types";
+constexpr const char *kLeadingDigitMessage = "Alias strings may not start with the digits 0-9.";
+
+// What the rules make of a library about to be added to list: refused with the message, or
+// accepted with its alias as it is stored (NormalizeAlias), possibly after the question
+// whether to keep an entry that the list holds with another type.
+struct LibraryEntryVerdict {
+    enum Kind { Accepted, Refused, DuplicateOtherType };
+    Kind kind = Accepted;
+    const char *message = nullptr; // Refused: why
+    std::string alias;
+};
+// The rules, first broken first: a control character in the path or the alias, an alias
+// that starts with a digit once normalized, an entry of the same path, alias (normalized)
+// and type in the list; the same path and alias with another type asks the question.
+LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::string_view path, std::string_view alias,
+                                    int type);
 
 // Two entries name the same library when their paths and their aliases are equal, letter
 // case ignored (the type may differ).

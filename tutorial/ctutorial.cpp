@@ -14,6 +14,7 @@
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
 #include "project/cquondeldoc.h"
+#include "project/libraryrules.h"
 #include "tutorial/tutorialtext.h"
 
 std::vector<CWorkingTutorial *> g_workingTutorials;
@@ -40,6 +41,15 @@ bool DirectoryExists(const std::string &path)
     // Any answer but "there" counts as missing: a path the library cannot even test (over
     // its length limit) is no directory the tutorial can use.
     return kvFileTest(path.c_str(), kvKindDir) == kvOk;
+}
+
+// The document's list names this library already (any type).
+bool HoldsLibrary(const CQuondelDoc &document, const std::string &path, const std::string &alias)
+{
+    for (const auto &entry : document.GetLibraries().Entries())
+        if (SameLibrary(entry->GetPath(), entry->GetAlias(), path, alias))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -86,12 +96,17 @@ std::vector<std::optional<FpgaLibraryGroup>> CTutorial::FpgaGroups(IFpgaLibraryS
 
 bool CTutorial::Start(const TutorialStartServices &services)
 {
+    return StartCommon(services) == CommonStart::Saved;
+}
+
+CTutorial::CommonStart CTutorial::StartCommon(const TutorialStartServices &services)
+{
     CQuondelDoc &document = services.document;
     m_strDirectory = FullPathOr(m_strDirectory);
     if (::chdir(m_strDirectory.c_str()) != 0) {
         document.UserPrompt().Message(FormatText(kCannotEnter, {m_strDirectory, std::strerror(errno)}),
                                       PromptIcon::Error);
-        return false;
+        return CommonStart::NotEntered;
     }
     document.OnNewDocument();
     document.SetPrimaryDirectory(m_strDirectory.c_str());
@@ -107,7 +122,7 @@ bool CTutorial::Start(const TutorialStartServices &services)
     // passed over without a word.
     if (!m_strHelpFile.empty() && services.help)
         services.help->StartKeywordHelp(m_strHelpFile, m_strHelpKey);
-    return saved;
+    return saved ? CommonStart::Saved : CommonStart::SaveFailed;
 }
 
 CInstalledTutorial::CInstalledTutorial(std::string project, std::string title, std::string location,
@@ -152,18 +167,26 @@ bool CInstalledTutorial::IsAvailable() const
 
 bool CInstalledTutorial::Start(const TutorialStartServices &services)
 {
-    if (!CTutorial::Start(services))
+    // A failed save has been told; the libraries are added all the same, so that the
+    // project the user goes on with is the tutorial's.
+    const CommonStart common = StartCommon(services);
+    if (common == CommonStart::NotEntered)
         return false;
+    CQuondelDoc &document = services.document;
+    const auto add = [&document](const std::string &path, const std::string &alias, int type) {
+        if (HoldsLibrary(document, path, alias))
+            return true;
+        return document.AddLib(path.c_str(), alias.c_str(), type, -1);
+    };
     bool added = true;
     // The catalogue Start was given: the listing's may keep its reading troubles quiet.
     for (const auto &group : FpgaGroups(services.fpga))
         if (group)
             for (const TutorialLibrary &library : group->entries)
-                added = services.document.AddLib(library.path.c_str(), library.alias.c_str(), library.type, -1)
-                        && added;
+                added = add(library.path, library.alias, library.type) && added;
     for (const std::string &dir : m_libDirs)
-        added = services.document.AddLib(dir.c_str(), "", 0, -1) && added;
-    return added;
+        added = add(dir, "", 0) && added;
+    return common == CommonStart::Saved && added;
 }
 
 bool CInstalledTutorial::LocationInsideTutorDirectory() const

@@ -80,6 +80,10 @@ public:
 protected:
     CTutorial(std::string project, std::string title, std::string directory, TutorialSource source);
 
+    // How the part of Start every tutorial shares ended.
+    enum class CommonStart { NotEntered, SaveFailed, Saved };
+    CommonStart StartCommon(const TutorialStartServices &services);
+
     // The FPGA library's groups in this catalogue, or none when the tutorial names no
     // vendor or there is no catalogue.
     std::vector<std::optional<FpgaLibraryGroup>> FpgaGroups(IFpgaLibrarySource *fpga) const;
@@ -99,7 +103,9 @@ public:
     void SetLibraryDirs(const std::string &value) override;
     bool IsInstalled() const override { return true; }
     // The common start, then the tutorial's FPGA library and library directories are added
-    // to the project.
+    // to the project, also when its save failed (the document keeps them, marked
+    // modified); a library the list already holds (same path and alias, as after "No" to
+    // "Clear all libraries?") is not added again.
     bool Start(const TutorialStartServices &services) override;
     // The directory, the FPGA library with all its directories, and every library
     // directory exist.

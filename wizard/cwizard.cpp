@@ -7,11 +7,14 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
 #include <kvlib/kvfile.h>
@@ -32,6 +35,29 @@
 namespace {
 
 constexpr const char *kExtension = ".kpj";
+// The captions the program starts the wizard with, translated when shown.
+[[maybe_unused]] constexpr const char *kCaptions[] = {QT_TRANSLATE_NOOP("CWizard", "Project Manager Wizard"),
+                                                      QT_TRANSLATE_NOOP("CWizard", "Tarnwick Office Tutorial Wizard")};
+
+// Makes path and each missing directory above it; "" when it then exists, else the system's
+// reason.
+std::string CreateDirectories(const std::string &path)
+{
+    std::string made;
+    size_t at = 0;
+    while (at != std::string::npos) {
+        at = path.find('/', at + 1);
+        made = path.substr(0, at);
+        if (made.empty() || made.back() == '/')
+            continue;
+        if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST)
+            return std::strerror(errno);
+    }
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return std::strerror(errno);
+    return S_ISDIR(status.st_mode) ? std::string() : std::strerror(ENOTDIR);
+}
 
 } // namespace
 
@@ -64,7 +90,8 @@ void CWizard::InitWizard()
 void CWizard::BuildSheet(const std::string &caption)
 {
     setObjectName(QStringLiteral("projectWizard"));
-    setWindowTitle(QString::fromStdString(caption));
+    m_strCaption = tr(caption.c_str());
+    setWindowTitle(m_strCaption);
     setAccessibleName(windowTitle());
 
     m_pPicture = new QLabel(this);
@@ -102,6 +129,15 @@ void CWizard::BuildSheet(const std::string &caption)
     connect(m_pNext, &QPushButton::clicked, this, &CWizard::OnNext);
     connect(m_pFinish, &QPushButton::clicked, this, &CWizard::OnFinish);
     connect(m_pCancel, &QPushButton::clicked, this, &CWizard::reject);
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &CWizard::ShowPageHelp);
+}
+
+void CWizard::ShowPageHelp()
+{
+    CWizPage *page = GetActivePage();
+    if (page != nullptr && m_services.help != nullptr)
+        m_services.help->ShowTopic(kProgramHelpFile, page->HelpTopic());
 }
 
 void CWizard::SetPage(int index, CWizPage *page)
@@ -145,7 +181,9 @@ void CWizard::Activate(int index)
 {
     CWizPage *page = m_pages[index];
     m_pStack->setCurrentWidget(page);
-    setWindowTitle(page->Title());
+    // The page the wizard starts on shows the wizard's own caption (the tutorial wizard's
+    // differs from its page's title); the others show their titles.
+    setWindowTitle(index == m_nStartPage && !m_strCaption.isEmpty() ? m_strCaption : page->Title());
     page->OnSetActive();
     page->setFocus(Qt::TabFocusReason);
 }
@@ -230,9 +268,9 @@ bool CWizard::EnsureDirectory(const std::string &path)
     if (prompt.Message(FormatText("Directory '%s' does not exist, create it?", {path}), PromptIcon::Question,
                        PromptButtons::OkCancel) != PromptAnswer::Ok)
         return false;
-    // One level: a missing parent is a failure the user is told about, not created too.
-    if (::mkdir(path.c_str(), 0777) != 0) {
-        const std::string reason = std::strerror(errno);
+    // The user agreed to the directory: every missing level up to it is made.
+    const std::string reason = CreateDirectories(path);
+    if (!reason.empty()) {
         prompt.Message(FormatText("Unable to create directory '%s': %s.", {path, reason}), PromptIcon::Error);
         return false;
     }

@@ -68,8 +68,8 @@ public:
     // The chosen tutorial's Start, or for a new project the summary, the directories, and
     // the project: see the implementation.
     virtual bool DoFinish();
-    // True when the directory exists, or the user agreed to create it and it was made; the
-    // parent must exist (one level only).
+    // True when the directory exists, or the user agreed to create it and it was made,
+    // together with every missing directory above it.
     bool EnsureDirectory(const std::string &path);
     // The project file's name: ".kpj" appended unless the name ends in exactly ".kpj".
     static std::string ProjectFileName(const std::string &name);
@@ -111,8 +111,11 @@ private:
     void OnBack();
     void OnNext();
     void OnFinish();
+    // F1: the help at the topic of the page shown.
+    void ShowPageHelp();
 
     Services m_services;
+    QString m_strCaption;
     int m_nStartPage;
     bool m_bStarted = false;
     // Finish made the project (or started the tutorial) but could not save it: the run does

@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstring>
+
+#include <kvlib/kvpath.h>
+#include <kvlib/kvresult.h>
+
 #include "framework/core/cleantext.h"
 #include "framework/core/iuserprompt.h"
 #include "libedit/libraryfields.h"
@@ -20,6 +25,16 @@ constexpr const char *kNoLocation = "You must supply a project location.";
 constexpr const char *kNoPrimary = "You must supply a primary directory.";
 constexpr const char *kBadName =
     "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.";
+
+// The path made absolute against the current directory now, so that it names the same
+// directory whatever becomes current later; a path that cannot be made so stays as typed.
+std::string AbsolutePath(const std::string &path)
+{
+    char full[kvPathBufSize];
+    if (path.size() > kvPathMax || path.find('\0') != std::string::npos || kvPathFull(path.c_str(), full) != kvOk)
+        return path;
+    return full;
+}
 
 } // namespace
 
@@ -135,6 +150,10 @@ int CWizNewNames::OnWizardNext()
         prompt.Message(problem, PromptIcon::Error);
         return -1;
     }
+    // The summary, the directories made and the project all use these absolute forms.
+    m_strLocation = AbsolutePath(m_strLocation);
+    m_strPrimaryDir = AbsolutePath(m_strPrimaryDir);
+    ToControls();
     CWizPage::OnWizardNext();
     return CWizard::kFpgaPage;
 }

@@ -28,6 +28,8 @@ public:
 
     CWizard &GetWizard() const { return m_wizard; }
     const QString &Title() const { return m_title; }
+    // The part of the program's help about this page, which F1 opens.
+    virtual const char *HelpTopic() const { return "wizard"; }
 
     // The page is being entered: loads afresh when it is fresh, then shows. Pages that
     // override it call this first and then set their buttons.

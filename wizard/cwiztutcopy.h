@@ -16,6 +16,8 @@ class CWizTutCopy : public CWizPage {
 public:
     explicit CWizTutCopy(CWizard &wizard);
 
+    const char *HelpTopic() const override { return "tutorials"; }
+
     void OnSetActive() override;
     // The chosen tutorial, and its destination proposed in the user's home directory.
     void LoadData() override;

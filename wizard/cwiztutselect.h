@@ -18,6 +18,8 @@ class CWizTutSelect : public CWizPage {
 public:
     explicit CWizTutSelect(CWizard &wizard);
 
+    const char *HelpTopic() const override { return "tutorials"; }
+
     // Reads the catalogue afresh: the earlier choice is forgotten.
     void OnSetActive() override;
     // The choice is forgotten.

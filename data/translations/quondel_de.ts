@@ -492,6 +492,7 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
 <context>
     <name>CWizard</name>
     <message><source>Project Manager Wizard</source><translation>Projektmanager-Assistent</translation></message>
+    <message><source>Tarnwick Office Tutorial Wizard</source><translation>Tarnwick-Office-Lernprogramm-Assistent</translation></message>
     <message><source>&lt; &amp;Back</source><translation>&lt; &amp;Zurück</translation></message>
     <message><source>Back</source><translation>Zurück</translation></message>
     <message><source>Next &gt;</source><translation>Weiter &gt;</translation></message>

@@ -56,6 +56,12 @@ PromptAnswer CPromptRouter::Message(const std::string &text, PromptIcon icon, Pr
     return Current().Message(text, icon, buttons);
 }
 
+PromptAnswer CPromptRouter::MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
+                                             PromptButtons buttons)
+{
+    return Current().MessageWithTitle(title, text, icon, buttons);
+}
+
 std::optional<std::string> CPromptRouter::ChooseOpenFile(const FileChooserRequest &request)
 {
     return Current().ChooseOpenFile(request);

@@ -52,6 +52,9 @@ public:
 
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
+    // The title goes on with the message: the interactive prompt shows it.
+    PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
+                                  PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 

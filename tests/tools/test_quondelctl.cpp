@@ -246,6 +246,47 @@ TEST_F(QuondelctlTest, RefusalsExitWithOneSayWhatAndWhereAndKeepTheFile)
     EXPECT_FALSE(std::filesystem::exists(dir / "config/Korvalent/office.ini"));
 }
 
+// add holds an alias to the rules of the Library Search Order dialog, with its messages:
+// stored trimmed and without parentheses; refused when it then starts with a digit, when
+// the project holds the same path, alias and type already, and, unless --allow-other-type
+// is given, when it holds them with another type.
+TEST_F(QuondelctlTest, AddAppliesTheDialogsAliasRules)
+{
+    Ok({"new", "p.kpj", "--primary", "prim", "--create-primary"});
+    Ok({"add", "p.kpj", "/lib/std", "--alias", " (std) "});
+    Ok({"add", "p.kpj", "/lib/parts", "--alias", "a(b)"});
+    Ok({"add", "p.kpj", "/lib/long", "--alias", "tutparts"});
+    const std::string file = Work("p.kpj");
+    const std::string before = ReadFileBytes(file);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::string prefix = "quondelctl add: error: cannot add ";
+    const Case cases[] = {
+        {{"add", "p.kpj", "/lib/n", "--alias", "12"}, prefix + "/lib/n to " + file + ": Alias strings may not start with the digits 0-9."},
+        {{"add", "p.kpj", "/lib/n", "--alias", "(7)"}, "Alias strings may not start with the digits 0-9."},
+        {{"add", "p.kpj", "/LIB/STD", "--alias", "std"}, prefix + "/LIB/STD to " + file + ": Duplicate library entry, ignored."},
+        {{"add", "p.kpj", "/lib/std", "--alias", "(std)"}, "Duplicate library entry, ignored."},
+        {{"add", "p.kpj", "/lib/parts", "--alias", "ab"}, "Duplicate library entry, ignored."},
+        {{"add", "p.kpj", "/lib/std", "--alias", "std", "--type", "w"},
+         "Library entry is duplicated with different access types (--allow-other-type adds it all the same)"},
+        {{"add", "p.kpj", "/lib/n", "--alias", "a\tb"}, "A library path or alias may not hold a line break or another control character."},
+    };
+    for (const Case &c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, 1) << c.args[4] << ": " << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFileBytes(file), before) << c.args[4];
+    }
+    Ok({"add", "p.kpj", "/lib/std", "--alias", "std", "--type", "w", "--allow-other-type"});
+    const Result shown = Ok({"show", "p.kpj"});
+    const std::string expected[] = {"0\tr\t/lib/std\tstd\t", "1\tr\t/lib/parts\tab\t", "2\tr\t/lib/long\ttutparts\t",
+                                    "3\tw\t/lib/std\tstd\t"};
+    for (const std::string &line : expected)
+        EXPECT_NE(shown.out.find(line), std::string::npos) << shown.out;
+}
+
 TEST_F(QuondelctlTest, ActivationThatCannotWriteThePrimaryDirectoryFails)
 {
     Ok({"new", "p.kpj", "--primary", "not-there"});
@@ -276,7 +317,7 @@ TEST_F(QuondelctlTest, HelpDescribesTheToolAndEveryCommand)
     const std::pair<const char *, const char *> commands[] = {
         {"new", "quondelctl new FILE [--primary DIR] [--force] [--create-primary]"},
         {"show", "quondelctl show FILE [--json]"},
-        {"add", "quondelctl add FILE PATH [--alias A] [--type T] [--at N] [--create-primary]"},
+        {"add", "quondelctl add FILE PATH [--alias A] [--type T] [--at N] [--allow-other-type] [--create-primary]"},
         {"remove", "quondelctl remove FILE INDEX"},
         {"move", "quondelctl move FILE FROM TO"},
         {"primary", "quondelctl primary FILE DIR"},
@@ -552,8 +593,10 @@ TEST_F(QuondelctlTest, CheckListsEachFindingWithItsEntryAndExitsWithOne)
     std::filesystem::create_directories(Work("lib/sym"));
     Ok({"new", "p.kpj"});
     Ok({"add", "p.kpj", "lib", "--alias", "std"});
-    Ok({"add", "p.kpj", "lib", "--alias", "std", "--type", "w"});
-    Ok({"add", "p.kpj", "gone", "--alias", "9x"});
+    Ok({"add", "p.kpj", "lib", "--alias", "std", "--type", "w", "--allow-other-type"});
+    // add refuses such an alias; an old search order brings it in.
+    WriteFileBytes(Work("old.ini"), "dir [r] " + Work("gone") + " (9x)\n");
+    Ok({"import", "p.kpj", "old.ini"});
     Ok({"primary", "p.kpj", "nowhere"});
     const std::string gone = Work("gone");
     const Result text = Run({"check", "p.kpj"});

@@ -111,3 +111,59 @@ TEST_F(TutorialStart, TheFpgaLibrariesComeFromTheCatalogueStartIsGiven)
     EXPECT_EQ(m_doc.GetLibraryPath(0), m_box / "fpga/started");
     EXPECT_EQ(m_doc.GetLibraryType(0), 2);
 }
+
+// A first save that fails (no plotvane.ini template along TDIR) has been told once; the
+// tutorial's libraries are added all the same, in the order of a successful start, and the
+// start answers false.
+TEST_F(TutorialStart, AFailedSaveStillAddsTheTutorialsLibrariesAndIsToldOnce)
+{
+    MakeTutorialTree("tut1");
+    fs::create_directories(Tutor() + "/lib1");
+    fs::create_directories(Tutor() + "/lib2");
+    fs::create_directories(m_box / "fpga/xc");
+    m_fpga.vendors = {{"Xilinx", {{"XC", {{{m_box / "fpga/xc", "xc", 1}}, true}}}}};
+    WriteCatalogue("[Installed]\nProject1=tut\nTitle1=T\nLocation1=tut1\nFPGAlib1=Xilinx:XC\n"
+                   "Libraries1=lib1;lib2\n");
+    TutorialList list = Load();
+    ASSERT_EQ(list.size(), 1u);
+    m_host.m_bMainWindow = true; // a save makes the project active, which needs the template
+    m_prompt.ExpectMessage("Unable to read plotvane.ini", PromptIcon::Error);
+
+    EXPECT_FALSE(list[0]->Start(Services()));
+    EXPECT_TRUE(m_prompt.Verify());
+    ASSERT_EQ(m_doc.GetNumLibraries(), 3);
+    EXPECT_EQ(m_doc.GetLibraryPath(0), m_box / "fpga/xc");
+    EXPECT_EQ(m_doc.GetLibraryPath(1), Tutor() + "/lib1");
+    EXPECT_EQ(m_doc.GetLibraryPath(2), Tutor() + "/lib2");
+    EXPECT_TRUE(m_doc.IsModified()) << "the libraries are not saved yet";
+    EXPECT_EQ(m_doc.GetPathName(), Tutor() + "/tut1/tut.kpj");
+}
+
+// "Clear all libraries?" answered No keeps the list; the tutorial then adds only the
+// libraries that it does not hold already (path and alias, letter case ignored, any type),
+// so that no entry stands twice.
+TEST_F(TutorialStart, KeptLibrariesAreNotAddedASecondTime)
+{
+    MakeTutorialTree("tut1");
+    fs::create_directories(Tutor() + "/lib1");
+    fs::create_directories(Tutor() + "/lib2");
+    fs::create_directories(m_box / "fpga/xc");
+    m_fpga.vendors = {{"Xilinx", {{"XC", {{{m_box / "fpga/xc", "xc", 1}}, true}}}}};
+    WriteCatalogue("[Installed]\nProject1=tut\nTitle1=T\nLocation1=tut1\nFPGAlib1=Xilinx:XC\n"
+                   "Libraries1=lib1;lib2\n");
+    TutorialList list = Load();
+    ASSERT_EQ(list.size(), 1u);
+    // The previous project: one tutorial library as it is, the FPGA one in other letters and
+    // another type, and one of its own.
+    ASSERT_TRUE(m_doc.AddLib((Tutor() + "/lib1").c_str(), "", 0, -1));
+    ASSERT_TRUE(m_doc.AddLib((m_box / "FPGA/XC").c_str(), "XC", 0, -1));
+    ASSERT_TRUE(m_doc.AddLib("/own/lib", "own", 1, -1));
+    m_prompt.ExpectMessage("Clear all libraries?", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);
+
+    ASSERT_TRUE(list[0]->Start(Services()));
+    EXPECT_TRUE(m_prompt.Verify());
+    std::vector<std::string> paths;
+    for (int i = 0; i < m_doc.GetNumLibraries(); ++i)
+        paths.push_back(m_doc.GetLibraryPath(i));
+    EXPECT_EQ(paths, (std::vector<std::string>{Tutor() + "/lib1", m_box / "FPGA/XC", "/own/lib", Tutor() + "/lib2"}));
+}

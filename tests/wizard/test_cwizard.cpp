@@ -256,10 +256,25 @@ private slots:
         f.Finish(true);
         QVERIFY(f.wizard->isVisible());
         QVERIFY(!QFileInfo::exists(f.dir.filePath("no")));
-        // Agreed but impossible (one level only): the failure names the directory and why.
+        // Agreed: every missing level is made, though its parent was missing too.
         f.prompt.ExpectMessage(question(deep), PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok);
-        f.prompt.ExpectMessage("Unable to create directory '" + deep + "': No such file or directory.",
-                               PromptIcon::Error);
+        f.prompt.ExpectMessage(question(location), PromptIcon::Question, PromptButtons::OkCancel,
+                               PromptAnswer::Cancel);
+        f.Finish(true);
+        QVERIFY(f.wizard->isVisible());
+        QCOMPARE(f.PageId(), 185);
+        QVERIFY(QFileInfo(QString::fromStdString(deep)).isDir());
+        // Agreed but impossible, a file standing in the way: the failure names the directory
+        // and why.
+        WizardFixture::Write(f.Path("plain"), "a file");
+        const std::string blocked = f.Path("plain/sub");
+        f.Click("backButton");
+        f.Click("backButton");
+        f.FillNames("demo", location, blocked);
+        f.Click("nextButton");
+        f.Click("nextButton");
+        f.prompt.ExpectMessage(question(blocked), PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok);
+        f.prompt.ExpectMessage("Unable to create directory '" + blocked + "': Not a directory.", PromptIcon::Error);
         f.Finish(true);
         QVERIFY(f.wizard->isVisible());
         QCOMPARE(f.PageId(), 185);
@@ -277,6 +292,62 @@ private slots:
         QVERIFY(!QFileInfo::exists(QString::fromStdString(location)));
         QVERIFY(f.doc.GetPathName().empty());
         QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
+    // Relative names are taken in the directory current when the names page is left; the
+    // summary shows them absolute, and the project gets what the summary showed, although
+    // Finish makes the location current before saving.
+    void relativeDirectoriesBecomeAbsoluteWhenTheNamesPageIsLeft()
+    {
+        WizardFixture f;
+        QVERIFY(QDir::setCurrent(f.dir.path()));
+        const std::string location = f.Path("loc"), primary = f.Path("prim");
+        f.ToLibraries("demo", "loc", "./sub/../prim");
+        QCOMPARE(f.wizard->m_strLocation, location);
+        QCOMPARE(f.wizard->m_strPrimaryDir, primary);
+        // The names page shows them so when it is visited again.
+        f.Click("backButton");
+        f.Click("backButton");
+        QCOMPARE(f.Child<QLineEdit>("locationEdit")->text().toStdString(), location);
+        QCOMPARE(f.Child<QLineEdit>("primaryDirectoryEdit")->text().toStdString(), primary);
+        f.Click("nextButton");
+        f.Click("nextButton");
+
+        Strings lines;
+        f.prompt.ExpectMessage("Directory '" + primary + "' does not exist, create it?", PromptIcon::Question,
+                               PromptButtons::OkCancel, PromptAnswer::Ok);
+        f.prompt.ExpectMessage("Directory '" + location + "/' does not exist, create it?", PromptIcon::Question,
+                               PromptButtons::OkCancel, PromptAnswer::Ok);
+        f.Finish(true, &lines);
+        QCOMPARE(f.wizard->result(), CWizard::kFinished);
+        QCOMPARE(Strings(lines.begin(), lines.begin() + 3),
+                 (Strings{"Project Name: demo", "Project File Location: " + location,
+                          "Primary Directory: " + primary}));
+        QCOMPARE(f.doc.GetPrimaryDirectory(), primary);
+        QCOMPARE(f.doc.GetPathName(), location + "/demo.kpj");
+        QVERIFY(QFileInfo::exists(QString::fromStdString(primary + "/plotvane.ini")));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(location + "/prim")));
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
+    // F1 opens the program's help at the topic of the page shown, whichever control has the
+    // focus.
+    void f1OpensTheHelpAtThePagesTopic()
+    {
+        WizardFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.wizard.get()));
+        QTest::keyClick(f.wizard.get(), Qt::Key_F1);
+        f.Click("nextButton");
+        QTest::keyClick(f.Child<QLineEdit>("locationEdit"), Qt::Key_F1);
+        f.Click("backButton");
+        f.Child<QRadioButton>("tutorialOption")->click();
+        f.Click("nextButton");
+        QCOMPARE(f.PageId(), 187);
+        QTest::keyClick(f.wizard.get(), Qt::Key_F1);
+        const std::pair<std::string, std::string> wizard{"quondel.html", "wizard"};
+        const std::pair<std::string, std::string> tutorials{"quondel.html", "tutorials"};
+        QCOMPARE(f.help.topics, (std::vector{wizard, wizard, tutorials}));
+        QVERIFY(f.wizard->isVisible());
     }
 
     void theLibrariesPageRecordsItsEditsAndFinishReplaysThemInOrder()

@@ -120,7 +120,8 @@ private slots:
                            {"tut1"}});
 
         QCOMPARE(f.PageId(), 187);
-        QCOMPARE(f.wizard->windowTitle(), QString("Choosing a tutorial project"));
+        // The tutorial wizard's title bar names the wizard on the page it starts on.
+        QCOMPARE(f.wizard->windowTitle(), QString(kTutorialCaption));
         QCOMPARE(f.wizard->accessibleName(), QString(kTutorialCaption));
         QCOMPARE(f.Rows(), (Strings{"Mine | " + working, "Gates | " + f.Tutor() + "/tut1"}));
         QCOMPARE(f.List()->headerItem()->text(0), QString("Name"));

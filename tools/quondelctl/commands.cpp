@@ -17,6 +17,7 @@
 #include "framework/core/settingsstore.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
+#include "project/libraryrules.h"
 #include "project/projectmigration.h"
 #include "project/searchorderimport.h"
 #include "suite/ctarnwickoffice.h"
@@ -333,8 +334,20 @@ int RunAdd(Invocation &invocation)
     Session session(invocation, *file);
     if (const int status = Open(session, *file))
         return status;
+    // The rules of the Library Search Order dialog, with its messages; its question about
+    // another type is answered by --allow-other-type.
+    const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.ToRecord().entries, *path, alias, type);
+    if (verdict.kind == LibraryEntryVerdict::Refused) {
+        invocation.Fail("cannot add " + *path + " to " + *file + ": " + verdict.message);
+        return kExitRefused;
+    }
+    if (verdict.kind == LibraryEntryVerdict::DuplicateOtherType && !invocation.Has("allow-other-type")) {
+        invocation.Fail("cannot add " + *path + " to " + *file + ": " + kDuplicateOtherTypeNote
+                        + " (--allow-other-type adds it all the same)");
+        return kExitRefused;
+    }
     const int count = session.m_document.GetNumLibraries();
-    if (!session.m_document.AddLib(path->c_str(), alias.c_str(), type, position)) {
+    if (!session.m_document.AddLib(path->c_str(), verdict.alias.c_str(), type, position)) {
         if (position < -1 || position > count)
             invocation.Fail("cannot add " + *path + " to " + *file + ": position " + std::to_string(position)
                             + " is out of range (0 to " + std::to_string(count) + ", or -1 to append)");
@@ -612,8 +625,15 @@ const std::vector<CommandRow> kCommands = {
     {"add", {"FILE", "PATH"},
      {{"alias", "A", "the library's alias (default: none)"},
       {"type", "T", "r (read-only, the default), w (writeable), rm (megafile) or p (primary)"},
-      {"at", "N", "insert at index N (0 is searched first; default: append)"}, kCreatePrimary},
-     "Add the library directory PATH to the project FILE and save it.", "", RunAdd},
+      {"at", "N", "insert at index N (0 is searched first; default: append)"},
+      {"allow-other-type", nullptr, "add PATH even when the project holds it with the same alias and another type"},
+      kCreatePrimary},
+     "Add the library directory PATH to the project FILE and save it.",
+     "The alias is stored trimmed and without '(' and ')'. As in the Library Search Order\n"
+     "dialog, an alias that then starts with a digit 0-9, a path or alias with a control\n"
+     "character, and a library the project holds with the same path, alias and type are\n"
+     "refused (letter case ignored).",
+     RunAdd},
     {"remove", {"FILE", "INDEX"}, {kCreatePrimary},
      "Remove the library at INDEX (0 is the first) from the project FILE and save it.", "", RunRemove},
     {"move", {"FILE", "FROM", "TO"}, {kCreatePrimary},

@@ -15,6 +15,7 @@
 #include "app/searchorderrunner.h"
 #include "app/wizardrunner.h"
 #include "framework/core/installeddata.h"
+#include "framework/widgets/buttonpicturerule.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -27,7 +28,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // An installed program finds its help, messages and sample suite beside its programs.
     SearchInstalledData(RunningProgramDirectory());
-    QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
+    QApplication::setWindowIcon(OwnPicture("quondel"));
+    ApplyButtonPictureRule();
     InstallLibraryMessageBoxes();
 
     std::vector<std::string> args;

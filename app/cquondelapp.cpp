@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -283,6 +284,9 @@ void CQuondelApp::CreateMainWindow()
     m_pFrame = std::make_unique<CMainFrame>();
     m_pFrame->SetHelpService(m_services.help);
     m_pFrame->Create();
+    // The help in the language the menus are in (the resource file quondel.DEU: German).
+    if (m_pOwnHelp)
+        m_pOwnHelp->SetLanguage(QFileInfo(m_pFrame->ResourceLibraryPath()).suffix().toStdString());
     m_pEditorSession->SetStatusBar(m_pFrame->statusBar());
     if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_pInteractivePrompt))
         qtPrompt->SetParent(m_pFrame.get());

@@ -15,7 +15,7 @@ CAboutDlg::CAboutDlg(const Texts &texts, QWidget *parent) : QDialog(parent)
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("aboutPicture"));
     picture->setAccessibleName(tr("Tarnwick Office"));
-    picture->setPixmap(ThemedPicture("quondel", "quondel").pixmap(QSize(48, 48)));
+    picture->setPixmap(OwnPicture("quondel").pixmap(QSize(48, 48)));
 
     auto *lines = new QVBoxLayout;
     auto *title = new QLabel(tr(kAppTitle), this);

@@ -36,7 +36,7 @@ constexpr int kMaxRecentShown = kCmdFileMruLast - kCmdFileMru1 + 1;
 
 struct ToolIcon {
     int id;
-    const char *themeName;
+    const char *themeName; // a standard name the desktop theme may draw; none: our own picture
     const char *file;
 };
 
@@ -44,8 +44,8 @@ constexpr ToolIcon kToolIcons[] = {
     {kCmdFileNew, "document-new", "new"},
     {kCmdFileOpen, "document-open", "open"},
     {kCmdFileSave, "document-save", "save"},
-    {kCmdLibraries, "quondel-libraries", "libraries"},
-    {kCmdWizard, "quondel-wizard", "wizard"},
+    {kCmdLibraries, nullptr, "libraries"},
+    {kCmdWizard, nullptr, "wizard"},
     {kCmdHelpFinder, "help-contents", "help"},
     {kCmdContextHelp, "help-whats-this", "context-help"},
 };
@@ -66,7 +66,7 @@ CMainFrame::CMainFrame(QWidget *parent) : CIntlFrameWnd(parent)
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(tr(kAppTitle));
-    setWindowIcon(ThemedPicture("quondel", "quondel"));
+    setWindowIcon(OwnPicture("quondel"));
     setAcceptDrops(true);
     // The size asked for before the window exists; a saved placement replaces it.
     resize(300, 300);
@@ -164,7 +164,7 @@ void CMainFrame::CreateActions()
               {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)});
 
     for (const ToolIcon &icon : kToolIcons)
-        m_actions.value(icon.id)->setIcon(ThemedPicture(icon.themeName, icon.file));
+        m_actions.value(icon.id)->setIcon(icon.themeName ? ThemedPicture(icon.themeName, icon.file) : OwnPicture(icon.file));
     for (int id : {kCmdViewToolbar, kCmdViewStatusBar}) {
         m_actions.value(id)->setCheckable(true);
         m_actions.value(id)->setChecked(true);

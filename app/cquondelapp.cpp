@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -301,6 +302,9 @@ void CQuondelApp::CreateMainWindow()
     m_pFrame = std::make_unique<CMainFrame>();
     m_pFrame->SetHelpService(m_services.help);
     m_pFrame->Create();
+    // The help in the language the menus are in (the resource file quondel.DEU: German).
+    if (m_pOwnHelp)
+        m_pOwnHelp->SetLanguage(QFileInfo(m_pFrame->ResourceLibraryPath()).suffix().toStdString());
     m_pEditorSession->SetStatusBar(m_pFrame->statusBar());
     // A save that waits for a project file locked by another program blocks the event loop
     // for at most its time-out: the status bar says so at once, and the text goes when the

@@ -37,6 +37,7 @@ class CPromptRouter;
 class CQuondelDoc;
 class CQuondelView;
 class IDirectoryChooser;
+class CQtHelpService;
 class IHelpService;
 class IUserPrompt;
 class QDialog;
@@ -207,7 +208,7 @@ private:
     std::unique_ptr<IDirectoryChooser> m_pOwnChooser;
     std::unique_ptr<IDirectoryChooser> m_pOwnViewChooser;
     IDirectoryChooser *m_pViewChooser = nullptr; // the primary directory's Browse
-    std::unique_ptr<IHelpService> m_pOwnHelp;
+    std::unique_ptr<CQtHelpService> m_pOwnHelp;
     Services m_services;
 
     CTarnwickOffice m_office;

@@ -17,6 +17,7 @@
 #include "app/searchorderrunner.h"
 #include "app/wizardrunner.h"
 #include "framework/core/installeddata.h"
+#include "framework/widgets/buttonpicturerule.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -39,7 +40,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // An installed program finds its help, messages and sample suite beside its programs.
     SearchInstalledData(RunningProgramDirectory());
-    QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
+    QApplication::setWindowIcon(OwnPicture("quondel"));
+    ApplyButtonPictureRule();
     InstallLibraryMessageBoxes();
 
     CQuondelApp quondel;

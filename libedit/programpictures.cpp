@@ -93,6 +93,12 @@ QIcon ThemedPicture(const char *themeName, const char *file)
     return CachedIcon(name + QLatin1Char('|') + path, [&] { return QIcon::fromTheme(name, QIcon(path)); });
 }
 
+QIcon OwnPicture(const char *file)
+{
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file));
+    return CachedIcon(path, [&path] { return QIcon(path); });
+}
+
 QIcon TutorialStripPicture(int index)
 {
     static constexpr const char *kFiles[kTutorialStripCount] = {"tutorial-working", "tutorial-installed"};

@@ -57,6 +57,12 @@ QIcon FpgaStripPicture(int index);
 QIcon TutorialStripPicture(int index);
 // The resource path of its SVG (":/icons/..."), or "" for a number the program lacks.
 QString ProgramPicturePath(int bitmap);
-// A toolbar or window picture: the desktop theme's icon of that name when the theme has
-// one, otherwise ours (":/icons/<file>.svg").
+// A picture of a standard command (New, Open, Help...) by its freedesktop name: the desktop
+// theme's icon of that name when the theme has one, otherwise ours (":/icons/<file>.svg").
+// Only for standard names: a theme lookup that misses a name drops its last "-part" and
+// tries again, so a name of the program's own ("quondel-libraries") would reach the
+// program's icon "quondel".
 QIcon ThemedPicture(const char *themeName, const char *file);
+// A picture of the program's own (":/icons/<file>.svg": the program, Libraries, Wizard),
+// always from the program's resources, so that it looks the same wherever it is installed.
+QIcon OwnPicture(const char *file);

@@ -97,7 +97,7 @@ void CWizard::BuildSheet(const std::string &caption)
     m_pPicture = new QLabel(this);
     m_pPicture->setObjectName(QStringLiteral("wizardPicture"));
     m_pPicture->setAccessibleName(tr("Project Manager Wizard"));
-    m_pPicture->setPixmap(ThemedPicture("quondel", "wizard").pixmap(96, 96));
+    m_pPicture->setPixmap(OwnPicture("wizard").pixmap(96, 96));
     m_pPicture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_pStack = new QStackedWidget(this);
     m_pStack->setObjectName(QStringLiteral("wizardPages"));

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "app/cquondelapp.h"
+#include "framework/widgets/buttonpicturerule.h"
 #include "libedit/programpictures.h"
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
+    QApplication::setWindowIcon(OwnPicture("quondel"));
+    ApplyButtonPictureRule();
     std::vector<std::string> args(argv + 1, argv + argc);
     CQuondelApp quondel;
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
@@ -17,14 +16,6 @@
 #include "framework/core/textformat.h"
 
 namespace {
-
-bool StartDetached(const std::string &program, const std::vector<std::string> &args)
-{
-    QStringList arguments;
-    for (const std::string &arg : args)
-        arguments << QFile::decodeName(arg.c_str());
-    return QProcess::startDetached(QFile::decodeName(program.c_str()), arguments);
-}
 
 bool IsFileIn(const QString &dir, const QString &name, QString &found)
 {
@@ -44,9 +35,24 @@ bool IsWinHelp(const std::string &program)
 
 } // namespace
 
-CQtHelpService::CQtHelpService(IUserPrompt &prompt, Starter starter)
-    : m_prompt(prompt), m_starter(starter ? std::move(starter) : Starter(&StartDetached))
+CQtHelpService::CQtHelpService(IUserPrompt &prompt, Starter starter) : m_prompt(prompt), m_starter(std::move(starter))
 {
+    if (!m_starter)
+        m_starter = [this](const std::string &program, const std::vector<std::string> &args, ViewerEnded ended,
+                           std::string &reason) {
+            return StartWatchedViewer(m_viewers, program, args, std::move(ended), reason);
+        };
+}
+
+std::string CQtHelpService::LocalizedName(const std::string &helpFile, const std::string &abbreviation)
+{
+    if (abbreviation.empty())
+        return helpFile;
+    const size_t slash = helpFile.find_last_of("/\\");
+    const size_t dot = helpFile.rfind('.');
+    if (dot == std::string::npos || dot == 0 || (slash != std::string::npos && dot < slash + 2))
+        return helpFile + "." + abbreviation;
+    return helpFile.substr(0, dot) + "." + abbreviation + helpFile.substr(dot);
 }
 
 std::pair<std::string, std::vector<std::string>> CQtHelpService::ViewerFor(const std::string &path)
@@ -74,7 +80,9 @@ bool CQtHelpService::ShowTopic(const std::string &helpFile, const std::string &t
 bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
 {
     char found[kvPathBufSize];
-    if (helpFile.empty() || kvTdirFindFile(helpFile.c_str(), found) != kvOk) {
+    const std::string localized = LocalizedName(helpFile, m_strLanguage);
+    const bool inLanguage = !helpFile.empty() && localized != helpFile && kvTdirFindFile(localized.c_str(), found) == kvOk;
+    if (!inLanguage && (helpFile.empty() || kvTdirFindFile(helpFile.c_str(), found) != kvOk)) {
         m_prompt.Message(FormatText(kNotFound, {helpFile}), PromptIcon::Exclamation);
         return false;
     }
@@ -89,11 +97,32 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
         url.setFragment(QString::fromStdString(topic));
         args = {url.toString(QUrl::FullyEncoded).toStdString()};
     }
-    if (!m_starter(program, args)) {
-        m_prompt.Message(FormatText(kCannotStart, {helpFile, program}), PromptIcon::Error);
+    const std::string page = QFile::encodeName(QFileInfo(QFile::decodeName(found)).absoluteFilePath()).toStdString();
+    std::string reason;
+    const auto ended = [this, page, program = program](const ViewerEnd &end) { ReportEnd(page, program, end); };
+    if (!m_starter(program, args, ended, reason)) {
+        if (reason.empty())
+            m_prompt.Message(FormatText(kCannotStart, {helpFile, program}), PromptIcon::Error);
+        else
+            m_prompt.Message(FormatText(kCannotStartBecause, {helpFile, program, reason}), PromptIcon::Error);
         return false;
     }
     return true;
+}
+
+void CQtHelpService::ReportEnd(const std::string &path, const std::string &program, const ViewerEnd &end)
+{
+    if (end.signalled) {
+        m_prompt.Message(FormatText(kViewerKilled, {path, program, std::to_string(end.status)}), PromptIcon::Error);
+        return;
+    }
+    if (end.status == 0)
+        return;
+    const bool opener = QFileInfo(QFile::decodeName(program.c_str())).fileName() == QLatin1String("xdg-open");
+    if (opener && end.status == 3)
+        m_prompt.Message(FormatText(kViewerFoundNoBrowser, {path, program}), PromptIcon::Error);
+    else
+        m_prompt.Message(FormatText(kViewerFailed, {path, program, std::to_string(end.status)}), PromptIcon::Error);
 }
 
 std::string CQtHelpService::FindKeywordHelpFile(const std::string &helpFile)
@@ -129,5 +158,7 @@ bool CQtHelpService::StartKeywordHelp(const std::string &helpFile, const std::st
     if (found.empty())
         return false;
     const auto [program, args] = KeywordViewerFor(found, keyword);
-    return !program.empty() && m_starter(program, args);
+    // Keyword help says nothing to the user, also when the viewer fails.
+    std::string reason;
+    return !program.empty() && m_starter(program, args, [](const ViewerEnd &) {}, reason);
 }

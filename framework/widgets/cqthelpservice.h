@@ -1,23 +1,37 @@
 #pragma once
 // The help service of the running program: the help file is looked up like every suite
-// file (current directory, then along TDIR), then shown by winhlp32 when it is on PATH,
-// otherwise by the desktop's opener. The viewer is started from an argument vector, never
-// through a shell, and the program does not wait for it.
+// file (current directory, then along TDIR), in the language of the program's texts first
+// (quondel.DEU.html beside quondel.html when the texts are German), then shown by winhlp32
+// when it is on PATH, otherwise by the desktop's opener. The viewer is started from an
+// argument vector, never through a shell, and the program does not wait for it; when it
+// fails after it started (the opener finds no browser), the user is told why, with the
+// page's path.
+
+#include <QObject>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/core/ihelpservice.h"
+#include "framework/widgets/watchedviewer.h"
 
 class IUserPrompt;
 
 class CQtHelpService : public IHelpService {
 public:
-    // Starts a program detached; true when it started. Replaceable for tests.
-    using Starter = std::function<bool(const std::string &program, const std::vector<std::string> &args)>;
+    // Starts a program without waiting for it and calls ended when it has ended; false with
+    // the reason when it could not be started. Replaceable for tests.
+    using Starter = std::function<bool(const std::string &program, const std::vector<std::string> &args,
+                                       ViewerEnded ended, std::string &reason)>;
 
     explicit CQtHelpService(IUserPrompt &prompt, Starter starter = {});
+
+    // The three-letter abbreviation of the language of the program's texts ("DEU"), or ""
+    // for its own English: a help file NAME.EXT is looked for as NAME.ABBREVIATION.EXT first.
+    void SetLanguage(std::string abbreviation) { m_strLanguage = std::move(abbreviation); }
+    // The name of a help file in a language: "quondel.html", "DEU" -> "quondel.DEU.html".
+    static std::string LocalizedName(const std::string &helpFile, const std::string &abbreviation);
 
     bool ShowHelp(const std::string &helpFile, HelpCommand command) override;
     // winhlp32 is given the topic as its keyword (-k<topic>); the desktop's opener is given
@@ -43,11 +57,26 @@ public:
                                              "found: install xdg-utils, or put winhlp32 on PATH.";
     // The viewer found did not start (the second %s is the viewer).
     static constexpr const char *kCannotStart = "Unable to start the help viewer for %s: %s could not be started.";
+    // ... and the system said why (the third %s).
+    static constexpr const char *kCannotStartBecause =
+        "Unable to start the help viewer for %s: %s could not be started: %s.";
+    // The viewer started and then failed; the first %s is the page's path, the second the
+    // viewer. The desktop's opener ends with status 3 when it finds no program for the page.
+    static constexpr const char *kViewerFoundNoBrowser =
+        "Unable to show the help page %s: %s found no program to show it (status 3). Install a web browser.";
+    static constexpr const char *kViewerFailed = "Unable to show the help page %s: %s ended with status %s.";
+    static constexpr const char *kViewerKilled = "Unable to show the help page %s: %s was stopped by signal %s.";
 
 private:
     // Finds the file and starts the viewer for it; topic empty: the whole file.
     bool Show(const std::string &helpFile, const std::string &topic);
+    // Tells the user how a viewer that started on the page at path failed; nothing when it
+    // ended well.
+    void ReportEnd(const std::string &path, const std::string &program, const ViewerEnd &end);
 
     IUserPrompt &m_prompt;
     Starter m_starter;
+    std::string m_strLanguage;
+    // The parent of the watches of viewers still running; they go with the service.
+    QObject m_viewers;
 };

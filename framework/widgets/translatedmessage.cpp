@@ -38,6 +38,11 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: no program to open it was found: "
                                   "install xdg-utils, or put winhlp32 on PATH."),
     QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: %s could not be started."),
+    QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: %s could not be started: %s."),
+    QT_TRANSLATE_NOOP("Messages", "Unable to show the help page %s: %s found no program to show it (status 3). "
+                                  "Install a web browser."),
+    QT_TRANSLATE_NOOP("Messages", "Unable to show the help page %s: %s ended with status %s."),
+    QT_TRANSLATE_NOOP("Messages", "Unable to show the help page %s: %s was stopped by signal %s."),
     QT_TRANSLATE_NOOP("Messages", "Failed deleting %s\nLibrary is in use."),
     // Why a library is shown as missing, and what the project check finds.
     QT_TRANSLATE_NOOP("Messages", "The directory %s does not exist."),

@@ -3,6 +3,9 @@
 // of the per-language resource file.
 
 #include <QAction>
+#include <QDir>
+#include <QIcon>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -230,6 +233,41 @@ private slots:
             QVERIFY2(!pane->objectName().isEmpty(), kind);
             QVERIFY2(!pane->accessibleName().isEmpty(), kind);
         }
+    }
+
+    void theProgramsOwnButtonsShowItsPicturesWhateverTheIconThemeHolds()
+    {
+        // As installed: the theme holds the program's icon "quondel", which a theme lookup
+        // of "quondel-libraries" or "quondel-wizard" would fall back to.
+        QTemporaryDir icons;
+        QVERIFY(icons.isValid());
+        QVERIFY(QDir().mkpath(icons.filePath("hicolor/scalable/apps")));
+        QFile index(icons.filePath("hicolor/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=scalable/apps\n\n"
+                    "[scalable/apps]\nSize=48\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+        index.close();
+        QVERIFY(QFile::copy(QStringLiteral(QUONDEL_SOURCE_DIR "/data/icons/quondel.svg"),
+                            icons.filePath("hicolor/scalable/apps/quondel.svg")));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths({icons.path()});
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        const auto render = [](const QIcon &icon) { return icon.pixmap(QSize(32, 32)).toImage(); };
+        const QImage fallBack = render(QIcon::fromTheme(QStringLiteral("quondel-libraries")));
+        CMainFrame frame;
+        const bool created = frame.Create();
+        const QImage libraries = render(frame.Action(kCmdLibraries)->icon());
+        const QImage wizard = render(frame.Action(kCmdWizard)->icon());
+        const QImage window = render(frame.windowIcon());
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+        QVERIFY(created);
+        QCOMPARE(fallBack, render(QIcon(QStringLiteral(":/icons/quondel.svg")))); // the fall-back is there
+        QCOMPARE(libraries, render(QIcon(QStringLiteral(":/icons/libraries.svg"))));
+        QCOMPARE(wizard, render(QIcon(QStringLiteral(":/icons/wizard.svg"))));
+        QCOMPARE(window, render(QIcon(QStringLiteral(":/icons/quondel.svg"))));
+        QVERIFY(libraries != window);
     }
 
     void programPromptsGiveStatusTextAndTooltip()

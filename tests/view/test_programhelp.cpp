@@ -71,7 +71,8 @@ private slots:
 
         CQtScriptedPrompt prompt;
         std::vector<std::string> started;
-        CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args) {
+        CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ViewerEnded,
+                                                      std::string &) {
             started.insert(started.end(), args.begin(), args.end());
             return true;
         });
@@ -85,7 +86,7 @@ private slots:
     {
         const ViewerPath elsewhere(BuildDataDir());
         QVERIFY(elsewhere.isValid());
-        const auto refuse = [](const std::string &, const std::vector<std::string> &) { return false; };
+        const auto refuse = [](const std::string &, const std::vector<std::string> &, ViewerEnded, std::string &) { return false; };
         {
             // No viewer at all.
             CQtScriptedPrompt prompt;
@@ -160,7 +161,8 @@ private slots:
             viewer.close();
             CQtScriptedPrompt prompt;
             std::vector<std::string> started;
-            CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args) {
+            CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ViewerEnded,
+                                                      std::string &) {
                 started = args;
                 return true;
             });

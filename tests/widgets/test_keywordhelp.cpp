@@ -66,7 +66,8 @@ private slots:
         std::string startedProgram;
         std::vector<std::string> startedArgs;
         CSilentPrompt prompt;
-        CQtHelpService service(prompt, [&](const std::string &program, const std::vector<std::string> &args) {
+        CQtHelpService service(prompt, [&](const std::string &program, const std::vector<std::string> &args, ViewerEnded,
+                                                      std::string &) {
             startedProgram = program;
             startedArgs = args;
             return true;
@@ -101,7 +102,7 @@ private slots:
         qputenv("PATH", (dir.path() + "/bin").toLocal8Bit());
         int starts = 0;
         CSilentPrompt prompt;
-        CQtHelpService service(prompt, [&](const std::string &, const std::vector<std::string> &) {
+        CQtHelpService service(prompt, [&](const std::string &, const std::vector<std::string> &, ViewerEnded, std::string &) {
             ++starts;
             return false;
         });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/widgets/buttonpicturerule.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/cresourcelanguage.h"
 #include "tools/archive/archivecommand.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalent"));
     QCoreApplication::setApplicationName(QStringLiteral("Korvalent Archiver"));
+    ApplyButtonPictureRule();
     // The window speaks the user's language with the Project Manager's resource file.
     CResourceLanguage language(CResourceLanguage::ProgramDirectories(), QStringLiteral("quondel"));
     language.Load(QLocale());

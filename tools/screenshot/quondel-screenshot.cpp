@@ -35,6 +35,7 @@
 #include "libedit/caddlibdlg.h"
 #include "libedit/cselectdirdlg.h"
 #include "app/wizardrunner.h"
+#include "framework/widgets/buttonpicturerule.h"
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "tools/archive/archivewindow.h"
@@ -153,7 +154,8 @@ const std::map<std::string, Opener> &Openers()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(ThemedPicture("quondel", "quondel"));
+    QApplication::setWindowIcon(OwnPicture("quondel"));
+    ApplyButtonPictureRule();
     if (argc < 2) {
         std::fprintf(stderr, "usage: quondel-screenshot OUTPUT.png [quondel arguments...]\n");
         return 2;

@@ -14,13 +14,13 @@
 #include "suite/ctarnwickoffice.h"
 
 #include <cerrno>
-#include <utility>
-
-#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include <kvlib/kvstr.h>
 
@@ -230,8 +230,8 @@ int CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *pr
         return 0;
     // Read, changed and written back under the lock, so that two programs recording at once
     // never write a record made from a file the other has replaced.
-    const CFileLock lock(path);
-    if (ReadRecordFile(path, bytes) == ReadResult::Unusable)
+    const CFileLock lock(path, LockWait{ProjectLockTimeout(), {}});
+    if (lock.TimedOut() || ReadRecordFile(path, bytes) == ReadResult::Unusable)
         return 0;
     std::string error;
     return WriteFileAtomically(path, Rewrite(bytes, file, directory), error) ? 1 : 0;
@@ -250,7 +250,11 @@ bool CTarnwickOffice::ReserveRecord(CFileLock &lock)
         dir = dir.parent_path();
     if (!std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), W_OK | X_OK) != 0)
         return false;
-    CFileLock held(path);
+    // Bounded as a project's lock is: a program that holds the record and never lets go
+    // makes the activation fail rather than hang.
+    CFileLock held(path, LockWait{ProjectLockTimeout(), {}});
+    if (held.TimedOut())
+        return false;
     std::string bytes;
     const ReadResult read = ReadRecordFile(path, bytes);
     if (read == ReadResult::Unusable || (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0))

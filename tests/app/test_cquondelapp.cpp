@@ -11,10 +11,15 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 #include <kvlib/kvtdir.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "app/appversion.h"
 #include "app/cmainframe.h"
@@ -95,6 +100,33 @@ private slots:
         QCOMPARE(app->RecentFiles().Files().front(), file);
         CTreeComponent &tree = *app->View()->Tree().Component();
         QCOMPARE(tree.GetItemText(tree.GetFirstChild(tree.GetItemAt(0))), Path("lib1") + " (one)");
+    }
+
+    // Another program holds the project's lock and never lets go: the save waits the
+    // time-out of the settings, showing that it waits, then fails with the reason.
+    void aSaveOfAProjectLockedElsewhereShowsTheWaitAndFails()
+    {
+        const std::string file = MakeProject("locked.kpj");
+        {
+            QSettings settings(SettingsStorePath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Files/LockTimeoutMilliseconds"), 30);
+        }
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine::FromArguments({file})));
+        QVERIFY(app->Document()->AddLib(Path("lib3").c_str(), "", LibReadonly, -1));
+        const int other = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        const auto closeOther = qScopeGuard([other] { close(other); });
+        QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
+        m_prompt.ExpectMessage("Unable to save the project file " + file
+                                   + ": the project file is locked by another program.",
+                               PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        QVERIFY(!app->Document()->OnSaveDocument(file.c_str()));
+        QVERIFY(app->Document()->IsModified());
+        QCOMPARE(app->MainFrame()->statusBar()->currentMessage(),
+                 QStringLiteral("Waiting for the project file, which another program has locked..."));
+        QTRY_VERIFY(app->MainFrame()->statusBar()->currentMessage().isEmpty());
+        app->Document()->SetModifiedFlag(false);
     }
 
     void aMissingProjectFileEndsTheStartWithTheDocumentsMessage()

@@ -22,15 +22,21 @@
 #include <QDBusVariant>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QXmlStreamReader>
 
 #include <kvlib/kvtdir.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "automation/cdocumentautomation.h"
 #include "automation/iautomationroutes.h"
 #include "tests/automation/serveddocument.h"
 #include "framework/core/cunattendedprompt.h"
+#include "framework/core/settingsstore.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "suite/ctarnwickoffice.h"
@@ -460,6 +466,31 @@ TEST_F(DocumentService, SuccessfulSaveAndOpenAnswerAsBefore)
     m_host.m_pOffice = nullptr;
     EXPECT_TRUE(Result("Open", {QString::fromStdString(file)}).toBool());
     EXPECT_EQ(Paths(), (std::vector<std::string>{"/lib/a"}));
+    EXPECT_TRUE(m_prompt.Log().empty());
+}
+
+// A caller on the bus is answered within the lock's time-out, with the reason, when another
+// program holds the project file's lock and never lets go.
+TEST_F(DocumentService, SaveOfAProjectLockedElsewhereFailsWithTheReason)
+{
+    {
+        QSettings settings(SettingsStorePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Files/LockTimeoutMilliseconds"), 30);
+    }
+    m_doc.SetPrimaryDirectory(m_box.Root().c_str());
+    const std::string file = m_box / "locked.kpj";
+    WriteFile(file, "held");
+    m_doc.SetPathName(file, false);
+    const int other = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const QDBusMessage reply = Call("Save");
+    ::close(other);
+    EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), QLatin1String(CDocumentAutomation::kFailedError));
+    EXPECT_EQ(reply.errorMessage().toStdString(),
+              "Unable to save the project file " + file + ": the project file is locked by another program.");
+    EXPECT_EQ(ReadFile(file), "held");
     EXPECT_TRUE(m_prompt.Log().empty());
 }
 

@@ -262,3 +262,64 @@ TEST(AtomicFile, SaveRemovesTheOldTemporaryFilesOfItsTargetOnly)
     // The count alone, for a caller that wants it: nothing is left to remove now.
     EXPECT_EQ(RemoveStaleTemporaries(path), 0);
 }
+
+// A link is followed only where the kernel's protection of links in shared directories
+// would follow it: planted by another user in a sticky world-writable directory (/tmp, a
+// shared project directory), it must not make us replace the file it names.
+TEST(AtomicFile, LinkIsFollowedOnlyWhereTheKernelWouldFollowIt)
+{
+    ScratchDir dir;
+    const uid_t other = 65534;
+    {
+        // Making another user's link needs the superuser.
+        const std::string probe = dir / "probe";
+        std::filesystem::create_symlink("nowhere", probe);
+        if (lchown(probe.c_str(), other, other) != 0)
+            GTEST_SKIP() << "cannot give a link to another user here (needs the superuser)";
+        std::filesystem::remove(probe);
+    }
+    struct Case {
+        const char *what;
+        mode_t dirMode;
+        uid_t dirOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const uid_t me = geteuid();
+    const Case cases[] = {
+        {"another user's link in a sticky world-writable directory", 01777, me, other, false},
+        {"the directory's owner's link", 01777, other, other, true},
+        {"our own link", 01777, other, me, true},
+        {"a directory that is not sticky", 0777, me, other, true},
+        {"a sticky directory only its group may write", 01775, me, other, true},
+    };
+    const std::string victim = dir / "victim";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shared = dir / "shared";
+        std::filesystem::create_directory(shared);
+        WriteFileBytes(victim, "secret");
+        const std::string link = shared + "/proj.kpj";
+        std::filesystem::create_symlink(victim, link);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.dirOwner, c.dirOwner), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.dirMode), 0);
+        std::string error;
+        EXPECT_EQ(WriteFileAtomically(link, "project", error), c.followed) << error;
+        EXPECT_EQ(ReadFileBytes(victim), c.followed ? "project" : "secret");
+        EXPECT_TRUE(std::filesystem::is_symlink(link)); // the link stays either way
+        if (!c.followed)
+            EXPECT_EQ(error, link + " is a symbolic link of another user in the shared directory " + shared
+                                 + " (sticky and writable by everyone), which is not followed");
+        // A link of ours that names the planted one is followed up to it, and no further.
+        if (!c.followed) {
+            const std::string mine = dir / "mine.kpj";
+            std::filesystem::create_symlink(link, mine);
+            EXPECT_FALSE(WriteFileAtomically(mine, "project", error));
+            EXPECT_EQ(ReadFileBytes(victim), "secret");
+            std::filesystem::remove(mine);
+        }
+        EXPECT_EQ(EntriesIn(shared), 1u);
+        std::filesystem::remove_all(shared);
+    }
+}

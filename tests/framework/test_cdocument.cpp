@@ -1,6 +1,7 @@
 #include "framework/core/cdocument.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -357,5 +358,86 @@ TEST_F(DocumentTest, LockTimeOutComesFromTheSettingsWithinItsRange)
             settings.setValue(QStringLiteral("Files/LockTimeoutMilliseconds"), value);
         }
         EXPECT_EQ(ProjectLockTimeout(), std::chrono::milliseconds(expected));
+    }
+}
+
+namespace {
+
+// Answers Yes to the replace question, doing what another program does meanwhile; keeps
+// every other message.
+class CSwappingPrompt : public IUserPrompt {
+public:
+    std::function<void()> meanwhile;
+    int questions = 0;
+    std::vector<std::string> errors;
+
+    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons) override
+    {
+        if (icon != PromptIcon::Question) {
+            errors.push_back(text);
+            return PromptAnswer::Ok;
+        }
+        ++questions;
+        if (meanwhile)
+            meanwhile();
+        return PromptAnswer::Yes;
+    }
+    std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return {}; }
+    std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return {}; }
+};
+
+} // namespace
+
+// The file compared with what the document read is the file replaced: a project file that
+// is a link is resolved once, so that a link swapped while the question is up (or any time
+// between the comparison and the rename) cannot send the bytes to another file, and a file
+// replaced in that time is not overwritten unseen.
+TEST_F(DocumentTest, SaveReplacesOnlyTheFileItCompared)
+{
+    const std::string link = dir / "p.kpj";
+    const std::string real = dir / "a.kpj";
+    const std::string victim = dir / "secret";
+    WriteFileBytes(victim, "secret");
+    const auto swapLink = [&] {
+        std::filesystem::create_symlink(victim, dir / "new-link");
+        std::filesystem::rename(dir / "new-link", link);
+    };
+    const auto replaceFile = [&] {
+        WriteFileBytes(dir / "a.new", "their save");
+        std::filesystem::rename(dir / "a.new", real);
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> meanwhile;
+        bool saved;
+        std::string realAfter;
+    };
+    const Case cases[] = {
+        {"the link is swapped to another file", swapLink, true, "mine"},
+        {"the file is replaced by another program's save", replaceFile, false, "their save"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(link);
+        WriteFileBytes(real, "read");
+        std::filesystem::create_symlink(real, link);
+        CSwappingPrompt ask;
+        CTextDoc doc(ask);
+        ASSERT_TRUE(doc.OpenDocumentFile(link.c_str()));
+        WriteFileBytes(real, "changed by another program");
+        doc.text = "mine";
+        doc.SetModifiedFlag();
+        ask.meanwhile = c.meanwhile;
+        EXPECT_EQ(doc.OnSaveDocument(link.c_str()), c.saved);
+        EXPECT_EQ(ask.questions, 1);
+        EXPECT_EQ(ReadFileBytes(victim), "secret");
+        EXPECT_EQ(ReadFileBytes(real), c.realAfter);
+        if (c.saved)
+            EXPECT_TRUE(ask.errors.empty());
+        else
+            EXPECT_EQ(ask.errors, std::vector<std::string>{"Unable to save the project file " + link + ": cannot replace "
+                                                           + real
+                                                           + ": another program replaced it while it was being saved."});
+        EXPECT_EQ(doc.IsModified(), !c.saved);
     }
 }

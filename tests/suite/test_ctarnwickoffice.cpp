@@ -1,6 +1,7 @@
 #include "suite/ctarnwickoffice.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,4 +201,31 @@ TEST_F(OfficeRecordTest, RewriteKeepsOwnerAndGroupWhereTheyMayBeSet)
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(ActiveProjectOf(office), "/new.kpj");
+}
+
+// Whether the record can be replaced is known before anything else is changed for it, and
+// its lock is held from then on; a record that DefineActiveProject would refuse is refused.
+TEST_F(OfficeRecordTest, ReserveRecordTellsBeforehandWhetherTheRecordCanBeReplaced)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        bool replaceable;
+    };
+    const Case cases[] = {
+        {"no record yet, no directory either", [] {}, true},
+        {"a record", [&] { WriteRecord("[ActiveProject]\nProjectFile=/a.kpj\n"); }, true},
+        {"an oversized record", [&] { WriteRecord(std::string(2 * 1024 * 1024, ';')); }, false},
+        {"a directory in its place", [&] { std::filesystem::create_directories(Record()); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir / "config");
+        c.arrange();
+        CTarnwickOffice office;
+        CFileLock lock;
+        EXPECT_EQ(office.ReserveRecord(lock), c.replaceable);
+        EXPECT_EQ(lock.IsHeld(), c.replaceable && std::filesystem::exists(Record()));
+        EXPECT_EQ(office.DefineActiveProject("/p.kpj", "/p") != 0, c.replaceable);
+    }
 }

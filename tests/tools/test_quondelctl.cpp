@@ -682,3 +682,31 @@ TEST_F(QuondelctlTest, ProjectLockedElsewhereFailsEveryChangeAfterTheTimeOut)
     close(other);
     Ok({"add", "p.kpj", "/lib/more"});
 }
+
+// Another user's link planted in a sticky world-writable directory names a file of ours:
+// `new --force` refuses to write through it, with the reason, and the file stays.
+TEST_F(QuondelctlTest, NewForceDoesNotWriteThroughAnotherUsersLinkInASharedDirectory)
+{
+    const std::string shared = dir / "shared";
+    std::filesystem::create_directory(shared);
+    const std::string victim = dir / "secret";
+    WriteFileBytes(victim, "secret");
+    const std::string link = shared + "/proj.kpj";
+    std::filesystem::create_symlink(victim, link);
+    if (lchown(link.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a link to another user here (needs the superuser)";
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const Result result = Run({"new", link, "--force"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find(link + " is a symbolic link of another user in the shared directory " + shared
+                              + " (sticky and writable by everyone), which is not followed"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadFileBytes(victim), "secret");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    // Not sticky: a link there is followed, as the kernel follows it.
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    Ok({"new", link, "--force"});
+    EXPECT_NE(ReadFileBytes(victim), "secret");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}

@@ -375,6 +375,20 @@ def choose_from_list(combo, item):
     wait_for(f"the drop-down list to show {item!r}", lambda: combo.name == item)
 
 
+def _windows_shown():
+    """The program's top-level windows with their names, to tell what was up when a test failed."""
+    try:
+        pyatspi = atspi()
+        names = []
+        for app in pyatspi.Registry.getDesktop(0):
+            for window in app or []:
+                if window is not None and window.getState().contains(pyatspi.STATE_SHOWING):
+                    names.append(f"{window.getRoleName()} {window.name!r}")
+        return ", ".join(names) or "none"
+    except Exception as error:  # the diagnosis must not hide the failure
+        return f"unknown ({error})"
+
+
 def main(test):
     """Runs test(session) and turns the outcome into the process status CTest reads."""
     if len(sys.argv) < 2:
@@ -385,6 +399,7 @@ def main(test):
             test(session)
     except E2EFailure as failure:
         print("FAIL: " + str(failure))
+        print("windows on the screen: " + _windows_shown())
         return 1
     print("PASS")
     return 0

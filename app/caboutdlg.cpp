@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/appversion.h"
 #include "framework/core/programname.h"
 #include "libedit/programpictures.h"
 
@@ -24,6 +25,13 @@ CAboutDlg::CAboutDlg(const Texts &texts, QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     title->setFont(bold);
     lines->addWidget(title);
+    // The program's own version beside the suite's texts, as --version gives it.
+    auto *version = new QLabel(tr("Version %1 (commit %2)")
+                                   .arg(QStringLiteral(QUONDEL_VERSION), QStringLiteral(QUONDEL_COMMIT)),
+                               this);
+    version->setObjectName(QStringLiteral("aboutVersion"));
+    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lines->addWidget(version);
     for (size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i] || texts[i]->empty())
             continue;

@@ -1,6 +1,6 @@
 #pragma once
-// The suite's About box: the texts it is given (any of them may be absent), the suite's
-// picture and an OK button. Shown modally; closed before the call returns.
+// The suite's About box: the program's title and version, the texts it is given (any of
+// them may be absent), the suite's picture and an OK button. Shown modally; closed before the call returns.
 
 #include <QDialog>
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs every package the build, the tests, the benchmarks and the Debian package need
-# (Debian 12).
+# (Debian 12); git too, which the build asks for the commit that --version and the About box
+# name ("commit unknown" without it).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev pkg-config
+  git
   dbus dbus-x11 xvfb xauth libglib2.0-bin python3
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   desktop-file-utils appstream shared-mime-info groff-base dpkg-dev lintian file

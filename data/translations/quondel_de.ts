@@ -400,6 +400,7 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
     <message><source>About Project Manager</source><translation>Info über den Projektmanager</translation></message>
     <message><source>Tarnwick Office</source><translation>Tarnwick Office</translation></message>
     <message><source>Part of the Tarnwick Office suite.</source><translation>Teil der Tarnwick-Office-Programme.</translation></message>
+    <message><source>Version %1 (commit %2)</source><translation>Version %1 (Commit %2)</translation></message>
 </context>
 <context>
     <name>CArchiveWindow</name>

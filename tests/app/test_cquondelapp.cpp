@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/appversion.h"
+#include "app/caboutdlg.h"
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
 #include "framework/core/ihelpservice.h"
@@ -394,6 +395,19 @@ private slots:
             const QString commit = QString::fromUtf8(git.readAllStandardOutput()).trimmed();
             QCOMPARE(printed, QStringLiteral("quondel " QUONDEL_VERSION " (commit %1)\n").arg(commit));
         }
+    }
+
+    void theAboutBoxShowsTheVersionBesideTheSuitesTexts()
+    {
+        CAboutDlg box({std::nullopt, "QUONDEL", std::nullopt, std::nullopt, "Dec 20 1996", std::nullopt});
+        const auto *version = box.findChild<QLabel *>(QStringLiteral("aboutVersion"));
+        QVERIFY(version != nullptr);
+        QCOMPARE(version->text(), QStringLiteral("Version " QUONDEL_VERSION " (commit " QUONDEL_COMMIT ")"));
+        const auto *name = box.findChild<QLabel *>(QStringLiteral("aboutText2"));
+        QVERIFY(name != nullptr);
+        QCOMPARE(name->text(), QStringLiteral("QUONDEL"));
+        QVERIFY(box.findChild<QLabel *>(QStringLiteral("aboutText5")) != nullptr);
+        QVERIFY(box.findChild<QLabel *>(QStringLiteral("aboutText1")) == nullptr); // an absent text is left out
     }
 
     void theProgramStartedWithAProjectFileHasItOpenAndActive()

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/caboutdlg.h"
 #include "app/ceditorsession.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
@@ -263,6 +264,15 @@ private slots:
                  QStringLiteral("Eintrag 1, /gone: Das Verzeichnis /gone existiert nicht."));
         QCOMPARE(dialog.FindingList()->item(1)->text(),
                  QStringLiteral("Primärverzeichnis: In das Primärverzeichnis /p kann nicht geschrieben werden."));
+    }
+
+    void theAboutBoxsVersionIsInGerman()
+    {
+        CAboutDlg box({});
+        const auto *version = box.findChild<QLabel *>(QStringLiteral("aboutVersion"));
+        QVERIFY(version != nullptr);
+        QVERIFY2(version->text().startsWith(QStringLiteral("Version ")) && version->text().contains(QStringLiteral(" (Commit ")),
+                 qPrintable(version->text()));
     }
 
     void theTreesRootRowIsInGerman()

@@ -6,6 +6,9 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QProcess>
+
+#include <quondelversion.h>
 
 #include "tests/automation/simclient.h"
 #include "tests/support/privatebus.h"
@@ -175,6 +178,18 @@ TEST(PlotvaneSim, CallsAreLoggedInOrder)
     CallApplication("SetProjectPath", {"/p/x.kpj"});
     CallApplication("AddLibrary", {"/A", "a", 2, -1});
     EXPECT_EQ(SimDebug().Calls(), QStringList({"SetProjectPath(\"/p/x.kpj\")", "AddLibrary(\"/A\", \"a\", 2, -1)"}));
+}
+
+// --version is answered without the bus, as the suite's other tools answer it.
+TEST(PlotvaneSim, AnswersVersion)
+{
+    QProcess sim;
+    sim.start(QStringLiteral(PLOTVANE_SIM_PATH), {QStringLiteral("--version")});
+    ASSERT_TRUE(sim.waitForFinished(30000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 0);
+    EXPECT_EQ(sim.readAllStandardOutput().toStdString(),
+              std::string("plotvane-sim ") + QUONDEL_VERSION + " (commit " + QUONDEL_COMMIT + ")\n");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 
+#include <quondelversion.h>
+
 #include "simserver.h"
 
 namespace {
@@ -42,11 +44,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plotvane-sim"));
+    // --version prints "plotvane-sim VERSION (commit COMMIT)", as the suite's other tools do.
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUONDEL_VERSION " (commit " QUONDEL_COMMIT ")"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Stand-in schematic editor serving Plotvane.Application on the session bus."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption project(QStringLiteral("project"), QStringLiteral("The project file path."),
                                      QStringLiteral("FILE"));
     const QCommandLineOption primary(QStringLiteral("primary"),

@@ -669,7 +669,8 @@ const std::vector<CommandRow> kCommands = {
      "type), libraries shadowed by an earlier one with the same alias, aliases the Library\n"
      "Search Order dialog refuses, Megafile directories without sym.lib and sch.lib, and a\n"
      "primary directory that is missing or not writable. Each finding is one line: the\n"
-     "entry's index (- for the primary directory), its kind and a sentence, separated by tabs.",
+     "entry's number counted from 1 (- for the primary directory), its kind and a sentence,\n"
+     "separated by tabs; --json gives the entries' indexes from 0, as show counts them.",
      RunCheck},
 };
 

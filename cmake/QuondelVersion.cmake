@@ -19,9 +19,10 @@ if(GIT_FOUND)
     ERROR_QUIET)
   if(_quondel_git_result EQUAL 0 AND _quondel_commit MATCHES "^[0-9a-f]+$")
     set(QUONDEL_COMMIT "${_quondel_commit}")
-    # Configure again when the checkout moves to another commit: HEAD, and the branch it
-    # names (a packed branch has no file of its own; HEAD still changes on a checkout).
-    set(_quondel_refs HEAD)
+    # Configure again when the checkout moves to another commit: HEAD, the branch it names
+    # and HEAD's log, which every commit, checkout and merge appends to (a branch packed by
+    # a fresh clone has no file of its own until its next commit).
+    set(_quondel_refs HEAD logs/HEAD)
     execute_process(
       COMMAND "${GIT_EXECUTABLE}" symbolic-ref -q HEAD
       WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"

@@ -247,6 +247,22 @@ private slots:
         QCOMPARE(summary->item(2)->text(), QStringLiteral("Primärverzeichnis: /d/p"));
     }
 
+    // The captions the program starts the wizard with stand in the title bar in German.
+    void theWizardsCaptionsAreInGerman()
+    {
+        CQtScriptedPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        const std::pair<const char *, const char *> captions[] = {
+            {"Project Manager Wizard", "Projektmanager-Assistent"},
+            {"Tarnwick Office Tutorial Wizard", "Tarnwick-Office-Lernprogramm-Assistent"}};
+        for (const auto &[english, german] : captions) {
+            CWizard wizard(english, nullptr, 0, CWizard::Services{document, prompt});
+            wizard.show();
+            QCOMPARE(wizard.windowTitle(), QString::fromUtf8(german));
+        }
+    }
+
     void theCheckProjectDialogIsInGerman()
     {
         const std::vector<ProjectFinding> findings = {

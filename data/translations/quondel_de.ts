@@ -192,6 +192,7 @@ aus %s in neue Projektdateien umgewandelt werden?</translation></message>
     <message><source>You cannot add/change a library with an empty path, or an undefined library type</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden</translation></message>
     <message><source>A library path or alias may not hold a line break or another control character.</source><translation>Ein Bibliothekspfad oder Alias darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation></message>
     <message><source>Duplicate library entry, ignored.</source><translation>Doppelter Bibliothekseintrag, ignoriert.</translation></message>
+    <message><source>Library entry is duplicated with different access types</source><translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden</translation></message>
     <message><source>Library entry is duplicated with different access types
 Proceed anyway?</source><translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden
 Trotzdem fortfahren?</translation></message>

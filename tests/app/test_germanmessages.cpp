@@ -31,6 +31,7 @@
 #include "libedit/cselectdirdlg.h"
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
+#include "project/libraryrules.h"
 #include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
@@ -135,6 +136,7 @@ private slots:
             "Duplicate library entry, ignored.",
             "Library entry is duplicated with different access types\nProceed anyway?",
             "Alias strings may not start with the digits 0-9.",
+            kDuplicateOtherTypeNote,
             "You must supply a project name.",
             "You must supply a project location.",
             "You must supply a primary directory.",

@@ -213,6 +213,7 @@ The Path field is empty, and no library type is chosen in the Type field.</sourc
 Das Feld „Pfad“ ist leer, und im Feld „Typ“ ist kein Bibliothekstyp gewählt.</translation></message>
     <message><source>A library path or alias may not hold a line break or another control character.</source><translation>Ein Bibliothekspfad oder Alias darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation></message>
     <message><source>Duplicate library entry, ignored.</source><translation>Doppelter Bibliothekseintrag, ignoriert.</translation></message>
+    <message><source>Library entry is duplicated with different access types</source><translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden</translation></message>
     <message><source>Library entry is duplicated with different access types
 Proceed anyway?</source><translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden
 Trotzdem fortfahren?</translation></message>

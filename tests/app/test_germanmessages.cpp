@@ -32,6 +32,7 @@
 #include "libedit/cselectdirdlg.h"
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
+#include "project/libraryrules.h"
 #include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
@@ -140,6 +141,7 @@ private slots:
             "Duplicate library entry, ignored.",
             "Library entry is duplicated with different access types\nProceed anyway?",
             "Alias strings may not start with the digits 0-9.",
+            kDuplicateOtherTypeNote,
             "You must supply a project name.",
             "You must supply a project location.",
             "You must supply a primary directory.",
@@ -250,6 +252,22 @@ private slots:
         const auto *summary = german.back()->findChild<QListWidget *>();
         QCOMPARE(summary->item(0)->text(), QStringLiteral("Projektname: alu"));
         QCOMPARE(summary->item(2)->text(), QStringLiteral("Primärverzeichnis: /d/p"));
+    }
+
+    // The captions the program starts the wizard with stand in the title bar in German.
+    void theWizardsCaptionsAreInGerman()
+    {
+        CQtScriptedPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        const std::pair<const char *, const char *> captions[] = {
+            {"Project Manager Wizard", "Projektmanager-Assistent"},
+            {"Tarnwick Office Tutorial Wizard", "Tarnwick-Office-Lernprogramm-Assistent"}};
+        for (const auto &[english, german] : captions) {
+            CWizard wizard(english, nullptr, 0, CWizard::Services{document, prompt});
+            wizard.show();
+            QCOMPARE(wizard.windowTitle(), QString::fromUtf8(german));
+        }
     }
 
     void theCheckProjectDialogIsInGerman()

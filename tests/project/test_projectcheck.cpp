@@ -286,3 +286,38 @@ TEST(LibraryRules, SameLibraryIgnoresLetterCaseButNotOtherBytes)
     EXPECT_FALSE(SameLibrary("/lib/std", "", "/lib/st", ""));
     EXPECT_FALSE(SameLibrary(std::string("/a\0b", 4), "", std::string("/a\0c", 4), ""));
 }
+
+// A new library against the project's entries: the first rule broken decides, the alias as
+// it is stored comes back, and the same path and alias with another type is the question.
+TEST(LibraryRules, ANewLibraryIsJudgedAgainstTheEntriesWithTheDialogsMessages)
+{
+    const std::vector<KpjEntry> list = {{"/lib/std", "std", LibReadonly}, {"/lib/w", "", LibWriteable}};
+    struct Case {
+        std::string path;
+        std::string alias;
+        int type;
+        LibraryEntryVerdict::Kind kind;
+        const char *message;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"/lib/new", " (parts) ", 0, LibraryEntryVerdict::Accepted, nullptr, "parts"},
+        {"/lib/new", "tutparts", 0, LibraryEntryVerdict::Accepted, nullptr, "tutparts"},
+        {"/lib/new", "std", 0, LibraryEntryVerdict::Accepted, nullptr, "std"}, // another path: shadowing, allowed
+        {"/lib/new", "12", 0, LibraryEntryVerdict::Refused, kLeadingDigitMessage, "12"},
+        {"/lib/new", "(7)", 0, LibraryEntryVerdict::Refused, kLeadingDigitMessage, "7"},
+        {"/lib/new", "a\nb", 0, LibraryEntryVerdict::Refused, kControlCharacterMessage, "a\nb"},
+        {"/lib/\tnew", "", 0, LibraryEntryVerdict::Refused, kControlCharacterMessage, ""},
+        {"/LIB/STD", "(Std) ", 0, LibraryEntryVerdict::Refused, kDuplicateEntryMessage, "Std"},
+        {"/lib/std", "std", 1, LibraryEntryVerdict::DuplicateOtherType, nullptr, "std"},
+        {"/lib/w", "", 1, LibraryEntryVerdict::Refused, kDuplicateEntryMessage, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path + " | " + c.alias);
+        const LibraryEntryVerdict verdict = JudgeNewLibrary(list, c.path, c.alias, c.type);
+        EXPECT_EQ(verdict.kind, c.kind);
+        EXPECT_EQ(verdict.message == nullptr ? std::string() : std::string(verdict.message),
+                  c.message == nullptr ? std::string() : std::string(c.message));
+        EXPECT_EQ(verdict.alias, c.stored);
+    }
+}

@@ -396,10 +396,15 @@ def main(test):
         return 2
     try:
         with Session(sys.argv[1]) as session:
-            test(session)
+            try:
+                test(session)
+            except E2EFailure as failure:
+                failure.windows = _windows_shown()  # while the program is still there
+                raise
     except E2EFailure as failure:
         print("FAIL: " + str(failure))
-        print("windows on the screen: " + _windows_shown())
+        if hasattr(failure, "windows"):
+            print("windows on the screen: " + failure.windows)
         return 1
     print("PASS")
     return 0

@@ -169,7 +169,7 @@ private slots:
                  const QDBusMessage reply = CClient::Wait(client.Document(QStringLiteral("Open"), {QString::fromStdString(b)}));
                  return reply.errorName() == QLatin1String(CDocumentAutomation::kCancelledError);
              }},
-            {"wizard Finish",
+            {"wizard Finish and tutorial Start (what the wizard asks)",
              [](CQuondelApp &app, CClient &, const std::string &) { return !app.MayReplaceDocument(); }},
             {"migration",
              [](CQuondelApp &app, CClient &, const std::string &) {

@@ -24,7 +24,6 @@
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
 #include "app/registration.h"
-#include "app/savemodified.h"
 #include "automation/ceditorlink.h"
 #include "framework/core/commandids.h"
 #include "framework/core/commandwords.h"
@@ -50,6 +49,13 @@ namespace {
 constexpr const char *kWaitingForProjectLock =
     QT_TRANSLATE_NOOP("CMainFrame", "Waiting for the project file, which another program has locked...");
 constexpr const char *kUnmatchedQuote = "The program text has an unmatched quote or ends in a backslash.";
+
+// What a start that handed over is answered when nothing was done (it writes it to standard
+// error).
+constexpr const char *kHandOverKept = "%s was not opened: the open project has unsaved changes, and they were kept";
+constexpr const char *kHandOverNotOpened = "%s was not opened";
+constexpr const char *kHandOverUnknown = "no such hand-over: %s";
+constexpr const char *kHandOverTooEarly = "the program is still starting";
 
 } // namespace
 
@@ -457,7 +463,7 @@ bool CQuondelApp::AskToSaveChanges()
 void CQuondelApp::HandOver(const std::string &member, const std::string &argument, HandOverAnswer answer)
 {
     if (!m_pGate) {
-        answer("the program is still starting");
+        answer(kHandOverTooEarly);
         return;
     }
     // While a modal window is up the hand-over waits for it, behind those that came before.
@@ -472,15 +478,14 @@ void CQuondelApp::RunHandOver(const std::string &member, const std::string &argu
         // asked gets the reason when nothing was opened.
         const CShownMessagesScope shown(*m_pPromptRouter);
         if (m_pGate->MayReplace(CDocumentGate::From::HandOver) != CDocumentGate::Verdict::Go) {
-            answer(FormatText("%s was not opened: the open project has unsaved changes, and they were kept",
-                              {argument}));
+            answer(FormatText(kHandOverKept, {argument}));
             return;
         }
         const bool opened = !argument.empty() && m_pDocument->OpenDocumentFile(argument.c_str());
         m_recentFiles.WriteSettings();
         AfterDocumentChange();
         const std::string reason = shown.FirstError();
-        answer(opened ? std::string() : reason.empty() ? FormatText("%s was not opened", {argument}) : reason);
+        answer(opened ? std::string() : reason.empty() ? FormatText(kHandOverNotOpened, {argument}) : reason);
         return;
     }
     // A window: the start is answered as it opens, not when it closes.
@@ -494,7 +499,7 @@ void CQuondelApp::RunHandOver(const std::string &member, const std::string &argu
         answer({});
         RunTutorialWizard(argument.c_str());
     } else {
-        answer(FormatText("no such hand-over: %s", {member}));
+        answer(FormatText(kHandOverUnknown, {member}));
     }
 }
 

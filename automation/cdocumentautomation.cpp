@@ -493,7 +493,7 @@ CDocumentAutomation::Outcome CDocumentAutomation::EditLibraries(const Call &call
         return {false};
     if (!m_routes.HasWindow(IAutomationRoutes::Window::Libraries))
         return NotInThisBuild("The library search-order dialog");
-    // Answered once the dialog has closed (or, when it is open already, has come forward).
+    // Answered once the dialog has closed (while it is open, the call is refused as busy).
     call.modal = [this] {
         m_routes.RunLibrariesDialog();
         return QVariant(true);

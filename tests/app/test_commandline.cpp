@@ -11,6 +11,39 @@ class TestCommandLine : public QObject {
     Q_OBJECT
 
 private slots:
+    void onlyOptionsTheProgramKnowsAreTaken()
+    {
+        struct Case {
+            std::vector<std::string> args;
+            std::optional<std::string> unknown;
+        };
+        const Case cases[] = {
+            {{"a.kpj"}, std::nullopt},
+            {{"-Tutorial", "demo"}, std::nullopt},
+            {{"/tutorial:demo"}, std::nullopt},
+            {{"-EditLibraries"}, std::nullopt},
+            {{"-wizards", "-Command", "xterm", "-e", "make"}, std::nullopt}, // the command's own words
+            {{"-Automation"}, std::nullopt},
+            {{"/Embedding"}, std::nullopt},
+            {{"--help"}, std::nullopt},
+            {{"--version"}, std::nullopt},
+            {{"-"}, std::nullopt},
+            {{"-dir/name.kpj"}, std::nullopt}, // a path
+            {{"/no/such/file.kpj"}, std::nullopt},
+            {{"--bogus"}, "--bogus"},
+            {{"--wizard"}, "--wizard"},
+            {{"a.kpj", "-x"}, "-x"},
+            {{"-Frob", "-Wizard"}, "-Frob"},
+        };
+        for (const Case &c : cases) {
+            std::string line;
+            for (const std::string &arg : c.args)
+                line += arg + " ";
+            QVERIFY2(UnknownOption(c.args) == c.unknown, line.c_str());
+        }
+        QVERIFY(std::string(UsageText()).rfind("Usage: quondel", 0) == 0);
+    }
+
     void argumentsBecomeOneTextWithNamesWithBlanksQuoted()
     {
         struct Case {

@@ -410,6 +410,31 @@ private slots:
         QVERIFY(box.findChild<QLabel *>(QStringLiteral("aboutText1")) == nullptr); // an absent text is left out
     }
 
+    void aSecondStartWhoseProjectCannotBeOpenedExitsWithTheReason()
+    {
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        // A relative name, given in another directory than the running program's.
+        QVERIFY(QDir().mkpath(m_dir->filePath("elsewhere")));
+        const std::string missing = Path("elsewhere/gone.kpj");
+        const std::string reason = "The project file " + missing + " does not exist";
+        m_prompt.ExpectMessage(reason, PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(m_dir->filePath("elsewhere"));
+        second.start(QStringLiteral(QUONDEL_BINARY), {QStringLiteral("gone.kpj")});
+        QVERIFY(second.waitForStarted(20000));
+        // The running program answers from this event loop.
+        QVERIFY(QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        const QByteArray said = second.readAllStandardError();
+        QVERIFY2(said.contains(QByteArray::fromStdString(reason)), said.constData());
+        QVERIFY(app->Document()->GetPathName().empty());
+    }
+
     void theProgramStartedWithAProjectFileHasItOpenAndActive()
     {
         const std::string file = MakeProject("process.kpj");

@@ -169,7 +169,7 @@ private slots:
                  const QDBusMessage reply = CClient::Wait(client.Document(QStringLiteral("Open"), {QString::fromStdString(b)}));
                  return reply.errorName() == QLatin1String(CDocumentAutomation::kCancelledError);
              }},
-            {"wizard Finish",
+            {"wizard Finish and tutorial Start (what the wizard asks)",
              [](CQuondelApp &app, CClient &, const std::string &) { return !app.MayReplaceDocument(); }},
             {"migration",
              [](CQuondelApp &app, CClient &, const std::string &) {
@@ -265,6 +265,13 @@ private slots:
             QVariantList arguments;
             bool changes;
         };
+        // By dispatch id, the rule is the same.
+        const QVariantList addArguments = {QVariant::fromValue(QDBusVariant(QStringLiteral("/lib/invoked"))),
+                                           QVariant::fromValue(QDBusVariant(QString())),
+                                           QVariant::fromValue(QDBusVariant(QVariant::fromValue(short(0)))),
+                                           QVariant::fromValue(QDBusVariant(-1))};
+        const QVariantList invokedAdd = {int(CDocumentAutomation::idAddLib), QVariant(addArguments)};
+        const QVariantList invokedCount = {int(CDocumentAutomation::idGetNumLibraries), QVariant(QVariantList())};
         const Member members[] = {
             {"AddLib", {QStringLiteral("/lib/bus"), QString(), QVariant::fromValue(short(0)), -1}, true},
             {"DeleteLib", {0}, true},
@@ -279,6 +286,8 @@ private slots:
             {"RunWizard", {true}, true},
             {"RunWizard", {false}, true},
             {"RunTutorial", {QString()}, true},
+            {"Invoke", invokedAdd, true},
+            {"Invoke", invokedCount, false},
             {"GetNumLibraries", {}, false},
             {"GetLibraryPath", {0}, false},
             {"GetLibraryAlias", {0}, false},

@@ -140,6 +140,65 @@ private slots:
         first->Stop();
     }
 
+    void aRelativeNameIsTakenFromTheDirectoryOfTheStart()
+    {
+        auto first = StartQuondel({});
+        QVERIFY(first);
+        QVERIFY(QDir().mkpath(QPath("sub")));
+        const std::string file = MakeProject("sub/rel.kpj");
+        BusChild second(QStringLiteral(QUONDEL_BINARY), {QStringLiteral("rel.kpj")});
+        second.Process().setWorkingDirectory(QPath("sub"));
+        QVERIFY(second.Start());
+        QVERIFY(second.WaitForExit(20000));
+        QCOMPARE(second.ExitCode(), 0);
+        // Answered once the project was open.
+        QCOMPARE(ActiveProjectRecord(), file);
+        first->Stop();
+    }
+
+    void optionsAreAnsweredByTheStartItselfAndUnknownOnesRefused()
+    {
+        auto first = StartQuondel({});
+        QVERIFY(first);
+        struct Case {
+            QStringList arguments;
+            int exitCode;
+            const char *out; // on standard output
+            const char *err; // on standard error
+        };
+        const Case cases[] = {
+            {{"--help"}, 0, "Usage: quondel", ""},
+            {{"--version"}, 0, "quondel ", ""},
+            {{"some.kpj", "--help"}, 0, "Usage: quondel", ""},
+            {{"--bogus"}, 2, "", "quondel: unknown option --bogus\nUsage: quondel"},
+            {{"-Frobnicate"}, 2, "", "unknown option -Frobnicate"},
+            {{"x.kpj", "-h"}, 2, "", "unknown option -h"},
+        };
+        for (const Case &c : cases) {
+            // With the running instance's bus, and with none at all: the answer is the same,
+            // so the start never asked the bus.
+            for (const bool bus : {true, false}) {
+                QProcess start;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("QT_QPA_PLATFORM", "offscreen");
+                if (!bus)
+                    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QPath("no-bus"));
+                start.setProcessEnvironment(env);
+                start.start(QStringLiteral(QUONDEL_BINARY), c.arguments);
+                QVERIFY(start.waitForFinished(20000));
+                const QString what = c.arguments.join(QLatin1Char(' ')) + (bus ? " (bus)" : " (no bus)");
+                QVERIFY2(start.exitCode() == c.exitCode, qPrintable(what));
+                QVERIFY2(start.readAllStandardOutput().contains(c.out), qPrintable(what));
+                QVERIFY2(start.readAllStandardError().contains(c.err), qPrintable(what));
+            }
+        }
+        // Nothing was handed over: the running instance has no project open.
+        QCOMPARE(ActiveProjectRecord(), std::string());
+        QCOMPARE(QDBusReply<int>(CallDocument(QStringLiteral("GetNumLibraries"))).value(), 0);
+        QVERIFY(first->IsRunning());
+        first->Stop();
+    }
+
     void twoStartsAtTheSameMomentLeaveOneInstance()
     {
         BusChild a(QStringLiteral(QUONDEL_BINARY), {});

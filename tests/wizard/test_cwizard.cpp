@@ -202,6 +202,30 @@ private slots:
         QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
     }
 
+    void finishAsksBeforeReplacingTheDocumentAndARefusalKeepsThePage()
+    {
+        WizardFixture f({"/old/lib"});
+        const std::string location = f.Path("loc"), primary = f.Path("prim");
+        QVERIFY(QDir().mkpath(QString::fromStdString(location)));
+        QVERIFY(QDir().mkpath(QString::fromStdString(primary)));
+        f.ToLibraries("demo", location, primary);
+        f.replaceAllowed = false; // the save question was cancelled
+        f.Finish(true);
+        QCOMPARE(f.replaceAsked, 1);
+        QVERIFY(f.wizard->isVisible());
+        QCOMPARE(f.PageId(), 185);
+        QCOMPARE(f.DocLibraries(), Strings{"/old/lib"});
+        QVERIFY(f.doc.GetPathName().empty());
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(location + "/demo.kpj")));
+
+        f.replaceAllowed = true;
+        f.Finish(true);
+        QCOMPARE(f.replaceAsked, 2);
+        QCOMPARE(f.wizard->result(), CWizard::kFinished);
+        QCOMPARE(f.doc.GetPathName(), location + "/demo.kpj");
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
     void theSummaryWidensItsListForALongLine()
     {
         CNewProjectInfoDlg summary(nullptr);

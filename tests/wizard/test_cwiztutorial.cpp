@@ -298,6 +298,30 @@ private slots:
         QVERIFY(f.help.started.empty());
     }
 
+    void startAsksBeforeReplacingTheDocumentAndARefusalKeepsThePage()
+    {
+        QTemporaryDir ground;
+        const std::string working = ground.filePath("mine").toStdString();
+        MakeTree(working);
+        TutorialFixture f({"[Working]\nProject1=tut.kpj\nTitle1=Mine\nLocation1=" + working + "\n"});
+        f.doc.AddLib("/kept/lib", "", 0, -1);
+        f.ClickRow(0);
+        f.replaceAllowed = false; // the save question was cancelled
+        f.Click("finishButton");
+        QCOMPARE(f.replaceAsked, 1);
+        QVERIFY(f.wizard->isVisible());
+        QCOMPARE(f.DocLibraries(), Strings{"/kept/lib"});
+        QVERIFY(f.doc.IsModified());
+        QVERIFY(f.doc.GetPathName().empty());
+
+        f.replaceAllowed = true;
+        f.prompt.ExpectMessage("Clear all libraries?", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
+        f.Click("finishButton");
+        QCOMPARE(f.wizard->result(), CWizard::kFinished);
+        QCOMPARE(f.doc.GetPathName(), working + "/tut.kpj");
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
     // The search order in the tutorial's directory brings its libraries into the project.
     void aTutorialsSearchOrderIsImported()
     {

@@ -70,7 +70,10 @@ struct WizardFixture {
         doc.SetModifiedFlag(false);
         if (prepare)
             prepare(*this);
-        wizard = std::make_unique<CWizard>(caption, nullptr, start, CWizard::Services{doc, prompt, &help});
+        wizard = std::make_unique<CWizard>(caption, nullptr, start, CWizard::Services{doc, prompt, &help, [this] {
+                                               ++replaceAsked;
+                                               return replaceAllowed;
+                                           }});
         wizard->m_strTutorialName = tutorialName;
         wizard->show();
     }
@@ -171,6 +174,9 @@ struct WizardFixture {
     CQuietHelp help;
     std::string caption = "Project Manager Wizard";
     std::string tutorialName;
+    // The gate's answer at Finish before the document is replaced, and how often it was asked.
+    bool replaceAllowed = true;
+    int replaceAsked = 0;
     std::unique_ptr<CWizard> wizard;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every package the build, the tests, the benchmarks and the Debian package need
-# (Debian 12).
+# (Debian 12): xdg-utils opens the help in the desktop's browser, and the help's test reads
+# both help pages in a headless Chromium.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
@@ -10,6 +11,7 @@ packages=(
   dbus dbus-x11 xvfb xauth libglib2.0-bin python3
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   desktop-file-utils appstream shared-mime-info groff-base dpkg-dev lintian file
+  xdg-utils chromium
 )
 missing=()
 for p in "${packages[@]}"; do

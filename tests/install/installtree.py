@@ -20,6 +20,7 @@ EXPECTED_FILES = [
     "bin/plotvane-sim",
     "share/quondel/kvlib.kmb",
     "share/quondel/quondel.html",
+    "share/quondel/quondel.DEU.html",
     "share/quondel/quondel.DEU",
     "share/quondel/suite/plotvane.ini",
     "share/applications/quondel.desktop",

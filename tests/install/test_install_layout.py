@@ -160,12 +160,14 @@ reply quondelctl add alu.kpj --type ""
 
 
 def check_help_and_suite(inst):
-    # Every picture the help shows is installed beside it; the sample suite is whole.
-    with open(inst.path("share/quondel/quondel.html"), encoding="utf-8") as f:
-        pictures = re.findall(r'<img src="([^"]+)"', f.read())
-    if not pictures:
-        raise InstallFailure("the installed help shows no pictures")
-    missing = [p for p in pictures if not os.path.isfile(inst.path("share/quondel/" + p))]
+    # Every picture the help pages show is installed beside them; the sample suite is whole.
+    missing = []
+    for page in ("quondel.html", "quondel.DEU.html"):
+        with open(inst.path("share/quondel/" + page), encoding="utf-8") as f:
+            pictures = re.findall(r'<img src="([^"]+)"', f.read())
+        if not pictures:
+            raise InstallFailure(f"the installed help page {page} shows no pictures")
+        missing += [p for p in pictures if not os.path.isfile(inst.path("share/quondel/" + p))]
     for name in ("libs.lst", "latest/tutors.ini", "Tutor/counter/plotvane.ini", "oldprojects/project.lst",
                  "vendors/quastrel/parts/qm40/sym.lib", "twk.html"):
         if not os.path.isfile(inst.path("share/quondel/suite/" + name)):

@@ -23,6 +23,7 @@ EXPECTED_FILES = [
     "share/quondel/quondel.DEU.html",
     "share/quondel/quondel.DEU",
     "share/quondel/suite/plotvane.ini",
+    "share/quondel/sample-suite.sh",
     "share/applications/quondel.desktop",
     "share/mime/packages/quondel.xml",
     "share/dbus-1/services/Korvalent.Document.service",

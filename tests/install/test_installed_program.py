@@ -1,7 +1,8 @@
 """The installed quondel on a desktop: started from a temporary prefix in a clean
 environment (no TDIR, nothing of the build tree on PATH, German as the user's language)
 under Xvfb on a private bus, it shows its menus in German from the installed translation,
-opens the installed German help page with the desktop's opener, opens a project file the desktop is
+opens the installed German help page with the desktop's opener (and says why, with the
+page's path, when the opener finds no browser), opens a project file the desktop is
 asked to open (as a double-click does), and, registered system-wide by the prefix, writes
 no registration of its own. Started again with the prefix unknown to the
 desktop, it registers itself for the user with the same service file, and a desktop entry
@@ -88,6 +89,21 @@ def test(session, inst, build_dir):
     help_file = inst.path("share/quondel/quondel.DEU.html")
     e2e.wait_for(f"the desktop's opener to be given {help_file}",
                  lambda: os.path.exists(opened) and help_file in open(opened).read())
+
+    # An opener that finds no browser (status 3): the window says why, with the page's path.
+    with open(os.path.join(fake_bin, "xdg-open.new"), "w") as f:
+        f.write("#!/bin/sh\nexit 3\n")
+    os.chmod(os.path.join(fake_bin, "xdg-open.new"), stat.S_IRWXU)
+    os.replace(os.path.join(fake_bin, "xdg-open.new"), os.path.join(fake_bin, "xdg-open"))
+    e2e.choose_menu_command(app, "Hilfe", "Hilfethemen zum Projektmanager", bar_name="Menü")
+
+    def failure_message():
+        return pyatspi.findDescendant(app, lambda node: node is not None and node.getRole() in (
+            pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and help_file in (node.name or "") and "(Status 3)" in node.name)
+
+    message = e2e.wait_for("the message that the help page cannot be shown", failure_message, timeout=20)
+    e2e.press(e2e.find(message, "OK", pyatspi.ROLE_PUSH_BUTTON))
+    e2e.wait_for("the message to close", lambda: failure_message() is None)
 
     written = [f for f in REGISTRATION if os.path.exists(os.path.join(data_home, f))]
     if written:

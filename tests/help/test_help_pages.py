@@ -4,7 +4,8 @@ each inside a frame of a small probe page that, once everything has loaded, writ
 what the browser made of it: the page's anchors, every picture and whether it loaded, and
 every link. Then every topic a Help button or F1 opens must be an anchor of both pages,
 every picture must have loaded, and every link must reach an existing file and, with a
-fragment, an anchor in it. Without Chromium the test is skipped (status 77).
+fragment, an anchor in it. The German page has the English page's sections and shows the
+same pictures, taken from the German program (images/DEU/). Without Chromium the test is skipped (status 77).
 
     test_help_pages.py DATA_DIR HELP_TOPICS_PROGRAM"""
 
@@ -156,6 +157,11 @@ def main():
         if english != german:
             problems.append(f"the pages' anchors differ: only English {sorted(english - german)}, "
                             f"only German {sorted(german - english)}")
+        # The German page shows the German program.
+        english_pictures = [p["src"] for p in seen[PAGES[0]]["pictures"]]
+        german_pictures = [p["src"] for p in seen[PAGES[1]]["pictures"]]
+        if german_pictures != [src.replace("images/", "images/DEU/", 1) for src in english_pictures]:
+            problems.append(f"{PAGES[1]} does not show the German pictures of the English page's: {german_pictures}")
         if seen[PAGES[1]]["lang"] != "de":
             problems.append(f"{PAGES[1]} is not marked as German (lang={seen[PAGES[1]]['lang']!r})")
     except (AssertionError, subprocess.SubprocessError, OSError, ValueError) as failure:

@@ -1,7 +1,8 @@
 # Installation (cmake --install BUILD --prefix PREFIX) and the Debian package (cpack -G DEB).
 #
 #   bin/                                   quondel, quondelctl, plotvane-sim, archive.exe
-#   share/quondel/                         kvlib.kmb, quondel.html, quondel.DEU, suite/
+#   share/quondel/                         kvlib.kmb, quondel.html, quondel.DEU.html, quondel.DEU, suite/,
+#                                          sample-suite.sh
 #   share/applications/quondel.desktop     the desktop entry
 #   share/mime/packages/quondel.xml        the type application/x-korvalent-project (*.kpj)
 #   share/dbus-1/services/Korvalent.Document.service
@@ -32,7 +33,8 @@ endif()
 # installed.
 install(FILES "${PROJECT_BINARY_DIR}/data/kvlib.kmb" DESTINATION "${QUONDEL_DATADIR}")
 if(TARGET quondel_help)
-  install(FILES "${PROJECT_BINARY_DIR}/data/quondel.html" DESTINATION "${QUONDEL_DATADIR}")
+  install(FILES "${PROJECT_BINARY_DIR}/data/quondel.html" "${PROJECT_BINARY_DIR}/data/quondel.DEU.html"
+          DESTINATION "${QUONDEL_DATADIR}")
   # Pictures and style sheets the help may refer to, kept beside the page.
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/help/" DESTINATION "${QUONDEL_DATADIR}"
           FILES_MATCHING PATTERN "*.png" PATTERN "*.svg" PATTERN "*.css")
@@ -41,6 +43,8 @@ if(QUONDEL_GERMAN_RESOURCE)
   install(FILES ${QUONDEL_GERMAN_RESOURCE} DESTINATION "${QUONDEL_DATADIR}")
 endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/suite/" DESTINATION "${QUONDEL_DATADIR}/suite")
+# Makes a user's working copy of the sample suite and says what to set to use it.
+install(PROGRAMS "${PROJECT_SOURCE_DIR}/tools/sample-suite.sh" DESTINATION "${QUONDEL_DATADIR}")
 
 # The desktop: entry, file type, icons, AppStream, D-Bus activation.
 set(desktop_sources "${PROJECT_SOURCE_DIR}/data/desktop")

@@ -10,7 +10,7 @@ tools/build.sh build
 # with two FPGA vendors, the tutorials, the old projects to migrate and the Getting
 # Started page (twk.html).
 if [ -z "${TDIR:-}" ]; then
-  tools/sample-suite.sh build/sample-suite
+  tools/sample-suite.sh build/sample-suite >/dev/null
   # The sample vendors' installation roots, unless the user has vendors of their own.
   export VELLANOR="${VELLANOR:-$PWD/build/sample-suite/vendors/vellanor}"
   export QUASTREL="${QUASTREL:-$PWD/build/sample-suite/vendors/quastrel}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every package the build, the tests, the benchmarks and the Debian package need
-# (Debian 12); git too, which the build asks for the commit that --version and the About box
-# name ("commit unknown" without it).
+# (Debian 12): git, which the build asks for the commit that --version and the About box
+# name ("commit unknown" without it); xdg-utils, which opens the help in the desktop's
+# browser; Chromium, in which the help's test reads both help pages.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
@@ -12,6 +13,7 @@ packages=(
   dbus dbus-x11 xvfb xauth libglib2.0-bin python3
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   desktop-file-utils appstream shared-mime-info groff-base dpkg-dev lintian file
+  xdg-utils chromium
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -104,7 +104,7 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
         if (reason.empty())
             m_prompt.Message(FormatText(kCannotStart, {helpFile, program}), PromptIcon::Error);
         else
-            m_prompt.Message(FormatText(kCannotStartBecause, {helpFile, program, reason}), PromptIcon::Error);
+            m_prompt.Message(FormatText(kCannotStartBecause, {page, program, reason}), PromptIcon::Error);
         return false;
     }
     return true;

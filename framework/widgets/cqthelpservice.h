@@ -57,7 +57,7 @@ public:
                                              "found: install xdg-utils, or put winhlp32 on PATH.";
     // The viewer found did not start (the second %s is the viewer).
     static constexpr const char *kCannotStart = "Unable to start the help viewer for %s: %s could not be started.";
-    // ... and the system said why (the third %s).
+    // ... and the system said why (the first %s is the page's path, the third the reason).
     static constexpr const char *kCannotStartBecause =
         "Unable to start the help viewer for %s: %s could not be started: %s.";
     // The viewer started and then failed; the first %s is the page's path, the second the

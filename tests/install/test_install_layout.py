@@ -10,6 +10,7 @@ import json
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -160,18 +161,47 @@ reply quondelctl add alu.kpj --type ""
 
 
 def check_help_and_suite(inst):
-    # Every picture the help shows is installed beside it; the sample suite is whole.
-    with open(inst.path("share/quondel/quondel.html"), encoding="utf-8") as f:
-        pictures = re.findall(r'<img src="([^"]+)"', f.read())
-    if not pictures:
-        raise InstallFailure("the installed help shows no pictures")
-    missing = [p for p in pictures if not os.path.isfile(inst.path("share/quondel/" + p))]
+    # Every picture the help pages show is installed beside them; the sample suite is whole.
+    missing = []
+    for page in ("quondel.html", "quondel.DEU.html"):
+        with open(inst.path("share/quondel/" + page), encoding="utf-8") as f:
+            pictures = re.findall(r'<img src="([^"]+)"', f.read())
+        if not pictures:
+            raise InstallFailure(f"the installed help page {page} shows no pictures")
+        missing += [p for p in pictures if not os.path.isfile(inst.path("share/quondel/" + p))]
     for name in ("libs.lst", "latest/tutors.ini", "Tutor/counter/plotvane.ini", "oldprojects/project.lst",
                  "vendors/quastrel/parts/qm40/sym.lib", "twk.html"):
         if not os.path.isfile(inst.path("share/quondel/suite/" + name)):
             missing.append("suite/" + name)
     if missing:
         raise InstallFailure("not installed: " + ", ".join(missing))
+
+
+def check_sample_suite_copy(inst):
+    # An installed user's working copy of the sample suite: made by the installed script,
+    # writable, with the sample's modes, and the variables to set printed.
+    script = inst.path("share/quondel/sample-suite.sh")
+    if not os.access(script, os.X_OK):
+        raise InstallFailure(f"{script} is not executable")
+    copy = os.path.join(inst.work, "my sample")
+    result = subprocess.run([script, copy], cwd=inst.work, env=inst.environment(), capture_output=True, text=True,
+                            timeout=60)
+    if result.returncode != 0:
+        raise InstallFailure(f"sample-suite.sh ended with status {result.returncode}: {result.stderr.strip()}")
+    for needle in ("export TDIR=", "VELLANOR=", "QUASTREL=", os.path.join(copy, "oldprojects", "project.lst")):
+        if needle not in result.stdout:
+            raise InstallFailure(f"sample-suite.sh did not say {needle!r}: {result.stdout!r}")
+    source = inst.path("share/quondel/suite")
+    for directory, _, names in os.walk(source):
+        for name in names:
+            relative = os.path.relpath(os.path.join(directory, name), source)
+            copied = os.path.join(copy, relative)
+            mode = stat.S_IMODE(os.stat(os.path.join(directory, name)).st_mode) | stat.S_IWUSR
+            if not os.path.isfile(copied) or stat.S_IMODE(os.stat(copied).st_mode) != mode:
+                raise InstallFailure(f"the copy's {relative} is missing or has another mode than the sample's")
+    with open(os.path.join(copy, "oldprojects", "project.lst"), encoding="utf-8") as f:
+        if os.path.join(copy, "oldprojects", "alu") not in f.read():
+            raise InstallFailure("the copy's project list does not name its projects absolutely")
 
 
 def check(inst, further):
@@ -185,6 +215,7 @@ def check(inst, further):
     check_manual_pages(inst)
     check_completion(inst)
     check_help_and_suite(inst)
+    check_sample_suite_copy(inst)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,14 @@
 """The installed quondel on a desktop: started from a temporary prefix in a clean
 environment (no TDIR, nothing of the build tree on PATH, German as the user's language)
 under Xvfb on a private bus, it shows its menus in German from the installed translation,
-opens the installed help with the desktop's opener, opens a project file the desktop is
+opens the installed German help page with the desktop's opener (and says why, with the
+page's path, when the opener finds no browser), opens a project file the desktop is
 asked to open (as a double-click does), and, registered system-wide by the prefix, writes
 no registration of its own. Started again with the prefix unknown to the
 desktop, it registers itself for the user with the same service file, and a desktop entry
-and file type that agree with the installed ones."""
+and file type that agree with the installed ones. Its toolbar shows the same pictures as
+the build tree's program, although the icon theme then holds the installed program icon
+(a plugin loaded into both writes the pictures as the program renders them)."""
 
 import os
 import signal
@@ -24,12 +27,38 @@ REGISTRATION = ["dbus-1/services/Korvalent.Document.service", "applications/quon
                 "mime/packages/quondel.xml"]
 
 
+def picture_plugin(session, build_dir, directory):
+    """Has the next program started write its toolbar's pictures into directory."""
+    session.env.update({"QT_PLUGIN_PATH": os.path.join(build_dir, "tests/install/plugins"),
+                        "QT_QPA_GENERIC_PLUGINS": "quondeltoolbarpictures",
+                        "QUONDEL_TOOLBAR_PICTURES": directory})
+
+
+def wait_for_pictures(session, directory, whose):
+    e2e.wait_for(f"{whose} program to write its toolbar's pictures",
+                 lambda: session._check_alive() and os.path.exists(os.path.join(directory, "done")), timeout=30)
+    return {name: open(os.path.join(directory, name), "rb").read()
+            for name in os.listdir(directory) if name.endswith(".png")}
+
+
+def compare_pictures(installed, built):
+    if sorted(installed) != sorted(built) or len(built) < 8:
+        raise InstallFailure(f"the toolbars differ: {sorted(installed)} installed, {sorted(built)} in the build tree")
+    differing = [name for name in built if installed[name] != built[name]]
+    if differing:
+        raise InstallFailure(f"installed, the toolbar shows other pictures than in the build tree: {differing}")
+    # Libraries (32771) and Wizard (32777) have pictures of their own, not the program's.
+    for own in ("command32771.png", "command32777.png"):
+        if installed[own] == installed["window.png"]:
+            raise InstallFailure(f"installed, {own[:-4]} shows the program's icon")
+
+
 def stop(session):
     os.killpg(session.program.pid, signal.SIGTERM)
     session.program.wait(timeout=10)
 
 
-def test(session, inst):
+def test(session, inst, build_dir):
     # The desktop's opener, recording what it is asked to open.
     fake_bin = os.path.join(inst.root, "fake-bin")
     opened = os.path.join(inst.root, "opened")
@@ -44,7 +73,10 @@ def test(session, inst):
     session.env.update(inst.environment(LANG="de_DE.UTF-8", PATH=fake_bin + ":/usr/bin:/bin",
                                         XDG_DATA_DIRS=inst.path("share") + ":/usr/share"))
     os.chdir(inst.work)
+    installed_pictures = os.path.join(inst.root, "installed-pictures")
+    picture_plugin(session, build_dir, installed_pictures)
     session.start_quondel()
+    installed_toolbar = wait_for_pictures(session, installed_pictures, "the installed")
 
     pyatspi = e2e.atspi()
     app = e2e.find_application("Korvalent Project Manager")
@@ -52,10 +84,26 @@ def test(session, inst):
     for heading in ("Datei", "Projekt", "Hilfe"):
         e2e.find(bar, heading, pyatspi.ROLE_MENU_ITEM)
 
+    # The German program opens the German help page.
     e2e.choose_menu_command(app, "Hilfe", "Hilfethemen zum Projektmanager", bar_name="Menü")
-    help_file = inst.path("share/quondel/quondel.html")
+    help_file = inst.path("share/quondel/quondel.DEU.html")
     e2e.wait_for(f"the desktop's opener to be given {help_file}",
                  lambda: os.path.exists(opened) and help_file in open(opened).read())
+
+    # An opener that finds no browser (status 3): the window says why, with the page's path.
+    with open(os.path.join(fake_bin, "xdg-open.new"), "w") as f:
+        f.write("#!/bin/sh\nexit 3\n")
+    os.chmod(os.path.join(fake_bin, "xdg-open.new"), stat.S_IRWXU)
+    os.replace(os.path.join(fake_bin, "xdg-open.new"), os.path.join(fake_bin, "xdg-open"))
+    e2e.choose_menu_command(app, "Hilfe", "Hilfethemen zum Projektmanager", bar_name="Menü")
+
+    def failure_message():
+        return pyatspi.findDescendant(app, lambda node: node is not None and node.getRole() in (
+            pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and help_file in (node.name or "") and "(Status 3)" in node.name)
+
+    message = e2e.wait_for("the message that the help page cannot be shown", failure_message, timeout=20)
+    e2e.press(e2e.find(message, "OK", pyatspi.ROLE_PUSH_BUTTON))
+    e2e.wait_for("the message to close", lambda: failure_message() is None)
 
     written = [f for f in REGISTRATION if os.path.exists(os.path.join(data_home, f))]
     if written:
@@ -99,10 +147,19 @@ def test(session, inst):
                 needle not in read(inst.path("share/" + REGISTRATION[2])):
             raise InstallFailure(f"the file types do not both hold {needle}")
 
+    # The build tree's program, where the icon theme knows no installed program icon.
+    built_pictures = os.path.join(inst.root, "built-pictures")
+    picture_plugin(session, build_dir, built_pictures)
+    session.quondel = os.path.join(build_dir, "app/quondel")
+    session.start_quondel()
+    built = wait_for_pictures(session, built_pictures, "the build tree's")
+    stop(session)
+    compare_pictures(installed_toolbar, built)
+
 
 def check(inst, further):
     with e2e.Session(inst.path("bin/quondel")) as session:
-        test(session, inst)
+        test(session, inst, os.path.abspath(sys.argv[2]))
 
 
 if __name__ == "__main__":

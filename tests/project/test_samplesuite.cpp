@@ -155,4 +155,31 @@ TEST(SampleSuite, BothOldProjectsMigrateInTheWorkingCopy)
     EXPECT_EQ(doc.GetNumLibraries(), 3);
 }
 
+// The working copy keeps the modes of the sample's files, also of the ones it rewrites (the
+// old projects' search orders and project list), and prints what to set to use it.
+TEST(SampleSuite, TheWorkingCopyKeepsTheSamplesModesAndSaysWhatToSet)
+{
+    Sandbox box;
+    const std::string copy = box / "suite";
+    const std::string said = box / "said.txt";
+    const std::string command =
+        "bash '" + std::string(QUONDEL_SOURCE_DIR) + "/tools/sample-suite.sh' '" + copy + "' >'" + said + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int files = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(kSuite)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string relative = fs::relative(entry.path(), kSuite).string();
+        SCOPED_TRACE(relative);
+        ++files;
+        EXPECT_EQ(static_cast<int>(fs::status(copy + "/" + relative).permissions()),
+                  static_cast<int>(entry.status().permissions()));
+    }
+    EXPECT_GT(files, 10);
+    const std::string text = ReadFile(said);
+    for (const std::string &expected : {"export TDIR=" + copy, "VELLANOR=" + copy + "/vendors/vellanor",
+                                        "QUASTREL=" + copy + "/vendors/quastrel", copy + "/oldprojects/project.lst"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "wizard/cnewprojectinfodlg.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "tests/support/cqtscriptedprompt.h"
+#include "tests/support/helptopics.h"
 #include "view/ccheckprojectdlg.h"
 
 // A scratch directory whose bin/ is the whole PATH, with TDIR naming the help's directory;
@@ -137,8 +138,7 @@ private slots:
                                    "tutorial-select", "tutorial-copy"})
             QVERIFY2(pictures.contains(QStringLiteral("images/%1.png").arg(dialog)), dialog);
         // Every dialog's Help button lands on a section of its own.
-        for (const char *topic : {CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic, CFPGADlg::kHelpTopic,
-                                  CNewProjectInfoDlg::kHelpTopic, CCheckProjectDlg::kHelpTopic, "select-directory"})
+        for (const char *topic : kHelpTopics)
             QVERIFY2(html.contains(QString("id=\"%1\"").arg(topic)), topic);
     }
 

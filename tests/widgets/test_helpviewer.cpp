@@ -193,7 +193,7 @@ private slots:
         CQtHelpService help(prompt, {});
         QVERIFY(!help.ShowHelp(kProgramHelpFile, HelpCommand::Contents));
         QCOMPARE(prompt.messages.size(), size_t(1));
-        QCOMPARE(prompt.messages[0], "Unable to start the help viewer for quondel.html: " + place.Viewer() +
+        QCOMPARE(prompt.messages[0], "Unable to start the help viewer for " + place.Page() + ": " + place.Viewer() +
                                          " could not be started: " + std::strerror(ENOEXEC) + ".");
     }
 

@@ -1,6 +1,7 @@
 // quondel-screenshot OUTPUT.png [quondel arguments...]: starts the program as quondel
 // does, waits until its main window has been shown and laid out, saves a picture of the
-// window and ends. Used by tools/screenshot.sh for the README's pictures.
+// window and ends. Used by tools/screenshot.sh for the README's pictures and the help's, in
+// the user's language (the German help's pictures with LANG=de_DE.UTF-8).
 // QUONDEL_SCREENSHOT_DIALOG names a dialog to picture instead, opened over the window:
 //   libraries   the Library Search Order dialog, as the Libraries command opens it
 //   addlibrary  the Add Library dialog, filled in with the project's first library
@@ -36,6 +37,7 @@
 #include "libedit/cselectdirdlg.h"
 #include "app/wizardrunner.h"
 #include "framework/widgets/buttonpicturerule.h"
+#include "framework/widgets/cresourcelanguage.h"
 #include "libedit/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "tools/archive/archivewindow.h"
@@ -169,6 +171,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const bool dialog = !dialogName.empty();
+
+    // The program's texts in the user's language (LANG=de_DE.UTF-8: German), from quondel's
+    // resource file; the frame would look for one named after this tool.
+    CResourceLanguage language(CResourceLanguage::ProgramDirectories(), QStringLiteral("quondel"));
+    language.Load(QLocale());
 
     CQuondelApp quondel;
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))

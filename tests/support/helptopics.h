@@ -12,4 +12,5 @@
 inline constexpr const char *kHelpTopics[] = {
     CSearchOrderDlg::kHelpTopic, CAddLibDlg::kHelpTopic,         CFPGADlg::kHelpTopic,
     CNewProjectInfoDlg::kHelpTopic, CCheckProjectDlg::kHelpTopic, "select-directory",
+    "tutorials", // F1 on the tutorial pages of the wizard
 };

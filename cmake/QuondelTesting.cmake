@@ -9,7 +9,8 @@ file(MAKE_DIRECTORY "${QUONDEL_TEST_RUNTIME_DIR}")
 file(CHMOD "${QUONDEL_TEST_RUNTIME_DIR}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 # quondel_add_gtests(<dir-prefix> LIBS <targets...>): one executable per test_*.cpp in the
-# calling directory, linked with the given targets and GoogleTest's main.
+# calling directory, linked with the given targets and GoogleTest's main (and listed in the
+# global property QUONDEL_GTEST_TARGETS).
 function(quondel_add_gtests prefix)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
@@ -21,6 +22,7 @@ function(quondel_add_gtests prefix)
     target_compile_definitions(${target} PRIVATE QUONDEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120
                          ENVIRONMENT "XDG_RUNTIME_DIR=${QUONDEL_TEST_RUNTIME_DIR}")
+    set_property(GLOBAL APPEND PROPERTY QUONDEL_GTEST_TARGETS ${target})
   endforeach()
 endfunction()
 

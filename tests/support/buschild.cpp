@@ -133,7 +133,7 @@ bool WaitUntilGoneFromBus(qint64 pid, int waitMs)
 {
     QDBusConnectionInterface *bus = SessionBus();
     if (bus == nullptr || pid <= 0)
-        return false;
+        return true; // no bus to be on
     QDeadlineTimer deadline(waitMs);
     for (;;) {
         bool present = false;

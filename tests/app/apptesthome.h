@@ -13,6 +13,7 @@
 
 #include "suite/ctarnwickoffice.h"
 #include "tests/support/cquiethelp.h"
+#include "tests/support/programsindir.h"
 
 // Makes dir the current directory and the home of the test (and of the programs it starts):
 // HOME, XDG_CONFIG_HOME and XDG_DATA_HOME inside it, no TDIR. Returns the directory that was
@@ -30,11 +31,18 @@ inline QString EnterScratchHome(const QTemporaryDir &dir)
 }
 
 // A scratch home entered while it lives: the directory that was current before is current
-// again when it goes, whichever way the test function ends.
+// again when it goes, whichever way the test function ends. It goes once the tools that a
+// start of the program leaves running in it (the desktop's database updates) have ended, so
+// that none writes it anew after it is removed.
 class CScratchHome : public QTemporaryDir {
 public:
     CScratchHome() : m_previous(EnterScratchHome(*this)) {}
-    ~CScratchHome() { QDir::setCurrent(m_previous); }
+    ~CScratchHome()
+    {
+        QDir::setCurrent(m_previous);
+        if (!WaitForProgramsInDirectory(path().toStdString()))
+            qWarning("a program still runs in the scratch home %s", qPrintable(path()));
+    }
     CScratchHome(const CScratchHome &) = delete;
     CScratchHome &operator=(const CScratchHome &) = delete;
 

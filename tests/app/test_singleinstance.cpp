@@ -205,7 +205,7 @@ private slots:
         BusChild b(QStringLiteral(QUONDEL_BINARY), {});
         QVERIFY(a.Start());
         QVERIFY(b.Start());
-        QVERIFY(WaitForBusName(kDocument, true, 20000));
+        QVERIFY(WaitForBusNameOwner(kDocument, {a.Pid(), b.Pid()}, 20000) != 0);
         // The one without the name hands over and ends; the owner stays.
         QTRY_VERIFY_WITH_TIMEOUT(!a.IsRunning() || !b.IsRunning(), 20000);
         BusChild &ended = a.IsRunning() ? b : a;

@@ -63,6 +63,7 @@ TEST(PlotvaneEditor, AnActivatableEditorIsRegisteredButNeverStarted)
     EXPECT_TRUE(fs::exists(marker));
 
     fs::remove(service);
+    fs::remove(marker); // the bus lives on when the tests are repeated
     QDBusConnection::sessionBus().interface()->call(QStringLiteral("ReloadConfig"));
     EXPECT_FALSE(editor.IsRegistered());
 }

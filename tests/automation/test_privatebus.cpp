@@ -1,11 +1,13 @@
 // The private bus of the tests: it is not the user's bus, it serves QtDBus and child
-// programs, and a child's bus name is seen to come and go.
+// programs, and a child's bus name is seen to come and go: a child started for a name owns
+// it when the start returns, and has left the bus when its end returns.
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -57,6 +59,48 @@ TEST(PrivateBus, NameIsSeenToComeAndGo)
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("second"));
     EXPECT_TRUE(WaitForBusName(name, false));
+}
+
+// A name owned by another connection (as the stand-in of a case that has just ended, not
+// yet seen gone by the bus) is not the child's: a start waits for the child itself.
+TEST(BusChild, StartWaitsForTheChildToOwnTheNameNotAnotherOwner)
+{
+    const QString name = QStringLiteral("Plotvane.Application");
+    {
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("other"));
+        ASSERT_TRUE(other.isConnected());
+        ASSERT_TRUE(other.registerService(name));
+        EXPECT_EQ(BusNameOwnerPid(name), QCoreApplication::applicationPid());
+        // The stand-in finds the name taken and ends without owning it.
+        BusChild sim(QStringLiteral(PLOTVANE_SIM_PATH), {QStringLiteral("--quiet")});
+        EXPECT_FALSE(sim.Start(name));
+        EXPECT_FALSE(sim.IsRunning());
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+    ASSERT_TRUE(WaitForBusName(name, false));
+    BusChild sim(QStringLiteral(PLOTVANE_SIM_PATH), {QStringLiteral("--quiet")});
+    ASSERT_TRUE(sim.Start(name));
+    EXPECT_EQ(BusNameOwnerPid(name), sim.Pid());
+}
+
+// Once a stop or a kill returns, the bus has let go of the child: its name is free for the
+// next start, whichever way the child ended.
+TEST(BusChild, EndReturnsOnceTheBusHasFreedTheChildsNames)
+{
+    const QString name = QStringLiteral("Plotvane.Application");
+    for (const bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "kill" : "stop");
+        BusChild sim(QStringLiteral(PLOTVANE_SIM_PATH), {QStringLiteral("--quiet")});
+        ASSERT_TRUE(sim.Start(name));
+        const qint64 pid = sim.Pid();
+        if (kill)
+            sim.Kill();
+        else
+            sim.Stop();
+        EXPECT_EQ(BusNameOwnerPid(name), 0);
+        EXPECT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value());
+        EXPECT_TRUE(WaitUntilGoneFromBus(pid, 0));
+    }
 }
 
 TEST(PrivateBus, StopEndsTheDaemonAndRemovesItsDirectory)

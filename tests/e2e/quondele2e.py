@@ -145,8 +145,9 @@ class Session:
 
     def start_quondel(self, *args):
         self.program = self._spawn([self.quondel, *args], "quondel")
+        # The owner must be this program (a name can outlive an owner that has just ended).
         wait_for("quondel to own Korvalent.Document on the private bus",
-                 lambda: self._check_alive() and self._name_has_owner("Korvalent.Document"), timeout=20)
+                 lambda: self._check_alive() and self._owner_pid("Korvalent.Document") == self.program.pid, timeout=20)
 
     def _check_alive(self):
         code = self.program.poll()
@@ -164,6 +165,16 @@ class Session:
     def _name_has_owner(self, name):
         return self.gdbus("--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus", "--method",
                           "org.freedesktop.DBus.NameHasOwner", name) == "(true,)"
+
+    def _owner_pid(self, name):
+        """The process id of the owner of name on the private bus; None when it has none."""
+        try:
+            answer = self.gdbus("--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
+                                "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
+        except E2EFailure:
+            return None
+        # (uint32 1234,)
+        return int(answer.strip("(,)").split()[-1])
 
     def document(self, method, *args):
         # "--": an argument such as -1 is a value, not an option of gdbus.

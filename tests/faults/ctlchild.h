@@ -36,11 +36,20 @@ public:
     std::string Config(const std::string &name) const { return m_dir / ("config/" + name); }
     const std::string &Root() const { return m_dir.Path(); }
 
+    // Runs the other user's copy of quondelctl from now on, for a test process that has
+    // become that user.
+    void UseProgramOf(const OtherUserProgram &other)
+    {
+        m_program = other.Path();
+        if (!other.LibraryDirectory().empty())
+            SetEnv("LD_LIBRARY_PATH", other.LibraryDirectory());
+    }
+
     // Starts quondelctl with args in the work directory, its output thrown away (or to
     // outPath); as uid and gid 65534 when asOther and the tests run as the superuser.
     pid_t Start(const std::vector<std::string> &args, bool asOther = false, const std::string &outPath = "") const
     {
-        return StartCtl(args, m_env, Work(), outPath, outPath, asOther);
+        return StartCtl(args, m_env, Work(), outPath, outPath, asOther, m_program);
     }
 
     // The exit status, or -1 when the child did not end by itself (a kill).
@@ -60,6 +69,7 @@ public:
 private:
     ScratchDir m_dir;
     std::vector<std::string> m_env;
+    std::string m_program = QUONDELCTL_PATH;
 };
 
 // The names of the temporary files a save leaves when it is killed, under dir (one level).

@@ -71,8 +71,9 @@ struct Save {
     const char *reason; // in the error message
 };
 
-// Runs every save; each must fail, say so and change nothing.
-void ExpectEverySaveFails(CtlSandbox &box, const Places &places, const char *reason)
+// Runs every save; each must fail, say so and change nothing. What the tool says goes to a
+// file in outDir.
+void ExpectEverySaveFails(CtlSandbox &box, const Places &places, const std::string &outDir, const char *reason)
 {
     const Snapshot before = places.Take();
     const std::vector<Save> saves = {{"the project file", {"add", places.Project(), "/lib/new"}, reason},
@@ -80,9 +81,8 @@ void ExpectEverySaveFails(CtlSandbox &box, const Places &places, const char *rea
                                      {"plotvane.ini and the office record", {"activate", places.Project()}, reason}};
     for (const Save &save : saves) {
         SCOPED_TRACE(save.what);
-        // Where any user may write.
-        const std::string out = std::filesystem::temp_directory_path() / ("quondel-fault-" + std::to_string(getpid()));
-        EXPECT_EQ(box.Run(save.args, false, out), 1);
+        const std::string out = outDir + "/said";
+        EXPECT_EQ(box.Run(save.args, false, out), 1) << ReadFileBytes(out);
         const std::string said = ReadFileBytes(out);
         EXPECT_NE(said.find("error: "), std::string::npos) << said;
         EXPECT_NE(said.find(save.reason), std::string::npos) << said;
@@ -149,7 +149,7 @@ TEST(FullDisk, EverySaveFailsAndKeepsTheOldFiles)
             }
             close(fd);
         }
-        ExpectEverySaveFails(box, places, "No space left on device");
+        ExpectEverySaveFails(box, places, box.Root(), "No space left on device");
     }, "no mount namespace with a tmpfs can be made here (unshare -rm)");
 }
 
@@ -159,19 +159,34 @@ TEST(ReadOnlyPlaces, EverySaveFailsAndKeepsTheOldFiles)
     const std::string root = box.Root() + "/places";
     Places places(box, root);
     places.Make();
+    // What the tool says goes where the other user may write.
+    const std::string out = box.Root() + "/out";
+    std::filesystem::create_directory(out);
+    chmod(out.c_str(), 0777);
+    // The superuser may write anywhere: the saves run as another user, who may read the
+    // files but write none of the directories, and who must reach the tool and the files.
+    const OtherUserProgram other(QUONDELCTL_PATH);
+    if (geteuid() == 0) {
+        for (const std::string &dir : {box.Root(), root, places.Primary(), places.Config(),
+                                       places.Config() + "/Korvalent"})
+            chmod(dir.c_str(), 0755);
+        if (!other.Ready())
+            GTEST_SKIP() << other.Error();
+        for (const std::string &file : {places.Project(), places.Office(), places.Primary() + "/plotvane.ini"})
+            if (const std::string why = OtherUserCannotReach(file, R_OK); !why.empty())
+                GTEST_SKIP() << why;
+        if (const std::string why = OtherUserCannotReach(out, W_OK | X_OK); !why.empty())
+            GTEST_SKIP() << why;
+        box.UseProgramOf(other);
+    }
     InChild([&] {
-        // The superuser may write anywhere: the saves run as another user, who may read
-        // the files but write none of the directories.
         if (geteuid() == 0) {
-            for (const std::string &dir : {box.Root(), root, places.Primary(), places.Config(),
-                                           places.Config() + "/Korvalent"})
-                chmod(dir.c_str(), 0755);
-            if (setgid(65534) != 0 || setuid(65534) != 0)
+            if (!BecomeOtherUser())
                 _exit(kSkipped);
         } else {
             for (const std::string &dir : {root, places.Primary(), places.Config() + "/Korvalent"})
                 chmod(dir.c_str(), 0555);
         }
-        ExpectEverySaveFails(box, places, "Permission denied");
+        ExpectEverySaveFails(box, places, out, "Permission denied");
     }, "cannot run as another user");
 }

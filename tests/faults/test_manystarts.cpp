@@ -75,7 +75,10 @@ private slots:
         for (auto &start : starts)
             QVERIFY(start->Start());
 
-        QVERIFY(WaitForBusName(kDocument, true, 20000));
+        QList<qint64> pids;
+        for (auto &start : starts)
+            pids.append(start->Pid());
+        QVERIFY(WaitForBusNameOwner(kDocument, pids, 20000) != 0);
         auto running = [&] {
             int count = 0;
             for (auto &start : starts)

@@ -51,6 +51,12 @@ const ReadCase kReadCases[] = {
     {"UTF-8 bytes kept", "[s]\nk=Gr\xc3\xbc\xc3\x9f""e\n", "s", "k", "Gr\xc3\xbc\xc3\x9f""e"},
 };
 
+// A case shows by its name (in the test's name and in its failures), not as raw bytes.
+void PrintTo(const ReadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class IniRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniRead, FindsTheValue)
@@ -94,6 +100,11 @@ const WriteCase kWriteCases[] = {
     {"comments and odd lines stay", "[s]\n;k=1\ngarbage\n k2=2\n", "s", "k", "9",
      "[s]\n;k=1\ngarbage\n k2=2\nk=9\n"},
 };
+
+void PrintTo(const WriteCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class IniWrite : public testing::TestWithParam<WriteCase> {};
 

@@ -69,8 +69,9 @@ def main():
 
         # Debian's own checks of a package: no error and no warning.
         if shutil.which("lintian"):
+            # lintian leaves a cache file in its TMPDIR: the test's own directory, removed below.
             checked = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True, text=True,
-                                     timeout=300)
+                                     timeout=300, env=dict(os.environ, TMPDIR=out))
             findings = [line for line in checked.stdout.splitlines() if line[:2] in ("E:", "W:")]
             if findings:
                 print("FAIL: lintian finds\n" + "\n".join(findings))

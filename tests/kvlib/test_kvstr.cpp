@@ -164,6 +164,12 @@ struct ModeCase {
     bool disabled;
 };
 
+// A case shows as the setting it makes, not as raw bytes.
+void PrintTo(const ModeCase &c, std::ostream *out)
+{
+    *out << c.variable << (*c.value ? std::string("=") + c.value : std::string(" empty"));
+}
+
 class KvStrMode : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(KvStrMode, SwitchDecidesTheModeAtFirstUse)

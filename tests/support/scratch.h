@@ -1,7 +1,8 @@
 #pragma once
 // Scratch ground for GoogleTest tests (header only, so that the runtime library's tests use
-// it without Qt): a temporary directory removed with its contents afterwards, and scoped
-// changes of an environment variable and of the current directory.
+// it without Qt): a temporary directory removed with its contents afterwards (also when a
+// death test's child leaves one behind), and scoped changes of an environment variable and
+// of the current directory.
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,83 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A fresh directory under TMPDIR (or /tmp), by its canonical path so that it compares with
-// what getcwd gives; removed with its contents at the end, read-only or not.
+// Removes a tree with its contents, read-only parts or not.
+inline void RemoveScratchTree(const std::string &path)
+{
+    struct Remover {
+        static int Entry(const char *entry, const struct stat *, int type, struct FTW *)
+        {
+            if (type == FTW_DP)
+                chmod(entry, 0700);
+            std::remove(entry);
+            return 0;
+        }
+    };
+    chmod(path.c_str(), 0700);
+    nftw(path.c_str(), Remover::Entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// The directory that holds every scratch directory of a test program, under TMPDIR (or
+// /tmp). The process that makes it removes it when it ends. A death test's child, which
+// GoogleTest starts anew from the same program and which dies without running destructors,
+// inherits it through the environment and makes its scratch directories inside, so that
+// the parent removes them as well. Others may pass through it (not list it), so that a
+// test may let another user reach a scratch directory it opens up.
+class ScratchRoot {
+public:
+    static const std::string &Path()
+    {
+        static ScratchRoot root;
+        return root.m_path;
+    }
+    ~ScratchRoot()
+    {
+        // A forked child that ends normally runs this too; only the maker removes.
+        if (m_owner == getpid() && !m_path.empty())
+            RemoveScratchTree(m_path);
+    }
+    ScratchRoot(const ScratchRoot &) = delete;
+    ScratchRoot &operator=(const ScratchRoot &) = delete;
+
+private:
+    static constexpr const char *kVariable = "QUONDEL_TEST_SCRATCH_ROOT";
+
+    ScratchRoot()
+    {
+        if (const char *inherited = std::getenv(kVariable); inherited != nullptr && *inherited != '\0'
+                                                             && std::filesystem::is_directory(inherited)) {
+            m_path = inherited;
+            return;
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "quondel-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        chmod(pattern.c_str(), 0711);
+        char real[PATH_MAX];
+        m_path = realpath(pattern.c_str(), real) ? real : pattern;
+        m_owner = getpid();
+        setenv(kVariable, m_path.c_str(), 1);
+    }
+
+    std::string m_path;
+    pid_t m_owner = -1;
+};
+
+// A fresh directory in the program's ScratchRoot, by its canonical path so that it
+// compares with what getcwd gives; removed with its contents at the end, read-only or not
+// (and with the root when a death test's child ends without removing it).
 class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quondel-test-XXXXXX").string();
+        const std::string &root = ScratchRoot::Path();
+        std::string pattern = (root.empty() ? std::filesystem::temp_directory_path().string() : root) + "/dir-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             ADD_FAILURE() << "cannot create a temporary directory";
         char real[PATH_MAX];
         m_path = realpath(pattern.c_str(), real) ? real : pattern;
     }
-    ~ScratchDir()
-    {
-        chmod(m_path.c_str(), 0700);
-        nftw(m_path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
+    ~ScratchDir() { RemoveScratchTree(m_path); }
     ScratchDir(const ScratchDir &) = delete;
     ScratchDir &operator=(const ScratchDir &) = delete;
 
@@ -39,14 +100,6 @@ public:
     std::string operator/(const std::string &name) const { return m_path + "/" + name; }
 
 private:
-    static int RemoveEntry(const char *path, const struct stat *, int type, struct FTW *)
-    {
-        if (type == FTW_DP)
-            chmod(path, 0700);
-        std::remove(path);
-        return 0;
-    }
-
     std::string m_path;
 };
 

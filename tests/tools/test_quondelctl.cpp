@@ -45,19 +45,25 @@ protected:
     };
 
     // Runs the tool in the work directory with the test's own environment.
-    // asOther: as uid and gid 65534 when the tests run as the superuser.
-    Result Run(const std::vector<std::string> &args, bool asOther = false) const
+    // asOther: as uid and gid 65534 (through that user's copy of the tool) when the tests
+    // run as the superuser.
+    Result Run(const std::vector<std::string> &args, const OtherUserProgram *asOther = nullptr) const
     {
         return Wait(Start(args, "", asOther));
     }
 
     // Starts the tool without waiting; tag names its output files.
-    Started Start(const std::vector<std::string> &args, const std::string &tag = "", bool asOther = false) const
+    Started Start(const std::vector<std::string> &args, const std::string &tag = "",
+                  const OtherUserProgram *asOther = nullptr) const
     {
         Started started;
         started.outPath = dir / ("stdout" + tag);
         started.errPath = dir / ("stderr" + tag);
-        started.pid = StartCtl(args, CtlEnvironment(dir.Path()), Work(), started.outPath, started.errPath, asOther);
+        std::vector<std::string> env = CtlEnvironment(dir.Path());
+        if (asOther != nullptr && !asOther->LibraryDirectory().empty())
+            env.push_back("LD_LIBRARY_PATH=" + asOther->LibraryDirectory());
+        started.pid = StartCtl(args, env, Work(), started.outPath, started.errPath, asOther != nullptr,
+                               asOther != nullptr ? asOther->Path() : QUONDELCTL_PATH);
         return started;
     }
 
@@ -384,22 +390,34 @@ TEST_F(QuondelctlTest, FailedActivationExitsWithOneAndKeepsThePreviousProject)
          },
          "Unable to set active project", true},
     };
+    // The superuser may write a read-only file: that case runs as another user, who must
+    // reach the tool and the project.
+    const OtherUserProgram other(QUONDELCTL_PATH);
+    std::string skipped;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.arrange();
-        const std::string before = std::filesystem::exists(ini) ? ReadFileBytes(ini) : "";
-        const Result result = Run({"activate", "b.kpj"}, c.asOther);
-        EXPECT_EQ(result.status, 1) << result.err;
-        EXPECT_NE(result.err.find("quondelctl activate: error: " + c.says), std::string::npos) << result.err;
-        EXPECT_EQ(ReadFileBytes(dir / "config/Korvalent/office.ini"), record);
-        EXPECT_EQ(Ok({"active"}).out, "Project file: " + Work("a.kpj") + "\nPrimary directory: " + Work("a") + "\n");
-        EXPECT_EQ(std::filesystem::exists(ini) ? ReadFileBytes(ini) : "", before);
-        EXPECT_FALSE(std::filesystem::exists(Work("b/plotvane.bak")));
+        if (c.asOther)
+            skipped = other.Ready() ? OtherUserCannotReach(Work("b"), W_OK | X_OK) : other.Error();
+        if (c.asOther && !skipped.empty()) {
+            skipped = std::string(c.what) + " not tried: " + skipped;
+        } else {
+            const std::string before = std::filesystem::exists(ini) ? ReadFileBytes(ini) : "";
+            const Result result = Run({"activate", "b.kpj"}, c.asOther ? &other : nullptr);
+            EXPECT_EQ(result.status, 1) << result.err;
+            EXPECT_NE(result.err.find("quondelctl activate: error: " + c.says), std::string::npos) << result.err;
+            EXPECT_EQ(ReadFileBytes(dir / "config/Korvalent/office.ini"), record);
+            EXPECT_EQ(Ok({"active"}).out, "Project file: " + Work("a.kpj") + "\nPrimary directory: " + Work("a") + "\n");
+            EXPECT_EQ(std::filesystem::exists(ini) ? ReadFileBytes(ini) : "", before);
+            EXPECT_FALSE(std::filesystem::exists(Work("b/plotvane.bak")));
+        }
         std::error_code ec;
         std::filesystem::remove(ini, ec);
         WriteFileBytes(dir / "tdir/plotvane.ini", "dir [p] template\n");
     }
     std::filesystem::permissions(dir / "config/Korvalent", std::filesystem::perms::owner_all);
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 TEST_F(QuondelctlTest, PrimaryDirectoryIsTrimmedThenMadeAbsoluteAtAnyLength)

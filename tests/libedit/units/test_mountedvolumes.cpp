@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct NetworkCase {
     const char *source;
     const char *expected;
 };
+
+// A case shows as its mount table entry, not as raw bytes.
+void PrintTo(const NetworkCase &c, std::ostream *out)
+{
+    *out << c.fsType << " " << c.source;
+}
 
 class NetworkNameTest : public ::testing::TestWithParam<NetworkCase> {};
 
@@ -37,7 +44,15 @@ INSTANTIATE_TEST_SUITE_P(Sources, NetworkNameTest,
                                            NetworkCase{"nfs4", "[fe80::1/data", ""},
                                            NetworkCase{"cifs", "share", ""},
                                            NetworkCase{"ext4", "/dev/sda1", ""},
-                                           NetworkCase{"ext4", "server:/x", ""}));
+                                           NetworkCase{"ext4", "server:/x", ""}),
+                         [](const ::testing::TestParamInfo<NetworkCase> &info) {
+                             // The type, and the case's number to tell cases of one type apart.
+                             std::string name = info.param.fsType;
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
 
 TEST(MountEscapes, DecodesOctalAndKeepsTheRest)
 {

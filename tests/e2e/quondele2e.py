@@ -291,6 +291,7 @@ def find_labelled(root, label, timeout=10):
     return wait_for(f"the control labelled {label!r}", target, timeout=timeout)
 
 
+_NEEDED_TO_PRESS = ("showing", "enabled", "sensitive")
 _STATE_NAMES = ("showing", "visible", "enabled", "sensitive", "active", "focused", "pressed", "checked", "defunct")
 
 
@@ -301,7 +302,9 @@ def states_of(control):
         state = control.getState()
     except Exception as error:  # a control that is going away
         return f"unknown ({error})"
-    return ", ".join(n for n in _STATE_NAMES if state.contains(getattr(pyatspi, "STATE_" + n.upper()))) or "none"
+    held = [n for n in _STATE_NAMES if state.contains(getattr(pyatspi, "STATE_" + n.upper()))]
+    lacking = [n for n in _NEEDED_TO_PRESS if n not in held]
+    return ", ".join(held + ["not " + n for n in lacking]) or "none"
 
 
 def describe(control):

@@ -351,11 +351,15 @@ def _other_active_window(control):
 
 
 def _press_action(control):
-    action = control.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in ("press", "Press", "click", "activate", "ShowMenu"):
+    try:
+        action = control.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+    except Exception as error:  # a control that went away after it was found
+        raise E2EFailure(f"cannot press {describe(control)}: its actions do not answer ({error})") from None
+    for i, name in enumerate(names):
+        if name in ("press", "Press", "click", "activate", "ShowMenu"):
             return action, i
-    raise E2EFailure(f"{describe(control)} offers no press action")
+    raise E2EFailure(f"{describe(control)} offers no press action (only {names})")
 
 
 def _wait_until_pressable(control, timeout):
@@ -387,11 +391,9 @@ def _wait_until_clicked(control, timeout):
     still to come), and a second press there would be lost with that window. The button
     comes up as its click begins; a control that is gone has been clicked too."""
     pyatspi = atspi()
-    seen = []
 
     def released():
         state = control.getState()
-        seen[:] = [state]
         return state.contains(pyatspi.STATE_DEFUNCT) or not state.contains(pyatspi.STATE_PRESSED)
 
     try:
@@ -406,7 +408,10 @@ def press(control, timeout=10):
     a dialog that it closes is closed)."""
     _wait_until_pressable(control, timeout)
     action, index = _press_action(control)
-    action.doAction(index)
+    try:
+        action.doAction(index)
+    except Exception as error:
+        raise E2EFailure(f"pressing {describe(control)} failed: {error}") from None
     _wait_until_clicked(control, timeout)
 
 

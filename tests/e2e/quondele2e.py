@@ -279,6 +279,14 @@ def find(root, name, role=None, timeout=10, showing=True):
     return wait_for(f"a control named {name!r}", look, timeout=timeout)
 
 
+def is_showing(control):
+    """Whether a control (or window) is on the screen; one that is gone (defunct) is not. A
+    control that does not answer raises, so that a wait asks again."""
+    pyatspi = atspi()
+    state = control.getState()
+    return state.contains(pyatspi.STATE_SHOWING) and not state.contains(pyatspi.STATE_DEFUNCT)
+
+
 def find_labelled(root, label, timeout=10):
     """The control that a label (its text as shown, "Type:") names as its buddy: a drop-down
     list's accessible name is its current item, so it is found through its label."""
@@ -294,26 +302,144 @@ def find_labelled(root, label, timeout=10):
     return wait_for(f"the control labelled {label!r}", target, timeout=timeout)
 
 
-def press(control):
-    action = control.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in ("press", "Press", "click", "activate", "ShowMenu"):
-            action.doAction(i)
-            return
-    raise E2EFailure(f"{control.name!r} offers no press action")
+_NEEDED_TO_PRESS = ("showing", "enabled", "sensitive")
+_STATE_NAMES = ("showing", "visible", "enabled", "sensitive", "active", "focused", "pressed", "checked", "defunct")
 
 
-def press_opening_modal(control):
+def states_of(control):
+    """The states of a control that tell whether it can be pressed, as text ("showing, enabled, ...")."""
+    pyatspi = atspi()
+    try:
+        state = control.getState()
+    except Exception as error:  # a control that is going away
+        return f"unknown ({error})"
+    held = [n for n in _STATE_NAMES if state.contains(getattr(pyatspi, "STATE_" + n.upper()))]
+    lacking = [n for n in _NEEDED_TO_PRESS if n not in held]
+    return ", ".join(held + ["not " + n for n in lacking]) or "none"
+
+
+def describe(control):
+    """A control as a failure names it: its name, role, window and states."""
+    try:
+        window = window_of(control)
+        where = f" in the {window.getRoleName()} {window.name!r}" if window is not None and window != control else ""
+        return f"the {control.getRoleName()} {control.name!r}{where} ({states_of(control)})"
+    except Exception as error:
+        return f"a control that no longer answers ({error})"
+
+
+# The windows that can hold a press back: a popup (a menu, a drop-down list) is not one.
+_BLOCKING_ROLES = ("ROLE_DIALOG", "ROLE_FRAME", "ROLE_ALERT", "ROLE_FILE_CHOOSER")
+
+
+def window_of(control):
+    """The program's top-level window that holds a control (the control itself for a window)."""
+    pyatspi = atspi()
+    node = control
+    while node is not None:
+        parent = node.parent
+        if parent is None or parent.getRole() == pyatspi.ROLE_APPLICATION:
+            return node
+        node = parent
+    return None
+
+
+def _other_active_window(control):
+    """A window of the program other than the control's own that is the active one: a modal
+    dialog that is still coming or still going (its closing click not run yet) takes the
+    press away or lets it run under the dialog. Without a window manager no window is
+    active once a dialog has closed; that blocks nothing."""
+    pyatspi = atspi()
+    own = window_of(control)
+    roles = tuple(getattr(pyatspi, role) for role in _BLOCKING_ROLES)
+    for window in control.getApplication() or []:
+        if window is None or window == own or window.getRole() not in roles:
+            continue
+        state = window.getState()
+        if state.contains(pyatspi.STATE_SHOWING) and state.contains(pyatspi.STATE_ACTIVE):
+            return window
+    return None
+
+
+def _press_action(control):
+    try:
+        action = control.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+    except Exception as error:  # a control that went away after it was found
+        raise E2EFailure(f"cannot press {describe(control)}: its actions do not answer ({error})") from None
+    for i, name in enumerate(names):
+        if name in ("press", "Press", "click", "activate", "ShowMenu"):
+            return action, i
+    raise E2EFailure(f"{describe(control)} offers no press action (only {names})")
+
+
+def _wait_until_pressable(control, timeout):
+    """Waits until a press can reach the control: it is showing, enabled and sensitive (Qt
+    drops the press action of a disabled button without a word), and no other window of the
+    program is the active one."""
+    pyatspi = atspi()
+    blocker = []
+
+    def ready():
+        state = control.getState()
+        if not all(state.contains(s) for s in (pyatspi.STATE_SHOWING, pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE)):
+            return False
+        blocker[:] = [_other_active_window(control)]
+        return blocker[0] is None
+
+    try:
+        wait_for("the control to become pressable", ready, timeout=timeout)
+    except E2EFailure as failure:
+        above = f"; the {blocker[0].getRoleName()} {blocker[0].name!r} is the active window" if blocker and \
+            blocker[0] is not None else ""
+        raise E2EFailure(f"cannot press {describe(control)}: {failure}{above}") from None
+
+
+def _wait_until_clicked(control, timeout):
+    """Waits until the press has done its work. Qt's press action of a button is
+    animateClick: the button goes down at once and is clicked 100 ms later by a timer, so a
+    test that went on at once would still see the window as it was (a dialog whose OK is
+    still to come), and a second press there would be lost with that window. The button
+    comes up as its click begins; a control that is gone has been clicked too."""
+    pyatspi = atspi()
+
+    def released():
+        state = control.getState()
+        return state.contains(pyatspi.STATE_DEFUNCT) or not state.contains(pyatspi.STATE_PRESSED)
+
+    try:
+        wait_for("the press to be carried out (the control to come up again)", released, timeout=timeout)
+    except E2EFailure as failure:
+        raise E2EFailure(f"pressed {describe(control)}, but {failure}") from None
+
+
+def press(control, timeout=10):
+    """Presses a control through its action as a click would, once the press can reach it,
+    and returns when the click has happened (a dialog that the click opens may be coming;
+    a dialog that it closes is closed)."""
+    _wait_until_pressable(control, timeout)
+    action, index = _press_action(control)
+    try:
+        action.doAction(index)
+    except Exception as error:
+        raise E2EFailure(f"pressing {describe(control)} failed: {error}") from None
+    _wait_until_clicked(control, timeout)
+
+
+def press_opening_modal(control, timeout=10):
     """Presses a control whose action runs a modal dialog before it answers (a menu item
     triggers its command at once): the press is not waited for beyond a short time."""
     from gi.repository import Atspi, GLib
+    _wait_until_pressable(control, timeout)
+    action, index = _press_action(control)
     Atspi.set_timeout(1000, 1000)
     try:
-        press(control)
+        action.doAction(index)
     except GLib.Error:
         pass  # the dialog is up; the answer comes when it closes
     finally:
         Atspi.set_timeout(800, 15000)  # libatspi's defaults
+    _wait_until_clicked(control, timeout)
 
 
 def choose_menu_command(app, menu, command, bar_name="Menu"):
@@ -406,7 +532,8 @@ def main(test):
         print("usage: test_*.py <path of quondel>")
         return 2
     try:
-        with Session(sys.argv[1]) as session:
+        # Absolute: a test may start a second quondel in another directory.
+        with Session(os.path.abspath(sys.argv[1])) as session:
             try:
                 test(session)
             except E2EFailure as failure:

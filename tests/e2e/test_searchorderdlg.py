@@ -57,6 +57,8 @@ def test(session):
     e2e.press(e2e.find(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON))
     expected = [(mine, "mine", WRITEABLE), (std, "std", 0)]
     session.wait_for_libraries(expected, "the document to have the edited search order")
+    # Opened again below: the next search must find the new dialog, not this one on its way out.
+    e2e.wait_for("OK to close the Library Search Order dialog", lambda: not e2e.is_showing(dialog))
 
     # Escape in the list, where a click leaves the focus, closes the dialog as Cancel.
     e2e.choose_menu_command(app, "Project", "Libraries...")

@@ -58,6 +58,8 @@ def add_library(app, directory, alias=None):
     if alias is not None:
         e2e.set_text(e2e.find(dialog, "Alias", pyatspi.ROLE_TEXT), alias)
     e2e.press(e2e.find(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON))
+    # The next Add must find the next dialog, not this one on its way out.
+    e2e.wait_for("the Add Library dialog to close after OK", lambda: not e2e.is_showing(dialog))
 
 
 def test(session):
@@ -123,8 +125,8 @@ def test(session):
         if shown != wanted:
             raise e2e.E2EFailure(f"the summary shows {shown!r}, not {wanted!r}")
         e2e.press(e2e.find(summary, "OK", pyatspi.ROLE_PUSH_BUTTON))
-        e2e.find(app, f"Directory '{location}/' does not exist, create it?")
-        e2e.press(e2e.find(app, "OK", pyatspi.ROLE_PUSH_BUTTON))
+        question = e2e.window_of(e2e.find(app, f"Directory '{location}/' does not exist, create it?"))
+        e2e.press(e2e.find(question, "OK", pyatspi.ROLE_PUSH_BUTTON))
 
         out, err = reply.communicate(timeout=30)
         if reply.returncode != 0 or out.strip() != "(true,)":

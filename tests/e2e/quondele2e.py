@@ -449,12 +449,16 @@ def choose_menu_command(app, menu, command, bar_name="Menu"):
     pyatspi = atspi()
     bar = find(app, bar_name, pyatspi.ROLE_MENU_BAR)
     heading = find(bar, menu, pyatspi.ROLE_MENU_ITEM)
-    press(heading)
 
     def item():
         return pyatspi.findDescendant(heading, lambda node: node is not None and node.getRole() ==
                                       pyatspi.ROLE_MENU_ITEM and node.name.split("\t")[0] == command)
 
+    # A command triggered through its action leaves its menu open; pressing the heading
+    # again would close it.
+    shown = item()
+    if shown is None or not shown.getState().contains(pyatspi.STATE_SHOWING):
+        press(heading)
     entry = wait_for(f"the command {command!r} in the menu {menu!r}", item)
     if not entry.getState().contains(pyatspi.STATE_ENABLED):
         raise E2EFailure(f"the command {command!r} in the menu {menu!r} is disabled")

@@ -8,11 +8,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,43 +37,6 @@ struct stat statOf(const std::string &path)
 bool runsAsRoot()
 {
     return geteuid() == 0;
-}
-
-// Runs body in a child process and gives back the numbers it answered, one for each step
-// (empty when the child failed). The superuser may write anything, so that permissions
-// would show nothing: then the child runs as uid and gid 65534, who are first given the
-// tree under owned (and the current directory stays the test's own).
-std::vector<int> asOwnerWithoutPrivilege(const std::string &owned, const std::function<std::vector<int>()> &body)
-{
-    const bool root = runsAsRoot();
-    if (root) {
-        std::error_code error;
-        lchown(owned.c_str(), 65534, 65534);
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(owned, error))
-            lchown(entry.path().c_str(), 65534, 65534);
-    }
-    int answers[2];
-    if (pipe(answers) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(answers[0]);
-        if (root && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(1);
-        const std::vector<int> results = body();
-        const ssize_t size = static_cast<ssize_t>(results.size() * sizeof(int));
-        _exit(write(answers[1], results.data(), size) == size ? 0 : 1);
-    }
-    close(answers[1]);
-    std::vector<int> results;
-    int value = 0;
-    while (pid > 0 && read(answers[0], &value, sizeof value) == sizeof value)
-        results.push_back(value);
-    close(answers[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return results;
 }
 
 // The local time zone for one test; tzset makes localtime_r see it.
@@ -271,7 +231,7 @@ TEST_F(KvFileTest, RemoveRefusesReadOnlyFilesAndDeniedDirectories)
 {
     ASSERT_EQ(chmod((tmp / "file.txt").c_str(), 0400), 0);
     writeFile(tmp / "dir/kept", "");
-    const std::vector<int> results = asOwnerWithoutPrivilege(tmp.Path(), [] {
+    const std::vector<int> results = RunWithoutPrivilege(tmp.Path(), [] {
         std::vector<int> answered{kvFileRemove("file.txt", kvKindFile)};
         chmod("dir", 0500);
         answered.push_back(kvFileRemove("dir/kept", kvKindFile));
@@ -332,7 +292,7 @@ TEST_F(KvFileTest, CopyOntoUnwritableDestinationGivesNotFound)
 {
     writeFile(tmp / "locked", "old");
     ASSERT_EQ(chmod((tmp / "locked").c_str(), 0400), 0);
-    EXPECT_EQ(asOwnerWithoutPrivilege(tmp.Path(), [] { return std::vector<int>{kvFileCopy("file.txt", "locked")}; }),
+    EXPECT_EQ(RunWithoutPrivilege(tmp.Path(), [] { return std::vector<int>{kvFileCopy("file.txt", "locked")}; }),
               std::vector<int>{kvNotFound});
     EXPECT_EQ(readFile(tmp / "locked"), "old");
 }

@@ -7,13 +7,14 @@
 #include <optional>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "framework/core/programstart.h"
-#include "tests/support/scratch.h"
+#include "tests/framework/scratch.h"
 
 TEST(ProgramStart, AProgramMissingFromPathOrNotRunnableIsTheSystemsError)
 {
@@ -22,6 +23,11 @@ TEST(ProgramStart, AProgramMissingFromPathOrNotRunnableIsTheSystemsError)
     EXPECT_EQ(StartDetachedProgram("archive.exe", {}), ENOENT);
     EXPECT_EQ(StartDetachedProgram(dir / "nothing", {}), ENOENT);
     EXPECT_EQ(StartDetachedProgram("", {}), ENOENT);
+    // There but not runnable: a file without execute permission, a directory.
+    WriteFileBytes(dir / "plain", "#!/bin/sh\n");
+    ASSERT_EQ(chmod((dir / "plain").c_str(), 0644), 0);
+    EXPECT_EQ(StartDetachedProgram(dir / "plain", {}), EACCES);
+    EXPECT_EQ(StartDetachedProgram(dir.Path(), {}), EACCES);
 }
 
 TEST(ProgramStart, FailureTexts)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/framework/scratch.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -157,12 +158,15 @@ TEST(AtomicFile, ReadOnlyFileIsNotReplaced)
     WriteFileBytes(path, "old");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     // Whether it was written, and whether the reason is the system's "Permission denied".
-    const std::vector<int> results = RunWithoutPrivilege(dir.Path(), [&path] {
+    const UnprivilegedRun run = RunWithoutPrivilege(dir.Path(), [&path] {
         std::string error;
         const bool written = WriteFileAtomically(path, "new", error);
         return std::vector<int>{written, error.find("Permission denied") != std::string::npos};
     });
-    EXPECT_EQ(results, (std::vector<int>{false, true}));
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(run.results, (std::vector<int>{false, true}));
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }

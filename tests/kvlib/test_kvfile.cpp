@@ -4,12 +4,14 @@
 #include <kvlib/kvpath.h>
 
 #include "kvtestenv.h"
+#include "../support/unprivileged.h"
 
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -231,7 +233,7 @@ TEST_F(KvFileTest, RemoveRefusesReadOnlyFilesAndDeniedDirectories)
 {
     ASSERT_EQ(chmod((tmp / "file.txt").c_str(), 0400), 0);
     writeFile(tmp / "dir/kept", "");
-    const std::vector<int> results = RunWithoutPrivilege(tmp.Path(), [] {
+    const UnprivilegedRun run = RunWithoutPrivilege(tmp.Path(), [] {
         std::vector<int> answered{kvFileRemove("file.txt", kvKindFile)};
         chmod("dir", 0500);
         answered.push_back(kvFileRemove("dir/kept", kvKindFile));
@@ -240,7 +242,10 @@ TEST_F(KvFileTest, RemoveRefusesReadOnlyFilesAndDeniedDirectories)
         chmod("dir", 0700);
         return answered;
     });
-    EXPECT_EQ(results, (std::vector<int>{kvRefused, kvRefused, kvRefused}));
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(run.results, (std::vector<int>{kvRefused, kvRefused, kvRefused}));
     EXPECT_TRUE(exists(tmp / "file.txt"));
     EXPECT_TRUE(exists(tmp / "dir/kept"));
 }
@@ -292,8 +297,12 @@ TEST_F(KvFileTest, CopyOntoUnwritableDestinationGivesNotFound)
 {
     writeFile(tmp / "locked", "old");
     ASSERT_EQ(chmod((tmp / "locked").c_str(), 0400), 0);
-    EXPECT_EQ(RunWithoutPrivilege(tmp.Path(), [] { return std::vector<int>{kvFileCopy("file.txt", "locked")}; }),
-              std::vector<int>{kvNotFound});
+    const UnprivilegedRun run =
+        RunWithoutPrivilege(tmp.Path(), [] { return std::vector<int>{kvFileCopy("file.txt", "locked")}; });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(run.results, std::vector<int>{kvNotFound});
     EXPECT_EQ(readFile(tmp / "locked"), "old");
 }
 

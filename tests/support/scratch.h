@@ -1,8 +1,7 @@
 #pragma once
 // Scratch ground for GoogleTest tests (header only, so that the runtime library's tests use
 // it without Qt): a temporary directory removed with its contents afterwards, and scoped
-// changes of an environment variable and of the current directory, and a child process
-// that runs without the superuser's privilege.
+// changes of an environment variable and of the current directory.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ftw.h>
-#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 // A fresh directory under TMPDIR (or /tmp), by its canonical path so that it compares with
 // what getcwd gives; removed with its contents at the end, read-only or not.
@@ -102,40 +98,3 @@ public:
 private:
     std::string m_old = "/";
 };
-
-// Runs body in a child process and gives back the numbers it answered, one for each step
-// (empty when the child failed). The superuser may write anything, so that permissions
-// would show nothing: then the child runs as uid and gid 65534, who are first given the
-// tree under owned (and the current directory stays the test's own).
-inline std::vector<int> RunWithoutPrivilege(const std::string &owned, const std::function<std::vector<int>()> &body)
-{
-    const bool root = geteuid() == 0;
-    if (root) {
-        std::error_code error;
-        lchown(owned.c_str(), 65534, 65534);
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(owned, error))
-            lchown(entry.path().c_str(), 65534, 65534);
-    }
-    int answers[2];
-    if (pipe(answers) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(answers[0]);
-        if (root && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(1);
-        const std::vector<int> results = body();
-        const ssize_t size = static_cast<ssize_t>(results.size() * sizeof(int));
-        _exit(write(answers[1], results.data(), size) == size ? 0 : 1);
-    }
-    close(answers[1]);
-    std::vector<int> results;
-    int value = 0;
-    while (pid > 0 && read(answers[0], &value, sizeof value) == sizeof value)
-        results.push_back(value);
-    close(answers[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return results;
-}

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs every package the build, the tests, the benchmarks and the Debian package need
 # (Debian 12); git too, which the build asks for the commit that --version and the About box
-# name ("commit unknown" without it); the German locale's sources and the C library's German
-# texts, which the tests compile into a locale of their own to run in German.
+# name ("commit unknown" without it).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
@@ -10,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev pkg-config
   git
-  locales libc-l10n
+  locales libc-l10n # the tests make a German locale and read the C library's German texts
   dbus dbus-x11 xvfb xauth libglib2.0-bin python3
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   desktop-file-utils appstream shared-mime-info groff-base dpkg-dev lintian file

@@ -342,8 +342,11 @@ private slots:
             return title == "Project Manager Wizard" && mode == 0 ? result : -1;
         });
         const std::string marker = Path("started");
-        QVERIFY(app->InitInstance(CCommandLine("-Wizard -Command /bin/touch \"" + marker + "\"")));
-        QVERIFY(!QFile::exists(QString::fromStdString(marker))); // cancelled: nothing started
+        {
+            const AdoptedStarts starts;
+            QVERIFY(app->InitInstance(CCommandLine("-Wizard -Command /bin/touch \"" + marker + "\"")));
+            QCOMPARE(starts.Started(), std::set<pid_t>()); // cancelled: nothing started
+        }
 
         result = 12325; // the wizard's Finish
         app->MainFrame()->Action(kCmdWizard)->trigger();

@@ -130,18 +130,33 @@ private slots:
                      qPrintable(member + QLatin1Char(' ') + reply.errorName()));
         }
 
-        bool closed = false;
-        bool repliedWhileOpen = false;
+        // While the window is open, a ping of the program answers and the call's own reply
+        // has not come: a reply sent before the ping's would have arrived first.
+        QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QLatin1String(CDocumentAutomation::kService), QLatin1String(CDocumentAutomation::kObjectPath),
+            QLatin1String(CDocumentAutomation::kInterface), QStringLiteral("EditLibraries"));
+        QDBusPendingCallWatcher watcher(client.asyncCall(call, 20000));
+        int opened = 0;
+        bool pinged = false;
+        bool repliedWhileOpen = true;
         app->SetLibrariesRunner([&](QPointer<QDialog> &) {
-            QTest::qWait(50);
-            repliedWhileOpen = closed;
-            closed = true;
+            ++opened;
+            QDBusPendingCallWatcher ping(client.asyncCall(
+                QDBusMessage::createMethodCall(QLatin1String(CDocumentAutomation::kService),
+                                               QLatin1String(CDocumentAutomation::kObjectPath),
+                                               QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+                20000));
+            pinged = QTest::qWaitFor([&ping] { return ping.isFinished(); }, 20000) && !ping.isError();
+            repliedWhileOpen = watcher.isFinished();
             return false;
         });
-        const QDBusMessage reply = Call(QStringLiteral("EditLibraries"));
+        QVERIFY(QTest::qWaitFor([&watcher] { return watcher.isFinished(); }, 20000));
+        const QDBusMessage reply = watcher.reply();
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QCOMPARE(reply.arguments().value(0), QVariant(true));
-        QVERIFY(closed);
+        QCOMPARE(opened, 1);
+        QVERIFY(pinged);
         QVERIFY(!repliedWhileOpen);
     }
 

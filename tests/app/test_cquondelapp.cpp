@@ -17,8 +17,14 @@
 
 #include <kvlib/kvtdir.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/appversion.h"
@@ -34,6 +40,52 @@
 #include "framework/core/commandids.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "view/cquondelview.h"
+
+namespace {
+
+// The processes this one has as children now, of every thread.
+std::set<pid_t> Children()
+{
+    std::set<pid_t> children;
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t pid = 0; list >> pid;)
+            children.insert(pid);
+    }
+    return children;
+}
+
+// While it lives, a program that this process starts detached stays its child (the process
+// is the subreaper of its descendants): a start shows as a new child as soon as the start
+// returns, without waiting for anything the program does. Those children are reaped at the
+// end.
+class AdoptedStarts {
+public:
+    AdoptedStarts() : m_before(Children()) { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptedStarts()
+    {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        for (const pid_t pid : Started())
+            ::waitpid(pid, nullptr, 0);
+    }
+    AdoptedStarts(const AdoptedStarts &) = delete;
+    AdoptedStarts &operator=(const AdoptedStarts &) = delete;
+
+    std::set<pid_t> Started() const
+    {
+        std::set<pid_t> started;
+        for (const pid_t pid : Children())
+            if (m_before.count(pid) == 0)
+                started.insert(pid);
+        return started;
+    }
+
+private:
+    std::set<pid_t> m_before;
+};
+
+} // namespace
 
 class TestQuondelApp : public QObject {
     Q_OBJECT
@@ -290,8 +342,11 @@ private slots:
             return title == "Project Manager Wizard" && mode == 0 ? result : -1;
         });
         const std::string marker = Path("started");
-        QVERIFY(app->InitInstance(CCommandLine("-Wizard -Command /bin/touch \"" + marker + "\"")));
-        QVERIFY(!QFile::exists(QString::fromStdString(marker))); // cancelled: nothing started
+        {
+            const AdoptedStarts starts;
+            QVERIFY(app->InitInstance(CCommandLine("-Wizard -Command /bin/touch \"" + marker + "\"")));
+            QCOMPARE(starts.Started(), std::set<pid_t>()); // cancelled: nothing started
+        }
 
         result = 12325; // the wizard's Finish
         app->MainFrame()->Action(kCmdWizard)->trigger();
@@ -344,9 +399,9 @@ private slots:
         m_prompt.ExpectMessage("Error executing program\nThe program text has an unmatched quote or ends in a "
                                "backslash.",
                                PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        const AdoptedStarts starts;
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /bin/touch '" + marker)));
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(QString::fromStdString(marker)));
+        QCOMPARE(starts.Started(), std::set<pid_t>());
     }
 
     void aStartRegistersForTheUserOnlyWhatTheInstallationDoesNot()

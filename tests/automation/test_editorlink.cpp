@@ -50,8 +50,18 @@ protected:
     int m_nDrops = 0;
 };
 
-TEST(EditorLink, NoRunningEditorGivesNoLink)
+TEST(EditorLink, ARunningEditorGivesALinkAndNoneGivesNone)
 {
+    EXPECT_EQ(CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), 1000), nullptr);
+    std::unique_ptr<BusChild> sim = StartSim({"--quiet"});
+    ASSERT_NE(sim, nullptr);
+    const std::unique_ptr<CEditorLink> link = CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), 10000);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->IsLinked());
+    EXPECT_TRUE(link->IsEditorAlive());
+    // Gone again: no link.
+    sim->Kill();
+    ASSERT_TRUE(WaitForBusName(kSimService, false));
     EXPECT_EQ(CEditorLink::ConnectToRunningEditor(QDBusConnection::sessionBus(), 1000), nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/framework/scratch.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -152,15 +153,20 @@ TEST(AtomicFile, TemporaryNameTooLongLeavesTheOldFileIntact)
 
 TEST(AtomicFile, ReadOnlyFileIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write to any file";
     ScratchDir dir;
     const std::string path = dir / "locked.kpj";
     WriteFileBytes(path, "old");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(path, "new", error));
-    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    // Whether it was written, and whether the reason is the system's "Permission denied".
+    const UnprivilegedRun run = RunWithoutPrivilege(dir.Path(), [&path] {
+        std::string error;
+        const bool written = WriteFileAtomically(path, "new", error);
+        return std::vector<int>{written, error.find("Permission denied") != std::string::npos};
+    });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(run.results, (std::vector<int>{false, true}));
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,6 +28,22 @@ bool OthersCanLock(const std::string &path)
     const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
     close(fd);
     return free;
+}
+
+// Whether process pid asks for a lock that it has to wait for, within ten seconds: the
+// system lists such a request in /proc/locks, marked "->", with the process's id.
+bool WaitsForALockSoon(pid_t pid)
+{
+    const std::string id = " " + std::to_string(pid) + " ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("->") != std::string::npos && line.find(id) != std::string::npos)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
 }
 
 } // namespace
@@ -71,9 +90,8 @@ TEST(FileLock, FileReplacedWhileWaitingIsLockedAgainAsTheNewFile)
     CFileLock lock(path);
     ASSERT_EQ(write(ready[1], "x", 1), 1);
     close(ready[1]);
-    // Give the child time to open the old file and wait on it, then replace the file as an
-    // atomic save does and let go.
-    usleep(100 * 1000);
+    // Once the child waits on the old file, replace the file as an atomic save does and let go.
+    EXPECT_TRUE(WaitsForALockSoon(pid));
     WriteFileBytes(dir / "p.kpj.new", "new");
     ASSERT_EQ(rename((dir / "p.kpj.new").c_str(), path.c_str()), 0);
     lock.Release();

@@ -3,11 +3,18 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "framework/core/programstart.h"
-#include "tests/support/scratch.h"
+#include "tests/framework/scratch.h"
 
 TEST(ProgramStart, AProgramMissingFromPathOrNotRunnableIsTheSystemsError)
 {
@@ -16,6 +23,11 @@ TEST(ProgramStart, AProgramMissingFromPathOrNotRunnableIsTheSystemsError)
     EXPECT_EQ(StartDetachedProgram("archive.exe", {}), ENOENT);
     EXPECT_EQ(StartDetachedProgram(dir / "nothing", {}), ENOENT);
     EXPECT_EQ(StartDetachedProgram("", {}), ENOENT);
+    // There but not runnable: a file without execute permission, a directory.
+    WriteFileBytes(dir / "plain", "#!/bin/sh\n");
+    ASSERT_EQ(chmod((dir / "plain").c_str(), 0644), 0);
+    EXPECT_EQ(StartDetachedProgram(dir / "plain", {}), EACCES);
+    EXPECT_EQ(StartDetachedProgram(dir.Path(), {}), EACCES);
 }
 
 TEST(ProgramStart, FailureTexts)
@@ -35,11 +47,63 @@ TEST(ProgramStart, FailureTexts)
         EXPECT_EQ(ProgramStartFailure("Error executing program archive.exe", c.error), c.text) << c.error;
 }
 
+// The process in a German locale for its lifetime, the locale made with localedef into a
+// scratch directory (which LOCPATH names) where the system has not generated it. Skipped
+// names why it cannot be: no locale, or no German texts of the C library (then plain
+// strerror is English as well, and the locale shows nothing).
+class GermanLocale {
+public:
+    GermanLocale() : m_previous(std::setlocale(LC_ALL, nullptr))
+    {
+        if (std::setlocale(LC_ALL, kName) == nullptr && Compile())
+            std::setlocale(LC_ALL, kName);
+        if (std::setlocale(LC_ALL, nullptr) != std::string(kName)) {
+            m_skipped = "the locale de_DE.UTF-8 is neither generated nor can localedef make it (package locales)";
+            return;
+        }
+        if (std::string(std::strerror(ENOENT)) == kEnglish)
+            m_skipped = "the C library has no German texts here (package libc-l10n)";
+    }
+    ~GermanLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    GermanLocale(const GermanLocale &) = delete;
+    GermanLocale &operator=(const GermanLocale &) = delete;
+
+    // Empty when the process speaks German now.
+    const std::string &Skipped() const { return m_skipped; }
+
+    static constexpr const char *kName = "de_DE.UTF-8";
+    static constexpr const char *kEnglish = "No such file or directory";
+
+private:
+    bool Compile()
+    {
+        const std::string output = m_dir / kName;
+        const char *argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", output.c_str(), nullptr};
+        pid_t pid = 0;
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid, "localedef", &quiet, nullptr, const_cast<char **>(argv), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        int status = 0;
+        if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return false;
+        m_path.emplace("LOCPATH", m_dir.Path());
+        return true;
+    }
+
+    ScratchDir m_dir;
+    std::optional<ScopedEnv> m_path;
+    std::string m_previous;
+    std::string m_skipped;
+};
+
 TEST(ProgramStart, TheSystemsTextIsEnglishInAnyLocale)
 {
-    // Whatever locale the process runs in (a German one where it is installed).
-    const char *german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
-    if (german != nullptr)
-        std::setlocale(LC_ALL, "C");
+    const GermanLocale german;
+    if (!german.Skipped().empty())
+        GTEST_SKIP() << german.Skipped();
+    EXPECT_EQ(SystemErrorText(ENOENT), GermanLocale::kEnglish);
+    EXPECT_EQ(SystemErrorText(EACCES), "Permission denied");
 }

@@ -122,8 +122,15 @@ def check_desktop_files(inst):
               "was only parsed as XML, not validated")
 
 
+# The manual pages of the source tree, data/man/*.1: every one is installed.
+MANUAL_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "man")
+
+
 def check_manual_pages(inst):
-    for page in ("quondel", "quondelctl", "archive.exe"):
+    pages = sorted(name[:-2] for name in os.listdir(MANUAL_SOURCES) if name.endswith(".1"))
+    if not pages:
+        raise InstallFailure(f"no manual pages found in {MANUAL_SOURCES}")
+    for page in pages:
         with gzip.open(inst.path(f"share/man/man1/{page}.1.gz"), "rt", encoding="utf-8") as f:
             text = f.read()
         if not text.startswith(".TH " + page.upper() + " 1"):

@@ -4,12 +4,14 @@
 #include <kvlib/kvpath.h>
 
 #include "kvtestenv.h"
+#include "../support/unprivileged.h"
 
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -229,18 +231,22 @@ TEST_F(KvFileTest, RemoveDeletesFilesAndEmptyDirectories)
 
 TEST_F(KvFileTest, RemoveRefusesReadOnlyFilesAndDeniedDirectories)
 {
-    if (runsAsRoot())
-        GTEST_SKIP() << "permissions do not hold for root";
     ASSERT_EQ(chmod((tmp / "file.txt").c_str(), 0400), 0);
-    EXPECT_EQ(kvFileRemove("file.txt", kvKindFile), kvRefused);
-    EXPECT_TRUE(exists(tmp / "file.txt"));
-
     writeFile(tmp / "dir/kept", "");
-    ASSERT_EQ(chmod((tmp / "dir").c_str(), 0500), 0);
-    EXPECT_EQ(kvFileRemove("dir/kept", kvKindFile), kvRefused);
-    ASSERT_EQ(chmod((tmp / "dir").c_str(), 0000), 0);
-    EXPECT_EQ(kvFileRemove("dir/kept", kvKindFile), kvRefused); // status query denied
-    ASSERT_EQ(chmod((tmp / "dir").c_str(), 0700), 0);
+    const UnprivilegedRun run = RunWithoutPrivilege(tmp.Path(), [] {
+        std::vector<int> answered{kvFileRemove("file.txt", kvKindFile)};
+        chmod("dir", 0500);
+        answered.push_back(kvFileRemove("dir/kept", kvKindFile));
+        chmod("dir", 0000);
+        answered.push_back(kvFileRemove("dir/kept", kvKindFile)); // status query denied
+        chmod("dir", 0700);
+        return answered;
+    });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(run.results, (std::vector<int>{kvRefused, kvRefused, kvRefused}));
+    EXPECT_TRUE(exists(tmp / "file.txt"));
     EXPECT_TRUE(exists(tmp / "dir/kept"));
 }
 
@@ -289,11 +295,14 @@ TEST_F(KvFileTest, CopyRefusesWhatCannotBeOpened)
 
 TEST_F(KvFileTest, CopyOntoUnwritableDestinationGivesNotFound)
 {
-    if (runsAsRoot())
-        GTEST_SKIP() << "permissions do not hold for root";
     writeFile(tmp / "locked", "old");
     ASSERT_EQ(chmod((tmp / "locked").c_str(), 0400), 0);
-    EXPECT_EQ(kvFileCopy("file.txt", "locked"), kvNotFound);
+    const UnprivilegedRun run =
+        RunWithoutPrivilege(tmp.Path(), [] { return std::vector<int>{kvFileCopy("file.txt", "locked")}; });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(run.results, std::vector<int>{kvNotFound});
     EXPECT_EQ(readFile(tmp / "locked"), "old");
 }
 

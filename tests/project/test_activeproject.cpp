@@ -88,6 +88,21 @@ TEST_F(ActiveProject, RefusedRecordIsReported)
     EXPECT_EQ(Ini(), ExpectedIni()); // the search order is written all the same
 }
 
+// The record is checked before plotvane.ini is touched: one that cannot be replaced (a
+// directory stands in its place) refuses the activation with plotvane.ini as it was.
+TEST_F(ActiveProject, ARecordThatCannotBeReplacedLeavesPlotvaneIniAsItWas)
+{
+    m_host.m_bMainWindow = true;
+    WriteFile(m_primary + "/plotvane.ini", "[Plotvane]\nold=1\n");
+    fs::create_directories(CTarnwickOffice::RecordPath());
+    m_prompt.ExpectMessage("Unable to set active project", PromptIcon::Error);
+    EXPECT_FALSE(MakeActiveProject(m_doc, (m_box / "p.kpj").c_str()));
+    EXPECT_TRUE(m_prompt.Verify());
+    EXPECT_EQ(Ini(), "[Plotvane]\nold=1\n");
+    EXPECT_FALSE(fs::exists(m_primary + "/plotvane.bak"));
+    EXPECT_TRUE(fs::is_directory(CTarnwickOffice::RecordPath()));
+}
+
 TEST_F(ActiveProject, SetActiveSavesWritesAndRecords)
 {
     const std::string project = m_box / "p.kpj";

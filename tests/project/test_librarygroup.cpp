@@ -99,6 +99,29 @@ TEST(LibraryEntry, CleanTextRefusesControlCharacters)
     EXPECT_FALSE(CPlotvaneLibrary::IsCleanText(std::string("a\0b", 3)));
 }
 
+// Long texts are read several bytes at a time: a control character is found at any place
+// and beside any neighbour, and every other byte (space, '~', the bytes of UTF-8) passes.
+TEST(LibraryEntry, CleanTextRefusesControlCharactersAtAnyPlaceOfALongText)
+{
+    std::string clean;
+    for (int byte = 0x20; byte <= 0xFF; ++byte)
+        if (byte != 0x7F)
+            clean += static_cast<char>(byte);
+    EXPECT_TRUE(CPlotvaneLibrary::IsCleanText(clean));
+    for (const char neighbour : {'a', ' ', '\x80', '\xFF'}) {
+        for (const char bad : {'\0', '\x01', '\n', '\x1F', '\x7F'}) {
+            for (size_t at = 0; at < 24; ++at) {
+                std::string text(24, neighbour);
+                EXPECT_TRUE(CPlotvaneLibrary::IsCleanText(text));
+                text[at] = bad;
+                EXPECT_FALSE(CPlotvaneLibrary::IsCleanText(text))
+                    << "byte " << int(static_cast<unsigned char>(bad)) << " at " << at << " beside "
+                    << int(static_cast<unsigned char>(neighbour));
+            }
+        }
+    }
+}
+
 TEST(LibraryGroup, FindIgnoresCaseButNeedsTheSameType)
 {
     Sandbox box;

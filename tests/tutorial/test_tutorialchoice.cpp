@@ -47,9 +47,15 @@ TEST_F(TutorialChoice, RowsListWorkingCopiesFirstAndButtonsFollowTheRowClicked)
 
 TEST_F(TutorialChoice, ColumnsShareTheListsWidth)
 {
-    const TutorialColumns columns = TutorialColumnWidths(330);
-    EXPECT_EQ(columns.name, 210);
-    EXPECT_EQ(columns.location, 100);
+    // From the narrowest list the page allows (some 44 characters) up: both columns show,
+    // they fit side by side, and they leave no more than a margin of the list unused.
+    for (const int width : {250, 330, 331, 332, 480, 1000, 3000}) {
+        const TutorialColumns columns = TutorialColumnWidths(width);
+        EXPECT_GT(columns.name, 0) << width;
+        EXPECT_GT(columns.location, 0) << width;
+        EXPECT_LE(columns.name + columns.location, width) << width;
+        EXPECT_GE(columns.name + columns.location, width - 30) << width;
+    }
 }
 
 } // namespace

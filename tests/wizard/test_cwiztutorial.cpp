@@ -151,6 +151,40 @@ private slots:
         QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
     }
 
+    // However wide the list, its two columns stand in it side by side (no column pushed out
+    // of sight to the right), a title of a few words is shown whole, and a location cut to
+    // its column is there in full as the row's tooltip.
+    void theColumnsShareTheListsWidthAtAnyWidth()
+    {
+        QTemporaryDir ground;
+        const std::string working =
+            ground.filePath("a directory with a rather long name/that holds the working copy").toStdString();
+        fs::create_directories(working);
+        const QString title = QStringLiteral("Gates and counters");
+        TutorialFixture f({"[Working]\nProject1=tut\nTitle1=" + title.toStdString() + "\nLocation1=" + working + "\n",
+                           {}});
+        QTreeWidget *list = f.List();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        const QTreeWidgetItem *row = list->topLevelItem(0);
+        const QFontMetrics metrics = list->fontMetrics();
+        // The title's picture and text with the item's margins on both sides.
+        const int titleWidth = list->iconSize().width() + metrics.horizontalAdvance(title) + 12;
+        const int narrowest = list->minimumWidth();
+        for (const int width : {narrowest, narrowest * 3 / 2, narrowest * 3}) {
+            list->resize(width, 200);
+            QCOMPARE(list->width(), width);
+            const QHeaderView *header = list->header();
+            QVERIFY2(header->sectionSize(0) > 0 && header->sectionSize(1) > 0, qPrintable(QString::number(width)));
+            QVERIFY2(header->length() <= list->viewport()->width(), qPrintable(QString::number(width)));
+            QVERIFY2(header->sectionSize(0) >= titleWidth, qPrintable(QString::number(width)));
+            if (header->sectionSize(1) < metrics.horizontalAdvance(row->text(1)))
+                QCOMPARE(row->toolTip(1), QString::fromStdString(working));
+        }
+        // The narrowest list cuts this location: the tooltip above was checked.
+        list->resize(narrowest, 200);
+        QVERIFY(list->header()->sectionSize(1) < metrics.horizontalAdvance(row->text(1)));
+    }
+
     void theRestrictionNameKeepsOnlyItsTutorials()
     {
         TutorialFixture f({"[Installed]\nProject1=a\nTitle1=A\nLocation1=a\nProduct1=Filters\n"

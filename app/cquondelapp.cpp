@@ -128,7 +128,7 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
         const bool users = m_bStartedNormally || (m_pServer && m_pServer->UserHasWindow());
         return users && m_pFrame && m_pFrame->isVisible();
     });
-    m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_services.prompt, m_bStartedNormally);
+    m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_pGate, m_bStartedNormally);
     connect(m_pEditorSession.get(), &CEditorSession::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
     UpdateCommandTable();
     CreateMainWindow();

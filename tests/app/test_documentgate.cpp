@@ -23,6 +23,7 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
+#include "tests/support/buschild.h"
 #include "tests/support/cqtscriptedprompt.h"
 
 namespace {
@@ -64,6 +65,19 @@ private:
     QDBusConnection m_bus;
 };
 
+// A scripted prompt that runs a hook before each message (to look at the program while the
+// question is up).
+class CHookedPrompt : public CQtScriptedPrompt {
+public:
+    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons buttons) override
+    {
+        if (hook)
+            hook();
+        return CQtScriptedPrompt::Message(text, icon, buttons);
+    }
+    std::function<void()> hook;
+};
+
 } // namespace
 
 class TestDocumentGate : public QObject {
@@ -71,7 +85,7 @@ class TestDocumentGate : public QObject {
 
 private:
     std::unique_ptr<CScratchHome> m_dir;
-    CQtScriptedPrompt m_prompt;
+    CHookedPrompt m_prompt;
     CQuietHelp m_help;
     AppTestBus m_bus;
 
@@ -134,7 +148,7 @@ private slots:
     {
         m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
-        m_prompt = CQtScriptedPrompt();
+        m_prompt = CHookedPrompt();
     }
 
     void cleanup()
@@ -178,20 +192,35 @@ private slots:
                  app.OnMigrate(std::string());
                  return !migrated;
              }},
+            {"taking a running editor's project over",
+             [this](CQuondelApp &app, CClient &, const std::string &) {
+                 QDir().mkpath(m_dir->filePath("editorprimary"));
+                 BusChild editor(QStringLiteral(PLOTVANE_SIM_PATH),
+                                 {"--quiet", "--project", m_dir->filePath("editor.kpj"), "--primary",
+                                  m_dir->filePath("editorprimary"), "--library", "2:/ed/ro:RO"});
+                 if (!editor.Start(QStringLiteral("Plotvane.Application")))
+                     return false;
+                 return !app.ConnectEditor() && app.GetEditor() == nullptr;
+             }},
         };
         for (const Way &way : ways) {
             // Each way in starts afresh, in a scratch home of its own.
             m_dir.reset();
             m_dir = std::make_unique<CScratchHome>();
-            m_prompt = CQtScriptedPrompt();
+            m_prompt = CHookedPrompt();
             auto app = StartWithModifiedA();
             QVERIFY(app);
+            // The gate asks: while its question is up, the program is busy (a hand-over waits).
+            bool askedByGate = false;
+            m_prompt.hook = [&app, &askedByGate] { askedByGate = app->Gate()->Busy(); };
             const std::string b = MakeProject("B.kpj", "/lib/b");
             CClient client;
             if (std::string(way.name).rfind("menu Open", 0) == 0)
                 m_prompt.ExpectOpenFile(b);
             ExpectSaveQuestion(PromptAnswer::Cancel);
             QVERIFY2(way.run(*app, client, b), way.name);
+            QVERIFY2(askedByGate, way.name);
+            m_prompt.hook = nullptr;
             VerifyAKeptItsEdit(*app);
             QVERIFY2(m_prompt.Failures().empty(), (std::string(way.name) + ": " + Joined(m_prompt.Failures())).c_str());
             app.reset();

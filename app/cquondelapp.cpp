@@ -403,10 +403,11 @@ void CQuondelApp::UpdateCommandTable()
     for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1, kCmdArchive,
                    kCmdCheckProject})
         m_commands.SetAvailable(id, true);
-    m_commands.SetAvailable(kCmdLibraries, static_cast<bool>(m_libraries));
-    m_commands.SetAvailable(kCmdWizard, static_cast<bool>(m_wizard));
-    m_commands.SetAvailable(kCmdImport, static_cast<bool>(m_import));
-    m_commands.SetAvailable(kCmdMigrate, static_cast<bool>(m_migrate));
+    using Dialog = IDialogRunners::Dialog;
+    m_commands.SetAvailable(kCmdLibraries, Offers(Dialog::Libraries));
+    m_commands.SetAvailable(kCmdWizard, Offers(Dialog::Wizard));
+    m_commands.SetAvailable(kCmdImport, Offers(Dialog::Import));
+    m_commands.SetAvailable(kCmdMigrate, Offers(Dialog::Migrate));
     if (m_pFrame)
         m_pFrame->UpdateCommandUI();
 }
@@ -563,27 +564,9 @@ bool CQuondelApp::OpenRecentFile(int index)
     return false;
 }
 
-void CQuondelApp::SetLibrariesRunner(LibrariesRunner runner)
+void CQuondelApp::SetDialogRunners(IDialogRunners *dialogs)
 {
-    m_libraries = std::move(runner);
-    UpdateCommandTable();
-}
-
-void CQuondelApp::SetWizardRunner(WizardRunner runner)
-{
-    m_wizard = std::move(runner);
-    UpdateCommandTable();
-}
-
-void CQuondelApp::SetImportRunner(ImportRunner runner)
-{
-    m_import = std::move(runner);
-    UpdateCommandTable();
-}
-
-void CQuondelApp::SetMigrateRunner(MigrateRunner runner)
-{
-    m_migrate = std::move(runner);
+    m_pDialogs = dialogs;
     UpdateCommandTable();
 }
 
@@ -609,11 +592,11 @@ bool CQuondelApp::RunLibrariesDialog(int preset)
         m_pLibrariesDialog->activateWindow();
         return false;
     }
-    if (!m_libraries)
+    if (!Offers(IDialogRunners::Dialog::Libraries))
         return false;
     m_nLibraryPreset = preset;
     const CDocumentGate::ModalRun modal(*m_pGate);
-    const bool ok = m_libraries(m_pLibrariesDialog);
+    const bool ok = m_pDialogs->RunLibraries(m_pLibrariesDialog);
     m_nLibraryPreset = -1;
     m_pLibrariesDialog.clear();
     return ok;
@@ -626,11 +609,11 @@ void CQuondelApp::RunLibrariesDialog()
 
 void CQuondelApp::OnImport()
 {
-    if (!m_import)
+    if (!Offers(IDialogRunners::Dialog::Import))
         return;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        m_import();
+        m_pDialogs->RunImport();
     }
     AfterDocumentChange();
 }
@@ -651,11 +634,11 @@ void CQuondelApp::OnCheckProject()
 void CQuondelApp::OnMigrate(const std::string &projectList)
 {
     // The migration replaces the document's contents: unsaved changes are offered first.
-    if (!m_migrate || !SaveModified())
+    if (!Offers(IDialogRunners::Dialog::Migrate) || !SaveModified())
         return;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        m_migrate(projectList);
+        m_pDialogs->RunMigrate(projectList);
     }
     m_bNoActiveProject = false;
     AfterDocumentChange();
@@ -669,9 +652,10 @@ bool CQuondelApp::RunWizardDialog()
         return false;
     }
     bool finished = false;
-    if (m_wizard) {
+    if (Offers(IDialogRunners::Dialog::Wizard)) {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        finished = m_wizard("Project Manager Wizard", 0, std::string()) == kWizardFinish;
+        finished = m_pDialogs->RunWizard("Project Manager Wizard", IDialogRunners::WizardStart::Project, std::string())
+                   == IDialogRunners::WizardEnd::Finished;
     }
     if (finished && HasSwitch("Command"))
         StartCommandProgram();
@@ -715,14 +699,16 @@ void CQuondelApp::RunTutorialWizard(const char *name)
                                    PromptIcon::Exclamation);
         return;
     }
-    int result = 0;
-    if (m_wizard) {
-        const CDocumentGate::ModalRun modal(*m_pGate);
-        result = m_wizard("Tarnwick Office Tutorial Wizard", 4, name ? name : "");
+    if (Offers(IDialogRunners::Dialog::Wizard)) {
+        IDialogRunners::WizardEnd end = IDialogRunners::WizardEnd::Cancelled;
+        {
+            const CDocumentGate::ModalRun modal(*m_pGate);
+            end = m_pDialogs->RunWizard("Tarnwick Office Tutorial Wizard", IDialogRunners::WizardStart::Tutorial,
+                                        name ? name : "");
+        }
+        if (end == IDialogRunners::WizardEnd::Finished)
+            m_pDocument->SetActive();
     }
-    constexpr int kCancel = 2;
-    if (m_wizard && result != kCancel)
-        m_pDocument->SetActive();
     AfterDocumentChange();
 }
 

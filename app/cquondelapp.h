@@ -5,8 +5,9 @@
 // running instance); it runs the start-up (a second start hands over to the first), acts on
 // the command line, hosts the document (IQuondelHost), and runs the application's commands:
 // About, New, Open, Save, Save As, the recent files, Archive, and the runners of the dialogs
-// (Libraries, Wizard, Tutorial, Import, Migrate). A command whose runner this build lacks is
-// unavailable in the command table, so the frame disables it.
+// (Libraries, Wizard, Tutorial, Import, Migrate), handed over as one IDialogRunners. A
+// command whose dialog is not offered is unavailable in the command table, so the frame
+// disables it.
 //
 // Wiring: objects report to the application through Qt signals (the frame's commands, the
 // view's activation and updates, the session's take-over, the server's members); the
@@ -15,12 +16,12 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/commandline.h"
+#include "app/idialogrunners.h"
 #include "app/iautomationhost.h"
 #include "framework/core/crecentfilelist.h"
 #include "project/iquondelhost.h"
@@ -52,18 +53,6 @@ public:
         IDirectoryChooser *directoryChooser = nullptr;
         IHelpService *help = nullptr;
     };
-    // The runners of the dialogs of later parts; until one is set its commands stay
-    // disabled (and the start-up's migration question is not asked).
-    // A wizard sheet run modally: title, mode (0 project, 4 tutorial), tutorial name;
-    // answers the sheet's end code.
-    using WizardRunner = std::function<int(const std::string &title, int mode, const std::string &tutorial)>;
-    // The library search-order dialog run modally; true when it ended with OK.
-    using LibrariesRunner = std::function<bool(QPointer<QDialog> &open)>;
-    // The import of a search order from a plotvane.ini.
-    using ImportRunner = std::function<void()>;
-    // The migration of old projects from a project list ("" : the one to be asked for).
-    using MigrateRunner = std::function<void(const std::string &projectList)>;
-
     CQuondelApp();
     explicit CQuondelApp(Services services);
     ~CQuondelApp() override;
@@ -137,10 +126,9 @@ public:
     // Opens a project as File Open does after its file dialog (also for dropped files).
     bool OpenProject(const std::string &path);
 
-    void SetWizardRunner(WizardRunner runner);
-    void SetLibrariesRunner(LibrariesRunner runner);
-    void SetImportRunner(ImportRunner runner);
-    void SetMigrateRunner(MigrateRunner runner);
+    // The dialogs the commands run (none: their commands stay disabled, and the start-up's
+    // migration question is not asked); kept, not owned.
+    void SetDialogRunners(IDialogRunners *dialogs);
 
     // IQuondelHost
     bool HasMainWindow() const override { return m_bMainWindow; }
@@ -165,7 +153,6 @@ public:
     static constexpr const char *kExtension = ".kpj";
     static constexpr const char *kFileTypeId = "Korvalent.Document";
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
-    static constexpr int kWizardFinish = 12325;
     static constexpr const char *kArchiveProgram = "archive.exe";
     // String 100: the session bus cannot be reached.
     static constexpr const char *kAutomationFailed =
@@ -198,8 +185,9 @@ private:
     void OnAutomationMemberDone(const QString &message);
     // Starts the Command program; false (its message shown) when it cannot be started.
     bool StartCommandProgram();
-    // Marks the commands whose runners are set as available.
+    // Marks the commands whose dialogs are offered as available.
     void UpdateCommandTable();
+    bool Offers(IDialogRunners::Dialog dialog) const { return m_pDialogs && m_pDialogs->Offers(dialog); }
     void AfterDocumentChange();
 
     std::unique_ptr<IUserPrompt> m_pOwnPrompt;
@@ -221,10 +209,7 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CAutomationServer> m_pServer;
     CQuondelView *m_pView = nullptr; // owned by the frame
-    WizardRunner m_wizard;
-    LibrariesRunner m_libraries;
-    ImportRunner m_import;
-    MigrateRunner m_migrate;
+    IDialogRunners *m_pDialogs = nullptr;
     QPointer<QDialog> m_pLibrariesDialog;
     int m_nLibraryPreset = -1;
     bool m_bMainWindow = false;

@@ -19,6 +19,7 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
+#include "tests/app/ctestdialogs.h"
 #include "framework/core/commandids.h"
 #include "tests/support/cqtscriptedprompt.h"
 
@@ -26,6 +27,7 @@ class TestAppAutomation : public QObject {
     Q_OBJECT
 
 private:
+    CTestDialogs m_dialogs; // outlives each test's application
     std::unique_ptr<CScratchHome> m_dir;
     CQtScriptedPrompt m_prompt;
     CQuietHelp m_help;
@@ -79,6 +81,7 @@ private slots:
 
     void init()
     {
+        m_dialogs = CTestDialogs();
         m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
         m_prompt = CQtScriptedPrompt();
@@ -132,12 +135,13 @@ private slots:
 
         bool closed = false;
         bool repliedWhileOpen = false;
-        app->SetLibrariesRunner([&](QPointer<QDialog> &) {
+        m_dialogs.libraries = [&](QPointer<QDialog> &) {
             QTest::qWait(50);
             repliedWhileOpen = closed;
             closed = true;
             return false;
-        });
+        };
+        app->SetDialogRunners(&m_dialogs);
         const QDBusMessage reply = Call(QStringLiteral("EditLibraries"));
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QCOMPARE(reply.arguments().value(0), QVariant(true));

@@ -23,8 +23,12 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
+#include "tests/app/ctestdialogs.h"
 #include "tests/support/buschild.h"
 #include "tests/support/cqtscriptedprompt.h"
+
+using WizardStart = IDialogRunners::WizardStart;
+using WizardEnd = IDialogRunners::WizardEnd;
 
 namespace {
 
@@ -84,6 +88,7 @@ class TestDocumentGate : public QObject {
     Q_OBJECT
 
 private:
+    CTestDialogs m_dialogs; // outlives each test's application
     std::unique_ptr<CScratchHome> m_dir;
     CHookedPrompt m_prompt;
     CQuietHelp m_help;
@@ -146,6 +151,7 @@ private slots:
 
     void init()
     {
+        m_dialogs = CTestDialogs();
         m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
         m_prompt = CHookedPrompt();
@@ -188,8 +194,11 @@ private slots:
             {"migration",
              [](CQuondelApp &app, CClient &, const std::string &) {
                  bool migrated = false;
-                 app.SetMigrateRunner([&migrated](const std::string &) { migrated = true; });
+                 CTestDialogs dialogs;
+                 dialogs.migrate = [&migrated](const std::string &) { migrated = true; };
+                 app.SetDialogRunners(&dialogs);
                  app.OnMigrate(std::string());
+                 app.SetDialogRunners(nullptr);
                  return !migrated;
              }},
             {"taking a running editor's project over",
@@ -210,6 +219,9 @@ private slots:
             m_prompt = CHookedPrompt();
             auto app = StartWithModifiedA();
             QVERIFY(app);
+            // The window's first activation (which links to a running editor) is over before
+            // any way in runs.
+            QVERIFY(QTest::qWaitForWindowActive(app->MainFrame()));
             // The gate asks: while its question is up, the program is busy (a hand-over waits).
             bool askedByGate = false;
             m_prompt.hook = [&app, &askedByGate] { askedByGate = app->Gate()->Busy(); };
@@ -326,11 +338,11 @@ private slots:
         bool ran = false;
         int wizards = 0;
         QStringList wrong;
-        app->SetWizardRunner([&](const std::string &, int, const std::string &) {
+        m_dialogs.wizard = [&](const std::string &, WizardStart, const std::string &) {
             // The wizard is up: the bus sees a busy program.
             ++wizards;
             if (ran)
-                return 0;
+                return WizardEnd::Cancelled;
             ran = true;
             for (const Member &member : members) {
                 const QDBusMessage reply = CClient::Wait(client.Document(QLatin1String(member.name), member.arguments));
@@ -351,8 +363,9 @@ private slots:
                 {QLatin1String(CDocumentAutomation::kInterface), QStringLiteral("PrimaryDirectory")}));
             if (get.type() != QDBusMessage::ReplyMessage)
                 wrong << QStringLiteral("Get PrimaryDirectory ") + get.errorName();
-            return 0;
-        });
+            return WizardEnd::Cancelled;
+        };
+        app->SetDialogRunners(&m_dialogs);
         app->RunWizardDialog();
         QVERIFY(ran);
         QCOMPARE(wrong, QStringList());
@@ -373,7 +386,7 @@ private slots:
         bool answeredWhileOpen = false;
         bool stillA = false;
         int tutorials = 0;
-        app->SetLibrariesRunner([&](QPointer<QDialog> &) {
+        m_dialogs.libraries = [&](QPointer<QDialog> &) {
             // The Libraries dialog works on its copy of A: nothing reaches the document now.
             pending.push_back(client.HandOver(QStringLiteral("Open"), b));
             pending.push_back(client.HandOver(QStringLiteral("RunTutorial"), QStringLiteral("demo")));
@@ -381,13 +394,15 @@ private slots:
             answeredWhileOpen = !queued || pending[0].isFinished() || pending[1].isFinished();
             stillA = app->Document()->GetPathName() == Path("A.kpj");
             return false;
-        });
-        app->SetWizardRunner([&](const std::string &, int mode, const std::string &name) {
+        };
+        app->SetDialogRunners(&m_dialogs);
+        m_dialogs.wizard = [&](const std::string &, WizardStart start, const std::string &name) {
             // The tutorial runs after the open, with B the document.
-            if (mode == 4 && name == "demo" && app->Document()->GetPathName() == b.toStdString())
+            if (start == WizardStart::Tutorial && name == "demo" && app->Document()->GetPathName() == b.toStdString())
                 ++tutorials;
-            return 2;
-        });
+            return WizardEnd::Cancelled;
+        };
+        app->SetDialogRunners(&m_dialogs);
         app->OnLibraries();
         QVERIFY(!answeredWhileOpen);
         QVERIFY(stillA);

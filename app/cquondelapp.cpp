@@ -20,6 +20,7 @@
 #include "app/caboutdlg.h"
 #include "app/cautomationserver.h"
 #include "app/ceditorsession.h"
+#include "app/cfilecommands.h"
 #include "app/cmainframe.h"
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
@@ -95,6 +96,7 @@ CQuondelApp::~CQuondelApp()
     // The view goes with the frame, before the document it shows.
     m_pView = nullptr;
     m_pFrame.reset();
+    m_pFileCommands.reset();
     m_pDocument.reset();
 }
 
@@ -128,6 +130,8 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
         const bool users = m_bStartedNormally || (m_pServer && m_pServer->UserHasWindow());
         return users && m_pFrame && m_pFrame->isVisible();
     });
+    m_pFileCommands = std::make_unique<CFileCommands>(*m_pDocument, *m_pGate, *m_services.prompt, m_recentFiles);
+    connect(m_pFileCommands.get(), &CFileCommands::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
     m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_pGate, m_bStartedNormally);
     connect(m_pEditorSession.get(), &CEditorSession::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
     UpdateCommandTable();
@@ -344,9 +348,9 @@ void CQuondelApp::CreateMainWindow()
 
     CMainFrame &frame = *m_pFrame;
     connect(&frame, &CMainFrame::CommandRequested, this, &CQuondelApp::OnCommand);
-    connect(&frame, &CMainFrame::RecentFileRequested, this, &CQuondelApp::OpenRecentFile);
-    connect(&frame, &CMainFrame::FileDropped, this,
-            [this](const QString &path) { OpenProject(QFile::encodeName(path).toStdString()); });
+    connect(&frame, &CMainFrame::RecentFileRequested, m_pFileCommands.get(), &CFileCommands::OpenRecentFile);
+    connect(&frame, &CMainFrame::FileDropped, m_pFileCommands.get(),
+            [this](const QString &path) { m_pFileCommands->OpenProject(QFile::encodeName(path).toStdString()); });
     frame.SetCommandTable(&m_commands);
     frame.SetCommandStates(m_pView);
     frame.installEventFilter(this);
@@ -416,10 +420,10 @@ void CQuondelApp::OnCommand(int id)
 {
     switch (id) {
     case kCmdAppAbout: OnAppAbout(); break;
-    case kCmdFileNew: OnFileNew(); break;
-    case kCmdFileOpen: OnFileOpen(); break;
-    case kCmdFileSave: OnFileSave(); break;
-    case kCmdFileSaveAs: OnFileSaveAs(); break;
+    case kCmdFileNew: m_pFileCommands->New(); break;
+    case kCmdFileOpen: m_pFileCommands->Open(); break;
+    case kCmdFileSave: m_pFileCommands->Save(); break;
+    case kCmdFileSaveAs: m_pFileCommands->SaveAs(); break;
     case kCmdLibraries: OnLibraries(); break;
     case kCmdWizard: RunWizardDialog(); break;
     case kCmdImport: OnImport(); break;
@@ -436,14 +440,9 @@ void CQuondelApp::OnAppAbout()
                            m_pFrame.get());
 }
 
-bool CQuondelApp::SaveModified()
-{
-    return MayReplaceDocument();
-}
-
 bool CQuondelApp::MayReplaceDocument()
 {
-    return m_pGate && m_pGate->MayReplace(CDocumentGate::From::Window) == CDocumentGate::Verdict::Go;
+    return m_pFileCommands && m_pFileCommands->MayReplaceDocument();
 }
 
 bool CQuondelApp::ModalWindowOpen() const
@@ -502,66 +501,6 @@ void CQuondelApp::RunHandOver(const std::string &member, const std::string &argu
     } else {
         answer(FormatText(kHandOverUnknown, {member}));
     }
-}
-
-bool CQuondelApp::OnFileNew()
-{
-    if (!SaveModified())
-        return false;
-    const bool started = m_pDocument->OnNewDocument();
-    AfterDocumentChange();
-    return started;
-}
-
-void CQuondelApp::OnFileOpen()
-{
-    FileChooserRequest request;
-    request.defaultSuffix = std::string(kExtension + 1);
-    request.filter = std::string(kFilterName) + "|*" + kExtension + "|All Files (*.*)|*.*||";
-    const std::optional<std::string> chosen = m_services.prompt->ChooseOpenFile(request);
-    if (chosen)
-        OpenProject(*chosen);
-}
-
-bool CQuondelApp::OnFileSave()
-{
-    const bool saved = m_pDocument->OnFileSave();
-    AfterDocumentChange();
-    return saved;
-}
-
-bool CQuondelApp::OnFileSaveAs()
-{
-    const bool saved = m_pDocument->OnFileSaveAs();
-    AfterDocumentChange();
-    return saved;
-}
-
-bool CQuondelApp::OpenProject(const std::string &path)
-{
-    if (path.empty() || !SaveModified())
-        return false;
-    const bool opened = m_pDocument->OpenDocumentFile(path.c_str());
-    m_recentFiles.WriteSettings();
-    AfterDocumentChange();
-    return opened;
-}
-
-bool CQuondelApp::OpenRecentFile(int index)
-{
-    const std::vector<std::string> &files = m_recentFiles.Files();
-    if (index < 0 || index >= static_cast<int>(files.size()))
-        return false;
-    const std::string path = files[index];
-    if (OpenProject(path))
-        return true;
-    if (!kvFileExists(path.c_str())) {
-        // A file that is gone leaves the list.
-        m_recentFiles.Remove(index);
-        m_recentFiles.WriteSettings();
-        AfterDocumentChange();
-    }
-    return false;
 }
 
 void CQuondelApp::SetDialogRunners(IDialogRunners *dialogs)
@@ -634,7 +573,7 @@ void CQuondelApp::OnCheckProject()
 void CQuondelApp::OnMigrate(const std::string &projectList)
 {
     // The migration replaces the document's contents: unsaved changes are offered first.
-    if (!Offers(IDialogRunners::Dialog::Migrate) || !SaveModified())
+    if (!Offers(IDialogRunners::Dialog::Migrate) || !MayReplaceDocument())
         return;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
@@ -720,7 +659,7 @@ bool CQuondelApp::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::WindowActivate && m_pView) {
             m_pView->OnActivateView();
             m_pFrame->UpdateCommandUI();
-        } else if (event->type() == QEvent::Close && !SaveModified()) {
+        } else if (event->type() == QEvent::Close && !MayReplaceDocument()) {
             event->ignore();
             return true;
         }

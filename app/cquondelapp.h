@@ -33,6 +33,7 @@ class CDocumentAutomation;
 class CDocumentGate;
 class CEditorLink;
 class CEditorSession;
+class CFileCommands;
 class CMainFrame;
 class CPromptRouter;
 class CQuondelDoc;
@@ -95,8 +96,10 @@ public:
     // The gate in front of every change that replaces the document (documentgate.h); none
     // before the start-up has made the document.
     CDocumentGate *Gate() const { return m_pGate.get(); }
-    // Asked by a command of the window (or a dialog of it) before it replaces the document:
-    // the save question of unsaved changes; false when the user cancelled or saving failed.
+    // New, Open, Save, Save As, the recent files and the save question of the window's
+    // commands; none before the start-up has made the document.
+    CFileCommands *FileCommands() const { return m_pFileCommands.get(); }
+    // FileCommands()' save question; false also before the start-up.
     bool MayReplaceDocument();
 
     // Shows, raises and activates the main window (a hand-over, a posted command).
@@ -110,10 +113,6 @@ public:
     void OnLibraryActivated(int index);
     // The document index the running library dialog is to select first, or -1.
     int LibraryPreset() const { return m_nLibraryPreset; }
-    bool OnFileNew();
-    void OnFileOpen();
-    bool OnFileSave();
-    bool OnFileSaveAs();
     void OnImport();
     // The Check Project command: the project check over the document as it is shown
     // (a primary directory being typed counts), in the Check Project dialog.
@@ -122,9 +121,6 @@ public:
     // Starts the suite's archiver (kArchiveProgram on PATH) without waiting for it; a start
     // that fails is shown.
     void OnArchive();
-    bool OpenRecentFile(int index);
-    // Opens a project as File Open does after its file dialog (also for dropped files).
-    bool OpenProject(const std::string &path);
 
     // The dialogs the commands run (none: their commands stay disabled, and the start-up's
     // migration question is not asked); kept, not owned.
@@ -145,12 +141,9 @@ public:
     // The help the program's dialogs open at their topics.
     IHelpService *HelpService() const { return m_services.help; }
     CDocumentAutomation *Automation() const;
-    const CRecentFileList &RecentFiles() const { return m_recentFiles; }
 
     // The document string of the project document template (the title is kAppTitle).
     static constexpr const char *kNewFileBase = "KvProj";
-    static constexpr const char *kFilterName = "Korvalent File (*.kpj)";
-    static constexpr const char *kExtension = ".kpj";
     static constexpr const char *kFileTypeId = "Korvalent.Document";
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
     static constexpr const char *kArchiveProgram = "archive.exe";
@@ -172,8 +165,6 @@ private:
     bool RunLibrariesDialog(int preset);
     void CreateMainWindow();
     void ShowMainWindow(bool visible);
-    // Offers to save a modified project; false when the user cancels or saving fails.
-    bool SaveModified();
     // A hand-over's command, run when no modal window is up.
     void RunHandOver(const std::string &member, const std::string &argument, const HandOverAnswer &answer);
     // Hands the command line over to the running instance; always false (this start ends).
@@ -205,6 +196,7 @@ private:
     CCommandTable m_commands;
     std::unique_ptr<CQuondelDoc> m_pDocument;
     std::unique_ptr<CDocumentGate> m_pGate;
+    std::unique_ptr<CFileCommands> m_pFileCommands;
     std::unique_ptr<CEditorSession> m_pEditorSession;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CAutomationServer> m_pServer;

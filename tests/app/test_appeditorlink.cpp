@@ -28,6 +28,7 @@
 
 #include "app/cmainframe.h"
 #include "app/ceditorsession.h"
+#include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
 #include "app/instancehandover.h"
 #include "app/searchorderrunner.h"
@@ -330,7 +331,7 @@ private slots:
         QVERIFY(app->InitInstance(CCommandLine()));
         QVERIFY(app->GetEditor() != nullptr);
 
-        QVERIFY(app->OpenProject(file));
+        QVERIFY(app->FileCommands()->OpenProject(file));
         QCOMPARE(m_sim.Value("project"), QString::fromStdString(file));
         QCOMPARE(m_sim.Value("primary"), QPath("myprimary"));
         QCOMPARE(m_sim.Libraries(), QStringList({"2\t/lib/one\tONE", "3\t/lib/two\t"}));

@@ -24,6 +24,7 @@
 #include "app/appversion.h"
 #include "app/caboutdlg.h"
 #include "app/cmainframe.h"
+#include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/settingsstore.h"
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(app->MainFrame()->isVisible());
         QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
         QCOMPARE(ActiveProjectRecord(), file);
-        QCOMPARE(app->RecentFiles().Files().front(), file);
+        QCOMPARE(app->FileCommands()->RecentFiles().Files().front(), file);
         CTreeComponent &tree = *app->View()->Tree().Component();
         QCOMPARE(tree.GetItemText(tree.GetFirstChild(tree.GetItemAt(0))), Path("lib1") + " (one)");
     }
@@ -244,7 +245,7 @@ private slots:
         m_prompt.ExpectMessage("The project file " + file + " does not exist", PromptIcon::Error, PromptButtons::Ok,
                                PromptAnswer::Ok);
         app->MainFrame()->Action(kCmdFileMru1)->trigger();
-        QVERIFY(app->RecentFiles().Files().empty());
+        QVERIFY(app->FileCommands()->RecentFiles().Files().empty());
     }
 
     void aboutShowsTheSuitesBoxWithTheProgramsTexts()

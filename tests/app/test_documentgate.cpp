@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "app/cmainframe.h"
+#include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
@@ -174,10 +175,10 @@ private slots:
         const Way ways[] = {
             {"menu Open (B chosen first)",
              [](CQuondelApp &app, CClient &, const std::string &) {
-                 app.OnFileOpen();
+                 app.FileCommands()->Open();
                  return true;
              }},
-            {"menu New", [](CQuondelApp &app, CClient &, const std::string &) { return !app.OnFileNew(); }},
+            {"menu New", [](CQuondelApp &app, CClient &, const std::string &) { return !app.FileCommands()->New(); }},
             {"second start",
              [](CQuondelApp &, CClient &client, const std::string &b) {
                  const QDBusMessage reply = CClient::Wait(client.HandOver(QStringLiteral("Open"), QString::fromStdString(b)));

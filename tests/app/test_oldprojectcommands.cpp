@@ -12,6 +12,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "app/cmainframe.h"
+#include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
 #include "app/oldprojectrunners.h"
 #include "framework/core/commandids.h"
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(!app->NoActiveProject());
         // The question does not come again after File New.
         m_prompt.ExpectMessage("Clear all libraries?", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);
-        QVERIFY(app->OnFileNew());
+        QVERIFY(app->FileCommands()->New());
     }
 
     void archiveWithoutTheArchiverOnPathIsReportedAndTheProgramGoesOn()

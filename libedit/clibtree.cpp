@@ -33,8 +33,7 @@ int CLibTree::OnItemActivated()
 {
     if (CTreeNode *node = CurrentNode()) {
         node->OnActivate(this);
-        if (m_activated)
-            m_activated(node);
+        emit Activated(node);
     }
     return 0;
 }

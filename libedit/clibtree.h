@@ -3,24 +3,28 @@
 // (CLibraryGroupDisplay); the tree only prepares the control and hands notifications and
 // key presses to the node of the current row (none for the root row).
 
-#include <functional>
+#include <QObject>
 
 #include "libedit/cnodectrl.h"
 
 class CTreeNode;
 class QWidget;
 
-class CLibTree : public CNodeCtrl {
+class CLibTree : public QObject, public CNodeCtrl {
+    Q_OBJECT
+
 public:
-    // Registers the notification handler and sets the rows' picture size; nothing more
+    // Connects to the control's notifications and sets the rows' picture size; nothing more
     // when there is no control. The view creates the control before.
     void Setup(QWidget *view);
 
     // The node of the current row, or none.
     CTreeNode *CurrentNode();
-    // Told of every activated row's node, after the node itself (the view opens the
+
+signals:
+    // Every activated row's node, after the node itself was told (the view opens the
     // library dialog from it).
-    void SetActivationObserver(std::function<void(CTreeNode *)> observer) { m_activated = std::move(observer); }
+    void Activated(CTreeNode *node);
 
 protected:
     int OnItemSelected() override;
@@ -28,7 +32,4 @@ protected:
     int OnItemExpanded() override;
     int OnItemCollapsed() override;
     bool OnKeyDown(int virtualKey) override;
-
-private:
-    std::function<void(CTreeNode *)> m_activated;
 };

@@ -77,8 +77,3 @@ NodeItem CNodeCtrl::GetCurrentItem() const
     return m_pComponent ? m_pComponent->GetCurrentItem() : 0;
 }
 
-void CNodeCtrl::Invalidate()
-{
-    if (m_pComponent)
-        m_pComponent->viewport()->update();
-}

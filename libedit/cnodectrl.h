@@ -8,15 +8,15 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "framework/core/inodecontrol.h"
+#include "framework/core/nodeitems.h"
 
 class CTreeComponent;
 class QWidget;
 
-class CNodeCtrl : public INodeControl {
+class CNodeCtrl {
 public:
     CNodeCtrl();
-    ~CNodeCtrl() override;
+    virtual ~CNodeCtrl();
     CNodeCtrl(const CNodeCtrl &) = delete;
     CNodeCtrl &operator=(const CNodeCtrl &) = delete;
 
@@ -37,7 +37,6 @@ public:
 
     // The current row's item, or 0 (also without a component).
     NodeItem GetCurrentItem() const;
-    void Invalidate() override;
 
     // The notification handler: the code's virtual, or 0 for any other code.
     int Dispatch(int code);

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/core/inodecontrol.h"
+#include "framework/core/nodeitems.h"
 
 class CTreeComponent : public QTreeWidget {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include "app/cautomationserver.h"
 #include "app/ceditorsession.h"
 #include "app/cfilecommands.h"
+#include "app/directorychoosers.h"
 #include "app/cmainframe.h"
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
@@ -35,7 +36,6 @@
 #include "framework/core/programstart.h"
 #include "framework/core/textformat.h"
 #include "framework/widgets/cqthelpservice.h"
-#include "libedit/cselectdirchooser.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/translatedmessage.h"
 #include "project/cquondeldoc.h"
@@ -74,15 +74,8 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
     m_pInteractivePrompt = m_services.prompt;
     m_pPromptRouter = std::make_unique<CPromptRouter>(*m_pInteractivePrompt);
     m_services.prompt = m_pPromptRouter.get();
-    // The primary directory's Browse keeps the directory it chose as the working directory;
-    // every other Browse puts the working directory back.
-    m_pViewChooser = m_services.directoryChooser;
-    if (!m_services.directoryChooser) {
-        m_pOwnChooser = std::make_unique<CSelectDirChooser>(false);
-        m_services.directoryChooser = m_pOwnChooser.get();
-        m_pOwnViewChooser = std::make_unique<CSelectDirChooser>(true);
-        m_pViewChooser = m_pOwnViewChooser.get();
-    }
+    m_pChoosers = std::make_unique<CDirectoryChoosers>(m_services.directoryChooser);
+    m_services.directoryChooser = &m_pChoosers->Everyday();
     if (!m_services.help) {
         m_pOwnHelp = std::make_unique<CQtHelpService>(*m_services.prompt);
         m_services.help = m_pOwnHelp.get();
@@ -332,11 +325,9 @@ void CQuondelApp::CreateMainWindow()
     });
     if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_pInteractivePrompt))
         qtPrompt->SetParent(m_pFrame.get());
-    for (IDirectoryChooser *chooser : {m_services.directoryChooser, m_pViewChooser})
-        if (auto *ownChooser = dynamic_cast<CSelectDirChooser *>(chooser))
-            ownChooser->SetParent(m_pFrame.get());
+    m_pChoosers->SetParent(m_pFrame.get());
 
-    m_pView = new CQuondelView(m_pDocument.get(), *m_services.prompt, *m_pViewChooser, &m_commands,
+    m_pView = new CQuondelView(m_pDocument.get(), *m_services.prompt, m_pChoosers->PrimaryDirectory(), &m_commands,
                                m_pFrame.get());
     connect(m_pView, &CQuondelView::Activated, m_pEditorSession.get(), &CEditorSession::ConnectEditor);
     connect(m_pView, &CQuondelView::Updated, this, &CQuondelApp::AfterDocumentChange);

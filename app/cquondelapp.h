@@ -4,8 +4,9 @@
 // running schematic editor) and the automation server (the document on the bus, the one
 // running instance); it runs the start-up (a second start hands over to the first), acts on
 // the command line, hosts the document (IQuondelHost), and runs the application's commands:
-// About, New, Open, Save, Save As, the recent files, Archive, and the runners of the dialogs
-// (Libraries, Wizard, Tutorial, Import, Migrate), handed over as one IDialogRunners. A
+// About, Archive, Check Project, the file commands (New, Open, Save, Save As, the recent
+// files: CFileCommands), and the dialogs (Libraries, Wizard, Tutorial, Import, Migrate),
+// handed over as one IDialogRunners. A
 // command whose dialog is not offered is unavailable in the command table, so the frame
 // disables it.
 //
@@ -29,6 +30,7 @@
 #include "view/ccommandtable.h"
 
 class CAutomationServer;
+class CDirectoryChoosers;
 class CDocumentAutomation;
 class CDocumentGate;
 class CEditorLink;
@@ -184,9 +186,7 @@ private:
     std::unique_ptr<IUserPrompt> m_pOwnPrompt;
     IUserPrompt *m_pInteractivePrompt = nullptr; // the one that shows boxes
     std::unique_ptr<CPromptRouter> m_pPromptRouter;
-    std::unique_ptr<IDirectoryChooser> m_pOwnChooser;
-    std::unique_ptr<IDirectoryChooser> m_pOwnViewChooser;
-    IDirectoryChooser *m_pViewChooser = nullptr; // the primary directory's Browse
+    std::unique_ptr<CDirectoryChoosers> m_pChoosers;
     std::unique_ptr<CQtHelpService> m_pOwnHelp;
     Services m_services;
 

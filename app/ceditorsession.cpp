@@ -11,7 +11,7 @@
 
 #include <kvlib/kvresult.h>
 
-#include "app/savemodified.h"
+#include "app/documentgate.h"
 #include "automation/ceditorlink.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -28,8 +28,8 @@ bool IsUsableEditorPath(const std::string &path)
 
 } // namespace
 
-CEditorSession::CEditorSession(CQuondelDoc &document, IUserPrompt &prompt, bool startedNormally, QObject *parent)
-    : QObject(parent), m_doc(document), m_prompt(prompt), m_bStartedNormally(startedNormally)
+CEditorSession::CEditorSession(CQuondelDoc &document, CDocumentGate &gate, bool startedNormally, QObject *parent)
+    : QObject(parent), m_doc(document), m_gate(gate), m_bStartedNormally(startedNormally)
 {
 }
 
@@ -85,8 +85,9 @@ bool CEditorSession::ConnectEditor()
 bool CEditorSession::SyncFromEditor(CEditorLink &link)
 {
     // Cancel, or a save that fails, keeps the document as it is: nothing is lost, and the
-    // next connection asks again.
-    if (!SaveModifiedDocument(m_doc, m_prompt))
+    // next connection asks again. The take-over follows the user's window (a view
+    // activation, a command of it), as a command of the window would.
+    if (m_gate.MayReplace(CDocumentGate::From::Window) != CDocumentGate::Verdict::Go)
         return false;
     const std::optional<std::string> project = link.GetProjectPath();
     if (!project)

@@ -1,7 +1,8 @@
 #pragma once
 // The session with a running schematic editor: the link to it, made lazily whenever it is
 // needed and the editor happens to be running, and dropped as soon as the editor stops
-// answering. Making the link takes the editor's project over into the document. While a
+// answering. Making the link takes the editor's project over into the document, once the
+// document gate has let it replace what the window shows. While a
 // call to the editor runs, the window shows a wait cursor and a status text.
 
 #include <QObject>
@@ -10,9 +11,9 @@
 #include <memory>
 #include <vector>
 
+class CDocumentGate;
 class CEditorLink;
 class CQuondelDoc;
-class IUserPrompt;
 class QStatusBar;
 
 class CEditorSession : public QObject {
@@ -20,7 +21,7 @@ class CEditorSession : public QObject {
 
 public:
     // startedNormally false (an automation start): never links to the editor.
-    CEditorSession(CQuondelDoc &document, IUserPrompt &prompt, bool startedNormally, QObject *parent = nullptr);
+    CEditorSession(CQuondelDoc &document, CDocumentGate &gate, bool startedNormally, QObject *parent = nullptr);
     ~CEditorSession() override;
 
     // Where the wait and a dropped link are told (the main window's status bar); none: nowhere.
@@ -59,7 +60,7 @@ private:
     void EndWaitingForEditor();
 
     CQuondelDoc &m_doc;
-    IUserPrompt &m_prompt;
+    CDocumentGate &m_gate;
     QPointer<QStatusBar> m_pStatusBar;
     std::unique_ptr<CEditorLink> m_pEditor;
     // Dropped links, destroyed at the next turn of the event loop.

@@ -20,6 +20,8 @@
 #include "app/caboutdlg.h"
 #include "app/cautomationserver.h"
 #include "app/ceditorsession.h"
+#include "app/cfilecommands.h"
+#include "app/directorychoosers.h"
 #include "app/cmainframe.h"
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
@@ -34,7 +36,6 @@
 #include "framework/core/programstart.h"
 #include "framework/core/textformat.h"
 #include "framework/widgets/cqthelpservice.h"
-#include "libedit/cselectdirchooser.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/translatedmessage.h"
 #include "project/cquondeldoc.h"
@@ -73,15 +74,8 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
     m_pInteractivePrompt = m_services.prompt;
     m_pPromptRouter = std::make_unique<CPromptRouter>(*m_pInteractivePrompt);
     m_services.prompt = m_pPromptRouter.get();
-    // The primary directory's Browse keeps the directory it chose as the working directory;
-    // every other Browse puts the working directory back.
-    m_pViewChooser = m_services.directoryChooser;
-    if (!m_services.directoryChooser) {
-        m_pOwnChooser = std::make_unique<CSelectDirChooser>(false);
-        m_services.directoryChooser = m_pOwnChooser.get();
-        m_pOwnViewChooser = std::make_unique<CSelectDirChooser>(true);
-        m_pViewChooser = m_pOwnViewChooser.get();
-    }
+    m_pChoosers = std::make_unique<CDirectoryChoosers>(m_services.directoryChooser);
+    m_services.directoryChooser = &m_pChoosers->Everyday();
     if (!m_services.help) {
         m_pOwnHelp = std::make_unique<CQtHelpService>(*m_services.prompt);
         m_services.help = m_pOwnHelp.get();
@@ -95,6 +89,7 @@ CQuondelApp::~CQuondelApp()
     // The view goes with the frame, before the document it shows.
     m_pView = nullptr;
     m_pFrame.reset();
+    m_pFileCommands.reset();
     m_pDocument.reset();
 }
 
@@ -128,7 +123,9 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
         const bool users = m_bStartedNormally || (m_pServer && m_pServer->UserHasWindow());
         return users && m_pFrame && m_pFrame->isVisible();
     });
-    m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_services.prompt, m_bStartedNormally);
+    m_pFileCommands = std::make_unique<CFileCommands>(*m_pDocument, *m_pGate, *m_services.prompt, m_recentFiles);
+    connect(m_pFileCommands.get(), &CFileCommands::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
+    m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_pGate, m_bStartedNormally);
     connect(m_pEditorSession.get(), &CEditorSession::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
     UpdateCommandTable();
     CreateMainWindow();
@@ -328,11 +325,9 @@ void CQuondelApp::CreateMainWindow()
     });
     if (auto *qtPrompt = dynamic_cast<CQtUserPrompt *>(m_pInteractivePrompt))
         qtPrompt->SetParent(m_pFrame.get());
-    for (IDirectoryChooser *chooser : {m_services.directoryChooser, m_pViewChooser})
-        if (auto *ownChooser = dynamic_cast<CSelectDirChooser *>(chooser))
-            ownChooser->SetParent(m_pFrame.get());
+    m_pChoosers->SetParent(m_pFrame.get());
 
-    m_pView = new CQuondelView(m_pDocument.get(), *m_services.prompt, *m_pViewChooser, &m_commands,
+    m_pView = new CQuondelView(m_pDocument.get(), *m_services.prompt, m_pChoosers->PrimaryDirectory(), &m_commands,
                                m_pFrame.get());
     connect(m_pView, &CQuondelView::Activated, m_pEditorSession.get(), &CEditorSession::ConnectEditor);
     connect(m_pView, &CQuondelView::Updated, this, &CQuondelApp::AfterDocumentChange);
@@ -344,9 +339,9 @@ void CQuondelApp::CreateMainWindow()
 
     CMainFrame &frame = *m_pFrame;
     connect(&frame, &CMainFrame::CommandRequested, this, &CQuondelApp::OnCommand);
-    connect(&frame, &CMainFrame::RecentFileRequested, this, &CQuondelApp::OpenRecentFile);
-    connect(&frame, &CMainFrame::FileDropped, this,
-            [this](const QString &path) { OpenProject(QFile::encodeName(path).toStdString()); });
+    connect(&frame, &CMainFrame::RecentFileRequested, m_pFileCommands.get(), &CFileCommands::OpenRecentFile);
+    connect(&frame, &CMainFrame::FileDropped, m_pFileCommands.get(),
+            [this](const QString &path) { m_pFileCommands->OpenProject(QFile::encodeName(path).toStdString()); });
     frame.SetCommandTable(&m_commands);
     frame.SetCommandStates(m_pView);
     frame.installEventFilter(this);
@@ -403,10 +398,11 @@ void CQuondelApp::UpdateCommandTable()
     for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1, kCmdArchive,
                    kCmdCheckProject})
         m_commands.SetAvailable(id, true);
-    m_commands.SetAvailable(kCmdLibraries, static_cast<bool>(m_libraries));
-    m_commands.SetAvailable(kCmdWizard, static_cast<bool>(m_wizard));
-    m_commands.SetAvailable(kCmdImport, static_cast<bool>(m_import));
-    m_commands.SetAvailable(kCmdMigrate, static_cast<bool>(m_migrate));
+    using Dialog = IDialogRunners::Dialog;
+    m_commands.SetAvailable(kCmdLibraries, Offers(Dialog::Libraries));
+    m_commands.SetAvailable(kCmdWizard, Offers(Dialog::Wizard));
+    m_commands.SetAvailable(kCmdImport, Offers(Dialog::Import));
+    m_commands.SetAvailable(kCmdMigrate, Offers(Dialog::Migrate));
     if (m_pFrame)
         m_pFrame->UpdateCommandUI();
 }
@@ -415,10 +411,10 @@ void CQuondelApp::OnCommand(int id)
 {
     switch (id) {
     case kCmdAppAbout: OnAppAbout(); break;
-    case kCmdFileNew: OnFileNew(); break;
-    case kCmdFileOpen: OnFileOpen(); break;
-    case kCmdFileSave: OnFileSave(); break;
-    case kCmdFileSaveAs: OnFileSaveAs(); break;
+    case kCmdFileNew: m_pFileCommands->New(); break;
+    case kCmdFileOpen: m_pFileCommands->Open(); break;
+    case kCmdFileSave: m_pFileCommands->Save(); break;
+    case kCmdFileSaveAs: m_pFileCommands->SaveAs(); break;
     case kCmdLibraries: OnLibraries(); break;
     case kCmdWizard: RunWizardDialog(); break;
     case kCmdImport: OnImport(); break;
@@ -435,14 +431,9 @@ void CQuondelApp::OnAppAbout()
                            m_pFrame.get());
 }
 
-bool CQuondelApp::SaveModified()
-{
-    return MayReplaceDocument();
-}
-
 bool CQuondelApp::MayReplaceDocument()
 {
-    return m_pGate && m_pGate->MayReplace(CDocumentGate::From::Window) == CDocumentGate::Verdict::Go;
+    return m_pFileCommands && m_pFileCommands->MayReplaceDocument();
 }
 
 bool CQuondelApp::ModalWindowOpen() const
@@ -503,87 +494,9 @@ void CQuondelApp::RunHandOver(const std::string &member, const std::string &argu
     }
 }
 
-bool CQuondelApp::OnFileNew()
+void CQuondelApp::SetDialogRunners(IDialogRunners *dialogs)
 {
-    if (!SaveModified())
-        return false;
-    const bool started = m_pDocument->OnNewDocument();
-    AfterDocumentChange();
-    return started;
-}
-
-void CQuondelApp::OnFileOpen()
-{
-    FileChooserRequest request;
-    request.defaultSuffix = std::string(kExtension + 1);
-    request.filter = std::string(kFilterName) + "|*" + kExtension + "|All Files (*.*)|*.*||";
-    const std::optional<std::string> chosen = m_services.prompt->ChooseOpenFile(request);
-    if (chosen)
-        OpenProject(*chosen);
-}
-
-bool CQuondelApp::OnFileSave()
-{
-    const bool saved = m_pDocument->OnFileSave();
-    AfterDocumentChange();
-    return saved;
-}
-
-bool CQuondelApp::OnFileSaveAs()
-{
-    const bool saved = m_pDocument->OnFileSaveAs();
-    AfterDocumentChange();
-    return saved;
-}
-
-bool CQuondelApp::OpenProject(const std::string &path)
-{
-    if (path.empty() || !SaveModified())
-        return false;
-    const bool opened = m_pDocument->OpenDocumentFile(path.c_str());
-    m_recentFiles.WriteSettings();
-    AfterDocumentChange();
-    return opened;
-}
-
-bool CQuondelApp::OpenRecentFile(int index)
-{
-    const std::vector<std::string> &files = m_recentFiles.Files();
-    if (index < 0 || index >= static_cast<int>(files.size()))
-        return false;
-    const std::string path = files[index];
-    if (OpenProject(path))
-        return true;
-    if (!kvFileExists(path.c_str())) {
-        // A file that is gone leaves the list.
-        m_recentFiles.Remove(index);
-        m_recentFiles.WriteSettings();
-        AfterDocumentChange();
-    }
-    return false;
-}
-
-void CQuondelApp::SetLibrariesRunner(LibrariesRunner runner)
-{
-    m_libraries = std::move(runner);
-    UpdateCommandTable();
-}
-
-void CQuondelApp::SetWizardRunner(WizardRunner runner)
-{
-    m_wizard = std::move(runner);
-    UpdateCommandTable();
-}
-
-void CQuondelApp::SetImportRunner(ImportRunner runner)
-{
-    m_import = std::move(runner);
-    UpdateCommandTable();
-}
-
-void CQuondelApp::SetMigrateRunner(MigrateRunner runner)
-{
-    m_migrate = std::move(runner);
+    m_pDialogs = dialogs;
     UpdateCommandTable();
 }
 
@@ -609,11 +522,11 @@ bool CQuondelApp::RunLibrariesDialog(int preset)
         m_pLibrariesDialog->activateWindow();
         return false;
     }
-    if (!m_libraries)
+    if (!Offers(IDialogRunners::Dialog::Libraries))
         return false;
     m_nLibraryPreset = preset;
     const CDocumentGate::ModalRun modal(*m_pGate);
-    const bool ok = m_libraries(m_pLibrariesDialog);
+    const bool ok = m_pDialogs->RunLibraries(m_pLibrariesDialog);
     m_nLibraryPreset = -1;
     m_pLibrariesDialog.clear();
     return ok;
@@ -626,11 +539,11 @@ void CQuondelApp::RunLibrariesDialog()
 
 void CQuondelApp::OnImport()
 {
-    if (!m_import)
+    if (!Offers(IDialogRunners::Dialog::Import))
         return;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        m_import();
+        m_pDialogs->RunImport();
     }
     AfterDocumentChange();
 }
@@ -651,11 +564,11 @@ void CQuondelApp::OnCheckProject()
 void CQuondelApp::OnMigrate(const std::string &projectList)
 {
     // The migration replaces the document's contents: unsaved changes are offered first.
-    if (!m_migrate || !SaveModified())
+    if (!Offers(IDialogRunners::Dialog::Migrate) || !MayReplaceDocument())
         return;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        m_migrate(projectList);
+        m_pDialogs->RunMigrate(projectList);
     }
     m_bNoActiveProject = false;
     AfterDocumentChange();
@@ -669,9 +582,10 @@ bool CQuondelApp::RunWizardDialog()
         return false;
     }
     bool finished = false;
-    if (m_wizard) {
+    if (Offers(IDialogRunners::Dialog::Wizard)) {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        finished = m_wizard("Project Manager Wizard", 0, std::string()) == kWizardFinish;
+        finished = m_pDialogs->RunWizard("Project Manager Wizard", IDialogRunners::WizardStart::Project, std::string())
+                   == IDialogRunners::WizardEnd::Finished;
     }
     if (finished && HasSwitch("Command"))
         StartCommandProgram();
@@ -715,14 +629,16 @@ void CQuondelApp::RunTutorialWizard(const char *name)
                                    PromptIcon::Exclamation);
         return;
     }
-    int result = 0;
-    if (m_wizard) {
-        const CDocumentGate::ModalRun modal(*m_pGate);
-        result = m_wizard("Tarnwick Office Tutorial Wizard", 4, name ? name : "");
+    if (Offers(IDialogRunners::Dialog::Wizard)) {
+        IDialogRunners::WizardEnd end = IDialogRunners::WizardEnd::Cancelled;
+        {
+            const CDocumentGate::ModalRun modal(*m_pGate);
+            end = m_pDialogs->RunWizard("Tarnwick Office Tutorial Wizard", IDialogRunners::WizardStart::Tutorial,
+                                        name ? name : "");
+        }
+        if (end == IDialogRunners::WizardEnd::Finished)
+            m_pDocument->SetActive();
     }
-    constexpr int kCancel = 2;
-    if (m_wizard && result != kCancel)
-        m_pDocument->SetActive();
     AfterDocumentChange();
 }
 
@@ -734,7 +650,7 @@ bool CQuondelApp::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::WindowActivate && m_pView) {
             m_pView->OnActivateView();
             m_pFrame->UpdateCommandUI();
-        } else if (event->type() == QEvent::Close && !SaveModified()) {
+        } else if (event->type() == QEvent::Close && !MayReplaceDocument()) {
             event->ignore();
             return true;
         }

@@ -4,9 +4,11 @@
 // running schematic editor) and the automation server (the document on the bus, the one
 // running instance); it runs the start-up (a second start hands over to the first), acts on
 // the command line, hosts the document (IQuondelHost), and runs the application's commands:
-// About, New, Open, Save, Save As, the recent files, Archive, and the runners of the dialogs
-// (Libraries, Wizard, Tutorial, Import, Migrate). A command whose runner this build lacks is
-// unavailable in the command table, so the frame disables it.
+// About, Archive, Check Project, the file commands (New, Open, Save, Save As, the recent
+// files: CFileCommands), and the dialogs (Libraries, Wizard, Tutorial, Import, Migrate),
+// handed over as one IDialogRunners. A
+// command whose dialog is not offered is unavailable in the command table, so the frame
+// disables it.
 //
 // Wiring: objects report to the application through Qt signals (the frame's commands, the
 // view's activation and updates, the session's take-over, the server's members); the
@@ -15,12 +17,12 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/commandline.h"
+#include "app/idialogrunners.h"
 #include "app/iautomationhost.h"
 #include "framework/core/crecentfilelist.h"
 #include "project/iquondelhost.h"
@@ -28,10 +30,12 @@
 #include "view/ccommandtable.h"
 
 class CAutomationServer;
+class CDirectoryChoosers;
 class CDocumentAutomation;
 class CDocumentGate;
 class CEditorLink;
 class CEditorSession;
+class CFileCommands;
 class CMainFrame;
 class CPromptRouter;
 class CQuondelDoc;
@@ -52,18 +56,6 @@ public:
         IDirectoryChooser *directoryChooser = nullptr;
         IHelpService *help = nullptr;
     };
-    // The runners of the dialogs of later parts; until one is set its commands stay
-    // disabled (and the start-up's migration question is not asked).
-    // A wizard sheet run modally: title, mode (0 project, 4 tutorial), tutorial name;
-    // answers the sheet's end code.
-    using WizardRunner = std::function<int(const std::string &title, int mode, const std::string &tutorial)>;
-    // The library search-order dialog run modally; true when it ended with OK.
-    using LibrariesRunner = std::function<bool(QPointer<QDialog> &open)>;
-    // The import of a search order from a plotvane.ini.
-    using ImportRunner = std::function<void()>;
-    // The migration of old projects from a project list ("" : the one to be asked for).
-    using MigrateRunner = std::function<void(const std::string &projectList)>;
-
     CQuondelApp();
     explicit CQuondelApp(Services services);
     ~CQuondelApp() override;
@@ -106,8 +98,10 @@ public:
     // The gate in front of every change that replaces the document (documentgate.h); none
     // before the start-up has made the document.
     CDocumentGate *Gate() const { return m_pGate.get(); }
-    // Asked by a command of the window (or a dialog of it) before it replaces the document:
-    // the save question of unsaved changes; false when the user cancelled or saving failed.
+    // New, Open, Save, Save As, the recent files and the save question of the window's
+    // commands; none before the start-up has made the document.
+    CFileCommands *FileCommands() const { return m_pFileCommands.get(); }
+    // FileCommands()' save question; false also before the start-up.
     bool MayReplaceDocument();
 
     // Shows, raises and activates the main window (a hand-over, a posted command).
@@ -121,10 +115,6 @@ public:
     void OnLibraryActivated(int index);
     // The document index the running library dialog is to select first, or -1.
     int LibraryPreset() const { return m_nLibraryPreset; }
-    bool OnFileNew();
-    void OnFileOpen();
-    bool OnFileSave();
-    bool OnFileSaveAs();
     void OnImport();
     // The Check Project command: the project check over the document as it is shown
     // (a primary directory being typed counts), in the Check Project dialog.
@@ -133,14 +123,10 @@ public:
     // Starts the suite's archiver (kArchiveProgram on PATH) without waiting for it; a start
     // that fails is shown.
     void OnArchive();
-    bool OpenRecentFile(int index);
-    // Opens a project as File Open does after its file dialog (also for dropped files).
-    bool OpenProject(const std::string &path);
 
-    void SetWizardRunner(WizardRunner runner);
-    void SetLibrariesRunner(LibrariesRunner runner);
-    void SetImportRunner(ImportRunner runner);
-    void SetMigrateRunner(MigrateRunner runner);
+    // The dialogs the commands run (none: their commands stay disabled, and the start-up's
+    // migration question is not asked); kept, not owned.
+    void SetDialogRunners(IDialogRunners *dialogs);
 
     // IQuondelHost
     bool HasMainWindow() const override { return m_bMainWindow; }
@@ -157,15 +143,11 @@ public:
     // The help the program's dialogs open at their topics.
     IHelpService *HelpService() const { return m_services.help; }
     CDocumentAutomation *Automation() const;
-    const CRecentFileList &RecentFiles() const { return m_recentFiles; }
 
     // The document string of the project document template (the title is kAppTitle).
     static constexpr const char *kNewFileBase = "KvProj";
-    static constexpr const char *kFilterName = "Korvalent File (*.kpj)";
-    static constexpr const char *kExtension = ".kpj";
     static constexpr const char *kFileTypeId = "Korvalent.Document";
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
-    static constexpr int kWizardFinish = 12325;
     static constexpr const char *kArchiveProgram = "archive.exe";
     // String 100: the session bus cannot be reached.
     static constexpr const char *kAutomationFailed =
@@ -185,8 +167,6 @@ private:
     bool RunLibrariesDialog(int preset);
     void CreateMainWindow();
     void ShowMainWindow(bool visible);
-    // Offers to save a modified project; false when the user cancels or saving fails.
-    bool SaveModified();
     // A hand-over's command, run when no modal window is up.
     void RunHandOver(const std::string &member, const std::string &argument, const HandOverAnswer &answer);
     // Hands the command line over to the running instance; always false (this start ends).
@@ -198,16 +178,15 @@ private:
     void OnAutomationMemberDone(const QString &message);
     // Starts the Command program; false (its message shown) when it cannot be started.
     bool StartCommandProgram();
-    // Marks the commands whose runners are set as available.
+    // Marks the commands whose dialogs are offered as available.
     void UpdateCommandTable();
+    bool Offers(IDialogRunners::Dialog dialog) const { return m_pDialogs && m_pDialogs->Offers(dialog); }
     void AfterDocumentChange();
 
     std::unique_ptr<IUserPrompt> m_pOwnPrompt;
     IUserPrompt *m_pInteractivePrompt = nullptr; // the one that shows boxes
     std::unique_ptr<CPromptRouter> m_pPromptRouter;
-    std::unique_ptr<IDirectoryChooser> m_pOwnChooser;
-    std::unique_ptr<IDirectoryChooser> m_pOwnViewChooser;
-    IDirectoryChooser *m_pViewChooser = nullptr; // the primary directory's Browse
+    std::unique_ptr<CDirectoryChoosers> m_pChoosers;
     std::unique_ptr<CQtHelpService> m_pOwnHelp;
     Services m_services;
 
@@ -217,14 +196,12 @@ private:
     CCommandTable m_commands;
     std::unique_ptr<CQuondelDoc> m_pDocument;
     std::unique_ptr<CDocumentGate> m_pGate;
+    std::unique_ptr<CFileCommands> m_pFileCommands;
     std::unique_ptr<CEditorSession> m_pEditorSession;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CAutomationServer> m_pServer;
     CQuondelView *m_pView = nullptr; // owned by the frame
-    WizardRunner m_wizard;
-    LibrariesRunner m_libraries;
-    ImportRunner m_import;
-    MigrateRunner m_migrate;
+    IDialogRunners *m_pDialogs = nullptr;
     QPointer<QDialog> m_pLibrariesDialog;
     int m_nLibraryPreset = -1;
     bool m_bMainWindow = false;

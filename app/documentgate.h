@@ -1,7 +1,7 @@
 #pragma once
 // The one gate in front of every change that replaces the project document (New, Open, a
 // hand-over from a second start, a bus Open, the wizard's Finish, a tutorial's Start, a
-// migration) or edits it from outside the window the user works in (the bus members).
+// migration, taking a running editor's project over) or edits it from outside the window the user works in (the bus members).
 //
 // - Where a person is at the window, unsaved changes get the framework's save question
 //   first; Cancel (or a save that fails) stops the change.

@@ -13,9 +13,7 @@
 #include "app/commandline.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
-#include "app/oldprojectrunners.h"
-#include "app/searchorderrunner.h"
-#include "app/wizardrunner.h"
+#include "app/programdialogs.h"
 #include "framework/core/installeddata.h"
 #include "framework/widgets/buttonpicturerule.h"
 #include "libedit/programpictures.h"
@@ -47,10 +45,8 @@ int main(int argc, char *argv[])
     CQuondelApp quondel;
     // This program is the one a client of Korvalent.Document and the desktop start.
     quondel.SetProgramToRegister(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
-    quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
-    quondel.SetWizardRunner(MakeWizardRunner(quondel));
-    quondel.SetImportRunner(MakeImportRunner(quondel));
-    quondel.SetMigrateRunner(MakeMigrateRunner(quondel));
+    CProgramDialogs dialogs(quondel);
+    quondel.SetDialogRunners(&dialogs);
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
     const int status = QApplication::exec();

@@ -1,5 +1,6 @@
 #include "app/oldprojectrunners.h"
 
+#include "app/cquondelapp.h"
 #include "framework/core/iuserprompt.h"
 #include "project/cquondeldoc.h"
 #include "project/projectmigration.h"
@@ -24,33 +25,29 @@ FileChooserRequest MigrateFileRequest()
     return request;
 }
 
-CQuondelApp::ImportRunner MakeImportRunner(CQuondelApp &app)
+void RunSearchOrderImport(CQuondelApp &app)
 {
-    return [&app] {
-        CQuondelDoc *document = app.Document();
-        if (document == nullptr)
-            return;
-        if (const auto chosen = document->UserPrompt().ChooseOpenFile(ImportFileRequest()))
-            ImportSearchOrder(*document, chosen->c_str());
-        // Also after Cancel: the tree shows the list as it is now.
-        if (CQuondelView *view = app.View())
-            view->OnUpdate(*document);
-    };
+    CQuondelDoc *document = app.Document();
+    if (document == nullptr)
+        return;
+    if (const auto chosen = document->UserPrompt().ChooseOpenFile(ImportFileRequest()))
+        ImportSearchOrder(*document, chosen->c_str());
+    // Also after Cancel: the tree shows the list as it is now.
+    if (CQuondelView *view = app.View())
+        view->OnUpdate(*document);
 }
 
-CQuondelApp::MigrateRunner MakeMigrateRunner(CQuondelApp &app)
+void RunProjectMigration(CQuondelApp &app, const std::string &projectList)
 {
-    return [&app](const std::string &projectList) {
-        CQuondelDoc *document = app.Document();
-        if (document == nullptr)
+    CQuondelDoc *document = app.Document();
+    if (document == nullptr)
+        return;
+    std::string list = projectList;
+    if (list.empty()) {
+        const auto chosen = document->UserPrompt().ChooseOpenFile(MigrateFileRequest());
+        if (!chosen)
             return;
-        std::string list = projectList;
-        if (list.empty()) {
-            const auto chosen = document->UserPrompt().ChooseOpenFile(MigrateFileRequest());
-            if (!chosen)
-                return;
-            list = *chosen;
-        }
-        MigrateProjects(*document, list.c_str());
-    };
+        list = *chosen;
+    }
+    MigrateProjects(*document, list.c_str());
 }

@@ -3,11 +3,15 @@
 // each (the migration's only when no project list is given, as at start-up), then the
 // import of a search order or the migration of an old project list.
 
-#include "app/cquondelapp.h"
+#include <string>
+
 #include "framework/core/iuserprompt.h"
 
-CQuondelApp::ImportRunner MakeImportRunner(CQuondelApp &app);
-CQuondelApp::MigrateRunner MakeMigrateRunner(CQuondelApp &app);
+class CQuondelApp;
+
+void RunSearchOrderImport(CQuondelApp &app);
+// projectList "": the list is asked for.
+void RunProjectMigration(CQuondelApp &app, const std::string &projectList);
 
 // The choosers' requests.
 FileChooserRequest ImportFileRequest();

@@ -2,6 +2,11 @@
 // The Wizard command's sheet (also the Tutorial word's): the project wizard over the
 // application's document, run modally with the main window as its parent.
 
-#include "app/cquondelapp.h"
+#include <string>
 
-CQuondelApp::WizardRunner MakeWizardRunner(CQuondelApp &app);
+#include "app/idialogrunners.h"
+
+class CQuondelApp;
+
+IDialogRunners::WizardEnd RunWizardSheet(CQuondelApp &app, const std::string &title,
+                                         IDialogRunners::WizardStart start, const std::string &tutorial);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/inodecontrol.h"
+#include "framework/core/nodeitems.h"
 #include "libedit/clibinfo.h"
 #include "libedit/cnodectrl.h"
 

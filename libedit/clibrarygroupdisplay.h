@@ -4,7 +4,7 @@
 // when the library is missing on disk. The list itself knows nothing of the tree; this
 // display fills the tree from it and keeps the rows in step with it.
 
-#include "framework/core/inodecontrol.h"
+#include "framework/core/nodeitems.h"
 
 class CLibraryChange;
 class CLibraryGroup;

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 
 #include "framework/widgets/ctreecomponent.h"
-#include "project/ctreenode.h"
+#include "project/cplotvanelibrary.h"
+#include "project/ilibrarylist.h"
 
 void CLibTree::Setup(QWidget *)
 {
@@ -25,31 +26,28 @@ CTreeNode *CLibTree::CurrentNode()
 int CLibTree::OnItemSelected()
 {
     if (CTreeNode *node = CurrentNode())
-        node->OnSelect(this);
+        emit Selected(node);
     return 0;
 }
 
 int CLibTree::OnItemActivated()
 {
-    if (CTreeNode *node = CurrentNode()) {
-        node->OnActivate(this);
-        if (m_activated)
-            m_activated(node);
-    }
+    if (CTreeNode *node = CurrentNode())
+        emit Activated(node);
     return 0;
 }
 
 int CLibTree::OnItemExpanded()
 {
     if (CTreeNode *node = CurrentNode())
-        node->OnExpanded(this);
+        emit Expanded(node);
     return 0;
 }
 
 int CLibTree::OnItemCollapsed()
 {
     if (CTreeNode *node = CurrentNode())
-        node->OnCollapsed(this);
+        emit Collapsed(node);
     return 0;
 }
 
@@ -58,5 +56,12 @@ bool CLibTree::OnKeyDown(int virtualKey)
     if (GetCurrentItem() == 0 || Component()->QueryCount() <= 0)
         return false;
     CTreeNode *node = CurrentNode();
-    return node != nullptr && node->OnKey(this, virtualKey) != 0;
+    if (node == nullptr)
+        return false;
+    auto *library = dynamic_cast<CPlotvaneLibrary *>(node);
+    if (library != nullptr && virtualKey == CPlotvaneLibrary::kDeleteKey)
+        return library->GetGroup() != nullptr && library->GetGroup()->DeleteThroughDocument(library);
+    bool actedOn = false;
+    emit KeyPressed(node, virtualKey, &actedOn);
+    return actedOn;
 }

@@ -8,8 +8,8 @@ CNodeCtrl::CNodeCtrl() = default;
 CNodeCtrl::~CNodeCtrl()
 {
     // The component may outlive this object inside its dialog; it must not call back.
-    if (m_pComponent)
-        m_pComponent->DetachHandlers();
+    QObject::disconnect(m_notifications);
+    QObject::disconnect(m_keys);
 }
 
 CTreeComponent *CNodeCtrl::Component() const
@@ -46,7 +46,8 @@ bool CNodeCtrl::Attach(CTreeComponent *component)
         return false;
     m_pComponent = component;
     m_pComponent->SetPictureSource(&ProgramPicture);
-    m_pComponent->SetKeyHandler([this](int key) { return OnKeyDown(key); });
+    m_keys = QObject::connect(m_pComponent, &CTreeComponent::KeyPressed,
+                              [this](int key, bool *actedOn) { *actedOn = OnKeyDown(key) || *actedOn; });
     return true;
 }
 
@@ -54,8 +55,9 @@ bool CNodeCtrl::Initialize()
 {
     if (!m_pComponent)
         return false;
-    if (!m_bHandlerRegistered)
-        m_bHandlerRegistered = m_pComponent->SetNotificationHandler([this](int code) { return Dispatch(code); });
+    if (!m_notifications)
+        m_notifications = QObject::connect(m_pComponent, &CTreeComponent::Notified,
+                                           [this](int code, int *answer) { *answer = Dispatch(code); });
     return true;
 }
 
@@ -75,8 +77,3 @@ NodeItem CNodeCtrl::GetCurrentItem() const
     return m_pComponent ? m_pComponent->GetCurrentItem() : 0;
 }
 
-void CNodeCtrl::Invalidate()
-{
-    if (m_pComponent)
-        m_pComponent->viewport()->update();
-}

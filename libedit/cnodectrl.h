@@ -1,21 +1,22 @@
 #pragma once
 // The window object over one tree component: it creates the component (or attaches to one
-// placed in a dialog) and registers the one notification handler that turns the
-// component's notifications into virtual calls. The row and picture operations are the
-// component's own (Component()); nothing else in the program creates a component or
-// registers a handler on one.
+// placed in a dialog) and is the one receiver of the component's notifications and keys,
+// which it turns into virtual calls. The row and picture operations are the component's own
+// (Component()); nothing else in the program creates a component or connects to its
+// notifications.
 
+#include <QMetaObject>
 #include <QPointer>
 
-#include "framework/core/inodecontrol.h"
+#include "framework/core/nodeitems.h"
 
 class CTreeComponent;
 class QWidget;
 
-class CNodeCtrl : public INodeControl {
+class CNodeCtrl {
 public:
     CNodeCtrl();
-    ~CNodeCtrl() override;
+    virtual ~CNodeCtrl();
     CNodeCtrl(const CNodeCtrl &) = delete;
     CNodeCtrl &operator=(const CNodeCtrl &) = delete;
 
@@ -27,7 +28,7 @@ public:
     bool AttachDlgItem(QWidget *dialog, int id);
     // Attaches to an existing component (false for none or when already attached).
     bool Attach(CTreeComponent *component);
-    // Registers the notification handler once; a second call registers nothing.
+    // Connects to the component's notifications once; a second call connects nothing.
     virtual bool Initialize();
 
     // The component, or none (not created, or already destroyed with its parent): every
@@ -36,7 +37,6 @@ public:
 
     // The current row's item, or 0 (also without a component).
     NodeItem GetCurrentItem() const;
-    void Invalidate() override;
 
     // The notification handler: the code's virtual, or 0 for any other code.
     int Dispatch(int code);
@@ -52,5 +52,6 @@ protected:
 
 private:
     QPointer<CTreeComponent> m_pComponent; // owned by its parent widget
-    bool m_bHandlerRegistered = false;
+    QMetaObject::Connection m_notifications;
+    QMetaObject::Connection m_keys;
 };

@@ -52,13 +52,6 @@ bool CPlotvaneLibrary::DirectoryExists() const
     return IsDirectory(m_strPath.c_str());
 }
 
-int CPlotvaneLibrary::OnKey(INodeControl *control, int key)
-{
-    if (key != kDeleteKey || m_pGroup == nullptr)
-        return 0;
-    return m_pGroup->DeleteThroughDocument(this) ? 1 : 0;
-}
-
 const char *CPlotvaneLibrary::TypeLetter(LibraryType type)
 {
     switch (type) {

@@ -47,10 +47,6 @@ public:
     void SetType(LibraryType type) { m_nType = type; }
     void SetGroup(ILibraryList *group) { m_pGroup = group; }
 
-    // The Delete key (46) deletes the library through the document, which asks a linked
-    // schematic editor first.
-    int OnKey(INodeControl *control, int key) override;
-
     // "r", "w", "rm", "p", or "" for a code without a letter.
     static const char *TypeLetter(LibraryType type);
     // The code of a letter (letter case ignored), or -1.
@@ -59,6 +55,7 @@ public:
     // would break plotvane.ini into extra lines.
     static bool IsCleanText(std::string_view text) { return ::IsCleanText(text); }
 
+    // The key that deletes a library's row (Windows' virtual key code of Delete).
     static constexpr int kDeleteKey = 46;
 
 private:

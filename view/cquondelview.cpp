@@ -34,7 +34,7 @@ CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirector
     if (m_tree.Create(this, 1))
         layout->addWidget(m_tree.Component(), 1);
     m_tree.Setup(this);
-    m_tree.SetActivationObserver([this](CTreeNode *node) {
+    connect(&m_tree, &CLibTree::Activated, this, [this](CTreeNode *node) {
         const auto *entry = dynamic_cast<const CPlotvaneLibrary *>(node);
         const int index = entry && m_pDocument ? m_pDocument->GetLibraries().IndexOf(entry) : -1;
         if (index >= 0)

@@ -41,6 +41,10 @@ public:
     enum PageId { kSetupPage = 181, kFpgaPage = 183, kNamesPage = 184, kLibsPage = 185,
                   kTutSelectPage = 187, kTutCopyPage = 188 };
     static constexpr int kPageCount = 6;
+    // The start pages (indexes in the fixed order): a new project's first page, the
+    // tutorial's selection.
+    static constexpr int kProjectStartPage = 0;
+    static constexpr int kTutorialStartPage = 4;
 
     struct Services {
         CQuondelDoc &document;          // the one project document

@@ -88,21 +88,8 @@ CTreeComponent::~CTreeComponent()
 {
     // The rows go with the widget; nothing may be told about them any more.
     ++m_nDeleting;
-    DetachHandlers();
-}
-
-bool CTreeComponent::SetNotificationHandler(NotificationHandler handler)
-{
-    if (m_notificationHandler)
-        return false;
-    m_notificationHandler = std::move(handler);
-    return true;
-}
-
-void CTreeComponent::DetachHandlers()
-{
-    m_notificationHandler = nullptr;
-    m_keyHandler = nullptr;
+    disconnect(this, &CTreeComponent::Notified, nullptr, nullptr);
+    disconnect(this, &CTreeComponent::KeyPressed, nullptr, nullptr);
 }
 
 int CTreeComponent::Notify(int code)
@@ -112,7 +99,11 @@ int CTreeComponent::Notify(int code)
     case kNotifyItemActivated:
     case kNotifyItemExpanded:
     case kNotifyItemCollapsed:
-        return m_notificationHandler ? m_notificationHandler(code) : 0;
+    {
+        int answer = 0;
+        emit Notified(code, &answer);
+        return answer;
+    }
     default:
         return 0;
     }
@@ -482,9 +473,11 @@ void CTreeComponent::keyPressEvent(QKeyEvent *event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem())
         Notify(kNotifyItemActivated); // the keyboard's double-click
     // The view leaves Escape and Enter (and keys it has no use for) unaccepted, so that they
-    // reach the dialog; only a handler that acted on the key keeps it here.
-    if (m_keyHandler) {
-        if (const int key = VirtualKeyCode(event->key()); key != 0 && m_keyHandler(key))
+    // reach the dialog; only a slot that acted on the key keeps it here.
+    if (const int key = VirtualKeyCode(event->key()); key != 0) {
+        bool actedOn = false;
+        emit KeyPressed(key, &actedOn);
+        if (actedOn)
             event->accept();
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The tree component behind every library display: rows with a text, a picture and a
 // value of the caller's, built in item lists and addressed by stable item handles, with
-// four notifications and the key presses reported to one registered handler. Its window
-// object (CNodeCtrl) registers that handler; the displays call the row and picture
-// operations here directly.
+// four notifications and the key presses reported as signals. Its window object
+// (CNodeCtrl) connects to them; the displays call the row and picture operations here
+// directly.
 
 #include <QIcon>
 #include <QTreeWidget>
@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/core/inodecontrol.h"
+#include "framework/core/nodeitems.h"
 
 class CTreeComponent : public QTreeWidget {
     Q_OBJECT
@@ -21,23 +21,13 @@ class CTreeComponent : public QTreeWidget {
 public:
     // Turns a bitmap resource number into the picture shown for it.
     using PictureSource = std::function<QIcon(int bitmap)>;
-    // Receives a notification code; its result is the notification's answer.
-    using NotificationHandler = std::function<int(int code)>;
-    // Receives the virtual key code of a key after the component's own handling of it and
-    // answers whether it acted on the key; a key nobody acted on goes on to the parent (a
-    // dialog's Escape and Enter).
-    using KeyHandler = std::function<bool(int virtualKey)>;
 
     explicit CTreeComponent(QWidget *parent = nullptr);
     ~CTreeComponent() override;
 
     void SetPictureSource(PictureSource source) { m_pictureSource = std::move(source); }
-    // Registers the handler once; a later call keeps the first one and returns false.
-    bool SetNotificationHandler(NotificationHandler handler);
-    void SetKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
-    // Forgets both handlers (their owner is going away before the component).
-    void DetachHandlers();
-    // Calls the registered handler; 0 for an unknown code or without a handler.
+    // Reports a notification (Notified); its answer, 0 for an unknown code or when no slot
+    // answered.
     int Notify(int code);
 
     NodeItemList *CreateItemList(int count);
@@ -106,6 +96,14 @@ public:
     // The Windows virtual key code of a Qt key (Delete is 46), or 0 for a key without one.
     static int VirtualKeyCode(int qtKey);
 
+signals:
+    // A notification (kNotifyItem…); a slot that answers it sets *answer (0 before).
+    void Notified(int code, int *answer);
+    // A key after the component's own handling of it, as its virtual key code; a slot that
+    // acted on it sets *actedOn. A key nobody acted on goes on to the parent (a dialog's
+    // Escape and Enter).
+    void KeyPressed(int virtualKey, bool *actedOn);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -135,8 +133,6 @@ private:
     void OnCurrentChanged();
 
     PictureSource m_pictureSource;
-    NotificationHandler m_notificationHandler;
-    KeyHandler m_keyHandler;
     std::vector<Picture> m_pictures;                    // handle = index + 1
     std::vector<std::unique_ptr<NodeItemList>> m_lists; // lists not yet freed
     std::unordered_map<NodeItem, QTreeWidgetItem *> m_rows;

@@ -19,6 +19,7 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
+#include "tests/app/ctestdialogs.h"
 #include "framework/core/commandids.h"
 #include "tests/support/cqtscriptedprompt.h"
 
@@ -26,6 +27,7 @@ class TestAppAutomation : public QObject {
     Q_OBJECT
 
 private:
+    CTestDialogs m_dialogs; // outlives each test's application
     std::unique_ptr<CScratchHome> m_dir;
     CQtScriptedPrompt m_prompt;
     CQuietHelp m_help;
@@ -79,6 +81,7 @@ private slots:
 
     void init()
     {
+        m_dialogs = CTestDialogs();
         m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
         m_prompt = CQtScriptedPrompt();
@@ -140,7 +143,7 @@ private slots:
         int opened = 0;
         bool pinged = false;
         bool repliedWhileOpen = true;
-        app->SetLibrariesRunner([&](QPointer<QDialog> &) {
+        m_dialogs.libraries = [&](QPointer<QDialog> &) {
             ++opened;
             QDBusPendingCallWatcher ping(client.asyncCall(
                 QDBusMessage::createMethodCall(QLatin1String(CDocumentAutomation::kService),
@@ -150,7 +153,8 @@ private slots:
             pinged = QTest::qWaitFor([&ping] { return ping.isFinished(); }, 20000) && !ping.isError();
             repliedWhileOpen = watcher.isFinished();
             return false;
-        });
+        };
+        app->SetDialogRunners(&m_dialogs);
         QVERIFY(QTest::qWaitFor([&watcher] { return watcher.isFinished(); }, 20000));
         const QDBusMessage reply = watcher.reply();
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);

@@ -28,9 +28,11 @@
 
 #include "app/cmainframe.h"
 #include "app/ceditorsession.h"
+#include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
 #include "app/instancehandover.h"
 #include "app/searchorderrunner.h"
+#include "tests/app/ctestdialogs.h"
 #include "automation/cdocumentautomation.h"
 #include "automation/ceditorlink.h"
 #include "framework/core/ihelpservice.h"
@@ -43,6 +45,9 @@
 #include "framework/core/commandids.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "view/cquondelview.h"
+
+using WizardStart = IDialogRunners::WizardStart;
+using WizardEnd = IDialogRunners::WizardEnd;
 
 namespace {
 
@@ -114,6 +119,7 @@ class TestAppEditorLink : public QObject {
     Q_OBJECT
 
 private:
+    CTestDialogs m_dialogs; // outlives each test's application
     AppTestBus m_bus;
     std::unique_ptr<CScratchHome> m_dir;
     CHookedPrompt m_prompt;
@@ -186,6 +192,7 @@ private slots:
 
     void init()
     {
+        m_dialogs = CTestDialogs();
         m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
         m_prompt = CHookedPrompt();
@@ -236,6 +243,9 @@ private slots:
             const std::string file = MakeProject("mine.kpj", "myprimary");
             auto app = MakeApp();
             QVERIFY(app->InitInstance(CCommandLine::FromArguments({file})));
+            // The window's first activation (which links to a running editor) has come and
+            // gone before the editor starts: the link is made by the call below only.
+            QVERIFY(QTest::qWaitForWindowActive(app->MainFrame()));
             QVERIFY(app->GetEditor() == nullptr);
             CQuondelDoc &doc = *app->Document();
             QVERIFY(doc.AddLib("/added/before", "", LibReadonly, -1));
@@ -321,7 +331,7 @@ private slots:
         QVERIFY(app->InitInstance(CCommandLine()));
         QVERIFY(app->GetEditor() != nullptr);
 
-        QVERIFY(app->OpenProject(file));
+        QVERIFY(app->FileCommands()->OpenProject(file));
         QCOMPARE(m_sim.Value("project"), QString::fromStdString(file));
         QCOMPARE(m_sim.Value("primary"), QPath("myprimary"));
         QCOMPARE(m_sim.Libraries(), QStringList({"2\t/lib/one\tONE", "3\t/lib/two\t"}));
@@ -336,7 +346,8 @@ private slots:
     {
         QVERIFY(StartEditorWithProject({"--windows", "2"}));
         auto app = MakeApp();
-        app->SetWizardRunner([](const std::string &, int, const std::string &) { return 2; });
+        m_dialogs.wizard = [](const std::string &, WizardStart, const std::string &) { return WizardEnd::Cancelled; };
+        app->SetDialogRunners(&m_dialogs);
         QVERIFY(app->InitInstance(CCommandLine()));
         Activate(*app);
         const int changing[] = {kCmdWizard, kCmdFileNew, kCmdFileOpen};
@@ -357,7 +368,8 @@ private slots:
         QVERIFY(StartEditorWithProject({"--windows", "1"}));
         auto app = MakeApp();
         int runs = 0;
-        app->SetWizardRunner([&runs](const std::string &, int, const std::string &) { return ++runs, 2; });
+        m_dialogs.wizard = [&runs](const std::string &, WizardStart, const std::string &) { return ++runs, WizardEnd::Cancelled; };
+        app->SetDialogRunners(&m_dialogs);
         QVERIFY(app->InitInstance(CCommandLine()));
         m_prompt.ExpectMessage("Please close all schematics in Plotvane before running the Wizard.",
                                PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
@@ -404,7 +416,8 @@ private slots:
         auto app = MakeApp();
         QVERIFY(app->InitInstance(CCommandLine()));
         QVERIFY(app->GetEditor() != nullptr);
-        app->SetLibrariesRunner(MakeSearchOrderRunner(*app));
+        m_dialogs.libraries = [&app](QPointer<QDialog> &open) { return RunSearchOrderDialog(*app, open); };
+        app->SetDialogRunners(&m_dialogs);
         m_sim.Set("SetSlow", 5000);
 
         bool indicatorShown = true, linkKept = true, removable = false;
@@ -472,7 +485,8 @@ private slots:
     {
         auto app = MakeApp();
         int runs = 0;
-        app->SetLibrariesRunner([&runs](QPointer<QDialog> &) { return ++runs, false; });
+        m_dialogs.libraries = [&runs](QPointer<QDialog> &) { return ++runs, false; };
+        app->SetDialogRunners(&m_dialogs);
         QVERIFY(app->InitInstance(CCommandLine()));
         app->MainFrame()->hide();
 

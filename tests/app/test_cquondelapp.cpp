@@ -30,6 +30,7 @@
 #include "app/appversion.h"
 #include "app/caboutdlg.h"
 #include "app/cmainframe.h"
+#include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/settingsstore.h"
@@ -37,6 +38,7 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
+#include "tests/app/ctestdialogs.h"
 #include "framework/core/commandids.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "view/cquondelview.h"
@@ -87,10 +89,14 @@ private:
 
 } // namespace
 
+using WizardStart = IDialogRunners::WizardStart;
+using WizardEnd = IDialogRunners::WizardEnd;
+
 class TestQuondelApp : public QObject {
     Q_OBJECT
 
 private:
+    CTestDialogs m_dialogs; // outlives each test's application
     std::unique_ptr<CScratchHome> m_dir;
     CQtScriptedPrompt m_prompt;
     CQuietHelp m_help;
@@ -129,6 +135,7 @@ private slots:
 
     void init()
     {
+        m_dialogs = CTestDialogs();
         m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
         m_prompt = CQtScriptedPrompt();
@@ -150,7 +157,7 @@ private slots:
         QVERIFY(app->MainFrame()->isVisible());
         QCOMPARE(app->MainFrame()->ShownTitle(), QStringLiteral("alu.kpj - Korvalent Project Manager"));
         QCOMPARE(ActiveProjectRecord(), file);
-        QCOMPARE(app->RecentFiles().Files().front(), file);
+        QCOMPARE(app->FileCommands()->RecentFiles().Files().front(), file);
         CTreeComponent &tree = *app->View()->Tree().Component();
         QCOMPARE(tree.GetItemText(tree.GetFirstChild(tree.GetItemAt(0))), Path("lib1") + " (one)");
     }
@@ -239,7 +246,8 @@ private slots:
         }
         std::vector<std::string> migrated;
         auto app = MakeApp();
-        app->SetMigrateRunner([&migrated](const std::string &projectList) { migrated.push_back(projectList); });
+        m_dialogs.migrate = [&migrated](const std::string &projectList) { migrated.push_back(projectList); };
+        app->SetDialogRunners(&m_dialogs);
         m_prompt.ExpectMessage("No Active Project found, Do you want to convert Pre-Tarnwick Office projects\n"
                                "into new project files from " + m_dir->filePath("suite/vf/project.lst").toStdString() + "?",
                                PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
@@ -289,7 +297,7 @@ private slots:
         m_prompt.ExpectMessage("The project file " + file + " does not exist", PromptIcon::Error, PromptButtons::Ok,
                                PromptAnswer::Ok);
         app->MainFrame()->Action(kCmdFileMru1)->trigger();
-        QVERIFY(app->RecentFiles().Files().empty());
+        QVERIFY(app->FileCommands()->RecentFiles().Files().empty());
     }
 
     void aboutShowsTheSuitesBoxWithTheProgramsTexts()
@@ -318,7 +326,8 @@ private slots:
         QVERIFY(!app->MainFrame()->Action(kCmdWizard)->isEnabled());
 
         int runs = 0;
-        app->SetLibrariesRunner([&runs](QPointer<QDialog> &) { ++runs; return false; });
+        m_dialogs.libraries = [&runs](QPointer<QDialog> &) { ++runs; return false; };
+        app->SetDialogRunners(&m_dialogs);
         QVERIFY(app->MainFrame()->Action(kCmdLibraries)->isEnabled());
         app->MainFrame()->Action(kCmdLibraries)->trigger();
         QCOMPARE(runs, 1);
@@ -328,7 +337,8 @@ private slots:
     {
         auto app = MakeApp();
         int runs = 0;
-        app->SetLibrariesRunner([&runs](QPointer<QDialog> &) { ++runs; return true; });
+        m_dialogs.libraries = [&runs](QPointer<QDialog> &) { ++runs; return true; };
+        app->SetDialogRunners(&m_dialogs);
         QVERIFY(app->InitInstance(CCommandLine("-EditLibraries")));
         QCOMPARE(runs, 0);
         QTRY_COMPARE(runs, 1);
@@ -337,10 +347,11 @@ private slots:
     void theCommandProgramStartsOnlyAfterTheWizardFinished()
     {
         auto app = MakeApp();
-        int result = 2; // cancelled
-        app->SetWizardRunner([&result](const std::string &title, int mode, const std::string &) {
-            return title == "Project Manager Wizard" && mode == 0 ? result : -1;
-        });
+        WizardEnd result = WizardEnd::Cancelled;
+        m_dialogs.wizard = [&result](const std::string &title, WizardStart start, const std::string &) {
+            return title == "Project Manager Wizard" && start == WizardStart::Project ? result : WizardEnd::Cancelled;
+        };
+        app->SetDialogRunners(&m_dialogs);
         const std::string marker = Path("started");
         {
             const AdoptedStarts starts;
@@ -348,7 +359,7 @@ private slots:
             QCOMPARE(starts.Started(), std::set<pid_t>()); // cancelled: nothing started
         }
 
-        result = 12325; // the wizard's Finish
+        result = WizardEnd::Finished;
         app->MainFrame()->Action(kCmdWizard)->trigger();
         QTRY_VERIFY(QFile::exists(QString::fromStdString(marker)));
     }
@@ -356,15 +367,16 @@ private slots:
     void tutorialTogetherWithWizardRunsOnlyTheTutorialAndEnds()
     {
         auto app = MakeApp();
-        std::vector<std::pair<int, std::string>> runs;
-        app->SetWizardRunner([&runs](const std::string &title, int mode, const std::string &name) {
-            runs.emplace_back(mode, title + "|" + name);
-            return 2; // cancelled
-        });
+        std::vector<std::pair<bool, std::string>> runs; // on the tutorial's page, title|name
+        m_dialogs.wizard = [&runs](const std::string &title, WizardStart start, const std::string &name) {
+            runs.emplace_back(start == WizardStart::Tutorial, title + "|" + name);
+            return WizardEnd::Cancelled;
+        };
+        app->SetDialogRunners(&m_dialogs);
         QVERIFY(!app->InitInstance(CCommandLine("/Tutorial:demo /Wizard")));
         QCOMPARE(app->ExitCode(), 0);
         QCOMPARE(runs.size(), size_t(1));
-        QCOMPARE(runs[0], std::make_pair(4, std::string("Tarnwick Office Tutorial Wizard|demo")));
+        QCOMPARE(runs[0], std::make_pair(true, std::string("Tarnwick Office Tutorial Wizard|demo")));
         QVERIFY(!app->MainFrame()->isVisible()); // the start-up project was opened hidden
     }
 
@@ -385,7 +397,8 @@ private slots:
     void aCommandProgramThatCannotStartIsReported()
     {
         auto app = MakeApp();
-        app->SetWizardRunner([](const std::string &, int, const std::string &) { return 12325; }); // Finish
+        m_dialogs.wizard = [](const std::string &, WizardStart, const std::string &) { return WizardEnd::Finished; };
+        app->SetDialogRunners(&m_dialogs);
         m_prompt.ExpectMessage("Error executing program\nNo such file or directory", PromptIcon::Error,
                                PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /nonexistent/program")));
@@ -394,7 +407,8 @@ private slots:
     void aCommandTextWithAnOpenQuoteStartsNothingAndSaysWhy()
     {
         auto app = MakeApp();
-        app->SetWizardRunner([](const std::string &, int, const std::string &) { return 12325; }); // Finish
+        m_dialogs.wizard = [](const std::string &, WizardStart, const std::string &) { return WizardEnd::Finished; };
+        app->SetDialogRunners(&m_dialogs);
         const std::string marker = Path("started");
         m_prompt.ExpectMessage("Error executing program\nThe program text has an unmatched quote or ends in a "
                                "backslash.",

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "app/cmainframe.h"
+#include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
@@ -23,7 +24,12 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
+#include "tests/app/ctestdialogs.h"
+#include "tests/support/buschild.h"
 #include "tests/support/cqtscriptedprompt.h"
+
+using WizardStart = IDialogRunners::WizardStart;
+using WizardEnd = IDialogRunners::WizardEnd;
 
 namespace {
 
@@ -64,14 +70,28 @@ private:
     QDBusConnection m_bus;
 };
 
+// A scripted prompt that runs a hook before each message (to look at the program while the
+// question is up).
+class CHookedPrompt : public CQtScriptedPrompt {
+public:
+    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons buttons) override
+    {
+        if (hook)
+            hook();
+        return CQtScriptedPrompt::Message(text, icon, buttons);
+    }
+    std::function<void()> hook;
+};
+
 } // namespace
 
 class TestDocumentGate : public QObject {
     Q_OBJECT
 
 private:
+    CTestDialogs m_dialogs; // outlives each test's application
     std::unique_ptr<CScratchHome> m_dir;
-    CQtScriptedPrompt m_prompt;
+    CHookedPrompt m_prompt;
     CQuietHelp m_help;
     AppTestBus m_bus;
 
@@ -132,9 +152,10 @@ private slots:
 
     void init()
     {
+        m_dialogs = CTestDialogs();
         m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
-        m_prompt = CQtScriptedPrompt();
+        m_prompt = CHookedPrompt();
     }
 
     void cleanup()
@@ -154,10 +175,10 @@ private slots:
         const Way ways[] = {
             {"menu Open (B chosen first)",
              [](CQuondelApp &app, CClient &, const std::string &) {
-                 app.OnFileOpen();
+                 app.FileCommands()->Open();
                  return true;
              }},
-            {"menu New", [](CQuondelApp &app, CClient &, const std::string &) { return !app.OnFileNew(); }},
+            {"menu New", [](CQuondelApp &app, CClient &, const std::string &) { return !app.FileCommands()->New(); }},
             {"second start",
              [](CQuondelApp &, CClient &client, const std::string &b) {
                  const QDBusMessage reply = CClient::Wait(client.HandOver(QStringLiteral("Open"), QString::fromStdString(b)));
@@ -174,24 +195,45 @@ private slots:
             {"migration",
              [](CQuondelApp &app, CClient &, const std::string &) {
                  bool migrated = false;
-                 app.SetMigrateRunner([&migrated](const std::string &) { migrated = true; });
+                 CTestDialogs dialogs;
+                 dialogs.migrate = [&migrated](const std::string &) { migrated = true; };
+                 app.SetDialogRunners(&dialogs);
                  app.OnMigrate(std::string());
+                 app.SetDialogRunners(nullptr);
                  return !migrated;
+             }},
+            {"taking a running editor's project over",
+             [this](CQuondelApp &app, CClient &, const std::string &) {
+                 QDir().mkpath(m_dir->filePath("editorprimary"));
+                 BusChild editor(QStringLiteral(PLOTVANE_SIM_PATH),
+                                 {"--quiet", "--project", m_dir->filePath("editor.kpj"), "--primary",
+                                  m_dir->filePath("editorprimary"), "--library", "2:/ed/ro:RO"});
+                 if (!editor.Start(QStringLiteral("Plotvane.Application")))
+                     return false;
+                 return !app.ConnectEditor() && app.GetEditor() == nullptr;
              }},
         };
         for (const Way &way : ways) {
             // Each way in starts afresh, in a scratch home of its own.
             m_dir.reset();
             m_dir = std::make_unique<CScratchHome>();
-            m_prompt = CQtScriptedPrompt();
+            m_prompt = CHookedPrompt();
             auto app = StartWithModifiedA();
             QVERIFY(app);
+            // The window's first activation (which links to a running editor) is over before
+            // any way in runs.
+            QVERIFY(QTest::qWaitForWindowActive(app->MainFrame()));
+            // The gate asks: while its question is up, the program is busy (a hand-over waits).
+            bool askedByGate = false;
+            m_prompt.hook = [&app, &askedByGate] { askedByGate = app->Gate()->Busy(); };
             const std::string b = MakeProject("B.kpj", "/lib/b");
             CClient client;
             if (std::string(way.name).rfind("menu Open", 0) == 0)
                 m_prompt.ExpectOpenFile(b);
             ExpectSaveQuestion(PromptAnswer::Cancel);
             QVERIFY2(way.run(*app, client, b), way.name);
+            QVERIFY2(askedByGate, way.name);
+            m_prompt.hook = nullptr;
             VerifyAKeptItsEdit(*app);
             QVERIFY2(m_prompt.Failures().empty(), (std::string(way.name) + ": " + Joined(m_prompt.Failures())).c_str());
             app.reset();
@@ -297,11 +339,11 @@ private slots:
         bool ran = false;
         int wizards = 0;
         QStringList wrong;
-        app->SetWizardRunner([&](const std::string &, int, const std::string &) {
+        m_dialogs.wizard = [&](const std::string &, WizardStart, const std::string &) {
             // The wizard is up: the bus sees a busy program.
             ++wizards;
             if (ran)
-                return 0;
+                return WizardEnd::Cancelled;
             ran = true;
             for (const Member &member : members) {
                 const QDBusMessage reply = CClient::Wait(client.Document(QLatin1String(member.name), member.arguments));
@@ -322,8 +364,9 @@ private slots:
                 {QLatin1String(CDocumentAutomation::kInterface), QStringLiteral("PrimaryDirectory")}));
             if (get.type() != QDBusMessage::ReplyMessage)
                 wrong << QStringLiteral("Get PrimaryDirectory ") + get.errorName();
-            return 0;
-        });
+            return WizardEnd::Cancelled;
+        };
+        app->SetDialogRunners(&m_dialogs);
         app->RunWizardDialog();
         QVERIFY(ran);
         QCOMPARE(wrong, QStringList());
@@ -344,7 +387,7 @@ private slots:
         bool answeredWhileOpen = false;
         bool stillA = false;
         int tutorials = 0;
-        app->SetLibrariesRunner([&](QPointer<QDialog> &) {
+        m_dialogs.libraries = [&](QPointer<QDialog> &) {
             // The Libraries dialog works on its copy of A: nothing reaches the document now.
             pending.push_back(client.HandOver(QStringLiteral("Open"), b));
             pending.push_back(client.HandOver(QStringLiteral("RunTutorial"), QStringLiteral("demo")));
@@ -352,13 +395,15 @@ private slots:
             answeredWhileOpen = !queued || pending[0].isFinished() || pending[1].isFinished();
             stillA = app->Document()->GetPathName() == Path("A.kpj");
             return false;
-        });
-        app->SetWizardRunner([&](const std::string &, int mode, const std::string &name) {
+        };
+        app->SetDialogRunners(&m_dialogs);
+        m_dialogs.wizard = [&](const std::string &, WizardStart start, const std::string &name) {
             // The tutorial runs after the open, with B the document.
-            if (mode == 4 && name == "demo" && app->Document()->GetPathName() == b.toStdString())
+            if (start == WizardStart::Tutorial && name == "demo" && app->Document()->GetPathName() == b.toStdString())
                 ++tutorials;
-            return 2;
-        });
+            return WizardEnd::Cancelled;
+        };
+        app->SetDialogRunners(&m_dialogs);
         app->OnLibraries();
         QVERIFY(!answeredWhileOpen);
         QVERIFY(stillA);

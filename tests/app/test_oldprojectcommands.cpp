@@ -12,6 +12,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "app/cmainframe.h"
+#include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
 #include "app/oldprojectrunners.h"
 #include "framework/core/commandids.h"
@@ -19,6 +20,7 @@
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
+#include "tests/app/ctestdialogs.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "view/cquondelview.h"
 
@@ -26,6 +28,7 @@ class TestOldProjectCommands : public QObject {
     Q_OBJECT
 
 private:
+    CTestDialogs m_dialogs; // outlives each test's application
     std::unique_ptr<CScratchHome> m_dir;
     // The old projects, where their paths have no blank (the scratch home's name has one,
     // and a project list ends a directory at a blank).
@@ -63,8 +66,9 @@ private:
     std::unique_ptr<CQuondelApp> MakeApp()
     {
         auto app = std::make_unique<CQuondelApp>(CQuondelApp::Services{&m_prompt, &m_prompt, &m_help});
-        app->SetImportRunner(MakeImportRunner(*app));
-        app->SetMigrateRunner(MakeMigrateRunner(*app));
+        m_dialogs.import = [app = app.get()] { RunSearchOrderImport(*app); };
+        m_dialogs.migrate = [app = app.get()](const std::string &list) { RunProjectMigration(*app, list); };
+        app->SetDialogRunners(&m_dialogs);
         return app;
     }
 
@@ -80,6 +84,7 @@ private slots:
 
     void init()
     {
+        m_dialogs = CTestDialogs();
         m_dir = std::make_unique<CScratchHome>();
         QVERIFY(m_dir->isValid());
         m_old = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quondel-old-XXXXXX"));
@@ -170,7 +175,7 @@ private slots:
         QVERIFY(!app->NoActiveProject());
         // The question does not come again after File New.
         m_prompt.ExpectMessage("Clear all libraries?", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);
-        QVERIFY(app->OnFileNew());
+        QVERIFY(app->FileCommands()->New());
     }
 
     void archiveWithoutTheArchiverOnPathIsReportedAndTheProgramGoesOn()

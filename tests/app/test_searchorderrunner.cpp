@@ -16,6 +16,7 @@
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
 #include "app/searchorderrunner.h"
+#include "tests/app/ctestdialogs.h"
 #include "automation/cdocumentautomation.h"
 #include "framework/core/commandids.h"
 #include "framework/widgets/ctreecomponent.h"
@@ -30,6 +31,7 @@ class TestSearchOrderRunner : public QObject {
     Q_OBJECT
 
 private:
+    CTestDialogs m_dialogs; // outlives each test's application
     AppTestBus m_bus;
 
     static QList<CSearchOrderDlg *> OpenDialogs()
@@ -55,7 +57,8 @@ private slots:
             QVERIFY(app.InitInstance(CCommandLine()));
             QAction *libraries = app.MainFrame()->Action(kCmdLibraries);
             QVERIFY(!libraries->isEnabled());
-            app.SetLibrariesRunner(MakeSearchOrderRunner(app));
+            m_dialogs.libraries = [&app](QPointer<QDialog> &open) { return RunSearchOrderDialog(app, open); };
+            app.SetDialogRunners(&m_dialogs);
             QVERIFY(libraries->isEnabled());
 
             int seen = 0;
@@ -92,7 +95,8 @@ private slots:
         {
             CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
             QVERIFY(app.InitInstance(CCommandLine()));
-            app.SetLibrariesRunner(MakeSearchOrderRunner(app));
+            m_dialogs.libraries = [&app](QPointer<QDialog> &open) { return RunSearchOrderDialog(app, open); };
+            app.SetDialogRunners(&m_dialogs);
             CQuondelDoc &doc = *app.Document();
             doc.AddLib("/lib/p", "", LibPrimary, -1);
             doc.AddLib("/lib/a", "", LibReadonly, -1);
@@ -131,7 +135,8 @@ private slots:
         {
             CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
             QVERIFY(app.InitInstance(CCommandLine()));
-            app.SetLibrariesRunner(MakeSearchOrderRunner(app));
+            m_dialogs.libraries = [&app](QPointer<QDialog> &open) { return RunSearchOrderDialog(app, open); };
+            app.SetDialogRunners(&m_dialogs);
 
             QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
             QDBusMessage call = QDBusMessage::createMethodCall(

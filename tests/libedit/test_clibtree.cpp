@@ -1,6 +1,6 @@
 // The project tree: the library list's rows (label and picture by type and by what is on
-// disk), kept in step row by row after library operations, notifications and keys handed
-// to the node of the current row, and the Delete key deleting a library through the
+// disk), kept in step row by row after library operations, notifications and keys reported
+// with the node of the current row, and the Delete key deleting a library through the
 // document.
 
 #include <QDir>
@@ -60,17 +60,27 @@ private:
     CLibraryGroupDisplay &m_display;
 };
 
-// A node that records what reached it.
+// A node that records the tree's events reported with it (and acts on every key).
 class CRecordingNode : public CTreeNode {
 public:
-    void OnActivate(INodeControl *) override { calls.push_back("activate"); }
-    void OnSelect(INodeControl *) override { calls.push_back("select"); }
-    void OnExpanded(INodeControl *) override { calls.push_back("expanded"); }
-    void OnCollapsed(INodeControl *) override { calls.push_back("collapsed"); }
-    int OnKey(INodeControl *, int key) override
+    void Listen(CLibTree &tree)
     {
-        calls.push_back("key " + std::to_string(key));
-        return 1;
+        const auto record = [this](const char *event) {
+            return [this, event](CTreeNode *node) {
+                if (node == this)
+                    calls.push_back(event);
+            };
+        };
+        QObject::connect(&tree, &CLibTree::Selected, record("select"));
+        QObject::connect(&tree, &CLibTree::Activated, record("activate"));
+        QObject::connect(&tree, &CLibTree::Expanded, record("expanded"));
+        QObject::connect(&tree, &CLibTree::Collapsed, record("collapsed"));
+        QObject::connect(&tree, &CLibTree::KeyPressed, [this](CTreeNode *node, int key, bool *actedOn) {
+            if (node == this) {
+                calls.push_back("key " + std::to_string(key));
+                *actedOn = true;
+            }
+        });
     }
     std::vector<std::string> calls;
 };
@@ -335,6 +345,7 @@ private slots:
         SetUp(tree, m_parent);
         CTreeComponent &component = *tree.Component();
         CRecordingNode node;
+        node.Listen(tree);
         NodeItemList *list = component.CreateItemList(2);
         component.SetListItemText(list, 0, "root");
         component.SetListItemText(list, 1, "library");
@@ -391,6 +402,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&m_parent));
 
         component.setCurrentItem(component.RowOf(component.GetFirstChild(display.GetRootItem())));
+        QTest::keyClick(&component, Qt::Key_Insert); // another key deletes nothing
+        QCOMPARE(document.GetNumLibraries(), 2);
+        QVERIFY(!document.IsModified());
         QTest::keyClick(&component, Qt::Key_Delete);
 
         QCOMPARE(document.GetNumLibraries(), 1);
@@ -425,6 +439,7 @@ private slots:
         SetUp(tree, m_parent);
         QVERIFY(tree.Initialize()); // a second time
         CRecordingNode node;
+        node.Listen(tree);
         CTreeComponent &component = *tree.Component();
         NodeItemList *list = component.CreateItemList(1);
         component.SetListItemData(list, 0, static_cast<CTreeNode *>(&node));

@@ -197,16 +197,16 @@ TEST(LibraryGroup, DeleteKeyGoesThroughTheDocument)
     doc.AddLib("/b", "", LibReadonly, -1);
     doc.SetModifiedFlag(false);
 
+    // What the tree's Delete key on a library's row does (the key itself: test_clibtree).
     CPlotvaneLibrary *first = doc.GetLibraries().GetAt(0);
-    EXPECT_EQ(first->OnKey(nullptr, 45), 0);
-    EXPECT_EQ(doc.GetNumLibraries(), 2);
-    EXPECT_EQ(first->OnKey(nullptr, CPlotvaneLibrary::kDeleteKey), 1);
+    ASSERT_EQ(first->GetGroup(), &doc.GetLibraries());
+    EXPECT_TRUE(first->GetGroup()->DeleteThroughDocument(first));
     EXPECT_EQ(doc.GetNumLibraries(), 1);
     EXPECT_EQ(doc.GetLibraryPath(0), "/b");
     EXPECT_TRUE(doc.IsModified());
 
     CLibraryGroup loose; // no document behind it
     loose.Add(LibReadonly, "/c", "");
-    EXPECT_EQ(loose.GetAt(0)->OnKey(nullptr, CPlotvaneLibrary::kDeleteKey), 0);
+    EXPECT_FALSE(loose.DeleteThroughDocument(loose.GetAt(0)));
     EXPECT_EQ(loose.GetCount(), 1);
 }

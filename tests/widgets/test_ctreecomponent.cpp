@@ -214,9 +214,10 @@ private slots:
     {
         CTreeComponent tree;
         std::vector<int> codes;
-        QVERIFY(tree.SetNotificationHandler([&codes](int code) { codes.push_back(code); return 5; }));
-        // A second registration is refused; notifications still arrive once.
-        QVERIFY(!tree.SetNotificationHandler([&codes](int code) { codes.push_back(-code); return 0; }));
+        QObject::connect(&tree, &CTreeComponent::Notified, [&codes](int code, int *answer) {
+            codes.push_back(code);
+            *answer = 5;
+        });
 
         const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b"});
         codes.clear();
@@ -236,10 +237,8 @@ private slots:
     {
         CTreeComponent tree;
         int selections = 0;
-        tree.SetNotificationHandler([&selections](int code) {
-            selections += code == kNotifyItemSelected;
-            return 0;
-        });
+        QObject::connect(&tree, &CTreeComponent::Notified,
+                         [&selections](int code, int *) { selections += code == kNotifyItemSelected; });
         const NodeItem root = AddTopRows(tree, {"root"})[0];
         AddTopRows(tree, {"one", "two"}, root);
         tree.setCurrentItem(tree.RowOf(tree.GetFirstChild(root)));
@@ -252,7 +251,7 @@ private slots:
     {
         CTreeComponent tree;
         std::vector<int> codes;
-        tree.SetNotificationHandler([&codes](int code) { codes.push_back(code); return 0; });
+        QObject::connect(&tree, &CTreeComponent::Notified, [&codes](int code, int *) { codes.push_back(code); });
         const NodeItem root = AddTopRows(tree, {"root"})[0];
         AddTopRows(tree, {"one"}, root);
         tree.resize(300, 200);
@@ -278,9 +277,9 @@ private slots:
         const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b"});
         tree.SelectItemAt(0);
         std::vector<std::pair<int, NodeItem>> seen;
-        tree.SetKeyHandler([&](int key) {
+        QObject::connect(&tree, &CTreeComponent::KeyPressed, [&](int key, bool *actedOn) {
             seen.emplace_back(key, tree.GetCurrentItem());
-            return true;
+            *actedOn = true;
         });
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
@@ -307,16 +306,17 @@ private slots:
         auto *tree = new CTreeComponent(&parent);
         AddTopRows(*tree, {"a", "b"});
         tree->SelectItemAt(0);
-        tree->SetKeyHandler([](int key) { return key == 46; }); // acts on Delete only
+        const QMetaObject::Connection deleteOnly = QObject::connect(
+            tree, &CTreeComponent::KeyPressed, [](int key, bool *actedOn) { *actedOn = key == 46; });
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Delete, Qt::Key_F5, Qt::Key_Down})
             QTest::keyClick(tree, key);
         QCOMPARE(parent.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5}));
 
-        // Without a handler as well.
+        // Without a receiver as well.
         parent.keys.clear();
-        tree->SetKeyHandler(nullptr);
+        QObject::disconnect(deleteOnly);
         QTest::keyClick(tree, Qt::Key_Escape);
         QCOMPARE(parent.keys, (std::vector<int>{Qt::Key_Escape}));
     }
@@ -329,13 +329,12 @@ private slots:
         CTreeComponent tree;
         const std::vector<NodeItem> rows = AddTopRows(tree, {"a", "b", "c"});
         std::vector<std::pair<NodeItem, bool>> seen; // the current row, and whether it was selected
-        tree.SetNotificationHandler([&](int code) {
+        QObject::connect(&tree, &CTreeComponent::Notified, [&](int code, int *) {
             if (code == kNotifyItemSelected) {
                 const NodeItem item = tree.GetCurrentItem();
                 seen.emplace_back(item, tree.RowOf(item) && tree.RowOf(item)->isSelected());
                 tree.SetItemSelected(item, false); // as the FPGA tree does for a vendor row
             }
-            return 0;
         });
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
@@ -363,7 +362,7 @@ private slots:
         AddTopRows(*tree, {"a", "b"});
         tree->SelectItemAt(1);
         int notices = 0;
-        tree->SetNotificationHandler([&](int code) { return code == kNotifyItemSelected ? ++notices : 0; });
+        QObject::connect(tree, &CTreeComponent::Notified, [&](int code, int *) { notices += code == kNotifyItemSelected; });
         tree->ClearCurrentItem();
         QCOMPARE(tree->GetCurrentItem(), NodeItem(0));
         QVERIFY(tree->selectedItems().isEmpty());

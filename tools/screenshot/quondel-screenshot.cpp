@@ -32,10 +32,9 @@
 
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
-#include "app/searchorderrunner.h"
+#include "app/programdialogs.h"
 #include "libedit/caddlibdlg.h"
 #include "libedit/cselectdirdlg.h"
-#include "app/wizardrunner.h"
 #include "framework/widgets/buttonpicturerule.h"
 #include "framework/widgets/cresourcelanguage.h"
 #include "libedit/programpictures.h"
@@ -180,8 +179,8 @@ int main(int argc, char *argv[])
     CQuondelApp quondel;
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode() != 0 ? quondel.ExitCode() : 1;
-    quondel.SetLibrariesRunner(MakeSearchOrderRunner(quondel));
-    quondel.SetWizardRunner(MakeWizardRunner(quondel));
+    CProgramDialogs dialogs(quondel);
+    quondel.SetDialogRunners(&dialogs);
     CMainFrame *frame = quondel.MainFrame();
     frame->resize(640, 400);
     int status = 0;

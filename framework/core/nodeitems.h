@@ -1,12 +1,11 @@
 #pragma once
-// The node tree control as the library displays and the nodes behind its rows know it.
+// The rows and pictures of the node tree control as the library displays know them.
 //
 // Items are opaque handles (0 = none) that stay unique for the life of the control, so a
 // handle kept after its row went away names nothing. Index operations work on the top
 // level only. Pictures are registered from the program's bitmap resource numbers and then
 // given to rows by their handle. The control itself (framework/widgets/ctreecomponent.h)
-// offers the row and picture operations; a node is handed only what it may ask of the
-// control that shows it (INodeControl), so the model never sees a widget.
+// offers the row and picture operations.
 
 #include <cstdint>
 #include <string>
@@ -35,12 +34,4 @@ enum NodeNotification {
     kNotifyItemActivated = 0x4AA, // an item was double-clicked
     kNotifyItemExpanded = 0x4BE,  // an item was expanded
     kNotifyItemCollapsed = 0x4C8  // an item was collapsed
-};
-
-// What a node may ask of the control whose row it is.
-class INodeControl {
-public:
-    virtual ~INodeControl() = default;
-    // Redraws the control (after a dialog the node opened has closed).
-    virtual void Invalidate() = 0;
 };

@@ -3,10 +3,9 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +27,21 @@ bool NamesDirectory(const std::string &commandLine, const std::string &dir)
     return false;
 }
 
+// A process's command line, "" when it has ended meanwhile: read with read(2), since a
+// stream reading a file whose process is gone throws ("No such process").
+std::string CommandLineOf(const std::filesystem::path &file)
+{
+    std::string text;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
 bool AnyProgramInDirectory(const std::string &dir)
 {
     const std::string self = std::to_string(getpid());
@@ -36,9 +50,7 @@ bool AnyProgramInDirectory(const std::string &dir)
         const std::string pid = entry.path().filename().string();
         if (pid.empty() || !std::isdigit(static_cast<unsigned char>(pid[0])) || pid == self)
             continue;
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string commandLine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (NamesDirectory(commandLine, dir))
+        if (NamesDirectory(CommandLineOf(entry.path() / "cmdline"), dir))
             return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #include <kvlib/kvstr.h>
 #include <kvlib/kvtdir.h>
 
+#include "framework/core/filepaths.h"
 #include "framework/core/filelock.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
@@ -33,10 +34,9 @@ std::string CurrentDirectory()
 // A path relative to the current directory made absolute (as given when that fails).
 std::string Absolute(const char *path)
 {
-    char full[kvPathBufSize];
-    if (path == nullptr || *path == '/' || kvPathFull(path, full) != kvOk)
+    if (path == nullptr || *path == '/')
         return path != nullptr ? path : "";
-    return full;
+    return FullPath(path).value_or(path);
 }
 
 } // namespace
@@ -214,11 +214,8 @@ bool CQuondelDoc::CheckPrimaryDirectory()
     }
     // A relative name is pinned to the directory it names now: it is entered below, and
     // the next check would otherwise look for it inside itself.
-    if (m_strPrimaryDirectory.front() != '/') {
-        char full[kvPathBufSize];
-        if (kvPathFull(m_strPrimaryDirectory.c_str(), full) == kvOk)
-            m_strPrimaryDirectory = full;
-    }
+    if (m_strPrimaryDirectory.front() != '/')
+        m_strPrimaryDirectory = Absolute(m_strPrimaryDirectory.c_str());
     ChangeToPrimaryDirectory();
     return true;
 }

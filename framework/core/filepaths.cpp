@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include "kvlib/kvfile.h"
+#include "kvlib/kvpath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,4 +98,44 @@ std::string FileNameOf(const std::string &path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> FullPath(const std::string &path)
+{
+    if (path.size() > kvPathMax || path.find('\0') != std::string::npos)
+        return std::nullopt;
+    char buffer[kvPathBufSize];
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    if (kvPathFullInPlace(buffer) != kvOk)
+        return std::nullopt;
+    return std::string(buffer);
+}
+
+std::string AbsoluteFileName(const std::string &path, const std::string &base)
+{
+    if (path.empty())
+        return path;
+    std::filesystem::path full(path);
+    if (!full.is_absolute()) {
+        std::error_code ec;
+        const std::filesystem::path from = base.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(base);
+        if (ec)
+            return path;
+        full = from / full;
+    }
+    return full.lexically_normal().string();
+}
+
+bool IsDirectory(const std::string &path)
+{
+    return path.find('\0') == std::string::npos && kvFileTest(path.c_str(), kvKindDir) == kvOk;
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name)
+{
+    std::string joined(directory);
+    if (joined.empty() || joined.back() != '/')
+        joined += '/';
+    joined += name;
+    return joined;
 }

@@ -14,6 +14,7 @@
 
 #include "framework/core/documentfile.h"
 #include "framework/core/filelock.h"
+#include "framework/core/filepaths.h"
 #include "framework/core/settingsstore.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -142,10 +143,9 @@ std::optional<std::string> MakeAbsolute(const std::string &path, std::string &er
         error = "an empty path is not allowed";
         return std::nullopt;
     }
-    std::error_code ec;
-    std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
-    if (ec) {
-        error = "cannot make " + path + " absolute: " + ec.message();
+    std::string absolute = AbsoluteFileName(path);
+    if (absolute.front() != '/') {
+        error = "cannot make " + path + " absolute: the current directory is not available";
         return std::nullopt;
     }
     while (absolute.size() > 1 && absolute.back() == '/')

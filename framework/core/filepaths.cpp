@@ -6,9 +6,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "kvlib/kvfile.h"
-#include "kvlib/kvpath.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,17 +97,6 @@ std::string FileNameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> FullPath(const std::string &path)
-{
-    if (path.size() > kvPathMax || path.find('\0') != std::string::npos)
-        return std::nullopt;
-    char buffer[kvPathBufSize];
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    if (kvPathFullInPlace(buffer) != kvOk)
-        return std::nullopt;
-    return std::string(buffer);
-}
-
 std::string AbsoluteFileName(const std::string &path, const std::string &base)
 {
     if (path.empty())
@@ -124,11 +110,6 @@ std::string AbsoluteFileName(const std::string &path, const std::string &base)
         full = from / full;
     }
     return full.lexically_normal().string();
-}
-
-bool IsDirectory(const std::string &path)
-{
-    return path.find('\0') == std::string::npos && kvFileTest(path.c_str(), kvKindDir) == kvOk;
 }
 
 std::string JoinPath(std::string_view directory, std::string_view name)

@@ -77,9 +77,9 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
     // every other Browse puts the working directory back.
     m_pViewChooser = m_services.directoryChooser;
     if (!m_services.directoryChooser) {
-        m_pOwnChooser = std::make_unique<CSelectDirChooser>(false);
+        m_pOwnChooser = std::make_unique<CSelectDirChooser>(WorkingDirectory::Restore);
         m_services.directoryChooser = m_pOwnChooser.get();
-        m_pOwnViewChooser = std::make_unique<CSelectDirChooser>(true);
+        m_pOwnViewChooser = std::make_unique<CSelectDirChooser>(WorkingDirectory::KeepChosen);
         m_pViewChooser = m_pOwnViewChooser.get();
     }
     if (!m_services.help) {

@@ -137,7 +137,7 @@ void CFPGAList::Read(std::istream &in, const std::string &path)
         }
         case State::Library:
             reading.library->push_back(
-                CLibInfo{ResolveLibraryDir(reading.roots, words[0]), Word(words, 1, kMaxAlias), 2});
+                CLibInfo{ResolveLibraryDir(reading.roots, words[0]), Word(words, 1, kMaxAlias), LibMegafile});
             break;
         }
     }

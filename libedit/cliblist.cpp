@@ -12,14 +12,14 @@
 
 CLibList::~CLibList() = default;
 
-std::string CLibList::RowText(int type, const std::string &path, const std::string &alias)
+std::string CLibList::RowText(LibraryType type, const std::string &path, const std::string &alias)
 {
     if (alias.empty())
         return FormatText("[%s] %s", {GetTypeTag(type), path});
     return FormatText("[%s] %s (%s)", {GetTypeTag(type), path, alias});
 }
 
-const char *CLibList::GetTypeTag(int type)
+const char *CLibList::GetTypeTag(LibraryType type)
 {
     switch (type) {
     case LibReadonly: return "r";
@@ -28,7 +28,7 @@ const char *CLibList::GetTypeTag(int type)
     }
 }
 
-NodePicture CLibList::GetTypePicture(int type) const
+NodePicture CLibList::GetTypePicture(LibraryType type) const
 {
     switch (type) {
     case LibReadonly: return m_pictureReadonly;
@@ -95,7 +95,7 @@ void CLibList::InsertRow(int index, const std::string &text, CLibInfo *record)
     component->FreeItemList(list);
 }
 
-void CLibList::AddRow(int type, const std::string &path, const std::string &alias)
+void CLibList::AddRow(LibraryType type, const std::string &path, const std::string &alias)
 {
     if (!Component())
         return;
@@ -106,7 +106,7 @@ void CLibList::AddRow(int type, const std::string &path, const std::string &alia
     ForgetSelection();
 }
 
-void CLibList::ChangeRow(int index, int type, const std::string &path, const std::string &alias)
+void CLibList::ChangeRow(int index, LibraryType type, const std::string &path, const std::string &alias)
 {
     CLibInfo *record = RecordAt(index);
     if (!record)

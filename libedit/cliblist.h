@@ -16,6 +16,7 @@
 #include "framework/core/inodecontrol.h"
 #include "libedit/clibinfo.h"
 #include "libedit/cnodectrl.h"
+#include "project/librarytype.h"
 
 class CQuondelDoc;
 class ILibSelection;
@@ -31,8 +32,8 @@ public:
     // Deletes every row and its record.
     void Clear();
     void SelectAt(int index);
-    void AddRow(int type, const std::string &path, const std::string &alias);
-    void ChangeRow(int index, int type, const std::string &path, const std::string &alias);
+    void AddRow(LibraryType type, const std::string &path, const std::string &alias);
+    void ChangeRow(int index, LibraryType type, const std::string &path, const std::string &alias);
     void RemoveRow(int index);
     void MoveRow(int index, bool up);
 
@@ -45,16 +46,16 @@ public:
     int RowOfDocumentIndex(int documentIndex) const;
 
     // "[tag] path (alias)", or "[tag] path" without an alias.
-    static std::string RowText(int type, const std::string &path, const std::string &alias);
+    static std::string RowText(LibraryType type, const std::string &path, const std::string &alias);
     // "r", "w", or "rm" for any other type.
-    static const char *GetTypeTag(int type);
+    static const char *GetTypeTag(LibraryType type);
 
 protected:
     int OnItemSelected() override;
     int OnItemActivated() override;
 
 private:
-    NodePicture GetTypePicture(int type) const;
+    NodePicture GetTypePicture(LibraryType type) const;
     void InsertRow(int index, const std::string &text, CLibInfo *record);
     void ReportCurrentRow();
     // After an edit: no row current or selected, and the dialog told so.

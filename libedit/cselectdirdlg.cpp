@@ -45,8 +45,8 @@ bool IsUnder(const std::string &path, const std::string &root)
 
 } // namespace
 
-CSelectDirDlg::CSelectDirDlg(bool keepDirectory, std::optional<std::string> startDir, QWidget *parent)
-    : QDialog(parent), m_bKeepDirectory(keepDirectory), m_strStartDir(std::move(startDir))
+CSelectDirDlg::CSelectDirDlg(WorkingDirectory afterwards, std::optional<std::string> startDir, QWidget *parent)
+    : QDialog(parent), m_afterwards(afterwards), m_strStartDir(std::move(startDir))
 {
     setObjectName(QStringLiteral("selectDirectoryDialog"));
     setWindowTitle(tr("Select Directory"));
@@ -128,7 +128,7 @@ void CSelectDirDlg::RestoreWorkingDirectory()
     if (m_bRestored)
         return;
     m_bRestored = true;
-    if (!m_bKeepDirectory)
+    if (m_afterwards == WorkingDirectory::Restore)
         QDir::setCurrent(Decode(m_strWorkingDir));
 }
 

@@ -270,7 +270,7 @@ bool CQuondelDoc::PushToEditor()
     return true;
 }
 
-bool CQuondelDoc::AddLib(const char *path, const char *alias, int type, int position)
+bool CQuondelDoc::AddLib(const char *path, const char *alias, LibraryType type, int position)
 {
     return AddLibrary(path != nullptr ? path : "", alias != nullptr ? alias : "",
                       static_cast<LibraryType>(type), position);
@@ -370,7 +370,7 @@ int CQuondelDoc::RemoveAllLibraries()
     return m_libraries.GetCount() - before;
 }
 
-bool CQuondelDoc::IsLibDeleteable(const char *path, const char *alias, int type)
+bool CQuondelDoc::IsLibDeleteable(const char *path, const char *alias, LibraryType type)
 {
     IEditorLink *link = AliveEditor();
     if (link == nullptr)

@@ -164,7 +164,7 @@ bool CInstalledTutorial::Start(const TutorialStartServices &services)
     if (common == CommonStart::NotEntered)
         return false;
     CQuondelDoc &document = services.document;
-    const auto add = [&document](const std::string &path, const std::string &alias, int type) {
+    const auto add = [&document](const std::string &path, const std::string &alias, LibraryType type) {
         if (HoldsLibrary(document, path, alias))
             return true;
         return document.AddLib(path.c_str(), alias.c_str(), type, -1);
@@ -174,9 +174,9 @@ bool CInstalledTutorial::Start(const TutorialStartServices &services)
     for (const auto &group : FpgaGroups(services.fpga))
         if (group)
             for (const TutorialLibrary &library : group->entries)
-                added = add(library.path, library.alias, library.type) && added;
+                added = add(library.path, library.alias, static_cast<LibraryType>(library.type)) && added;
     for (const std::string &dir : m_libDirs)
-        added = add(dir, "", 0) && added;
+        added = add(dir, "", LibReadonly) && added;
     return common == CommonStart::Saved && added;
 }
 

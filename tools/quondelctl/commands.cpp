@@ -332,7 +332,7 @@ std::string RangeText(int count)
 // The rules of the Library Search Order dialog, with its messages; its question about
 // another type is answered by --allow-other-type.
 int AddLibrary(const Invocation &invocation, Session &session, const std::string &file, const std::string &path,
-               const std::string &alias, int type, int position)
+               const std::string &alias, LibraryType type, int position)
 {
     const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.ToRecord().entries, path, alias, type);
     if (verdict.kind == LibraryEntryVerdict::Refused) {
@@ -365,13 +365,14 @@ int RunAdd(Invocation &invocation)
     const auto path = file ? PathArgument(invocation, 1) : std::nullopt;
     if (!file || !path)
         return kExitUsage;
-    int type = LibReadonly;
+    LibraryType type = LibReadonly;
     if (invocation.Has("type")) {
-        type = CPlotvaneLibrary::TypeFromLetter(invocation.Option("type"));
-        if (type < 0)
+        const int code = CPlotvaneLibrary::TypeFromLetter(invocation.Option("type"));
+        if (code < 0)
             return UsageError(&invocation.command,
                               "unknown library type '" + invocation.Option("type") + "' (r, w, rm or p)",
                               invocation.err);
+        type = static_cast<LibraryType>(code);
     }
     int position = -1;
     if (invocation.Has("at")) {

@@ -124,7 +124,7 @@ const std::map<std::string, Opener> &Openers()
         {"selectdir",
          [](CQuondelApp &quondel) {
              const int first = FirstLibrary(*quondel.Document());
-             CSelectDirDlg dialog(false, first >= 0 ? quondel.Document()->GetLibraryPath(first) : std::string(),
+             CSelectDirDlg dialog(WorkingDirectory::Restore, first >= 0 ? quondel.Document()->GetLibraryPath(first) : std::string(),
                                   quondel.MainFrame());
              dialog.exec();
          }},

@@ -18,7 +18,7 @@
 #include "app/wizardrunner.h"
 #include "framework/core/installeddata.h"
 #include "framework/widgets/buttonpicturerule.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 int main(int argc, char *argv[])
 {

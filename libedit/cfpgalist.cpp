@@ -10,7 +10,7 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/fpgatokenreader.h"
 #include "libedit/fpgavendorrow.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "libedit/resolvelibrarydir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "framework/core/textformat.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/ilibselection.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 
 CLibList::~CLibList() = default;

@@ -15,7 +15,7 @@
 #include "libedit/cfpgadlg.h"
 #include "libedit/fpgastatements.h"
 #include "libedit/librarydirectory.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"

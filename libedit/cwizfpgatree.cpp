@@ -8,7 +8,7 @@
 #include "framework/core/iuserprompt.h"
 #include "libedit/fpgastatements.h"
 #include "libedit/fpgavendorrow.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 namespace {
 

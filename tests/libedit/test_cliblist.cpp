@@ -14,7 +14,7 @@
 #include "libedit/cliblist.h"
 #include "libedit/clibop.h"
 #include "libedit/ilibselection.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"

@@ -36,7 +36,7 @@
 #include "libedit/cselectdirdlg.h"
 #include "app/wizardrunner.h"
 #include "framework/widgets/buttonpicturerule.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "tools/archive/archivewindow.h"
 

@@ -138,10 +138,10 @@ void CLibList::ForgetSelection()
         m_pDialog->ClearSelection();
 }
 
-void CLibList::MoveRow(int index, bool up)
+void CLibList::MoveRow(int index, Direction direction)
 {
     CLibInfo *record = RecordAt(index);
-    const int target = up ? index - 1 : index + 1;
+    const int target = direction == Direction::Up ? index - 1 : index + 1;
     if (!record || target < 0 || target >= GetRowCount())
         return;
     // The document moves the entry from its own index to the index of the row it passes

@@ -35,7 +35,9 @@ public:
     void AddRow(LibraryType type, const std::string &path, const std::string &alias);
     void ChangeRow(int index, LibraryType type, const std::string &path, const std::string &alias);
     void RemoveRow(int index);
-    void MoveRow(int index, bool up);
+    // Which way a row moves: towards the top of the list (searched earlier) or the bottom.
+    enum class Direction { Up, Down };
+    void MoveRow(int index, Direction direction);
 
     int GetRowCount() const;
     // The record of the row at index, or none.

@@ -256,7 +256,7 @@ void CSearchOrderDlg::OnMoveUp()
         return;
     m_operations.Append(
         std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection - 1)));
-    m_list.MoveRow(m_nSelection, true);
+    m_list.MoveRow(m_nSelection, CLibList::Direction::Up);
 }
 
 void CSearchOrderDlg::OnMoveDown()
@@ -265,7 +265,7 @@ void CSearchOrderDlg::OnMoveDown()
         return;
     m_operations.Append(
         std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection + 1)));
-    m_list.MoveRow(m_nSelection, false);
+    m_list.MoveRow(m_nSelection, CLibList::Direction::Down);
 }
 
 void CSearchOrderDlg::OnRemove()

@@ -112,7 +112,7 @@ private slots:
     {
         ListFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}, {LibWriteable, "/c"}});
         const CLibInfo *record = f.list.GetRowInfo(2);
-        f.list.MoveRow(2, true);
+        f.list.MoveRow(2, CLibList::Direction::Up);
         QCOMPARE(f.Texts(), Strings({"[r] /a", "[w] /c", "[r] /b"}));
         QCOMPARE(f.list.GetRowInfo(1), record);
         QCOMPARE(f.Tree().GetItemIndex(f.Tree().GetCurrentItem()), 1);
@@ -169,7 +169,7 @@ private slots:
         CLibOpList ops;
         auto moveRow = [&](int row, bool up) {
             ops.Append(std::make_unique<CLibMove>(f.list.DocumentIndex(row), f.list.DocumentIndex(up ? row - 1 : row + 1)));
-            f.list.MoveRow(row, up);
+            f.list.MoveRow(row, up ? CLibList::Direction::Up : CLibList::Direction::Down);
         };
         moveRow(0, false);                                     // b a c
         moveRow(2, true);                                      // b c a

@@ -7,7 +7,7 @@
 
 #include "app/appversion.h"
 #include "framework/core/programname.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 CAboutDlg::CAboutDlg(const Texts &texts, QWidget *parent) : QDialog(parent)
 {

@@ -26,7 +26,7 @@
 #include "framework/core/ihelpservice.h"
 #include "framework/core/programname.h"
 #include "framework/core/settingsstore.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "view/ccommandtable.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -33,6 +32,7 @@
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/programname.h"
+#include "framework/core/childprogram.h"
 #include "framework/core/programstart.h"
 #include "framework/core/textformat.h"
 #include "framework/widgets/cqthelpservice.h"
@@ -218,10 +218,9 @@ bool CQuondelApp::RegisterProgram()
         const bool entry = file.rfind("applications/", 0) == 0;
         if (!mime && !entry)
             continue;
-        const QString tool =
-            QStandardPaths::findExecutable(mime ? QStringLiteral("update-mime-database") : QStringLiteral("update-desktop-database"));
-        if (!tool.isEmpty())
-            QProcess::startDetached(tool, {QFile::decodeName((dataHome + (mime ? "/mime" : "/applications")).c_str())});
+        // Where the tool is missing the desktop builds them later itself.
+        StartChildProgram(*this, mime ? "update-mime-database" : "update-desktop-database",
+                          {dataHome + (mime ? "/mime" : "/applications")}, {});
     }
     return registered;
 }
@@ -605,7 +604,7 @@ bool CQuondelApp::StartCommandProgram()
     }
     if (words->empty())
         return false;
-    const int error = StartDetachedProgram(words->front(), std::vector<std::string>(words->begin() + 1, words->end()));
+    const int error = StartChildProgram(*this, words->front(), std::vector<std::string>(words->begin() + 1, words->end()), {});
     if (error == 0)
         return true;
     m_services.prompt->Message(ProgramStartFailure("Error executing program", error), PromptIcon::Error);
@@ -616,7 +615,7 @@ void CQuondelApp::OnArchive()
 {
     // The suite's archiver, in the current directory (normally the primary directory);
     // what it does and how it ends is its own affair.
-    const int error = StartDetachedProgram(kArchiveProgram, {});
+    const int error = StartChildProgram(*this, kArchiveProgram, {}, {});
     if (error != 0)
         m_services.prompt->Message(ProgramStartFailure(std::string("Error executing program ") + kArchiveProgram, error),
                                    PromptIcon::Error);

@@ -6,8 +6,8 @@ CDirectoryChoosers::CDirectoryChoosers(IDirectoryChooser *given) : m_pEveryday(g
 {
     if (given)
         return;
-    m_pOwnEveryday = std::make_unique<CSelectDirChooser>(false);
-    m_pOwnPrimaryDirectory = std::make_unique<CSelectDirChooser>(true);
+    m_pOwnEveryday = std::make_unique<CSelectDirChooser>(WorkingDirectory::Restore);
+    m_pOwnPrimaryDirectory = std::make_unique<CSelectDirChooser>(WorkingDirectory::KeepChosen);
     m_pEveryday = m_pOwnEveryday.get();
     m_pPrimaryDirectory = m_pOwnPrimaryDirectory.get();
 }

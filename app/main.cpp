@@ -16,7 +16,7 @@
 #include "app/programdialogs.h"
 #include "framework/core/installeddata.h"
 #include "framework/widgets/buttonpicturerule.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 int main(int argc, char *argv[])
 {

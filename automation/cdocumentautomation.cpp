@@ -573,7 +573,7 @@ CDocumentAutomation::Outcome CDocumentAutomation::AddLib(const Call &call)
     const int type = *args.Short(2);
     if (!path || !alias || type < LibReadonly || type > LibPrimary)
         return {false};
-    return {m_doc.AddLib(path->c_str(), alias->c_str(), type, *args.Integer(3))};
+    return {m_doc.AddLib(path->c_str(), alias->c_str(), static_cast<LibraryType>(type), *args.Integer(3))};
 }
 
 CDocumentAutomation::Outcome CDocumentAutomation::DeleteLib(const Call &call)
@@ -590,7 +590,7 @@ CDocumentAutomation::Outcome CDocumentAutomation::IsLibDeleteable(const Call &ca
     if (!args.Text(0) || !args.Text(1) || !args.Short(2))
         return Unfitting(idIsLibDeleteable);
     return {m_doc.IsLibDeleteable(args.Text(0)->toUtf8().constData(), args.Text(1)->toUtf8().constData(),
-                                  *args.Short(2))};
+                                  static_cast<LibraryType>(*args.Short(2)))};
 }
 
 CDocumentAutomation::Outcome CDocumentAutomation::MoveLib(const Call &call)

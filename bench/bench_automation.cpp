@@ -127,7 +127,7 @@ constexpr int kAddCalls = 10000;
 void AddLibraries(CQuondelDoc &doc, benchmark::State &state)
 {
     for (int i = 0; i < kAddCalls; ++i)
-        if (!doc.AddLib(("/lib/l" + std::to_string(i)).c_str(), "", 0, -1))
+        if (!doc.AddLib(("/lib/l" + std::to_string(i)).c_str(), "", LibReadonly, -1))
             state.SkipWithError("AddLib refused");
 }
 

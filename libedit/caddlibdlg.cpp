@@ -8,6 +8,7 @@
 
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
+#include "project/librarytype.h"
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
 #include "libedit/librarydirectory.h"
@@ -61,7 +62,7 @@ void CAddLibDlg::OnBrowse()
     m_strPath = *chosen;
     m_strAlias = GetDefaultAlias(m_strPath);
     if (IsMegafileDir(m_strPath))
-        m_nType = 2;
+        m_nType = LibMegafile;
     ToControls();
 }
 

@@ -10,7 +10,7 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/fpgatokenreader.h"
 #include "libedit/fpgavendorrow.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "libedit/resolvelibrarydir.h"
 
 namespace {
@@ -137,7 +137,7 @@ void CFPGAList::Read(std::istream &in, const std::string &path)
         }
         case State::Library:
             reading.library->push_back(
-                CLibInfo{ResolveLibraryDir(reading.roots, words[0]), Word(words, 1, kMaxAlias), 2});
+                CLibInfo{ResolveLibraryDir(reading.roots, words[0]), Word(words, 1, kMaxAlias), LibMegafile});
             break;
         }
     }

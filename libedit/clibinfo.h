@@ -3,9 +3,10 @@
 // path, alias (may be empty) and access type code (0 Readonly, 1 Writeable, 2 Megafile).
 
 #include <string>
+#include "project/librarytype.h"
 
 struct CLibInfo {
     std::string m_strPath;
     std::string m_strAlias;
-    int m_nType = 0;
+    LibraryType m_nType = LibReadonly;
 };

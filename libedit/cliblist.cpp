@@ -7,19 +7,19 @@
 #include "framework/core/textformat.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/ilibselection.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 
 CLibList::~CLibList() = default;
 
-std::string CLibList::RowText(int type, const std::string &path, const std::string &alias)
+std::string CLibList::RowText(LibraryType type, const std::string &path, const std::string &alias)
 {
     if (alias.empty())
         return FormatText("[%s] %s", {GetTypeTag(type), path});
     return FormatText("[%s] %s (%s)", {GetTypeTag(type), path, alias});
 }
 
-const char *CLibList::GetTypeTag(int type)
+const char *CLibList::GetTypeTag(LibraryType type)
 {
     switch (type) {
     case LibReadonly: return "r";
@@ -28,7 +28,7 @@ const char *CLibList::GetTypeTag(int type)
     }
 }
 
-NodePicture CLibList::GetTypePicture(int type) const
+NodePicture CLibList::GetTypePicture(LibraryType type) const
 {
     switch (type) {
     case LibReadonly: return m_pictureReadonly;
@@ -95,7 +95,7 @@ void CLibList::InsertRow(int index, const std::string &text, CLibInfo *record)
     component->FreeItemList(list);
 }
 
-void CLibList::AddRow(int type, const std::string &path, const std::string &alias)
+void CLibList::AddRow(LibraryType type, const std::string &path, const std::string &alias)
 {
     if (!Component())
         return;
@@ -106,7 +106,7 @@ void CLibList::AddRow(int type, const std::string &path, const std::string &alia
     ForgetSelection();
 }
 
-void CLibList::ChangeRow(int index, int type, const std::string &path, const std::string &alias)
+void CLibList::ChangeRow(int index, LibraryType type, const std::string &path, const std::string &alias)
 {
     CLibInfo *record = RecordAt(index);
     if (!record)
@@ -138,10 +138,10 @@ void CLibList::ForgetSelection()
         m_pDialog->ClearSelection();
 }
 
-void CLibList::MoveRow(int index, bool up)
+void CLibList::MoveRow(int index, Direction direction)
 {
     CLibInfo *record = RecordAt(index);
-    const int target = up ? index - 1 : index + 1;
+    const int target = direction == Direction::Up ? index - 1 : index + 1;
     if (!record || target < 0 || target >= GetRowCount())
         return;
     // The document moves the entry from its own index to the index of the row it passes

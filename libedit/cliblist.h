@@ -16,6 +16,7 @@
 #include "framework/core/nodeitems.h"
 #include "libedit/clibinfo.h"
 #include "libedit/cnodectrl.h"
+#include "project/librarytype.h"
 
 class CQuondelDoc;
 class ILibSelection;
@@ -31,10 +32,12 @@ public:
     // Deletes every row and its record.
     void Clear();
     void SelectAt(int index);
-    void AddRow(int type, const std::string &path, const std::string &alias);
-    void ChangeRow(int index, int type, const std::string &path, const std::string &alias);
+    void AddRow(LibraryType type, const std::string &path, const std::string &alias);
+    void ChangeRow(int index, LibraryType type, const std::string &path, const std::string &alias);
     void RemoveRow(int index);
-    void MoveRow(int index, bool up);
+    // Which way a row moves: towards the top of the list (searched earlier) or the bottom.
+    enum class Direction { Up, Down };
+    void MoveRow(int index, Direction direction);
 
     int GetRowCount() const;
     // The record of the row at index, or none.
@@ -45,16 +48,16 @@ public:
     int RowOfDocumentIndex(int documentIndex) const;
 
     // "[tag] path (alias)", or "[tag] path" without an alias.
-    static std::string RowText(int type, const std::string &path, const std::string &alias);
+    static std::string RowText(LibraryType type, const std::string &path, const std::string &alias);
     // "r", "w", or "rm" for any other type.
-    static const char *GetTypeTag(int type);
+    static const char *GetTypeTag(LibraryType type);
 
 protected:
     int OnItemSelected() override;
     int OnItemActivated() override;
 
 private:
-    NodePicture GetTypePicture(int type) const;
+    NodePicture GetTypePicture(LibraryType type) const;
     void InsertRow(int index, const std::string &text, CLibInfo *record);
     void ReportCurrentRow();
     // After an edit: no row current or selected, and the dialog told so.

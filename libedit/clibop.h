@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "project/librarytype.h"
 
 class CQuondelDoc;
 
@@ -33,7 +34,7 @@ protected:
 // Inserts one library entry at m_nPosition, or appends it (-1).
 class CLibAdd : public CLibOp {
 public:
-    CLibAdd(std::string path, std::string alias, int type, int position)
+    CLibAdd(std::string path, std::string alias, LibraryType type, int position)
         : m_strPath(std::move(path)), m_strAlias(std::move(alias)), m_nType(type), m_nPosition(position)
     {
     }
@@ -43,7 +44,7 @@ public:
 
     std::string m_strPath;
     std::string m_strAlias;
-    int m_nType;
+    LibraryType m_nType;
     int m_nPosition;
 };
 

@@ -5,7 +5,7 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
 #include "libedit/cnodectrl.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/clibrarygroup.h"
 #include "project/librarychange.h"
 

@@ -1,7 +1,7 @@
 #include "libedit/cnodectrl.h"
 
 #include "framework/widgets/ctreecomponent.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 CNodeCtrl::CNodeCtrl() = default;
 

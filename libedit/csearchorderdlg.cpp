@@ -15,7 +15,7 @@
 #include "libedit/cfpgadlg.h"
 #include "libedit/fpgastatements.h"
 #include "libedit/librarydirectory.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
@@ -158,7 +158,7 @@ void CSearchOrderDlg::Start()
             button->setEnabled(false);
         ToControls();
     } else {
-        ShowLibrary(row, m_strPath, m_strAlias, m_nType);
+        ShowLibrary(row, m_strPath, m_strAlias, ChosenType());
         m_list.SelectAt(row);
     }
 }
@@ -183,7 +183,7 @@ void CSearchOrderDlg::ToControls()
     m_pStatus->setAccessibleName(m_pStatus->text());
 }
 
-void CSearchOrderDlg::ShowLibrary(int index, const std::string &path, const std::string &alias, int type)
+void CSearchOrderDlg::ShowLibrary(int index, const std::string &path, const std::string &alias, LibraryType type)
 {
     m_nSelection = index;
     m_strPath = path;
@@ -256,7 +256,7 @@ void CSearchOrderDlg::OnMoveUp()
         return;
     m_operations.Append(
         std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection - 1)));
-    m_list.MoveRow(m_nSelection, true);
+    m_list.MoveRow(m_nSelection, CLibList::Direction::Up);
 }
 
 void CSearchOrderDlg::OnMoveDown()
@@ -265,7 +265,7 @@ void CSearchOrderDlg::OnMoveDown()
         return;
     m_operations.Append(
         std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection + 1)));
-    m_list.MoveRow(m_nSelection, false);
+    m_list.MoveRow(m_nSelection, CLibList::Direction::Down);
 }
 
 void CSearchOrderDlg::OnRemove()
@@ -285,8 +285,8 @@ void CSearchOrderDlg::OnChange()
         return;
     const int index = m_list.DocumentIndex(m_nSelection);
     m_operations.Append(std::make_unique<CLibDelete>(index));
-    m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, m_nType, index));
-    m_list.ChangeRow(m_nSelection, m_nType, m_strPath, m_strAlias);
+    m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), index));
+    m_list.ChangeRow(m_nSelection, ChosenType(), m_strPath, m_strAlias);
 }
 
 void CSearchOrderDlg::OnAdd()
@@ -294,8 +294,8 @@ void CSearchOrderDlg::OnAdd()
     FromControls();
     if (!Validate())
         return;
-    m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, m_nType, -1));
-    m_list.AddRow(m_nType, m_strPath, m_strAlias);
+    m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), -1));
+    m_list.AddRow(ChosenType(), m_strPath, m_strAlias);
 }
 
 void CSearchOrderDlg::OnBrowse()
@@ -311,7 +311,7 @@ void CSearchOrderDlg::OnBrowse()
         m_strLastDir = m_strPath;
     m_strAlias = GetDefaultAlias(m_strPath);
     if (IsMegafileDir(m_strPath))
-        m_nType = 2;
+        m_nType = LibMegafile;
     ToControls();
 }
 
@@ -341,8 +341,8 @@ void CSearchOrderDlg::OnFpga()
             m_nType = IsMegafileDir(m_strPath) ? LibMegafile : LibReadonly;
             if (!Validate())
                 continue;
-            m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, m_nType, -1));
-            m_list.AddRow(m_nType, m_strPath, m_strAlias);
+            m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), -1));
+            m_list.AddRow(ChosenType(), m_strPath, m_strAlias);
         }
         ClearSelection();
     }

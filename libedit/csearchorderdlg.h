@@ -35,7 +35,7 @@ public:
     static constexpr const char *kHelpTopic = "search-order";
 
     // The row that became current: its fields, the row buttons and the in-use question.
-    void ShowLibrary(int index, const std::string &path, const std::string &alias, int type) override;
+    void ShowLibrary(int index, const std::string &path, const std::string &alias, LibraryType type) override;
     // No row selected: empty fields, row buttons disabled; the status line keeps its text.
     void ClearSelection() override;
     // Checks the fields before Add and Change; false after telling the user why.
@@ -49,6 +49,8 @@ public:
     int m_nInitialSelection = -1;
     std::string m_strPath;
     std::string m_strAlias;
+    // The type chosen in the fields as its code: -1 while none is (the document's code for
+    // no entry compares with it).
     int m_nType = -1;
     std::string m_strStatus;
     int m_nSelection = -1;
@@ -59,6 +61,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // m_nType as the type it names, once Validate has seen that one is chosen.
+    LibraryType ChosenType() const { return static_cast<LibraryType>(m_nType); }
     void Start();
     void BuildControls();
     QPushButton *AddButton(const char *text, const char *name, const char *accessible);

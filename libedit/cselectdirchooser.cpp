@@ -7,7 +7,7 @@
 
 std::optional<std::string> CSelectDirChooser::ChooseDirectory(const std::string &title, const std::string &start)
 {
-    CSelectDirDlg dialog(m_bKeepDirectory, start.empty() ? std::nullopt : std::optional<std::string>(start),
+    CSelectDirDlg dialog(m_afterwards, start.empty() ? std::nullopt : std::optional<std::string>(start),
                          m_parent.data());
     if (!title.empty())
         dialog.setWindowTitle(QCoreApplication::translate(kMessagesContext, title.c_str()));

@@ -6,13 +6,14 @@
 #include <QWidget>
 
 #include "framework/core/idirectorychooser.h"
+#include "libedit/cselectdirdlg.h"
 
 class CSelectDirChooser : public IDirectoryChooser {
 public:
-    // keepDirectory: the chosen directory stays the process's working directory (the
-    // primary directory's Browse); every other chooser puts the working directory back.
-    explicit CSelectDirChooser(bool keepDirectory, QWidget *parent = nullptr)
-        : m_bKeepDirectory(keepDirectory), m_parent(parent)
+    // KeepChosen: the chosen directory stays the process's working directory (the primary
+    // directory's Browse); every other chooser puts the working directory back.
+    explicit CSelectDirChooser(WorkingDirectory afterwards, QWidget *parent = nullptr)
+        : m_afterwards(afterwards), m_parent(parent)
     {
     }
     void SetParent(QWidget *parent) { m_parent = parent; }
@@ -22,6 +23,6 @@ public:
     std::optional<std::string> ChooseDirectory(const std::string &title, const std::string &start) override;
 
 private:
-    bool m_bKeepDirectory;
+    WorkingDirectory m_afterwards;
     QPointer<QWidget> m_parent;
 };

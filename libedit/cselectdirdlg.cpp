@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <set>
 
+#include "framework/core/filepaths.h"
 #include "framework/widgets/dialogbuttons.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/mountedvolumes.h"
@@ -32,13 +33,7 @@ std::string Encode(const QString &path) { return QFile::encodeName(path).toStdSt
 
 std::string CurrentDirectory() { return Encode(QDir::currentPath()); }
 
-bool IsDirectory(const std::string &path) { return QFileInfo(Decode(path)).isDir(); }
 bool IsFile(const std::string &path) { return QFileInfo(Decode(path)).isFile(); }
-
-std::string Join(const std::string &directory, const std::string &name)
-{
-    return directory.empty() || directory.back() == '/' ? directory + name : directory + '/' + name;
-}
 
 // True when path lies in root (root itself included).
 bool IsUnder(const std::string &path, const std::string &root)
@@ -50,8 +45,8 @@ bool IsUnder(const std::string &path, const std::string &root)
 
 } // namespace
 
-CSelectDirDlg::CSelectDirDlg(bool keepDirectory, std::optional<std::string> startDir, QWidget *parent)
-    : QDialog(parent), m_bKeepDirectory(keepDirectory), m_strStartDir(std::move(startDir))
+CSelectDirDlg::CSelectDirDlg(WorkingDirectory afterwards, std::optional<std::string> startDir, QWidget *parent)
+    : QDialog(parent), m_afterwards(afterwards), m_strStartDir(std::move(startDir))
 {
     setObjectName(QStringLiteral("selectDirectoryDialog"));
     setWindowTitle(tr("Select Directory"));
@@ -133,7 +128,7 @@ void CSelectDirDlg::RestoreWorkingDirectory()
     if (m_bRestored)
         return;
     m_bRestored = true;
-    if (!m_bKeepDirectory)
+    if (m_afterwards == WorkingDirectory::Restore)
         QDir::setCurrent(Decode(m_strWorkingDir));
 }
 
@@ -232,7 +227,7 @@ void CSelectDirDlg::WalkInto(QListWidgetItem *item)
             const std::size_t slash = m_strCurrentPath.rfind('/');
             m_strCurrentPath = slash == std::string::npos || slash == 0 ? "/" : m_strCurrentPath.substr(0, slash);
         } else {
-            m_strCurrentPath = Join(m_strCurrentPath, name.toStdString());
+            m_strCurrentPath = JoinPath(m_strCurrentPath, name.toStdString());
         }
         m_strDirectory = m_strCurrentPath;
         FillDirectoryList();
@@ -257,13 +252,13 @@ void CSelectDirDlg::OnRootChosen(int index)
 
 void CSelectDirDlg::ScanDirectory(const std::string &directory)
 {
-    if (IsFile(Join(directory, "sym.lib")))
+    if (IsFile(JoinPath(directory, "sym.lib")))
         AddFound("Symbols[M]");
-    if (IsFile(Join(directory, "sch.lib")))
+    if (IsFile(JoinPath(directory, "sch.lib")))
         AddFound("Schematics[M]");
-    if (IsDirectory(Join(directory, "sch")))
+    if (IsDirectory(JoinPath(directory, "sch")))
         AddFound("Schematics");
-    if (IsDirectory(Join(directory, "sym")))
+    if (IsDirectory(JoinPath(directory, "sym")))
         AddFound("Symbols");
 }
 

@@ -18,13 +18,17 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 
+// What a directory chooser does with the process's working directory once it closes:
+// put back the one it found, or keep the one the user walked to (the primary directory's
+// Browse).
+enum class WorkingDirectory { Restore, KeepChosen };
+
 class CSelectDirDlg : public QDialog {
     Q_OBJECT
 public:
-    // keepDirectory: leave the working directory where the user walked to.
     // startDir: where to start; none (or a directory that does not exist) starts in the
     // working directory.
-    CSelectDirDlg(bool keepDirectory, std::optional<std::string> startDir, QWidget *parent = nullptr);
+    CSelectDirDlg(WorkingDirectory afterwards, std::optional<std::string> startDir, QWidget *parent = nullptr);
     ~CSelectDirDlg() override;
 
     // After OK: what the Directory field held, unchanged (typed or walked to).
@@ -52,7 +56,7 @@ private:
     void ShowFields();
     void RestoreWorkingDirectory();
 
-    bool m_bKeepDirectory;
+    WorkingDirectory m_afterwards;
     std::optional<std::string> m_strStartDir;
     std::string m_strCurrentPath; // the directory listed now
     std::string m_strWorkingDir;  // the working directory when the dialog opened

@@ -8,7 +8,7 @@
 #include "framework/core/iuserprompt.h"
 #include "libedit/fpgastatements.h"
 #include "libedit/fpgavendorrow.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void CWizFpgaTree::Empty()
     m_lists.clear();
 }
 
-void CWizFpgaTree::Load(bool showAll)
+void CWizFpgaTree::Load(Vendors vendors)
 {
     Empty();
     std::string path;
@@ -115,7 +115,7 @@ void CWizFpgaTree::Load(bool showAll)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return;
-    CFiller filler(*this, showAll);
+    CFiller filler(*this, vendors == Vendors::All);
     ReadFpgaStatements(in, path, m_prompt, filler);
     m_pVendorRow = nullptr;
 }

@@ -24,9 +24,10 @@ public:
     // The picture strip: books, the four vendors' badges, the generic chip.
     void SetupImages();
     // Empties the tree and fills it from libs.lst found along the suite's search path, read
-    // afresh with the vendors' variables as they are now. showAll: every vendor, installed
-    // or not; otherwise only the installed ones.
-    void Load(bool showAll);
+    // afresh with the vendors' variables as they are now: every vendor, installed or not,
+    // or only the installed ones.
+    enum class Vendors { All, InstalledOnly };
+    void Load(Vendors vendors);
     // Copies of the entries of the FPGA library row under the caret; empty for none or a
     // vendor row.
     void GetChosen(CLibEntryList &chosen) const;

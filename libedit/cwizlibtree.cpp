@@ -1,6 +1,6 @@
 #include "libedit/cwizlibtree.h"
 
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/clibrarygroup.h"
 #include "project/cplotvanelibrary.h"
 

@@ -3,7 +3,7 @@
 #include <strings.h>
 
 #include "framework/core/textformat.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 // (with its values), and that no row is selected any more.
 
 #include <string>
+#include "project/librarytype.h"
 
 class ILibSelection {
 public:
     virtual ~ILibSelection() = default;
-    virtual void ShowLibrary(int index, const std::string &path, const std::string &alias, int type) = 0;
+    virtual void ShowLibrary(int index, const std::string &path, const std::string &alias, LibraryType type) = 0;
     virtual void ClearSelection() = 0;
 };

@@ -9,6 +9,8 @@
 #include <kvlib/kvfile.h>
 #include <kvlib/kvpath.h>
 
+#include "framework/core/filepaths.h"
+
 namespace {
 
 std::string TrimmedRight(std::string text)
@@ -39,19 +41,12 @@ bool Fits(const std::string &path)
     return !path.empty() && path.size() <= kvPathMax;
 }
 
-bool IsDirectory(const std::string &path)
-{
-    return Fits(path) && kvFileTest(path.c_str(), kvKindDir) == kvOk;
-}
-
 // The absolute form, or the text as it is when it cannot be made absolute.
 std::string Absolute(const std::string &path)
 {
     if (!Fits(path))
         return path;
-    char buffer[kvPathBufSize];
-    std::strcpy(buffer, path.c_str());
-    return kvPathFullInPlace(buffer) == kvOk ? std::string(buffer) : path;
+    return FullPath(path).value_or(path);
 }
 
 std::optional<std::string> FirstExisting(const std::vector<std::string> &roots, const std::string &directory,
@@ -63,7 +58,7 @@ std::optional<std::string> FirstExisting(const std::vector<std::string> &roots, 
             continue; // skipped: cutting it down would name another directory
         if (last)
             *last = candidate;
-        if (IsDirectory(candidate))
+        if (IsDirectory(candidate)) // Fits, checked above
             return Absolute(candidate);
     }
     return std::nullopt;

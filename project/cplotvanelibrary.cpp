@@ -3,17 +3,10 @@
 #include <kvlib/kvfile.h>
 #include <kvlib/kvstr.h>
 
+#include "framework/core/filepaths.h"
 #include "project/libraryrules.h"
 
 
-namespace {
-
-bool IsDirectory(const char *path)
-{
-    return kvFileTest(path, kvKindDir) == kvOk;
-}
-
-} // namespace
 
 CPlotvaneLibrary::CPlotvaneLibrary() = default;
 
@@ -49,7 +42,7 @@ std::string CPlotvaneLibrary::GetLabel() const
 
 bool CPlotvaneLibrary::DirectoryExists() const
 {
-    return IsDirectory(m_strPath.c_str());
+    return IsDirectory(m_strPath);
 }
 
 const char *CPlotvaneLibrary::TypeLetter(LibraryType type)

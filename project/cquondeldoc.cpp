@@ -10,6 +10,7 @@
 #include <kvlib/kvstr.h>
 #include <kvlib/kvtdir.h>
 
+#include "framework/core/filepaths.h"
 #include "framework/core/filelock.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
@@ -33,10 +34,9 @@ std::string CurrentDirectory()
 // A path relative to the current directory made absolute (as given when that fails).
 std::string Absolute(const char *path)
 {
-    char full[kvPathBufSize];
-    if (path == nullptr || *path == '/' || kvPathFull(path, full) != kvOk)
+    if (path == nullptr || *path == '/')
         return path != nullptr ? path : "";
-    return full;
+    return FullPath(path).value_or(path);
 }
 
 } // namespace
@@ -214,11 +214,8 @@ bool CQuondelDoc::CheckPrimaryDirectory()
     }
     // A relative name is pinned to the directory it names now: it is entered below, and
     // the next check would otherwise look for it inside itself.
-    if (m_strPrimaryDirectory.front() != '/') {
-        char full[kvPathBufSize];
-        if (kvPathFull(m_strPrimaryDirectory.c_str(), full) == kvOk)
-            m_strPrimaryDirectory = full;
-    }
+    if (m_strPrimaryDirectory.front() != '/')
+        m_strPrimaryDirectory = Absolute(m_strPrimaryDirectory.c_str());
     ChangeToPrimaryDirectory();
     return true;
 }
@@ -273,7 +270,7 @@ bool CQuondelDoc::PushToEditor()
     return true;
 }
 
-bool CQuondelDoc::AddLib(const char *path, const char *alias, int type, int position)
+bool CQuondelDoc::AddLib(const char *path, const char *alias, LibraryType type, int position)
 {
     return AddLibrary(path != nullptr ? path : "", alias != nullptr ? alias : "",
                       static_cast<LibraryType>(type), position);
@@ -373,7 +370,7 @@ int CQuondelDoc::RemoveAllLibraries()
     return m_libraries.GetCount() - before;
 }
 
-bool CQuondelDoc::IsLibDeleteable(const char *path, const char *alias, int type)
+bool CQuondelDoc::IsLibDeleteable(const char *path, const char *alias, LibraryType type)
 {
     IEditorLink *link = AliveEditor();
     if (link == nullptr)

@@ -74,7 +74,7 @@ public:
     // the list keeps what it is given).
     // False for a position outside -1..count (-1 appends), for a path or alias with a
     // control character, or when a linked editor refuses.
-    bool AddLib(const char *path, const char *alias, int type, int position);
+    bool AddLib(const char *path, const char *alias, LibraryType type, int position);
     // False for an index outside the list or when a linked editor refuses.
     bool DeleteLib(int index) override;
     // to counts in the list without the moved entry (-1 appends); false and no change for
@@ -82,7 +82,7 @@ public:
     bool MoveLib(int from, int to);
     // Returns the change of the count (0 or negative).
     int RemoveAllLibraries();
-    bool IsLibDeleteable(const char *path, const char *alias, int type);
+    bool IsLibDeleteable(const char *path, const char *alias, LibraryType type);
     int GetNumLibraries() const { return m_libraries.GetCount(); }
     // -1 / "" for an index outside the list.
     int GetLibraryType(int index) const;

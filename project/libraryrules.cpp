@@ -6,6 +6,7 @@
 #include <kvlib/kvpath.h>
 
 #include "framework/core/cleantext.h"
+#include "framework/core/filepaths.h"
 #include "framework/core/textformat.h"
 
 namespace {
@@ -13,11 +14,6 @@ namespace {
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsDirectory(const std::string &path)
-{
-    return path.find('\0') == std::string::npos && kvFileTest(path.c_str(), kvKindDir) == kvOk;
 }
 
 // dir/base[.ext] of the given kind exists; a name over the path limit does not.

@@ -8,6 +8,7 @@
 
 #include <kvlib/kvpath.h>
 
+#include "framework/core/filepaths.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
@@ -37,8 +38,7 @@ std::string Absolute(const std::string &path)
 {
     if (path.empty() || path.front() == '/')
         return path;
-    char full[kvPathBufSize];
-    return kvPathFull(path.c_str(), full) == kvOk ? std::string(full) : path;
+    return FullPath(path).value_or(path);
 }
 
 // Opens the old current project, makes it the document's file and title, and records it

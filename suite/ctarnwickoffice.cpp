@@ -26,6 +26,7 @@
 
 #include "framework/core/atomicfile.h"
 #include "framework/core/cleantext.h"
+#include "framework/core/inifile.h"
 #include "framework/core/settingsstore.h"
 #include "framework/core/wholefile.h"
 
@@ -37,16 +38,6 @@ constexpr const char *kPrimaryDirectoryKey = "PrimaryDirectory";
 // A record is a few hundred bytes; a larger file is not a record to trust or to rewrite.
 constexpr size_t kMaxRecordBytes = 1024 * 1024;
 
-// Without the white space at both ends. A text with a NUL byte names nothing of ours
-// (EqualsNoCase refuses it) and is kept whole, so that trimming cannot cut it short.
-std::string Trim(std::string_view text)
-{
-    std::string copy(text);
-    if (copy.find('\0') != std::string::npos)
-        return copy;
-    return kvStrTrim(copy.data());
-}
-
 // Letter case ignored; a name with a NUL byte in it is no name of ours.
 bool EqualsNoCase(std::string_view text, const char *name)
 {
@@ -54,57 +45,9 @@ bool EqualsNoCase(std::string_view text, const char *name)
     return copy.find('\0') == std::string::npos && kvStrCaseEqual(copy.c_str(), name);
 }
 
-std::string_view WithoutCarriageReturn(std::string_view line)
-{
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
-}
-
-// The section a header line opens, or nothing for any other line.
-std::optional<std::string> SectionOf(std::string_view line)
-{
-    const std::string text = Trim(WithoutCarriageReturn(line));
-    if (text.size() < 2 || text.front() != '[')
-        return std::nullopt;
-    const auto close = text.find(']');
-    if (close == std::string::npos)
-        return std::nullopt;
-    return Trim(text.substr(1, close - 1));
-}
-
-struct KeyLine {
-    std::string key;
-    std::string_view value;
-};
-
-std::optional<KeyLine> KeyLineOf(std::string_view line)
-{
-    line = WithoutCarriageReturn(line);
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos)
-        return std::nullopt;
-    return KeyLine{Trim(line.substr(0, equals)), line.substr(equals + 1)};
-}
-
 bool IsRecordKey(std::string_view key)
 {
     return EqualsNoCase(key, kProjectFileKey) || EqualsNoCase(key, kPrimaryDirectoryKey);
-}
-
-std::vector<std::string_view> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    while (!bytes.empty()) {
-        const auto newline = bytes.find('\n');
-        if (newline == std::string_view::npos) {
-            lines.push_back(bytes);
-            break;
-        }
-        lines.push_back(bytes.substr(0, newline));
-        bytes.remove_prefix(newline + 1);
-    }
-    return lines;
 }
 
 enum class ReadResult { Read, Missing, Unusable };
@@ -128,16 +71,11 @@ ReadResult ReadRecordFile(const std::string &path, std::string &bytes)
 std::string ValueOf(std::string_view bytes, const char *key)
 {
     bool inSection = false;
-    for (std::string_view line : SplitLines(bytes)) {
-        if (const auto section = SectionOf(line)) {
-            inSection = EqualsNoCase(*section, kSection);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const auto keyLine = KeyLineOf(line);
-        if (keyLine && EqualsNoCase(keyLine->key, key) && IsCleanText(keyLine->value))
-            return std::string(keyLine->value);
+    for (const IniLine &line : SplitIniLines(bytes)) {
+        if (line.kind == IniLine::Kind::Header)
+            inSection = EqualsNoCase(line.name, kSection);
+        else if (inSection && line.kind == IniLine::Kind::Key && EqualsNoCase(line.name, key) && IsCleanText(line.value))
+            return std::string(line.value);
     }
     return {};
 }
@@ -152,22 +90,19 @@ std::string Rewrite(std::string_view bytes, const std::string &projectFile, cons
     out.reserve(bytes.size() + record.size() + 20);
     bool inSection = false;
     bool written = false;
-    for (std::string_view line : SplitLines(bytes)) {
-        if (const auto section = SectionOf(line)) {
-            inSection = EqualsNoCase(*section, kSection);
-            out.append(line).append("\n");
+    for (const IniLine &line : SplitIniLines(bytes)) {
+        if (line.kind == IniLine::Kind::Header) {
+            inSection = EqualsNoCase(line.name, kSection);
+            out.append(line.whole).append("\n");
             if (inSection && !written) {
                 out += record;
                 written = true;
             }
             continue;
         }
-        if (inSection) {
-            const auto keyLine = KeyLineOf(line);
-            if (keyLine && IsRecordKey(keyLine->key))
-                continue;
-        }
-        out.append(line).append("\n");
+        if (inSection && line.kind == IniLine::Kind::Key && IsRecordKey(line.name))
+            continue;
+        out.append(line.whole).append("\n");
     }
     if (!written) {
         if (!out.empty())

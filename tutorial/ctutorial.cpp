@@ -9,6 +9,7 @@
 #include <kvlib/kvpath.h>
 #include <kvlib/kvresult.h>
 
+#include "framework/core/filepaths.h"
 #include "framework/core/asciicase.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/iuserprompt.h"
@@ -24,24 +25,12 @@ namespace {
 
 constexpr const char *kProjectSuffix = ".kpj";
 
-// kvPathFullInPlace on a string: the absolute form when it can be made, else the text as
-// it was.
+// The absolute form when it can be made, else the text as it was.
 std::string FullPathOr(const std::string &path)
 {
-    if (path.size() > kvPathMax)
-        return path;
-    char buffer[kvPathBufSize];
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    kvPathFullInPlace(buffer);
-    return buffer;
+    return FullPath(path).value_or(path);
 }
 
-bool DirectoryExists(const std::string &path)
-{
-    // Any answer but "there" counts as missing: a path the library cannot even test (over
-    // its length limit) is no directory the tutorial can use.
-    return kvFileTest(path.c_str(), kvKindDir) == kvOk;
-}
 
 // The document's list names this library already (any type).
 bool HoldsLibrary(const CQuondelDoc &document, const std::string &path, const std::string &alias)
@@ -152,7 +141,9 @@ void CInstalledTutorial::SetLibraryDirs(const std::string &value)
 
 bool CInstalledTutorial::IsAvailable() const
 {
-    if (!DirectoryExists(m_strDirectory))
+    // Any answer but "there" counts as missing: a path the library cannot even test (over
+    // its length limit) is no directory the tutorial can use.
+    if (!IsDirectory(m_strDirectory))
         return false;
     if (!m_strFpgaVendor.empty()) {
         const auto groups = FpgaGroups(Source().fpga);
@@ -160,7 +151,7 @@ bool CInstalledTutorial::IsAvailable() const
             return false;
     }
     for (const std::string &dir : m_libDirs)
-        if (!DirectoryExists(dir))
+        if (!IsDirectory(dir))
             return false;
     return true;
 }
@@ -173,7 +164,7 @@ bool CInstalledTutorial::Start(const TutorialStartServices &services)
     if (common == CommonStart::NotEntered)
         return false;
     CQuondelDoc &document = services.document;
-    const auto add = [&document](const std::string &path, const std::string &alias, int type) {
+    const auto add = [&document](const std::string &path, const std::string &alias, LibraryType type) {
         if (HoldsLibrary(document, path, alias))
             return true;
         return document.AddLib(path.c_str(), alias.c_str(), type, -1);
@@ -183,9 +174,9 @@ bool CInstalledTutorial::Start(const TutorialStartServices &services)
     for (const auto &group : FpgaGroups(services.fpga))
         if (group)
             for (const TutorialLibrary &library : group->entries)
-                added = add(library.path, library.alias, library.type) && added;
+                added = add(library.path, library.alias, static_cast<LibraryType>(library.type)) && added;
     for (const std::string &dir : m_libDirs)
-        added = add(dir, "", 0) && added;
+        added = add(dir, "", LibReadonly) && added;
     return common == CommonStart::Saved && added;
 }
 
@@ -208,7 +199,7 @@ CWorkingTutorial::~CWorkingTutorial()
 
 bool CWorkingTutorial::IsAvailable() const
 {
-    return DirectoryExists(m_strDirectory);
+    return IsDirectory(m_strDirectory);
 }
 
 bool CWorkingTutorial::SameAs(const CTutorial &other) const

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/core/filepaths.h"
+
 namespace {
 
 struct FdCloser {
@@ -29,14 +31,6 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-std::string Join(const std::string &dir, const char *name)
-{
-    std::string path = dir;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
 
 // The path with links resolved as far as it exists, the rest appended lexically ("." and
 // ".." parts of the rest taken into account).
@@ -148,8 +142,8 @@ bool CTreeCopier::CopyDirectory(const std::string &source, const std::string &de
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        const std::string from = Join(source, entry->d_name);
-        const std::string to = Join(destination, entry->d_name);
+        const std::string from = JoinPath(source, entry->d_name);
+        const std::string to = JoinPath(destination, entry->d_name);
         struct stat status;
         if (::lstat(from.c_str(), &status) != 0)
             return Fail(errno, from);
@@ -347,7 +341,7 @@ void Measure(const std::string &dir, TreeSize &size)
     while (const dirent *entry = ::readdir(handle.get())) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        const std::string path = Join(dir, entry->d_name);
+        const std::string path = JoinPath(dir, entry->d_name);
         struct stat status;
         if (::lstat(path.c_str(), &status) != 0)
             continue;

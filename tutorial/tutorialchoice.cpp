@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "framework/core/filepaths.h"
 #include "tutorial/tutorialcatalogue.h"
 #include "tutorial/tutorialtext.h"
 

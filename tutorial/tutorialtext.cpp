@@ -31,15 +31,6 @@ std::vector<std::string> SplitLibraryList(std::string_view value)
     return Split(value, ";");
 }
 
-std::string JoinPath(std::string_view dir, std::string_view name)
-{
-    std::string joined(dir);
-    if (joined.empty() || joined.back() != '/')
-        joined += '/';
-    joined += name;
-    return joined;
-}
-
 bool IsPathBelow(std::string_view path)
 {
     if (path.empty() || path.front() == '/')

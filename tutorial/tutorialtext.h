@@ -10,8 +10,6 @@
 std::vector<std::string> SplitTutorialWords(std::string_view value);
 // The entries of a Libraries value, separated by ';' (empty entries are passed over).
 std::vector<std::string> SplitLibraryList(std::string_view value);
-// dir + "/" + name, without doubling a closing '/' of dir.
-std::string JoinPath(std::string_view dir, std::string_view name);
 // A relative path that stays below the directory it is read from: not absolute, no ".."
 // part, not empty.
 bool IsPathBelow(std::string_view path);

@@ -8,6 +8,7 @@
 #include <kvlib/kvresult.h>
 
 #include "framework/core/iuserprompt.h"
+#include "framework/core/filepaths.h"
 #include "framework/core/textformat.h"
 #include "tutorial/ctutorial.h"
 
@@ -39,12 +40,12 @@ bool CInstalledTutorial::MakeWorkingCopy(IUserPrompt &prompt, const std::string 
         return false;
     }
     const std::string &source = m_strDirectory;
-    char full[kvPathBufSize];
-    if (destination.size() > kvPathMax || kvPathFull(destination.c_str(), full) != kvOk) {
+    const std::optional<std::string> full = FullPath(destination);
+    if (!full) {
         prompt.Message(FormatText(kTooLong, {destination}), PromptIcon::Error);
         return false;
     }
-    std::string target = full;
+    std::string target = *full;
     while (target.size() > 1 && target.back() == '/')
         target.pop_back();
     if (DestinationInsideSource(source, target)) {

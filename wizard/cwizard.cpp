@@ -19,7 +19,7 @@
 #include "framework/core/textformat.h"
 #include <kvlib/kvfile.h>
 #include <kvlib/kvresult.h>
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "wizard/cnewprojectinfodlg.h"
 #include "wizard/cwiznewfpga.h"

@@ -42,7 +42,7 @@ void CWizNewFpga::OnSetActive()
 {
     CWizPage::OnSetActive();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_fpgaTree->Load(true);
+    m_fpgaTree->Load(CWizFpgaTree::Vendors::All);
     QApplication::restoreOverrideCursor();
     // A choice made on an earlier visit is not kept.
     m_fpgaTree->setCurrentItem(nullptr);

@@ -94,7 +94,7 @@ void CWizNewLibs::OnAdd()
         prompt.Message(kAlreadyAdded, PromptIcon::Exclamation);
         return;
     }
-    m_pageOps.Append(std::make_unique<CLibAdd>(dialog.m_strPath, dialog.m_strAlias, dialog.m_nType, -1));
+    m_pageOps.Append(std::make_unique<CLibAdd>(dialog.m_strPath, dialog.m_strAlias, type, -1));
     m_group.Add(type, dialog.m_strPath.c_str(), dialog.m_strAlias.c_str());
     UpdateLibraryButtons();
 }

@@ -11,6 +11,7 @@
 #include <kvlib/kvpath.h>
 #include <kvlib/kvresult.h>
 
+#include "framework/core/filepaths.h"
 #include "framework/core/cleantext.h"
 #include "framework/core/iuserprompt.h"
 #include "libedit/libraryfields.h"
@@ -30,10 +31,7 @@ constexpr const char *kBadName =
 // directory whatever becomes current later; a path that cannot be made so stays as typed.
 std::string AbsolutePath(const std::string &path)
 {
-    char full[kvPathBufSize];
-    if (path.size() > kvPathMax || path.find('\0') != std::string::npos || kvPathFull(path.c_str(), full) != kvOk)
-        return path;
-    return full;
+    return FullPath(path).value_or(path);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "framework/core/iuserprompt.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "wizard/cwizard.h"
 #include "wizard/wizardcontrols.h"

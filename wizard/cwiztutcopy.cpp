@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "framework/core/iuserprompt.h"
-#include "libedit/ctreecopydlg.h"
+#include "wizard/ctreecopydlg.h"
 #include "project/cquondeldoc.h"
 #include "tutorial/ctutorial.h"
 #include "tutorial/tutorialchoice.h"

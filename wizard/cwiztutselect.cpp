@@ -11,7 +11,7 @@
 
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "tutorial/tutorialcatalogue.h"
 #include "wizard/cwizard.h"

@@ -14,7 +14,7 @@
 
 #include "app/cquondelapp.h"
 #include "framework/widgets/buttonpicturerule.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 int main(int argc, char *argv[])
 {

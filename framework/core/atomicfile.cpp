@@ -186,6 +186,13 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, std::s
 bool WriteFileAtomically(const std::string &path, std::string_view bytes, const AtomicWriteOptions &options,
                          std::string &error)
 {
+    return WriteFileAtomically(
+        path, [bytes](int fd, std::string &) { return WriteAll(fd, bytes); }, options, error);
+}
+
+bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,
+                         std::string &error)
+{
     error.clear();
     if (path.empty()) {
         error = "no file name given";
@@ -264,8 +271,14 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
         if (fchmod(fd, keep->mode & 07777) != 0)
             return fail("cannot set the permissions of", errno);
     }
-    if (!WriteAll(fd, bytes))
-        return fail("cannot write", errno);
+    std::string reason;
+    if (!write(fd, reason)) {
+        const int err = errno;
+        fail("cannot write", err);
+        if (!reason.empty())
+            error = reason;
+        return false;
+    }
     if (fsync(fd) != 0)
         return fail("cannot flush", errno);
     if (!NameTemporary(temp, dir.fd, base))

@@ -10,6 +10,7 @@
 // of the same file left behind when they were killed.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ struct AtomicWriteOptions {
 };
 
 bool WriteFileAtomically(const std::string &path, std::string_view bytes, const AtomicWriteOptions &options,
+                         std::string &error);
+
+// Writes the new file's contents to fd (open for writing, at its start), for contents too
+// large to hold in memory; false with a one-line reason in error (or with error empty, the
+// system's reason in errno) when it cannot. Nothing is replaced then.
+using AtomicContentWriter = std::function<bool(int fd, std::string &error)>;
+
+// The same with the contents made by write: it runs while the target's lock is held.
+bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,
                          std::string &error);
 
 // Removes the abandoned temporary files of target: named target + ".tmp-" and six letters

@@ -15,13 +15,11 @@
 
 namespace {
 
+// A file name made absolute; one that already is stays exactly as given (a ".." after a
+// link names another directory than the lexical form would).
 std::string AbsolutePath(const std::string &path)
 {
-    if (path.empty() || path.front() == '/')
-        return path;
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
+    return !path.empty() && path.front() == '/' ? path : AbsoluteFileName(path);
 }
 
 } // namespace

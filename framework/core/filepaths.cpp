@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,4 +95,28 @@ std::string FileNameOf(const std::string &path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string AbsoluteFileName(const std::string &path, const std::string &base)
+{
+    if (path.empty())
+        return path;
+    std::filesystem::path full(path);
+    if (!full.is_absolute()) {
+        std::error_code ec;
+        const std::filesystem::path from = base.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(base);
+        if (ec)
+            return path;
+        full = from / full;
+    }
+    return full.lexically_normal().string();
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name)
+{
+    std::string joined(directory);
+    if (joined.empty() || joined.back() != '/')
+        joined += '/';
+    joined += name;
+    return joined;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Small path steps shared by the atomic writer and the file lock.
+// Small path steps: the atomic writer's and the file lock's, and the one form of each
+// everyday step (absolute path, directory test, joining a name) that the program shares.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <sys/types.h>
 
@@ -32,3 +35,25 @@ std::string DirectoryOf(const std::string &path);
 
 // The last part of a path (the whole path when it has no '/').
 std::string FileNameOf(const std::string &path);
+
+// "Absolute" has two meanings here, one a name, because paths come from two places:
+//
+// A path as a user or a suite setting writes it: the suite's rule (kvPathFull): "~" is the
+// home directory, '\\' separates like '/', blanks around a name are dropped, "." and ".."
+// are resolved against the current directory. A closing separator stays only where the
+// path had one ("" is the current directory itself). Nothing when it cannot be made (longer
+// than the suite's limit, "~name", a NUL byte, no current directory or home).
+std::optional<std::string> FullPath(const std::string &path);
+
+// A file name as the system hands it over (a file chooser, a command line, a project file's
+// own entry): its bytes kept, no "~" and no trimming, made absolute against base (the
+// current directory when base is empty), "." and ".." resolved lexically. Empty stays empty;
+// when the current directory is gone the path stays relative.
+std::string AbsoluteFileName(const std::string &path, const std::string &base = {});
+
+// Whether path names a directory, by the suite's rule of names (as FullPath; a path over
+// the suite's limit, or with a NUL byte, names none).
+bool IsDirectory(const std::string &path);
+
+// name in directory, one '/' between them; an empty directory is the root ("/name").
+std::string JoinPath(std::string_view directory, std::string_view name);

@@ -121,6 +121,28 @@ bool HasLineBreakOrNul(std::string_view text)
 
 } // namespace
 
+std::vector<IniLine> SplitIniLines(std::string_view bytes)
+{
+    std::vector<IniLine> result;
+    for (const Line &line : SplitLines(bytes)) {
+        IniLine ini;
+        const std::string_view text = bytes.substr(line.begin, line.end - line.begin);
+        ini.whole = bytes.substr(line.begin, (line.next > line.begin && bytes[line.next - 1] == '\n' ? line.next - 1 : line.next) - line.begin);
+        if (const auto name = SectionName(text)) {
+            ini.kind = IniLine::Kind::Header;
+            ini.name = *name;
+        } else if (const auto parsed = ParseKeyLine(text)) {
+            ini.kind = IniLine::Kind::Key;
+            ini.name = parsed->key;
+            ini.value = text.substr(parsed->valueBegin);
+            if (!ini.value.empty() && ini.value.back() == '\r' && line.end == line.next)
+                ini.value.remove_suffix(1); // the file's last line, ended by a CR alone
+        }
+        result.push_back(ini);
+    }
+    return result;
+}
+
 bool CIniFile::Load(const std::string &path, std::string &error)
 {
     WholeFile file;

@@ -16,6 +16,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// One line of an initialisation file as the reader sees it, for a caller that rewrites the
+// file by its own rule (the office record): a section header, a key line or anything else
+// (a comment, a blank line, a line without '=').
+struct IniLine {
+    enum class Kind { Header, Key, Other };
+    Kind kind = Kind::Other;
+    std::string_view whole; // the line as it stands, without its LF (a CR before it kept)
+    std::string_view name;  // the section's or the key's name, without the blanks around it
+    std::string_view value; // a key line's bytes after '=', as they stand, without the CR
+};
+
+// The lines of bytes, in order (a last line without a line break included).
+std::vector<IniLine> SplitIniLines(std::string_view bytes);
 
 class CIniFile {
 public:

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cstring>
+
 #include <kvlib/kvpath.h>
 #include <kvlib/kvresult.h>
 #include <kvlib/kvtdir.h>
@@ -38,9 +40,12 @@ bool IsWinHelp(const std::string &program)
 CQtHelpService::CQtHelpService(IUserPrompt &prompt, Starter starter) : m_prompt(prompt), m_starter(std::move(starter))
 {
     if (!m_starter)
-        m_starter = [this](const std::string &program, const std::vector<std::string> &args, ViewerEnded ended,
+        m_starter = [this](const std::string &program, const std::vector<std::string> &args, ProgramEnded ended,
                            std::string &reason) {
-            return StartWatchedViewer(m_viewers, program, args, std::move(ended), reason);
+            const int error = StartChildProgram(m_viewers, program, args, std::move(ended));
+            if (error != 0)
+                reason = std::strerror(error);
+            return error == 0;
         };
 }
 
@@ -99,7 +104,7 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
     }
     const std::string page = QFile::encodeName(QFileInfo(QFile::decodeName(found)).absoluteFilePath()).toStdString();
     std::string reason;
-    const auto ended = [this, page, program = program](const ViewerEnd &end) { ReportEnd(page, program, end); };
+    const auto ended = [this, page, program = program](const ProgramEnd &end) { ReportEnd(page, program, end); };
     if (!m_starter(program, args, ended, reason)) {
         if (reason.empty())
             m_prompt.Message(FormatText(kCannotStart, {helpFile, program}), PromptIcon::Error);
@@ -110,7 +115,7 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
     return true;
 }
 
-void CQtHelpService::ReportEnd(const std::string &path, const std::string &program, const ViewerEnd &end)
+void CQtHelpService::ReportEnd(const std::string &path, const std::string &program, const ProgramEnd &end)
 {
     if (end.signalled) {
         m_prompt.Message(FormatText(kViewerKilled, {path, program, std::to_string(end.status)}), PromptIcon::Error);
@@ -160,5 +165,5 @@ bool CQtHelpService::StartKeywordHelp(const std::string &helpFile, const std::st
     const auto [program, args] = KeywordViewerFor(found, keyword);
     // Keyword help says nothing to the user, also when the viewer fails.
     std::string reason;
-    return !program.empty() && m_starter(program, args, [](const ViewerEnd &) {}, reason);
+    return !program.empty() && m_starter(program, args, [](const ProgramEnd &) {}, reason);
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "framework/core/ihelpservice.h"
-#include "framework/widgets/watchedviewer.h"
+#include "framework/core/childprogram.h"
 
 class IUserPrompt;
 
@@ -23,7 +23,7 @@ public:
     // Starts a program without waiting for it and calls ended when it has ended; false with
     // the reason when it could not be started. Replaceable for tests.
     using Starter = std::function<bool(const std::string &program, const std::vector<std::string> &args,
-                                       ViewerEnded ended, std::string &reason)>;
+                                       ProgramEnded ended, std::string &reason)>;
 
     explicit CQtHelpService(IUserPrompt &prompt, Starter starter = {});
 
@@ -72,7 +72,7 @@ private:
     bool Show(const std::string &helpFile, const std::string &topic);
     // Tells the user how a viewer that started on the page at path failed; nothing when it
     // ended well.
-    void ReportEnd(const std::string &path, const std::string &program, const ViewerEnd &end);
+    void ReportEnd(const std::string &path, const std::string &program, const ProgramEnd &end);
 
     IUserPrompt &m_prompt;
     Starter m_starter;

@@ -163,7 +163,7 @@ private slots:
             CQtScriptedPrompt prompt;
             CTestHost host;
             CQuondelDoc document(prompt, host);
-            CLibAdd add("/l", "", 0, -1);
+            CLibAdd add("/l", "", LibReadonly, -1);
             CLibDelete remove(0);
             CLibMove move(0, 1);
             CLibOpList list;
@@ -193,7 +193,7 @@ private slots:
             std::vector<std::unique_ptr<QDialog>> dialogs;
             dialogs.push_back(std::make_unique<CSearchOrderDlg>(document, chooser));
             dialogs.push_back(std::make_unique<CAddLibDlg>(prompt, chooser));
-            dialogs.push_back(std::make_unique<CSelectDirDlg>(false, std::string("/nonexistent/start")));
+            dialogs.push_back(std::make_unique<CSelectDirDlg>(WorkingDirectory::Restore, std::string("/nonexistent/start")));
             return dialogs;
         };
         CQtScriptedPrompt prompt;

@@ -329,3 +329,42 @@ TEST(AtomicFile, LinkIsFollowedOnlyWhereTheKernelWouldFollowIt)
         std::filesystem::remove_all(shared);
     }
 }
+
+// A writer that streams its contents to the descriptor: what it wrote replaces the file;
+// when it fails the file is kept, no temporary file is left, and its reason (or, without
+// one, the system's) is the error.
+TEST(AtomicFile, StreamedContentsReplaceTheFileOnlyWhenTheWriterSucceeds)
+{
+    ScratchDir dir;
+    const std::string path = dir / "archive.tar.gz";
+    WriteFileBytes(path, "old");
+    struct Case {
+        bool succeeds;
+        const char *reason;
+        std::string contents;
+        std::string error; // what the error starts with
+    };
+    const Case cases[] = {
+        {true, "", "streamed", ""},
+        {false, "cannot finish the archive: no space", "old", "cannot finish the archive: no space"},
+        {false, "", "old", "cannot write "},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        const auto write = [&](int fd, std::string &reason) {
+            const std::string_view part = "streamed";
+            if (::write(fd, part.data(), part.size()) != static_cast<ssize_t>(part.size()))
+                return false;
+            if (!c.succeeds) {
+                reason = c.reason;
+                errno = ENOSPC;
+            }
+            return c.succeeds;
+        };
+        EXPECT_EQ(WriteFileAtomically(path, write, AtomicWriteOptions{}, error), c.succeeds) << c.reason;
+        EXPECT_EQ(ReadFileBytes(path), c.contents) << c.reason;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u) << c.reason;
+        WriteFileBytes(path, "old");
+    }
+}

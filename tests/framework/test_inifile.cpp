@@ -184,4 +184,35 @@ TEST(IniFile, AnUnreadableOrOversizedFileIsAnError)
     EXPECT_NE(error.find("larger"), std::string::npos) << error;
 }
 
+// The line view a record that rewrites the file by its own rule reads: values as they stand
+// (no trimming, no quotes removed), names without their blanks, each line's bytes kept.
+TEST(IniLines, EachLineIsAHeaderAKeyLineOrOther)
+{
+    using Kind = IniLine::Kind;
+    struct Expected {
+        Kind kind;
+        std::string whole;
+        std::string name;
+        std::string value;
+    };
+    const std::string bytes = " [ Active ] \r\n  Key = \"v\" \r\n;Key=comment\n\nno equals\n[open\nlast=x\r";
+    const std::vector<Expected> expected = {
+        {Kind::Header, " [ Active ] \r", "Active", ""},
+        {Kind::Key, "  Key = \"v\" \r", "Key", " \"v\" "},
+        {Kind::Other, ";Key=comment", "", ""},
+        {Kind::Other, "", "", ""},
+        {Kind::Other, "no equals", "", ""},
+        {Kind::Other, "[open", "", ""},
+        {Kind::Key, "last=x\r", "last", "x"},
+    };
+    const std::vector<IniLine> lines = SplitIniLines(bytes);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(lines[i].whole, expected[i].whole) << i;
+        EXPECT_EQ(lines[i].name, expected[i].name) << i;
+        EXPECT_EQ(lines[i].value, expected[i].value) << i;
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
-// Starting another program: a program that is not on PATH is ENOENT, and the failure's
-// text carries the system's text for the error in US English whatever the user's language.
+// Starting another program: a program that is not on PATH is ENOENT (the system's own
+// number, not one read back from a text), a program that cannot run is the system's error,
+// how a started one ended is reported; and the failure's text carries the system's text
+// for the error in US English whatever the user's language.
 
 #include <cerrno>
 #include <clocale>
@@ -11,8 +13,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QObject>
+
+#include <fstream>
+#include <optional>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "framework/core/childprogram.h"
 #include "framework/core/programstart.h"
 #include "tests/framework/scratch.h"
 
@@ -20,14 +31,40 @@ TEST(ProgramStart, AProgramMissingFromPathOrNotRunnableIsTheSystemsError)
 {
     ScratchDir dir;
     ScopedEnv path("PATH", dir.Path());
-    EXPECT_EQ(StartDetachedProgram("archive.exe", {}), ENOENT);
-    EXPECT_EQ(StartDetachedProgram(dir / "nothing", {}), ENOENT);
-    EXPECT_EQ(StartDetachedProgram("", {}), ENOENT);
-    // There but not runnable: a file without execute permission, a directory.
-    WriteFileBytes(dir / "plain", "#!/bin/sh\n");
-    ASSERT_EQ(chmod((dir / "plain").c_str(), 0644), 0);
-    EXPECT_EQ(StartDetachedProgram(dir / "plain", {}), EACCES);
-    EXPECT_EQ(StartDetachedProgram(dir.Path(), {}), EACCES);
+    QObject owner;
+    std::ofstream(dir / "plain") << "not a program\n";
+    EXPECT_EQ(StartChildProgram(owner, "archive.exe", {}, {}), ENOENT);
+    EXPECT_EQ(StartChildProgram(owner, dir / "nothing", {}, {}), ENOENT);
+    EXPECT_EQ(StartChildProgram(owner, "", {}, {}), ENOENT);
+    EXPECT_EQ(StartChildProgram(owner, dir / "plain", {}, {}), EACCES);
+    EXPECT_EQ(StartChildProgram(owner, "plain", {}, {}), EACCES); // found on PATH, not runnable
+    EXPECT_EQ(StartChildProgram(owner, dir.Path(), {}, {}), EACCES); // a directory
+}
+
+TEST(ProgramStart, HowAStartedProgramEndedIsReported)
+{
+    int argc = 1;
+    char name[] = "test";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    struct Case {
+        const char *script;
+        ProgramEnd end;
+    };
+    const Case cases[] = {
+        {"exit 0", {false, 0}},
+        {"exit 3", {false, 3}},
+        {"kill -TERM $$", {true, 15}},
+    };
+    for (const Case &c : cases) {
+        QObject owner;
+        std::optional<ProgramEnd> seen;
+        ASSERT_EQ(StartChildProgram(owner, "sh", {"-c", c.script}, [&](const ProgramEnd &end) { seen = end; }), 0);
+        while (!seen)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_EQ(seen->signalled, c.end.signalled) << c.script;
+        EXPECT_EQ(seen->status, c.end.status) << c.script;
+    }
 }
 
 TEST(ProgramStart, FailureTexts)

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,6 +200,20 @@ TEST_F(KvMsgc, UsageAndFileErrorsExitWithTwo)
                             kvtest::shellQuote(dir / "nodir/out.kmb"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;
+}
+
+// The outputs are replaced as every saved file is (through the atomic writer): a file
+// replaced keeps its mode, and no temporary file is left beside it.
+TEST_F(KvMsgc, ARecompiledOutputKeepsTheModeOfTheFileItReplaces)
+{
+    compile("#define A 1 /* \"[E]a\" */\n");
+    ASSERT_EQ(chmod((dir / "m.kmb").c_str(), 0604), 0);
+    compile("#define A 1 /* \"[E]b\" */\n");
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "m.kmb").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".kmb."), std::string::npos) << entry.path();
 }
 
 } // namespace

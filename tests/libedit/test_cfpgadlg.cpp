@@ -384,9 +384,9 @@ private slots:
         CQtScriptedPrompt prompt;
         CTestHost host;
         CQuondelDoc doc{prompt, host};
-        doc.AddLib("/old/primary", "", 3, -1);
-        doc.AddLib((one + "/lib/liba").c_str(), "liba", 0, -1); // in the project already
-        doc.AddLib("/old/other", "other", 1, -1);
+        doc.AddLib("/old/primary", "", LibPrimary, -1);
+        doc.AddLib((one + "/lib/liba").c_str(), "liba", LibReadonly, -1); // in the project already
+        doc.AddLib("/old/other", "other", LibWriteable, -1);
         doc.SetModifiedFlag(false);
         CSearchOrderDlg dialog(doc, prompt);
         dialog.show();
@@ -431,7 +431,7 @@ private slots:
         CQtScriptedPrompt prompt;
         CTestHost host;
         CQuondelDoc doc{prompt, host};
-        doc.AddLib("/old/one", "one", 0, -1);
+        doc.AddLib("/old/one", "one", LibReadonly, -1);
         CSearchOrderDlg dialog(doc, prompt);
         dialog.show();
         for (bool cancel : {true, false}) {
@@ -458,7 +458,7 @@ private slots:
         CQtScriptedPrompt prompt;
         CTestHost host;
         CQuondelDoc doc{prompt, host};
-        doc.AddLib("/old/one", "one", 0, -1);
+        doc.AddLib("/old/one", "one", LibReadonly, -1);
         CSearchOrderDlg dialog(doc, prompt);
         dialog.show();
         prompt.ExpectMessage("Unable to locate the file libs.lst\nCheck your TDIR environment variable.",

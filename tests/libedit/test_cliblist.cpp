@@ -14,7 +14,7 @@
 #include "libedit/cliblist.h"
 #include "libedit/clibop.h"
 #include "libedit/ilibselection.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
@@ -24,7 +24,7 @@ namespace {
 // Records what the list told it.
 class CRecordingDialog : public ILibSelection {
 public:
-    void ShowLibrary(int index, const std::string &path, const std::string &alias, int type) override
+    void ShowLibrary(int index, const std::string &path, const std::string &alias, LibraryType type) override
     {
         calls.push_back("show " + std::to_string(index) + " " + path + " " + alias + " " + std::to_string(type));
     }
@@ -34,7 +34,7 @@ public:
 
 struct ListFixture {
     // entries: "type:path" (alias empty) or "type:path:alias".
-    explicit ListFixture(std::initializer_list<std::pair<int, const char *>> entries)
+    explicit ListFixture(std::initializer_list<std::pair<LibraryType, const char *>> entries)
     {
         for (const auto &[type, path] : entries)
             doc.AddLib(path, "", type, -1);
@@ -93,7 +93,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, alias);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(CLibList::RowText(type, "/work/lib", alias.toStdString())), text);
+        QCOMPARE(QString::fromStdString(CLibList::RowText(static_cast<LibraryType>(type), "/work/lib", alias.toStdString())), text);
     }
 
     void FillListsTheLibrariesWithoutPrimaryEntries()
@@ -112,7 +112,7 @@ private slots:
     {
         ListFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}, {LibWriteable, "/c"}});
         const CLibInfo *record = f.list.GetRowInfo(2);
-        f.list.MoveRow(2, true);
+        f.list.MoveRow(2, CLibList::Direction::Up);
         QCOMPARE(f.Texts(), Strings({"[r] /a", "[w] /c", "[r] /b"}));
         QCOMPARE(f.list.GetRowInfo(1), record);
         QCOMPARE(f.Tree().GetItemIndex(f.Tree().GetCurrentItem()), 1);
@@ -130,8 +130,8 @@ private slots:
     void RowEditsClearTheDialogsSelection()
     {
         ListFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
-        f.list.AddRow(1, "/n", "al");
-        f.list.ChangeRow(0, 2, "/x", "");
+        f.list.AddRow(LibWriteable, "/n", "al");
+        f.list.ChangeRow(0, LibMegafile, "/x", "");
         f.list.RemoveRow(1);
         QCOMPARE(f.dialog.calls, Strings({"clear", "clear", "clear"}));
         QCOMPARE(f.Texts(), Strings({"[rm] /x", "[w] /n (al)"}));
@@ -169,7 +169,7 @@ private slots:
         CLibOpList ops;
         auto moveRow = [&](int row, bool up) {
             ops.Append(std::make_unique<CLibMove>(f.list.DocumentIndex(row), f.list.DocumentIndex(up ? row - 1 : row + 1)));
-            f.list.MoveRow(row, up);
+            f.list.MoveRow(row, up ? CLibList::Direction::Up : CLibList::Direction::Down);
         };
         moveRow(0, false);                                     // b a c
         moveRow(2, true);                                      // b c a
@@ -177,10 +177,10 @@ private slots:
         f.list.RemoveRow(0);                                   // c a
         const int changed = f.list.DocumentIndex(1);
         ops.Append(std::make_unique<CLibDelete>(changed));
-        ops.Append(std::make_unique<CLibAdd>("/a2", "x", 2, changed));
-        f.list.ChangeRow(1, 2, "/a2", "x");                    // c a2
-        ops.Append(std::make_unique<CLibAdd>("/d", "", 0, -1));
-        f.list.AddRow(0, "/d", "");                            // c a2 d
+        ops.Append(std::make_unique<CLibAdd>("/a2", "x", LibMegafile, changed));
+        f.list.ChangeRow(1, LibMegafile, "/a2", "x");                    // c a2
+        ops.Append(std::make_unique<CLibAdd>("/d", "", LibReadonly, -1));
+        f.list.AddRow(LibReadonly, "/d", "");                            // c a2 d
         moveRow(0, false);                                     // a2 c d
 
         QVERIFY(ops.Execute(f.doc));

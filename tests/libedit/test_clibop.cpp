@@ -32,7 +32,7 @@ struct DocFixture {
     {
         host.m_pEditor = editor;
         for (int i = 0; i < count; ++i)
-            doc.AddLib(("/lib/L" + std::to_string(i)).c_str(), "", 0, -1);
+            doc.AddLib(("/lib/L" + std::to_string(i)).c_str(), "", LibReadonly, -1);
         doc.SetModifiedFlag(false);
     }
     std::vector<std::string> Paths() const
@@ -74,8 +74,8 @@ private slots:
     {
         DocFixture f(3);
         CLibOpList list;
-        list.Append(std::make_unique<CLibAdd>("/lib/new", "", 0, 5));
-        list.Append(std::make_unique<CLibAdd>("/lib/after", "", 0, -1));
+        list.Append(std::make_unique<CLibAdd>("/lib/new", "", LibReadonly, 5));
+        list.Append(std::make_unique<CLibAdd>("/lib/after", "", LibReadonly, -1));
         f.prompt.ExpectMessage("Failed adding a library", PromptIcon::Exclamation);
         QVERIFY(!list.Execute(f.doc));
         QVERIFY(list.m_bFailed);
@@ -89,7 +89,7 @@ private slots:
         CEditorKeepingLibraries editor;
         DocFixture f(3, &editor);
         CLibOpList list;
-        list.Append(std::make_unique<CLibAdd>("/lib/L3", "", 0, -1));
+        list.Append(std::make_unique<CLibAdd>("/lib/L3", "", LibReadonly, -1));
         list.Append(std::make_unique<CLibDelete>(1));
         list.Append(std::make_unique<CLibMove>(0, 2));
         f.prompt.ExpectMessage("Failed deleting /lib/L1\nLibrary is in use.", PromptIcon::Exclamation);
@@ -146,7 +146,7 @@ private slots:
     {
         DocFixture f(3);
         CLibOpList list;
-        list.Append(std::make_unique<CLibAdd>("/lib/Lx", "xa", 2, 1));
+        list.Append(std::make_unique<CLibAdd>("/lib/Lx", "xa", LibMegafile, 1));
         list.Append(std::make_unique<CLibDelete>(3));
         QVERIFY(list.Execute(f.doc));
         QVERIFY(!list.m_bFailed);
@@ -163,11 +163,11 @@ private slots:
     {
         DocFixture f(2);
         auto inner = std::make_unique<CLibOpList>();
-        inner->Append(std::make_unique<CLibAdd>("/lib/L2", "", 0, -1));
+        inner->Append(std::make_unique<CLibAdd>("/lib/L2", "", LibReadonly, -1));
         inner->Append(std::make_unique<CLibDelete>(9));
         CLibOpList outer;
         outer.Append(std::move(inner));
-        outer.Append(std::make_unique<CLibAdd>("/lib/L3", "", 0, -1));
+        outer.Append(std::make_unique<CLibAdd>("/lib/L3", "", LibReadonly, -1));
         f.prompt.ExpectMessage("Failed deleting a library from the list", PromptIcon::Exclamation);
         QVERIFY(outer.Execute(f.doc));
         QVERIFY(!outer.m_bFailed);
@@ -182,7 +182,7 @@ private slots:
         inner->Append(std::make_unique<CLibDelete>(9));
         CLibOpList outer;
         outer.Append(std::move(inner));
-        outer.Append(std::make_unique<CLibAdd>("/lib/L1", "", 0, -1));
+        outer.Append(std::make_unique<CLibAdd>("/lib/L1", "", LibReadonly, -1));
         f.prompt.ExpectMessage("Failed deleting a library from the list", PromptIcon::Exclamation);
         f.prompt.ExpectMessage("Failed executing a list of operations", PromptIcon::Exclamation);
         QVERIFY(!outer.Execute(f.doc));
@@ -194,7 +194,7 @@ private slots:
     void CloneCopiesClassDataAndTheFailedFlag()
     {
         CLibOpList list;
-        list.Append(std::make_unique<CLibAdd>("/p", "a", 1, 3));
+        list.Append(std::make_unique<CLibAdd>("/p", "a", LibWriteable, 3));
         list.Append(std::make_unique<CLibDelete>(4));
         list.Append(std::make_unique<CLibMove>(2, 0));
         list.Append(std::make_unique<CLibOpList>());

@@ -18,7 +18,7 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/clibrarygroupdisplay.h"
 #include "libedit/clibtree.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "project/librarychange.h"
 #include "tests/support/ctesthost.h"

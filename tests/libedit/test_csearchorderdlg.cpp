@@ -49,7 +49,7 @@ public:
 
 struct DialogFixture {
     // Entries are read-only libraries without alias unless the type says otherwise.
-    explicit DialogFixture(std::initializer_list<std::pair<int, const char *>> entries, IEditorLink *editor = nullptr)
+    explicit DialogFixture(std::initializer_list<std::pair<LibraryType, const char *>> entries, IEditorLink *editor = nullptr)
     {
         host.m_pEditor = editor;
         for (const auto &[type, path] : entries)
@@ -119,7 +119,7 @@ class TestSearchOrderDlg : public QObject {
 private slots:
     void ControlsCarryTheirTextsNamesAndBuddies()
     {
-        DialogFixture f({{0, "/a"}});
+        DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
         QCOMPARE(f.dialog->windowTitle(), QString("Library Search Order"));
         QCOMPARE(f.Child<QLabel>("pathLabel")->text(), QString("&Path:"));
@@ -146,7 +146,7 @@ private slots:
     void EditorIndicatorShowsWhileTheEditorIsLinked()
     {
         CFakeEditor editor;
-        DialogFixture f({{0, "/a"}}, &editor);
+        DialogFixture f({{LibReadonly, "/a"}}, &editor);
         f.Show();
         QVERIFY(f.Child<QLabel>("editorIndicator")->isVisible());
     }
@@ -155,7 +155,7 @@ private slots:
     // library typed into the fields cannot overwrite the first one with Change.
     void OpensWithNoCurrentRowWhenTheListTakesTheFocus()
     {
-        DialogFixture f({{0, "/a"}, {0, "/b"}});
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
         QVERIFY(f.ShowActive());
         QTRY_VERIFY(f.Rows()->hasFocus());
         QCOMPARE(f.Rows()->GetCurrentItem(), NodeItem(0));
@@ -185,7 +185,7 @@ private slots:
         QFETCH(int, clicked);
         QFETCH(QString, path);
         QFETCH(int, type);
-        DialogFixture f({{0, "/a"}, {0, "/b"}, {0, "/c"}});
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}, {LibReadonly, "/c"}});
         QVERIFY(f.ShowActive());
         f.Click(1);
         QCOMPARE(f.PathText(), QString("/b"));
@@ -217,7 +217,7 @@ private slots:
     {
         CFakeEditor editor;
         {
-            DialogFixture f({{0, "/a"}, {0, "/b"}});
+            DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
             f.host.m_pRunningEditor = &editor;
             editor.m_answer = false;
             f.Show();
@@ -229,7 +229,7 @@ private slots:
         }
         editor.m_answer = true;
         editor.m_calls.clear();
-        DialogFixture f({{0, "/a"}, {0, "/b"}});
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
         f.host.m_pRunningEditor = &editor;
         f.Show();
         f.Select(1);
@@ -258,7 +258,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, message);
         DialogFixture f({});
-        f.doc.AddLib("/lib/std", "std", 0, -1);
+        f.doc.AddLib("/lib/std", "std", LibReadonly, -1);
         f.Show();
         f.Fill("/lib/std", alias, type);
         if (message == kQuestion)
@@ -275,14 +275,14 @@ private slots:
     void EscapeAndEnterInTheListCloseTheDialog()
     {
         {
-            DialogFixture f({{0, "/a"}});
+            DialogFixture f({{LibReadonly, "/a"}});
             QVERIFY(f.ShowActive());
             QTRY_VERIFY(f.Rows()->hasFocus());
             QTest::keyClick(f.Rows(), Qt::Key_Escape);
             QVERIFY(!f.dialog->isVisible());
             QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
         }
-        DialogFixture f({{0, "/a"}, {0, "/b"}});
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
         QVERIFY(f.ShowActive());
         f.Click(0);
         f.Button("removeButton")->click();
@@ -299,7 +299,7 @@ private slots:
     void StatusLineAndTypeListAreReadable()
     {
         CFakeEditor editor;
-        DialogFixture f({{0, "/a"}}, &editor);
+        DialogFixture f({{LibReadonly, "/a"}}, &editor);
         editor.m_answer = false; // the editor keeps it from now on
         f.Show();
         QAccessibleInterface *status = QAccessible::queryAccessibleInterface(f.Child<QLabel>("statusLine"));
@@ -320,7 +320,7 @@ private slots:
 
     void OkWithoutEditsClosesAsCancel()
     {
-        DialogFixture f({{0, "/a"}});
+        DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
         f.Button("okButton")->click();
         QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
@@ -339,7 +339,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(int, type);
-        DialogFixture f({{0, "/a"}});
+        DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
         f.Fill(path, "", type);
         f.prompt.ExpectMessage(kEmptyMessage, PromptIcon::Error);
@@ -351,7 +351,7 @@ private slots:
 
     void AddRefusesControlCharacters()
     {
-        DialogFixture f({{0, "/a"}});
+        DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
         f.Fill("/new", "a\tb", 0);
         f.prompt.ExpectMessage("A library path or alias may not hold a line break or another control character.",
@@ -363,7 +363,7 @@ private slots:
 
     void DuplicatesAreRefusedOrQuestioned()
     {
-        DialogFixture f({{0, "/a"}});
+        DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
         f.Fill("/A", "", 0);
         f.prompt.ExpectMessage(kDuplicate, PromptIcon::Exclamation);
@@ -394,7 +394,7 @@ private slots:
 
     void ChangeOfTheSelectedEntry()
     {
-        DialogFixture f({{0, "/a"}, {0, "/b"}});
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
         f.Show();
         f.Select(1);
         QCOMPARE(f.Child<QLineEdit>("pathEdit")->text(), QString("/b"));
@@ -431,7 +431,7 @@ private slots:
 
     void MoveButtonsFollowTheEnds()
     {
-        DialogFixture f({{0, "/a"}, {0, "/b"}, {0, "/c"}});
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}, {LibReadonly, "/c"}});
         f.Show();
         f.Select(0);
         QVERIFY(!f.Button("moveUpButton")->isEnabled());
@@ -448,7 +448,7 @@ private slots:
 
     void RemoveThenAddIsADuplicateOfTheDocument()
     {
-        DialogFixture f({{0, "/a"}});
+        DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
         f.Select(0);
         f.Button("removeButton")->click();
@@ -463,7 +463,7 @@ private slots:
     void LibraryInUseCannotBeRemovedOrChanged()
     {
         CFakeEditor editor;
-        DialogFixture f({{0, "/a"}}, &editor);
+        DialogFixture f({{LibReadonly, "/a"}}, &editor);
         editor.m_answer = false; // the editor keeps it from now on
         f.Show();
         f.Select(0);
@@ -476,7 +476,7 @@ private slots:
     void PartlyFailedOkShowsTheDocumentAndStaysOpen()
     {
         CEditorRefusingRemoval editor;
-        DialogFixture f({{0, "/a"}, {0, "/b"}}, &editor);
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}}, &editor);
         f.Show();
         f.Fill("/c", "", 0);
         f.Button("addButton")->click();
@@ -493,7 +493,7 @@ private slots:
 
     void PresetSelectionNamesTheDocumentsEntryAfterAPrimaryEntry()
     {
-        DialogFixture f({{3, "/p"}, {0, "/a"}, {1, "/b"}});
+        DialogFixture f({{LibPrimary, "/p"}, {LibReadonly, "/a"}, {LibWriteable, "/b"}});
         f.dialog->m_nInitialSelection = 2;
         f.dialog->m_strPath = "/b";
         f.dialog->m_nType = 1;
@@ -566,7 +566,7 @@ private slots:
 
     void EnterIsOkAndEscapeIsCancel()
     {
-        DialogFixture f({{0, "/a"}});
+        DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
         f.Select(0);
         f.Button("removeButton")->click();
@@ -574,7 +574,7 @@ private slots:
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.DocPaths(), Strings());
 
-        DialogFixture g({{0, "/a"}});
+        DialogFixture g({{LibReadonly, "/a"}});
         g.Show();
         g.Select(0);
         g.Button("removeButton")->click();
@@ -586,7 +586,7 @@ private slots:
 
     void TabOrderFollowsTheLayout()
     {
-        DialogFixture f({{0, "/a"}});
+        DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
         QWidget *expected[] = {f.Rows(), f.Child<QLineEdit>("pathEdit"), f.Button("browseButton"),
                                f.Child<QLineEdit>("aliasEdit"), f.Child<QComboBox>("typeList"), f.Button("okButton"),

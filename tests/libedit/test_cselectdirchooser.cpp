@@ -49,7 +49,7 @@ private slots:
         QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("start")));
         const QString before = QDir::currentPath();
         const std::string start = QFile::encodeName(tree.filePath(QStringLiteral("start"))).toStdString();
-        CSelectDirChooser chooser(keep);
+        CSelectDirChooser chooser(keep ? WorkingDirectory::KeepChosen : WorkingDirectory::Restore);
 
         WhenUp(QString(), "okButton");
         QCOMPARE(chooser.ChooseDirectory("Select Directory", start), std::optional<std::string>(start));

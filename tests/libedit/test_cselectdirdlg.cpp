@@ -98,7 +98,7 @@ private slots:
 
     void megafileLibraryShowsItsFilesAndAlias()
     {
-        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("work/lib"))));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work/lib"))));
         QVERIFY(FoundShown(dialog));
         QCOMPARE(FoundText(dialog), QStringLiteral("Symbols[M],Schematics[M],(mylib)[Alias]"));
         QCOMPARE(dialog.m_strAlias, std::string("mylib"));
@@ -107,7 +107,7 @@ private slots:
 
     void libraryDirectoryShowsItsSubdirectories()
     {
-        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("work"))));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work"))));
         QVERIFY(!FoundShown(dialog));
         QCOMPARE(FoundText(dialog), QString());
         DoubleClick(dialog, QStringLiteral("[plain]"));
@@ -124,14 +124,14 @@ private slots:
 
     void listIsSortedSubdirectoriesWithParentFirst()
     {
-        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("work"))));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work"))));
         QCOMPARE(Rows(dialog), (QStringList{QStringLiteral("[..]"), QStringLiteral("[A]"), QStringLiteral("[b]"),
                                             QStringLiteral("[c]"), QStringLiteral("[lib]"), QStringLiteral("[plain]")}));
     }
 
     void parentEntryWalksUpAndIsMissingAtRoot()
     {
-        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("work/lib"))));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work/lib"))));
         DoubleClick(dialog, QStringLiteral("[..]"));
         QCOMPARE(Field(dialog), m_tree.filePath(QStringLiteral("work")));
         QCOMPARE(QDir::currentPath(), m_tree.filePath(QStringLiteral("work")));
@@ -139,21 +139,21 @@ private slots:
         // From the top directory of the temporary path up to "/", and down again without
         // a doubled '/'.
         const QString top = m_tree.path().section(u'/', 1, 1);
-        CSelectDirDlg atTop(false, Str(QLatin1Char('/') + top));
+        CSelectDirDlg atTop(WorkingDirectory::Restore, Str(QLatin1Char('/') + top));
         DoubleClick(atTop, QStringLiteral("[..]"));
         QCOMPARE(Field(atTop), QStringLiteral("/"));
         QVERIFY(!Rows(atTop).contains(QStringLiteral("[..]")));
         DoubleClick(atTop, QLatin1Char('[') + top + QLatin1Char(']'));
         QCOMPARE(Field(atTop), QLatin1Char('/') + top);
 
-        CSelectDirDlg atRoot(false, std::string("/"));
+        CSelectDirDlg atRoot(WorkingDirectory::Restore, std::string("/"));
         QCOMPARE(Field(atRoot), QStringLiteral("/"));
         QVERIFY(!Rows(atRoot).contains(QStringLiteral("[..]")));
     }
 
     void enterOnARowWalksIntoItAndLeavesTheDialogOpen()
     {
-        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("work"))));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work"))));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *list = dialog.findChild<QListWidget *>(QStringLiteral("directoryList"));
@@ -169,7 +169,7 @@ private slots:
 
     void okReturnsTypedTextUnchanged()
     {
-        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("work"))));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work"))));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("directoryEdit"));
@@ -186,7 +186,7 @@ private slots:
 
     void escapeCancelsAndAltKeysReachTheControls()
     {
-        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("work"))));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work"))));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.activateWindow();
@@ -219,7 +219,7 @@ private slots:
         QFETCH(bool, keep);
         QFETCH(bool, ok);
         const QString before = QDir::currentPath();
-        CSelectDirDlg dialog(keep, Str(m_tree.filePath(QStringLiteral("work"))));
+        CSelectDirDlg dialog(keep ? WorkingDirectory::KeepChosen : WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work"))));
         DoubleClick(dialog, QStringLiteral("[lib]"));
         QCOMPARE(QDir::currentPath(), m_tree.filePath(QStringLiteral("work/lib")));
         dialog.findChild<QPushButton *>(ok ? QStringLiteral("okButton") : QStringLiteral("cancelButton"))->click();
@@ -232,14 +232,14 @@ private slots:
     void missingStartDirectoryStartsInTheWorkingDirectory()
     {
         QVERIFY(QDir::setCurrent(m_tree.filePath(QStringLiteral("work/plain"))));
-        CSelectDirDlg dialog(false, Str(m_tree.filePath(QStringLiteral("gone"))));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("gone"))));
         QCOMPARE(Field(dialog), m_tree.filePath(QStringLiteral("work/plain")));
         QCOMPARE(FoundText(dialog), QStringLiteral("Schematics,Symbols"));
     }
 
     void rootsOfferHomeFirstThenTheFileSystemRoot()
     {
-        CSelectDirDlg dialog(false, std::string("/"));
+        CSelectDirDlg dialog(WorkingDirectory::Restore, std::string("/"));
         auto *roots = dialog.findChild<QComboBox *>(QStringLiteral("rootList"));
         QVERIFY(roots->count() >= 2);
         QCOMPARE(roots->itemText(0), QDir::homePath());
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(roots->currentIndex(), 1); // "/" holds the working directory "/"
 
         // Choosing a root lists it and clears the Found line.
-        CSelectDirDlg inLib(false, Str(m_tree.filePath(QStringLiteral("work/lib"))));
+        CSelectDirDlg inLib(WorkingDirectory::Restore, Str(m_tree.filePath(QStringLiteral("work/lib"))));
         auto *libRoots = inLib.findChild<QComboBox *>(QStringLiteral("rootList"));
         QVERIFY(FoundShown(inLib));
         libRoots->setCurrentIndex(1);
@@ -260,7 +260,7 @@ private slots:
 
     void everyControlHasNamesAndLabelsHaveBuddies()
     {
-        CSelectDirDlg dialog(false, std::nullopt);
+        CSelectDirDlg dialog(WorkingDirectory::Restore, std::nullopt);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Directory"));
         for (const char *name : {"directoryEdit", "directoryList", "rootList", "okButton", "cancelButton", "foundText"}) {
             auto *widget = dialog.findChild<QWidget *>(QString::fromLatin1(name));

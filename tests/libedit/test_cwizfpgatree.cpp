@@ -92,7 +92,7 @@ private slots:
         suite.Write(kLibsLst);
         CQtScriptedPrompt prompt;
         CWizFpgaTree tree(prompt);
-        tree.Load(true);
+        tree.Load(CWizFpgaTree::Vendors::All);
         const std::string root = suite.Root().toStdString();
         QCOMPARE(RowTexts(tree), (Strings{"Xilinx [QUONDEL_TEST_XILINX=" + root + ";/nowhere]", "  LIBA", "  LIBB",
                                           "Altera [QUONDEL_TEST_ALTERA=UNDEFINED]", "  MAXLIB (not available)"}));
@@ -116,7 +116,7 @@ private slots:
         suite.Write(kLibsLst);
         CQtScriptedPrompt prompt;
         CWizFpgaTree tree(prompt);
-        tree.Load(false);
+        tree.Load(CWizFpgaTree::Vendors::InstalledOnly);
         QCOMPARE(tree.topLevelItemCount(), 1);
         QCOMPARE(tree.topLevelItem(0)->childCount(), 2);
     }
@@ -129,7 +129,7 @@ private slots:
         CLibEntryList chosen;
         {
             CWizFpgaTree tree(prompt);
-            tree.Load(true);
+            tree.Load(CWizFpgaTree::Vendors::All);
             chosen.AddCopy(CPlotvaneLibrary(nullptr, LibReadonly, "/old", ""));
             tree.GetChosen(chosen);
             QVERIFY(chosen.IsEmpty()); // no current row
@@ -155,12 +155,12 @@ private slots:
         suite.Write(kLibsLst);
         CQtScriptedPrompt prompt;
         CWizFpgaTree tree(prompt);
-        tree.Load(true);
+        tree.Load(CWizFpgaTree::Vendors::All);
         QVERIFY(tree.topLevelItemCount() > 0);
         QFile::remove(suite.dir.path() + QStringLiteral("/libs.lst"));
         prompt.ExpectMessage("Unable to locate the file libs.lst\nCheck your TDIR environment variable.",
                              PromptIcon::Error);
-        tree.Load(true);
+        tree.Load(CWizFpgaTree::Vendors::All);
         QCOMPARE(tree.topLevelItemCount(), 0);
         QVERIFY(prompt.Failures().empty());
     }
@@ -177,10 +177,10 @@ private slots:
             "Error while parsing FPGA vendor file: " + (suite.dir.path() + "/libs.lst").toStdString() +
                 "\nExpecting token 'name', received: LIBA",
             PromptIcon::Error);
-        tree.Load(true);
+        tree.Load(CWizFpgaTree::Vendors::All);
         QCOMPARE(RowTexts(tree).size(), size_t(1));
         suite.Write(kLibsLst);
-        tree.Load(true);
+        tree.Load(CWizFpgaTree::Vendors::All);
         QCOMPARE(RowTexts(tree).size(), size_t(5));
         QCOMPARE(tree.topLevelItem(0)->child(0)->text(0), QString("LIBA"));
         QVERIFY(prompt.Failures().empty());
@@ -196,7 +196,7 @@ private slots:
                                  (suite.dir.path() + "/libs.lst").toStdString() +
                                  "\nThe file holds bytes that are not text.",
                              PromptIcon::Error);
-        tree.Load(true);
+        tree.Load(CWizFpgaTree::Vendors::All);
         QCOMPARE(tree.topLevelItemCount(), 1);
         QCOMPARE(CWizFpgaTree::RowLibraries(tree.topLevelItem(0)->child(0))->GetCount(), 1);
         QVERIFY(prompt.Failures().empty());

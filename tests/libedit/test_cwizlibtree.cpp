@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "libedit/cwizlibtree.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/clibrarygroup.h"
 
 class TestWizLibTree : public QObject {

@@ -522,7 +522,7 @@ TEST_F(QuondelDoc, DeleteLibAndQueries)
     EXPECT_TRUE(m_doc.DeleteLib(1));
     EXPECT_EQ(Listed(), (Paths{"/a", "/c"}));
     EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_TRUE(m_doc.IsLibDeleteable("/whatever", "", 9));
+    EXPECT_TRUE(m_doc.IsLibDeleteable("/whatever", "", static_cast<LibraryType>(9)));
 }
 
 TEST_F(QuondelDoc, MoveLib)

@@ -100,7 +100,7 @@ TEST_F(SearchOrderFile, DirLinesReplaceTheFirstDirLineAndWhatFollows)
     ASSERT_TRUE(m_doc.AddLib("/lib/std", "std", LibReadonly, -1));
     ASSERT_TRUE(m_doc.AddLib("/mega", "", LibMegafile, -1));
     ASSERT_TRUE(m_doc.AddLib("/own", "mine", LibWriteable, -1));
-    ASSERT_TRUE(m_doc.AddLib("/odd", "", 7, -1));
+    ASSERT_TRUE(m_doc.AddLib("/odd", "", static_cast<LibraryType>(7), -1));
     m_doc.WriteSearchOrderFile();
     EXPECT_EQ(Ini(), "a=1\n" + PrimaryLine() +
                          "dir [r] /lib/std (std)\n"

@@ -155,9 +155,9 @@ TEST_F(TutorialStart, KeptLibrariesAreNotAddedASecondTime)
     ASSERT_EQ(list.size(), 1u);
     // The previous project: one tutorial library as it is, the FPGA one in other letters and
     // another type, and one of its own.
-    ASSERT_TRUE(m_doc.AddLib((Tutor() + "/lib1").c_str(), "", 0, -1));
-    ASSERT_TRUE(m_doc.AddLib((m_box / "FPGA/XC").c_str(), "XC", 0, -1));
-    ASSERT_TRUE(m_doc.AddLib("/own/lib", "own", 1, -1));
+    ASSERT_TRUE(m_doc.AddLib((Tutor() + "/lib1").c_str(), "", LibReadonly, -1));
+    ASSERT_TRUE(m_doc.AddLib((m_box / "FPGA/XC").c_str(), "XC", LibReadonly, -1));
+    ASSERT_TRUE(m_doc.AddLib("/own/lib", "own", LibWriteable, -1));
     m_prompt.ExpectMessage("Clear all libraries?", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);
 
     ASSERT_TRUE(list[0]->Start(Services()));

@@ -72,7 +72,7 @@ private slots:
 
         CQtScriptedPrompt prompt;
         std::vector<std::string> started;
-        CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ViewerEnded,
+        CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ProgramEnded,
                                                       std::string &) {
             started.insert(started.end(), args.begin(), args.end());
             return true;
@@ -87,7 +87,7 @@ private slots:
     {
         const ViewerPath elsewhere(BuildDataDir());
         QVERIFY(elsewhere.isValid());
-        const auto refuse = [](const std::string &, const std::vector<std::string> &, ViewerEnded, std::string &) { return false; };
+        const auto refuse = [](const std::string &, const std::vector<std::string> &, ProgramEnded, std::string &) { return false; };
         {
             // No viewer at all.
             CQtScriptedPrompt prompt;
@@ -161,7 +161,7 @@ private slots:
             viewer.close();
             CQtScriptedPrompt prompt;
             std::vector<std::string> started;
-            CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ViewerEnded,
+            CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ProgramEnded,
                                                       std::string &) {
                 started = args;
                 return true;

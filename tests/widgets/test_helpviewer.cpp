@@ -21,7 +21,7 @@
 
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/cqthelpservice.h"
-#include "framework/widgets/watchedviewer.h"
+#include "framework/core/childprogram.h"
 
 namespace {
 
@@ -90,19 +90,19 @@ private:
 // has been seen.
 struct CWatchedStarts {
     QObject owner;
-    std::vector<ViewerEnd> ends;
+    std::vector<ProgramEnd> ends;
 
     CQtHelpService::Starter Starter()
     {
-        return [this](const std::string &program, const std::vector<std::string> &args, ViewerEnded ended,
+        return [this](const std::string &program, const std::vector<std::string> &args, ProgramEnded ended,
                       std::string &reason) {
-            return StartWatchedViewer(
-                owner, program, args,
-                [this, ended](const ViewerEnd &end) {
-                    ends.push_back(end);
-                    ended(end);
-                },
-                reason);
+            const int error = StartChildProgram(owner, program, args, [this, ended](const ProgramEnd &end) {
+                ends.push_back(end);
+                ended(end);
+            });
+            if (error != 0)
+                reason = std::strerror(error);
+            return error == 0;
         };
     }
 };
@@ -220,7 +220,7 @@ private slots:
             place.Write("help/quondel.DEU.html", "<html lang=\"de\"></html>\n");
         CRecordingPrompt prompt;
         std::vector<std::string> started;
-        CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ViewerEnded,
+        CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ProgramEnded,
                                                std::string &) {
             started = args;
             return true;

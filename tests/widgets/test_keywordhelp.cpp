@@ -66,7 +66,7 @@ private slots:
         std::string startedProgram;
         std::vector<std::string> startedArgs;
         CSilentPrompt prompt;
-        CQtHelpService service(prompt, [&](const std::string &program, const std::vector<std::string> &args, ViewerEnded,
+        CQtHelpService service(prompt, [&](const std::string &program, const std::vector<std::string> &args, ProgramEnded,
                                                       std::string &) {
             startedProgram = program;
             startedArgs = args;
@@ -102,7 +102,7 @@ private slots:
         qputenv("PATH", (dir.path() + "/bin").toLocal8Bit());
         int starts = 0;
         CSilentPrompt prompt;
-        CQtHelpService service(prompt, [&](const std::string &, const std::vector<std::string> &, ViewerEnded, std::string &) {
+        CQtHelpService service(prompt, [&](const std::string &, const std::vector<std::string> &, ProgramEnded, std::string &) {
             ++starts;
             return false;
         });

@@ -486,7 +486,7 @@ private slots:
             CTestHost noWindow;
             CQuondelDoc other(quiet, noWindow);
             other.SetPrimaryDirectory(f.dir.path().toUtf8().constData());
-            other.AddLib("/x/other", "", 1, -1);
+            other.AddLib("/x/other", "", LibWriteable, -1);
             QVERIFY(other.OnSaveDocument(file.c_str()));
         }
         f.doc.SetModifiedFlag(true); // an unsaved change of the current project

@@ -338,7 +338,7 @@ private slots:
         const std::string working = ground.filePath("mine").toStdString();
         MakeTree(working);
         TutorialFixture f({"[Working]\nProject1=tut.kpj\nTitle1=Mine\nLocation1=" + working + "\n"});
-        f.doc.AddLib("/kept/lib", "", 0, -1);
+        f.doc.AddLib("/kept/lib", "", LibReadonly, -1);
         f.ClickRow(0);
         f.replaceAllowed = false; // the save question was cancelled
         f.Click("finishButton");

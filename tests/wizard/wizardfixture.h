@@ -66,7 +66,7 @@ struct WizardFixture {
         host.m_bMainWindow = true;
         host.m_pOffice = &office;
         for (const char *path : libraries)
-            doc.AddLib(path, "", 0, -1);
+            doc.AddLib(path, "", LibReadonly, -1);
         doc.SetModifiedFlag(false);
         if (prepare)
             prepare(*this);

@@ -3,19 +3,10 @@
 #include <filesystem>
 
 #include "framework/core/documentfile.h"
+#include "framework/core/filepaths.h"
 #include "suite/ctarnwickoffice.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Absolute(const fs::path &path, const fs::path &base)
-{
-    const fs::path full = path.is_absolute() ? path : base / path;
-    return full.lexically_normal().string();
-}
-
-} // namespace
 
 bool LoadArchiveProject(const std::string &projectFile, ArchiveProject &project, std::string &error)
 {
@@ -29,8 +20,7 @@ bool LoadArchiveProject(const std::string &projectFile, ArchiveProject &project,
         }
         file = active;
     }
-    std::error_code ec;
-    file = Absolute(file, fs::current_path(ec));
+    file = AbsoluteFileName(file);
     std::string bytes;
     std::string reason;
     if (!ReadWholeFile(file, bytes, reason)) {
@@ -47,7 +37,7 @@ bool LoadArchiveProject(const std::string &projectFile, ArchiveProject &project,
         return false;
     }
     project.projectFile = file;
-    project.primaryDirectory = Absolute(read.primaryDirectory, fs::path(file).parent_path());
+    project.primaryDirectory = AbsoluteFileName(read.primaryDirectory, DirectoryOf(file));
     while (project.primaryDirectory.size() > 1 && project.primaryDirectory.back() == '/')
         project.primaryDirectory.pop_back();
     project.libraries = std::move(read.entries);

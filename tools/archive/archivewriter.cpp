@@ -145,65 +145,6 @@ struct EntryDeleter {
     void operator()(struct archive_entry *e) const { archive_entry_free(e); }
 };
 
-// The temporary file beside the archive; removed unless Keep() renamed it into place.
-class CTemporaryArchive {
-public:
-    explicit CTemporaryArchive(const std::string &output) : m_output(output)
-    {
-        const fs::path out(output);
-        std::string pattern = (out.parent_path() / ("." + out.filename().string() + ".XXXXXX")).string();
-        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_fd >= 0)
-            m_path = pattern;
-    }
-    ~CTemporaryArchive()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
-    }
-    CTemporaryArchive(const CTemporaryArchive &) = delete;
-    CTemporaryArchive &operator=(const CTemporaryArchive &) = delete;
-
-    int Fd() const { return m_fd; }
-    // Flushes, gives it the mode of the archive it replaces (or the mode a new file gets)
-    // and renames it over the archive.
-    bool Keep(std::string &error)
-    {
-        mode_t mode = 0;
-        struct stat replaced {};
-        if (::lstat(m_output.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
-            mode = replaced.st_mode & 07777;
-            // The group too, where we may set it; a change of group clears set-id bits, so first.
-            if (replaced.st_gid != ::getegid() && ::fchown(m_fd, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
-                // Not a group of ours: the archive gets our group, as any file we create.
-            }
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
-            error = std::string("cannot write the archive: ") + std::strerror(errno);
-            m_fd = -1;
-            return false;
-        }
-        m_fd = -1;
-        if (::rename(m_path.c_str(), m_output.c_str()) != 0) {
-            error = "cannot put the archive in place as " + m_output + ": " + std::strerror(errno);
-            return false;
-        }
-        m_path.clear();
-        return true;
-    }
-
-private:
-    std::string m_output;
-    std::string m_path;
-    int m_fd = -1;
-};
-
 class CWriter {
 public:
     CWriter(struct archive *a, const std::atomic<bool> *cancel, const ArchiveProgressFn &progress)
@@ -427,50 +368,63 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
     if (report != nullptr)
         report->skipped = skipped;
 
-    // What killed runs over this archive left; a run still going writes to its file.
+    // What killed runs over this archive left under the names runs once gave their files;
+    // a run still going may write to its file.
     RemoveStaleTemporaries(output.parent_path().string(), "." + output.filename().string() + ".",
                            std::chrono::minutes(1));
-    CTemporaryArchive temporary(output.string());
-    if (temporary.Fd() < 0) {
-        error = "cannot create the archive in " + output.parent_path().string() + ": " + std::strerror(errno);
-        return ArchiveResult::Failed;
-    }
-    std::unique_ptr<struct archive, ArchiveDeleter> a(archive_write_new());
-    const bool zip = IsZip(output.string());
-    const bool set = zip ? archive_write_set_format_zip(a.get()) == ARCHIVE_OK
-                         : archive_write_set_format_pax_restricted(a.get()) == ARCHIVE_OK
-                               && archive_write_add_filter_gzip(a.get()) == ARCHIVE_OK;
-    if (!set || archive_write_open_fd(a.get(), temporary.Fd()) != ARCHIVE_OK) {
-        const char *text = archive_error_string(a.get());
-        error = std::string("cannot start the archive: ") + (text != nullptr ? text : "unknown error");
-        return ArchiveResult::Failed;
-    }
-
-    CWriter writer(a.get(), cancel, progress);
-    ArchiveProgress &done = writer.Progress();
-    for (const Planned &item : plan) {
-        if (item.kind != Kind::Directory)
-            ++done.total;
-        done.bytesTotal += item.size;
-    }
-    for (const Planned &item : plan) {
-        if (writer.Cancelled())
-            return ArchiveResult::Cancelled;
-        if (item.kind != Kind::Directory) {
-            ++done.index;
-            done.name = item.name;
-            if (progress)
-                progress(done);
+    // Written beside the archive and renamed over it, as every file the suite saves; an
+    // archive that is there keeps its permissions, and a link in its place is replaced,
+    // not followed.
+    ArchiveResult result = ArchiveResult::Failed;
+    const auto writeArchive = [&](int fd, std::string &reason) {
+        std::unique_ptr<struct archive, ArchiveDeleter> a(archive_write_new());
+        const bool zip = IsZip(output.string());
+        const bool set = zip ? archive_write_set_format_zip(a.get()) == ARCHIVE_OK
+                             : archive_write_set_format_pax_restricted(a.get()) == ARCHIVE_OK
+                                   && archive_write_add_filter_gzip(a.get()) == ARCHIVE_OK;
+        if (!set || archive_write_open_fd(a.get(), fd) != ARCHIVE_OK) {
+            const char *text = archive_error_string(a.get());
+            reason = std::string("cannot start the archive: ") + (text != nullptr ? text : "unknown error");
+            return false;
         }
-        if (!writer.Store(item, error))
-            return writer.Cancelled() ? ArchiveResult::Cancelled : ArchiveResult::Failed;
-    }
-    if (archive_write_close(a.get()) != ARCHIVE_OK) {
-        const char *text = archive_error_string(a.get());
-        error = std::string("cannot finish the archive: ") + (text != nullptr ? text : "unknown error");
-        return ArchiveResult::Failed;
-    }
-    if (writer.Cancelled())
-        return ArchiveResult::Cancelled;
-    return temporary.Keep(error) ? ArchiveResult::Written : ArchiveResult::Failed;
+
+        CWriter writer(a.get(), cancel, progress);
+        ArchiveProgress &done = writer.Progress();
+        for (const Planned &item : plan) {
+            if (item.kind != Kind::Directory)
+                ++done.total;
+            done.bytesTotal += item.size;
+        }
+        for (const Planned &item : plan) {
+            if (writer.Cancelled()) {
+                result = ArchiveResult::Cancelled;
+                return false;
+            }
+            if (item.kind != Kind::Directory) {
+                ++done.index;
+                done.name = item.name;
+                if (progress)
+                    progress(done);
+            }
+            if (!writer.Store(item, reason)) {
+                result = writer.Cancelled() ? ArchiveResult::Cancelled : ArchiveResult::Failed;
+                return false;
+            }
+        }
+        if (archive_write_close(a.get()) != ARCHIVE_OK) {
+            const char *text = archive_error_string(a.get());
+            reason = std::string("cannot finish the archive: ") + (text != nullptr ? text : "unknown error");
+            return false;
+        }
+        if (writer.Cancelled()) {
+            result = ArchiveResult::Cancelled;
+            return false;
+        }
+        return true;
+    };
+    AtomicWriteOptions atomic;
+    atomic.followSymlink = false;
+    if (!WriteFileAtomically(output.string(), writeArchive, atomic, error))
+        return result;
+    return ArchiveResult::Written;
 }

@@ -9,6 +9,8 @@
 #include "kmbwriter.h"
 #include "msgsource.h"
 
+#include "framework/core/atomicfile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,37 +37,15 @@ bool readWhole(const std::string &path, std::string &out)
     return ok;
 }
 
-// Written to a temporary file beside the target and renamed over it.
+// Replaced atomically, with the mode a new file gets or the one of the file it replaces;
+// false with the reason told.
 bool writeAtomically(const std::string &path, const std::string &bytes)
 {
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    const char *p = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok) {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    // mkstemp makes the file private; give it the mode a new file would have.
-    mode_t mask = umask(0);
-    umask(mask);
-    ok = fchmod(fd, 0666 & ~mask) == 0 && ok;
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WriteFileAtomically(path, bytes, error))
+        return true;
+    std::fprintf(stderr, "kvmsgc: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return false;
 }
 
 std::string baseName(const std::string &path)
@@ -133,9 +113,8 @@ int main(int argc, char **argv)
         return 1;
     }
     if (!writeAtomically(files[1], image))
-        return fileError(files[1], "write");
-    if (!header.empty() &&
-        !writeAtomically(header, kvmsgc::headerText(text, baseName(files[0]), guardFor(header))))
-        return fileError(header, "write");
+        return 2;
+    if (!header.empty() && !writeAtomically(header, kvmsgc::headerText(text, baseName(files[0]), guardFor(header))))
+        return 2;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "framework/core/documentfile.h"
 #include "framework/core/filelock.h"
+#include "framework/core/filepaths.h"
 #include "framework/core/settingsstore.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
@@ -142,10 +144,9 @@ std::optional<std::string> MakeAbsolute(const std::string &path, std::string &er
         error = "an empty path is not allowed";
         return std::nullopt;
     }
-    std::error_code ec;
-    std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
-    if (ec) {
-        error = "cannot make " + path + " absolute: " + ec.message();
+    std::string absolute = AbsoluteFileName(path);
+    if (absolute.front() != '/') {
+        error = "cannot make " + path + " absolute: the current directory is not available";
         return std::nullopt;
     }
     while (absolute.size() > 1 && absolute.back() == '/')
@@ -225,6 +226,44 @@ int Save(Session &session, const std::string &file)
     return session.m_document.OnSaveDocument(file.c_str()) && !session.m_prompt.Failed() ? kExitOk : kExitRefused;
 }
 
+int Open(Session &session, const std::string &file)
+{
+    return session.m_document.OpenDocumentFile(file.c_str()) && !session.m_prompt.Failed() ? kExitOk : kExitRefused;
+}
+
+// Changes the document of a session: kExitOk to have it saved, or the status the command
+// ends with, having said why.
+using ProjectEdit = std::function<int(Session &)>;
+
+// Which document an edit starts from: the project file as it is, or a new project (the
+// file is then replaced).
+enum class EditStart { OpenFile, NewProject };
+
+// Reads, changes and writes back the project file under its lock, so that two commands at
+// once never lose an edit. The status of the first step that fails, or of the save.
+int EditProject(const Invocation &invocation, const std::string &file, EditStart start, const ProjectEdit &edit)
+{
+    const auto lock = LockProject(invocation, file);
+    if (!lock)
+        return kExitRefused;
+    if (start == EditStart::NewProject) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found
+            && !invocation.Has("force")) {
+            invocation.Fail(file + " already exists (--force replaces it)");
+            return kExitRefused;
+        }
+    }
+    Session session(invocation, file);
+    if (start == EditStart::OpenFile) {
+        if (const int status = Open(session, file))
+            return status;
+    }
+    if (const int status = edit(session))
+        return status;
+    return Save(session, file);
+}
+
 int RunNew(Invocation &invocation)
 {
     const auto file = PathArgument(invocation, 0);
@@ -237,24 +276,11 @@ int RunNew(Invocation &invocation)
         if (!primary)
             return UsageError(&invocation.command, error, invocation.err);
     }
-    const auto lock = LockProject(invocation, *file);
-    if (!lock)
-        return kExitRefused;
-    std::error_code ec;
-    if (std::filesystem::symlink_status(*file, ec).type() != std::filesystem::file_type::not_found
-        && !invocation.Has("force")) {
-        invocation.Fail(*file + " already exists (--force replaces it)");
-        return kExitRefused;
-    }
-    Session session(invocation, *file);
-    if (primary)
-        session.m_document.SetPrimaryDirectory(primary->c_str());
-    return Save(session, *file);
-}
-
-int Open(Session &session, const std::string &file)
-{
-    return session.m_document.OpenDocumentFile(file.c_str()) && !session.m_prompt.Failed() ? kExitOk : kExitRefused;
+    return EditProject(invocation, *file, EditStart::NewProject, [&](Session &session) {
+        if (primary)
+            session.m_document.SetPrimaryDirectory(primary->c_str());
+        return kExitOk;
+    });
 }
 
 std::string TypeText(const CPlotvaneLibrary &entry)
@@ -303,19 +329,50 @@ std::string RangeText(int count)
     return count == 0 ? "the project has no libraries" : "valid: 0 to " + std::to_string(count - 1);
 }
 
+// The rules of the Library Search Order dialog, with its messages; its question about
+// another type is answered by --allow-other-type.
+int AddLibrary(const Invocation &invocation, Session &session, const std::string &file, const std::string &path,
+               const std::string &alias, LibraryType type, int position)
+{
+    const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.ToRecord().entries, path, alias, type);
+    if (verdict.kind == LibraryEntryVerdict::Refused) {
+        invocation.Fail("cannot add " + path + " to " + file + ": " + verdict.message);
+        return kExitRefused;
+    }
+    if (verdict.kind == LibraryEntryVerdict::DuplicateOtherType && !invocation.Has("allow-other-type")) {
+        invocation.Fail("cannot add " + path + " to " + file + ": " + kDuplicateOtherTypeNote
+                        + " (--allow-other-type adds it all the same)");
+        return kExitRefused;
+    }
+    const int count = session.m_document.GetNumLibraries();
+    if (!session.m_document.AddLib(path.c_str(), verdict.alias.c_str(), type, position)) {
+        if (position < -1 || position > count)
+            invocation.Fail("cannot add " + path + " to " + file + ": position " + std::to_string(position)
+                            + " is out of range (0 to " + std::to_string(count) + ", or -1 to append)");
+        else if (!CPlotvaneLibrary::IsCleanText(path) || !CPlotvaneLibrary::IsCleanText(alias))
+            invocation.Fail("cannot add " + path + " to " + file
+                            + ": a path or alias with a line break or another control character is not allowed");
+        else
+            invocation.Fail("cannot add " + path + " to " + file);
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
 int RunAdd(Invocation &invocation)
 {
     const auto file = PathArgument(invocation, 0);
     const auto path = file ? PathArgument(invocation, 1) : std::nullopt;
     if (!file || !path)
         return kExitUsage;
-    int type = LibReadonly;
+    LibraryType type = LibReadonly;
     if (invocation.Has("type")) {
-        type = CPlotvaneLibrary::TypeFromLetter(invocation.Option("type"));
-        if (type < 0)
+        const int code = CPlotvaneLibrary::TypeFromLetter(invocation.Option("type"));
+        if (code < 0)
             return UsageError(&invocation.command,
                               "unknown library type '" + invocation.Option("type") + "' (r, w, rm or p)",
                               invocation.err);
+        type = static_cast<LibraryType>(code);
     }
     int position = -1;
     if (invocation.Has("at")) {
@@ -326,39 +383,9 @@ int RunAdd(Invocation &invocation)
     }
     const std::string alias = invocation.Option("alias");
 
-    // Read, change and write back under the file's lock, so that two commands at once never
-    // lose an edit.
-    const auto lock = LockProject(invocation, *file);
-    if (!lock)
-        return kExitRefused;
-    Session session(invocation, *file);
-    if (const int status = Open(session, *file))
-        return status;
-    // The rules of the Library Search Order dialog, with its messages; its question about
-    // another type is answered by --allow-other-type.
-    const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.ToRecord().entries, *path, alias, type);
-    if (verdict.kind == LibraryEntryVerdict::Refused) {
-        invocation.Fail("cannot add " + *path + " to " + *file + ": " + verdict.message);
-        return kExitRefused;
-    }
-    if (verdict.kind == LibraryEntryVerdict::DuplicateOtherType && !invocation.Has("allow-other-type")) {
-        invocation.Fail("cannot add " + *path + " to " + *file + ": " + kDuplicateOtherTypeNote
-                        + " (--allow-other-type adds it all the same)");
-        return kExitRefused;
-    }
-    const int count = session.m_document.GetNumLibraries();
-    if (!session.m_document.AddLib(path->c_str(), verdict.alias.c_str(), type, position)) {
-        if (position < -1 || position > count)
-            invocation.Fail("cannot add " + *path + " to " + *file + ": position " + std::to_string(position)
-                            + " is out of range (0 to " + std::to_string(count) + ", or -1 to append)");
-        else if (!CPlotvaneLibrary::IsCleanText(*path) || !CPlotvaneLibrary::IsCleanText(alias))
-            invocation.Fail("cannot add " + *path + " to " + *file
-                            + ": a path or alias with a line break or another control character is not allowed");
-        else
-            invocation.Fail("cannot add " + *path + " to " + *file);
-        return kExitRefused;
-    }
-    return Save(session, *file);
+    return EditProject(invocation, *file, EditStart::OpenFile, [&](Session &session) {
+        return AddLibrary(invocation, session, *file, *path, alias, type, position);
+    });
 }
 
 int RunRemove(Invocation &invocation)
@@ -369,20 +396,15 @@ int RunRemove(Invocation &invocation)
     const auto index = IntArgument(invocation, invocation.args[1], "INDEX");
     if (!index)
         return kExitUsage;
-    const auto lock = LockProject(invocation, *file);
-    if (!lock)
-        return kExitRefused;
-    Session session(invocation, *file);
-    if (const int status = Open(session, *file))
-        return status;
-    const int count = session.m_document.GetNumLibraries();
-    if (!session.m_document.DeleteLib(*index)) {
+    return EditProject(invocation, *file, EditStart::OpenFile, [&](Session &session) {
+        const int count = session.m_document.GetNumLibraries();
+        if (session.m_document.DeleteLib(*index))
+            return kExitOk;
         invocation.Fail("cannot remove library " + std::to_string(*index) + " from " + *file + ": "
                         + (*index < 0 || *index >= count ? "out of range (" + RangeText(count) + ")"
                                                          : std::string("refused")));
         return kExitRefused;
-    }
-    return Save(session, *file);
+    });
 }
 
 int RunMove(Invocation &invocation)
@@ -394,14 +416,10 @@ int RunMove(Invocation &invocation)
     const auto to = from ? IntArgument(invocation, invocation.args[2], "TO") : std::nullopt;
     if (!from || !to)
         return kExitUsage;
-    const auto lock = LockProject(invocation, *file);
-    if (!lock)
-        return kExitRefused;
-    Session session(invocation, *file);
-    if (const int status = Open(session, *file))
-        return status;
-    const int count = session.m_document.GetNumLibraries();
-    if (!session.m_document.MoveLib(*from, *to)) {
+    return EditProject(invocation, *file, EditStart::OpenFile, [&](Session &session) {
+        const int count = session.m_document.GetNumLibraries();
+        if (session.m_document.MoveLib(*from, *to))
+            return kExitOk;
         std::string why = "refused";
         if (*from < 0 || *from >= count)
             why = "FROM is out of range (" + RangeText(count) + ")";
@@ -410,8 +428,7 @@ int RunMove(Invocation &invocation)
         invocation.Fail("cannot move library " + std::to_string(*from) + " to " + std::to_string(*to) + " in "
                         + *file + ": " + why);
         return kExitRefused;
-    }
-    return Save(session, *file);
+    });
 }
 
 int RunPrimary(Invocation &invocation)
@@ -423,14 +440,10 @@ int RunPrimary(Invocation &invocation)
     const auto dir = PrimaryDirectory(invocation.args[1], error);
     if (!dir)
         return UsageError(&invocation.command, error, invocation.err);
-    const auto lock = LockProject(invocation, *file);
-    if (!lock)
-        return kExitRefused;
-    Session session(invocation, *file);
-    if (const int status = Open(session, *file))
-        return status;
-    session.m_document.SetPrimaryDirectory(dir->c_str());
-    return Save(session, *file);
+    return EditProject(invocation, *file, EditStart::OpenFile, [&](Session &session) {
+        session.m_document.SetPrimaryDirectory(dir->c_str());
+        return kExitOk;
+    });
 }
 
 int RunActivate(Invocation &invocation)
@@ -470,16 +483,12 @@ int RunImport(Invocation &invocation)
     const auto searchOrder = file ? PathArgument(invocation, 1) : std::nullopt;
     if (!file || !searchOrder)
         return kExitUsage;
-    const auto lock = LockProject(invocation, *file);
-    if (!lock)
-        return kExitRefused;
-    Session session(invocation, *file);
-    if (const int status = Open(session, *file))
-        return status;
     SearchOrderLines imported;
-    if (!ImportSearchOrder(session.m_document, searchOrder->c_str(), &imported))
-        return kExitRefused; // said on standard error; the project is not saved
-    if (const int status = Save(session, *file))
+    const int status = EditProject(invocation, *file, EditStart::OpenFile, [&](Session &session) {
+        // A failure is said on standard error; the project is not saved.
+        return ImportSearchOrder(session.m_document, searchOrder->c_str(), &imported) ? kExitOk : kExitRefused;
+    });
+    if (status != kExitOk)
         return status;
     std::FILE *out = invocation.out;
     if (invocation.Has("json")) {

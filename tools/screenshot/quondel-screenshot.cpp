@@ -37,7 +37,7 @@
 #include "libedit/cselectdirdlg.h"
 #include "framework/widgets/buttonpicturerule.h"
 #include "framework/widgets/cresourcelanguage.h"
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "tools/archive/archivewindow.h"
 
@@ -125,7 +125,7 @@ const std::map<std::string, Opener> &Openers()
         {"selectdir",
          [](CQuondelApp &quondel) {
              const int first = FirstLibrary(*quondel.Document());
-             CSelectDirDlg dialog(false, first >= 0 ? quondel.Document()->GetLibraryPath(first) : std::string(),
+             CSelectDirDlg dialog(WorkingDirectory::Restore, first >= 0 ? quondel.Document()->GetLibraryPath(first) : std::string(),
                                   quondel.MainFrame());
              dialog.exec();
          }},

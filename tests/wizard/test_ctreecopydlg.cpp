@@ -13,7 +13,7 @@
 #include <semaphore>
 #include <thread>
 
-#include "libedit/ctreecopydlg.h"
+#include "wizard/ctreecopydlg.h"
 #include "tutorial/ctreecopyjob.h"
 
 namespace {

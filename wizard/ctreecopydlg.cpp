@@ -1,4 +1,4 @@
-#include "libedit/ctreecopydlg.h"
+#include "wizard/ctreecopydlg.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "libedit/programpictures.h"
+#include "framework/widgets/programpictures.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "framework/widgets/watchedviewer.h"
+#include "framework/core/childprogram.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -17,39 +17,39 @@ extern char **environ;
 
 namespace {
 
-// How often a viewer is looked at where the kernel offers no process descriptor.
+// How often a child is looked at where the kernel offers no process descriptor.
 constexpr int kPollMilliseconds = 100;
 
 // Waits for one child on the event loop: through its process descriptor (readable when it
 // has ended), or by looking at it now and then where there is none. Reaps the child once
 // it has ended; one that outlives the watcher is not touched.
-class CViewerWatch : public QObject {
+class CChildWatch : public QObject {
 public:
-    CViewerWatch(QObject &owner, pid_t pid, ViewerEnded ended)
+    CChildWatch(QObject &owner, pid_t pid, ProgramEnded ended)
         : QObject(&owner), m_pid(pid), m_ended(std::move(ended))
     {
         m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         if (m_pidfd >= 0) {
             m_notifier = std::make_unique<QSocketNotifier>(m_pidfd, QSocketNotifier::Read);
-            connect(m_notifier.get(), &QSocketNotifier::activated, this, &CViewerWatch::Look);
+            connect(m_notifier.get(), &QSocketNotifier::activated, this, &CChildWatch::Look);
         } else {
             auto *timer = new QTimer(this);
-            connect(timer, &QTimer::timeout, this, &CViewerWatch::Look);
+            connect(timer, &QTimer::timeout, this, &CChildWatch::Look);
             timer->start(kPollMilliseconds);
         }
         // It may have ended already, before the descriptor existed.
-        QTimer::singleShot(0, this, &CViewerWatch::Look);
+        QTimer::singleShot(0, this, &CChildWatch::Look);
     }
 
-    ~CViewerWatch() override
+    ~CChildWatch() override
     {
         m_notifier.reset();
         if (m_pidfd >= 0)
             ::close(m_pidfd);
     }
 
-    CViewerWatch(const CViewerWatch &) = delete;
-    CViewerWatch &operator=(const CViewerWatch &) = delete;
+    CChildWatch(const CChildWatch &) = delete;
+    CChildWatch &operator=(const CChildWatch &) = delete;
 
 private:
     void Look()
@@ -66,7 +66,7 @@ private:
         m_done = true;
         if (m_notifier)
             m_notifier->setEnabled(false);
-        ViewerEnd end;
+        ProgramEnd end;
         if (got == m_pid && WIFSIGNALED(status)) {
             end.signalled = true;
             end.status = WTERMSIG(status);
@@ -76,14 +76,14 @@ private:
             // Reaped by someone else: how it ended cannot be known, so nothing is said.
             end.status = 0;
         }
-        ViewerEnded ended = std::move(m_ended);
+        ProgramEnded ended = std::move(m_ended);
         deleteLater();
         if (ended)
             ended(end);
     }
 
     pid_t m_pid;
-    ViewerEnded m_ended;
+    ProgramEnded m_ended;
     int m_pidfd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
     bool m_done = false;
@@ -91,20 +91,21 @@ private:
 
 } // namespace
 
-bool StartWatchedViewer(QObject &owner, const std::string &program, const std::vector<std::string> &args,
-                        ViewerEnded ended, std::string &reason)
+int StartChildProgram(QObject &owner, const std::string &program, const std::vector<std::string> &args,
+                      ProgramEnded ended)
 {
+    if (program.empty())
+        return ENOENT;
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &arg : args)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (error != 0) {
-        reason = std::strerror(error);
-        return false;
-    }
-    new CViewerWatch(owner, pid, std::move(ended)); // owned by owner, gone once it has reported
-    return true;
+    // posix_spawnp searches PATH only for a name without '/', as a shell would.
+    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0)
+        return error;
+    new CChildWatch(owner, pid, std::move(ended)); // owned by owner, gone once it has reported
+    return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The window object over one tree component: it creates the component (or attaches to one
-// placed in a dialog) and registers the one notification handler that turns the
+// The window object over one tree component: it creates the component (or attaches to an
+// existing one) and registers the one notification handler that turns the
 // component's notifications into virtual calls. The row and picture operations are the
 // component's own (Component()); nothing else in the program creates a component or
 // registers a handler on one.
@@ -22,9 +22,6 @@ public:
     // Creates a visible component as a child of parent with the program's pictures; the
     // control id becomes part of its object name ("nodeTree<id>") until the owner names it.
     bool Create(QWidget *parent, int id);
-    // Attaches to the component in dialog whose object name is "nodeTree<id>"; the result of
-    // Initialize, or false when there is no such child.
-    bool AttachDlgItem(QWidget *dialog, int id);
     // Attaches to an existing component (false for none or when already attached).
     bool Attach(CTreeComponent *component);
     // Registers the notification handler once; a second call registers nothing.

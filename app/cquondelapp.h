@@ -52,7 +52,7 @@ public:
         IDirectoryChooser *directoryChooser = nullptr;
         IHelpService *help = nullptr;
     };
-    // The runners of the dialogs of later parts; until one is set its commands stay
+    // The runners of the modal dialogs, which main() sets; until one is set its commands stay
     // disabled (and the start-up's migration question is not asked).
     // A wizard sheet run modally: title, mode (0 project, 4 tutorial), tutorial name;
     // answers the sheet's end code.

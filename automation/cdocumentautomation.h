@@ -34,7 +34,7 @@
 //
 // EditLibraries, RunWizard(true) and RunTutorial run a modal window: their reply is sent
 // when the window has closed; the call returns to the event loop at once, so the program
-// goes on serving. A window this build does not have answers
+// goes on serving. A window the program has no runner for (its host set none) answers
 // org.freedesktop.DBus.Error.NotSupported.
 
 #include <functional>

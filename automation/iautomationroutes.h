@@ -15,7 +15,7 @@ public:
     virtual void PostCommand(int commandId) = 0;
     // Links to a running editor when it can, then asks it for open windows.
     virtual bool EditorHasOpenWindows() = 0;
-    // Whether this build has the window at all.
+    // Whether the program can run the window at all (its host set a runner for it).
     virtual bool HasWindow(Window window) const = 0;
     // Runs the library search-order dialog modally (or brings the open one forward).
     virtual void RunLibrariesDialog() = 0;

@@ -19,26 +19,17 @@ include(GNUInstallDirs)
 
 set(QUONDEL_DATADIR "${CMAKE_INSTALL_DATADIR}/quondel")
 
-foreach(program IN ITEMS quondel quondelctl plotvane-sim)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-  endif()
-endforeach()
-# The suite's archiving program, which the Archive command starts from PATH.
-if(TARGET archive_exe)
-  install(TARGETS archive_exe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-endif()
+# archive_exe is the suite's archiving program, which the Archive command starts from PATH.
+install(TARGETS quondel quondelctl plotvane-sim archive_exe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # The program's own data, found along TDIR in the build tree and through the prefix when
 # installed.
 install(FILES "${PROJECT_BINARY_DIR}/data/kvlib.kmb" DESTINATION "${QUONDEL_DATADIR}")
-if(TARGET quondel_help)
-  install(FILES "${PROJECT_BINARY_DIR}/data/quondel.html" "${PROJECT_BINARY_DIR}/data/quondel.DEU.html"
-          DESTINATION "${QUONDEL_DATADIR}")
-  # Pictures and style sheets the help may refer to, kept beside the page.
-  install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/help/" DESTINATION "${QUONDEL_DATADIR}"
-          FILES_MATCHING PATTERN "*.png" PATTERN "*.svg" PATTERN "*.css")
-endif()
+install(FILES "${PROJECT_BINARY_DIR}/data/quondel.html" "${PROJECT_BINARY_DIR}/data/quondel.DEU.html"
+        DESTINATION "${QUONDEL_DATADIR}")
+# Pictures and style sheets the help may refer to, kept beside the page.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/help/" DESTINATION "${QUONDEL_DATADIR}"
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.svg" PATTERN "*.css")
 if(QUONDEL_GERMAN_RESOURCE)
   install(FILES ${QUONDEL_GERMAN_RESOURCE} DESTINATION "${QUONDEL_DATADIR}")
 endif()

@@ -35,8 +35,6 @@ public:
     // Deletes every library row's collection (and the rows, which would point at them).
     void FreeCollections();
 
-    // The collection of the library row chosen last, or none.
-    const CLibInfoList *Chosen() const { return m_pChosen; }
     // Hands the chosen collection to the caller; none when nothing is chosen.
     std::unique_ptr<CLibInfoList> TakeChosen();
 

@@ -31,15 +31,6 @@ bool CNodeCtrl::Create(QWidget *parent, int id)
     return true;
 }
 
-bool CNodeCtrl::AttachDlgItem(QWidget *dialog, int id)
-{
-    auto *component = dialog ? dialog->findChild<CTreeComponent *>(QStringLiteral("nodeTree%1").arg(id))
-                             : nullptr;
-    if (!Attach(component))
-        return false;
-    return Initialize();
-}
-
 bool CNodeCtrl::Attach(CTreeComponent *component)
 {
     if (!component || m_pComponent)

@@ -23,9 +23,6 @@ public:
     // Creates a visible component as a child of parent with the program's pictures; the
     // control id becomes part of its object name ("nodeTree<id>") until the owner names it.
     bool Create(QWidget *parent, int id);
-    // Attaches to the component in dialog whose object name is "nodeTree<id>"; the result of
-    // Initialize, or false when there is no such child.
-    bool AttachDlgItem(QWidget *dialog, int id);
     // Attaches to an existing component (false for none or when already attached).
     bool Attach(CTreeComponent *component);
     // Connects to the component's notifications once; a second call connects nothing.

@@ -93,11 +93,10 @@ bool CPlotvaneEditor::IsRegistered() const
            reply.arguments().value(0).toStringList().contains(QString::fromLatin1(kService));
 }
 
-void CPlotvaneEditor::Fail(Failure failure, const QString &name, const QString &message)
+void CPlotvaneEditor::Fail(Failure failure, const QString &name)
 {
     m_lastFailure = failure;
     m_lastErrorName = name;
-    m_lastErrorMessage = message;
 }
 
 std::optional<QVariant> CPlotvaneEditor::Call(const QString &path, const QString &interface,
@@ -113,16 +112,14 @@ std::optional<QVariant> CPlotvaneEditor::Call(const QString &path, const QString
     emit Waiting(false);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         const QDBusError error(reply);
-        Fail(IsUnavailable(error) ? Failure::Unavailable : Failure::Error, error.name(), error.message());
+        Fail(IsUnavailable(error) ? Failure::Unavailable : Failure::Error, error.name());
         return std::nullopt;
     }
     if (reply.signature() != QLatin1String(signature)) {
-        Fail(Failure::Error, QStringLiteral("org.freedesktop.DBus.Error.InvalidSignature"),
-             QStringLiteral("%1 answered '%2', expected '%3'")
-                 .arg(member, reply.signature(), QLatin1String(signature)));
+        Fail(Failure::Error, QStringLiteral("org.freedesktop.DBus.Error.InvalidSignature"));
         return std::nullopt;
     }
-    Fail(Failure::None, QString(), QString());
+    Fail(Failure::None, QString());
     return reply.arguments().isEmpty() ? QVariant() : reply.arguments().first();
 }
 
@@ -136,8 +133,7 @@ std::optional<QVariant> CPlotvaneEditor::GetProperty(const QString &path, const 
     QVariant value = boxed->value<QDBusVariant>().variant();
     // Object paths arrive as QDBusObjectPath; anything else of the wrong type is an error.
     if (!HasType(value, signature)) {
-        Fail(Failure::Error, QStringLiteral("org.freedesktop.DBus.Error.InvalidSignature"),
-             QStringLiteral("property %1 is not of type '%2'").arg(name, QLatin1String(signature)));
+        Fail(Failure::Error, QStringLiteral("org.freedesktop.DBus.Error.InvalidSignature"));
         return std::nullopt;
     }
     return value;
@@ -178,8 +174,8 @@ std::optional<bool> CPlotvaneEditor::AddLibrary(const std::string &path, const s
                                                 int type, int position)
 {
     if (!IsSendable(path) || !IsSendable(alias)) {
-        Fail(Failure::NotSent, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-             QStringLiteral("a path or alias is not valid UTF-8"));
+        // A path or alias that is not valid UTF-8 cannot be sent.
+        Fail(Failure::NotSent, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
         return std::nullopt;
     }
     const auto value = Call(QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface),
@@ -219,8 +215,7 @@ std::optional<std::string> CPlotvaneEditor::GetProjectPath()
 bool CPlotvaneEditor::SetProjectPath(const std::string &path)
 {
     if (!IsSendable(path)) {
-        Fail(Failure::NotSent, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-             QStringLiteral("the project path is not valid UTF-8"));
+        Fail(Failure::NotSent, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
         return false;
     }
     return Call(QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface),

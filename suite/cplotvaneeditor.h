@@ -93,9 +93,8 @@ public:
     std::optional<std::vector<PlotvaneLibraryItem>> ReadSearchList();
 
     Failure LastFailure() const { return m_lastFailure; }
-    // The last error's D-Bus name and message ("" after a success).
+    // The last error's D-Bus name ("" after a success).
     const QString &LastErrorName() const { return m_lastErrorName; }
-    const QString &LastErrorMessage() const { return m_lastErrorMessage; }
     int TimeoutMs() const { return m_timeoutMs; }
 
 signals:
@@ -111,11 +110,10 @@ private:
                                  const char *signature);
     std::optional<QVariant> GetProperty(const QString &path, const QString &interface,
                                         const QString &name, const char *signature);
-    void Fail(Failure failure, const QString &name, const QString &message);
+    void Fail(Failure failure, const QString &name);
 
     QDBusConnection m_connection;
     int m_timeoutMs;
     Failure m_lastFailure = Failure::None;
     QString m_lastErrorName;
-    QString m_lastErrorMessage;
 };

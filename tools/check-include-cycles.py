@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Fails on include cycles inside the model (project/) and between app/ and automation/.
+"""Fails on include cycles between the units of the tree.
 
-Reads every `#include "..."` of the tree's C++ sources and builds a graph of units: a
-header and the source file beside it (a.h, a.cpp) are one unit, because what the source
-includes is what the unit depends on. A name is looked up beside the including file first,
-then from the top of the tree. Two groups are checked:
+Reads every `#include "..."` of the tree's C++ sources (build and hidden folders left out)
+and builds a graph of units: a header and the source file beside it (a.h, a.cpp) are one
+unit, because what the source includes is what the unit depends on; unit A depends on unit
+B when A's header or source includes B's header. A name is looked up beside the including
+file first, then from the top of the tree. Two things fail:
 
-  project/             every cycle between its units
-  app/ + automation/   every cycle between their units, and the two directories including
-                       each other at all (a file of one including the other, both ways)
+  every cycle between units, anywhere in the tree
+  app/ and automation/ including each other at all (a file of one including the other,
+  both ways), even with no cycle between their units: automation/ serves app/
 
 Each cycle is printed as a chain, `a.h -> b.h -> a.h`, starting at its smallest unit. The
 allow-list (tools/include-cycles.allow; '#' starts a comment) names cycles that are known
@@ -25,7 +26,7 @@ import sys
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".c")
 HEADER_ENDINGS = (".h", ".hpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-# Elementary cycles listed per group at the most; a tangle with more is reported as such.
+# Elementary cycles listed per component at the most; a tangle with more is reported as such.
 MAX_CYCLES = 10000
 
 
@@ -156,24 +157,18 @@ def elementary_cycles(component, edges):
 
 
 def find_cycles(root):
-    """{chain text: [evidence lines]} for every cycle the two groups must not have."""
+    """{chain text: [evidence lines]} for every cycle the tree must not have."""
     edges, evidence, names = include_graph(root)
-    groups = [
-        ("project/",),
-        ("app/", "automation/"),
-    ]
     found = {}
-    for prefixes in groups:
-        nodes = {u for u in edges if u.startswith(prefixes)}
-        for component in strongly_connected(nodes, edges):
-            cycles = elementary_cycles(component, edges)
-            if cycles is None:
-                chain = "tangle: " + ", ".join(names[u] for u in sorted(component))
-                found[chain] = [f"more than {MAX_CYCLES} cycles between these files"]
-                continue
-            for cycle in cycles:
-                chain = " -> ".join(names[u] for u in cycle)
-                found[chain] = [evidence[(a, b)] for a, b in zip(cycle, cycle[1:])]
+    for component in strongly_connected(set(edges), edges):
+        cycles = elementary_cycles(component, edges)
+        if cycles is None:
+            chain = "tangle: " + ", ".join(names[u] for u in sorted(component))
+            found[chain] = [f"more than {MAX_CYCLES} cycles between these files"]
+            continue
+        for cycle in cycles:
+            chain = " -> ".join(names[u] for u in cycle)
+            found[chain] = [evidence[(a, b)] for a, b in zip(cycle, cycle[1:])]
     # The two directories including each other at all, even with no cycle between files.
     one_way = [e for (a, b), e in sorted(evidence.items()) if a.startswith("app/") and b.startswith("automation/")]
     other_way = [e for (a, b), e in sorted(evidence.items()) if a.startswith("automation/") and b.startswith("app/")]

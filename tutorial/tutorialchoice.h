@@ -53,7 +53,6 @@ public:
     static TutorialButtons Initial() { return {true, false, false}; }
 
     CTutorial *Selected() const { return m_pSelected; }
-    const TutorialList &Tutorials() const { return m_tutorials; }
 
 private:
     TutorialList m_tutorials;

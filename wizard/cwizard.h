@@ -18,11 +18,9 @@
 
 #include <QDialog>
 
-#include "libedit/clibentrylist.h"
-#include "libedit/clibop.h"
+#include "wizard/iwizardsheet.h"
 
 class CQuondelDoc;
-class CTutorial;
 class CWizPage;
 class IDirectoryChooser;
 class IHelpService;
@@ -30,16 +28,13 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
-class CWizard : public QDialog {
+class CWizard : public QDialog, public IWizardSheet {
     Q_OBJECT
 
 public:
     // The end codes of a run.
     static constexpr int kFinished = 12325;
     static constexpr int kCancelled = 2;
-    // The pages' template ids.
-    enum PageId { kSetupPage = 181, kFpgaPage = 183, kNamesPage = 184, kLibsPage = 185,
-                  kTutSelectPage = 187, kTutCopyPage = 188 };
     static constexpr int kPageCount = 6;
     // The start pages (indexes in the fixed order): a new project's first page, the
     // tutorial's selection.
@@ -65,13 +60,11 @@ public:
 
     // Empties the strings and the libraries; the page slots keep their pages.
     void InitWizard();
-    // The libraries the new project is to have (none: empty) and the operations that make
-    // them the project's; both copied.
-    void SetLibraries(const CLibEntryList *libraries, const CLibOpList *operations);
+    void SetLibraries(const CLibEntryList *libraries, const CLibOpList *operations) override;
     void ClearLibraries();
     // The chosen tutorial's Start, or for a new project the summary, the directories, and
     // the project: see the implementation.
-    virtual bool DoFinish();
+    bool DoFinish() override;
     // True when the directory exists, or the user agreed to create it and it was made,
     // together with every missing directory above it.
     bool EnsureDirectory(const std::string &path);
@@ -83,23 +76,12 @@ public:
     // Fills an empty slot; the wizard owns the page.
     void SetPage(int index, CWizPage *page);
     CWizPage *GetActivePage() const;
-    // Shows exactly these buttons (CWizPage::Back, Next, Finish); Finish stands in place of
-    // Next and is the default button then.
-    void SetWizardButtons(int flags);
+    void SetWizardButtons(int flags) override;
 
-    CQuondelDoc &Document() const { return m_services.document; }
-    IDirectoryChooser &DirectoryChooser() const { return m_services.chooser; }
-    IHelpService *HelpService() const { return m_services.help; }
-
-    std::string m_strProjectName;
-    std::string m_strTutorialName;
-    std::string m_strLocation;
-    std::string m_strPrimaryDir;
-    CLibEntryList m_libraryList;
-    CLibOpList m_libOps;
-    // The tutorial chosen on the tutorial pages, or none; the tutorial page owns it.
-    CTutorial *m_pTutorial = nullptr;
-    int m_nCurrentPage = -1;
+    CQuondelDoc &Document() const override { return m_services.document; }
+    IDirectoryChooser &DirectoryChooser() const override { return m_services.chooser; }
+    IHelpService *HelpService() const override { return m_services.help; }
+    QWidget *Window() override { return this; }
 
 protected:
     void showEvent(QShowEvent *event) override;

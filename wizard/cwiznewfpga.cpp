@@ -8,11 +8,10 @@
 #include "libedit/clibentrylist.h"
 #include "libedit/cwizfpgatree.h"
 #include "project/cquondeldoc.h"
-#include "wizard/cwizard.h"
 #include "wizard/wizardcontrols.h"
 #include "wizard/wizardlibraries.h"
 
-CWizNewFpga::CWizNewFpga(CWizard &wizard) : CWizPage(wizard, CWizard::kFpgaPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
+CWizNewFpga::CWizNewFpga(IWizardSheet &wizard) : CWizPage(wizard, IWizardSheet::kFpgaPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
 {
     setObjectName(QStringLiteral("fpgaPage"));
     m_fpgaTree = new CWizFpgaTree(wizard.Document().UserPrompt(), this);
@@ -63,7 +62,7 @@ void CWizNewFpga::SaveData()
 int CWizNewFpga::OnWizardNext()
 {
     CWizPage::OnWizardNext();
-    return CWizard::kLibsPage;
+    return IWizardSheet::kLibsPage;
 }
 
 void CWizNewFpga::OnClear()

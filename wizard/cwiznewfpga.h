@@ -12,7 +12,7 @@ class CWizNewFpga : public CWizPage {
     Q_OBJECT
 
 public:
-    explicit CWizNewFpga(CWizard &wizard);
+    explicit CWizNewFpga(IWizardSheet &wizard);
 
     void OnSetActive() override;
     int OnWizardNext() override;

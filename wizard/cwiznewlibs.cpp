@@ -8,7 +8,6 @@
 #include "libedit/caddlibdlg.h"
 #include "libedit/cwizlibtree.h"
 #include "project/cquondeldoc.h"
-#include "wizard/cwizard.h"
 #include "wizard/wizardcontrols.h"
 #include "wizard/wizardlibraries.h"
 
@@ -18,7 +17,7 @@ constexpr const char *kAlreadyAdded = "This library is already added.";
 
 } // namespace
 
-CWizNewLibs::CWizNewLibs(CWizard &wizard) : CWizPage(wizard, CWizard::kLibsPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
+CWizNewLibs::CWizNewLibs(IWizardSheet &wizard) : CWizPage(wizard, IWizardSheet::kLibsPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
 {
     setObjectName(QStringLiteral("librariesPage"));
     m_libTree = new CWizLibTree(this);
@@ -53,7 +52,7 @@ CWizNewLibs::CWizNewLibs(CWizard &wizard) : CWizPage(wizard, CWizard::kLibsPage,
 
 void CWizNewLibs::LoadData()
 {
-    const CWizard &wizard = GetWizard();
+    const IWizardSheet &wizard = GetWizard();
     m_group.RemoveAll();
     for (const auto &entry : wizard.m_libraryList.Entries())
         m_group.Add(entry->GetType(), entry->GetPath().c_str(), entry->GetAlias().c_str());
@@ -83,7 +82,7 @@ void CWizNewLibs::UpdateLibraryButtons()
 
 void CWizNewLibs::OnAdd()
 {
-    CWizard &wizard = GetWizard();
+    IWizardSheet &wizard = GetWizard();
     IUserPrompt &prompt = wizard.Document().UserPrompt();
     CAddLibDlg dialog(prompt, wizard.DirectoryChooser(), this);
     dialog.SetHelpService(wizard.HelpService());

@@ -15,7 +15,7 @@ class CWizNewLibs : public CWizPage {
     Q_OBJECT
 
 public:
-    explicit CWizNewLibs(CWizard &wizard);
+    explicit CWizNewLibs(IWizardSheet &wizard);
 
     void OnSetActive() override;
     void LoadData() override;

@@ -16,7 +16,6 @@
 #include "framework/core/iuserprompt.h"
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
-#include "wizard/cwizard.h"
 #include "wizard/wizardcontrols.h"
 
 namespace {
@@ -36,7 +35,7 @@ std::string AbsolutePath(const std::string &path)
 
 } // namespace
 
-CWizNewNames::CWizNewNames(CWizard &wizard) : CWizPage(wizard, CWizard::kNamesPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
+CWizNewNames::CWizNewNames(IWizardSheet &wizard) : CWizPage(wizard, IWizardSheet::kNamesPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
 {
     setObjectName(QStringLiteral("namesPage"));
     QLabel *intro = MakeWizardText(this, tr("Specify the project name, location, and primary directory."), "namesIntro");
@@ -98,7 +97,7 @@ void CWizNewNames::OnSetActive()
 
 void CWizNewNames::LoadData()
 {
-    const CWizard &wizard = GetWizard();
+    const IWizardSheet &wizard = GetWizard();
     m_strProjectName = wizard.m_strProjectName;
     m_strLocation = wizard.m_strLocation;
     m_strPrimaryDir = wizard.m_strPrimaryDir;
@@ -106,7 +105,7 @@ void CWizNewNames::LoadData()
 
 void CWizNewNames::SaveData()
 {
-    CWizard &wizard = GetWizard();
+    IWizardSheet &wizard = GetWizard();
     wizard.m_strProjectName = m_strProjectName;
     wizard.m_strLocation = m_strLocation;
     wizard.m_strPrimaryDir = m_strPrimaryDir;
@@ -153,5 +152,5 @@ int CWizNewNames::OnWizardNext()
     m_strPrimaryDir = AbsolutePath(m_strPrimaryDir);
     ToControls();
     CWizPage::OnWizardNext();
-    return CWizard::kFpgaPage;
+    return IWizardSheet::kFpgaPage;
 }

@@ -14,7 +14,7 @@ class CWizNewNames : public CWizPage {
     Q_OBJECT
 
 public:
-    explicit CWizNewNames(CWizard &wizard);
+    explicit CWizNewNames(IWizardSheet &wizard);
 
     void OnSetActive() override;
     int OnWizardNext() override;

@@ -2,9 +2,8 @@
 
 #include "framework/core/idirectorychooser.h"
 #include "libedit/libraryfields.h"
-#include "wizard/cwizard.h"
 
-CWizPage::CWizPage(CWizard &wizard, int templateId, const char *title)
+CWizPage::CWizPage(IWizardSheet &wizard, int templateId, const char *title)
     : QWidget(nullptr), m_nPageId(templateId), m_wizard(wizard), m_title(tr(title))
 {
 }

@@ -13,7 +13,7 @@
 
 #include <QWidget>
 
-class CWizard;
+#include "wizard/iwizardsheet.h"
 
 class CWizPage : public QWidget {
     Q_OBJECT
@@ -24,9 +24,9 @@ public:
     // m_nState
     enum State { Fresh = 0, Shown = 1, LeftWithNext = 2, Finished = 3 };
 
-    CWizPage(CWizard &wizard, int templateId, const char *title);
+    CWizPage(IWizardSheet &wizard, int templateId, const char *title);
 
-    CWizard &GetWizard() const { return m_wizard; }
+    IWizardSheet &GetWizard() const { return m_wizard; }
     const QString &Title() const { return m_title; }
     // The part of the program's help about this page, which F1 opens.
     virtual const char *HelpTopic() const { return "wizard"; }
@@ -65,6 +65,6 @@ protected:
     void BrowseDirectory(std::string &target);
 
 private:
-    CWizard &m_wizard;
+    IWizardSheet &m_wizard;
     QString m_title;
 };

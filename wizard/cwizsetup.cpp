@@ -9,7 +9,6 @@
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
-#include "wizard/cwizard.h"
 #include "wizard/wizardcontrols.h"
 #include "wizard/wizardlibraries.h"
 
@@ -27,7 +26,7 @@ QLabel *OptionPicture(QWidget *parent, const char *theme, const char *file, cons
 
 } // namespace
 
-CWizSetup::CWizSetup(CWizard &wizard) : CWizPage(wizard, CWizard::kSetupPage, QT_TRANSLATE_NOOP("CWizPage", "Project Manager Wizard"))
+CWizSetup::CWizSetup(IWizardSheet &wizard) : CWizPage(wizard, IWizardSheet::kSetupPage, QT_TRANSLATE_NOOP("CWizPage", "Project Manager Wizard"))
 {
     setObjectName(QStringLiteral("setupPage"));
     QLabel *intro = MakeWizardText(this,
@@ -84,19 +83,19 @@ int CWizSetup::OnWizardNext()
     if (m_pNew->isChecked()) {
         m_nChoice = NewProject;
         CWizPage::OnWizardNext();
-        return CWizard::kNamesPage;
+        return IWizardSheet::kNamesPage;
     }
     if (m_pTutorial->isChecked()) {
         m_nChoice = Tutorial;
         CWizPage::OnWizardNext();
-        return CWizard::kTutSelectPage;
+        return IWizardSheet::kTutSelectPage;
     }
     return -1;
 }
 
 void CWizSetup::SaveData()
 {
-    CWizard &wizard = GetWizard();
+    IWizardSheet &wizard = GetWizard();
     wizard.m_strProjectName.clear();
     wizard.m_strLocation.clear();
     wizard.m_strPrimaryDir.clear();

@@ -12,7 +12,7 @@ class CWizSetup : public CWizPage {
 public:
     enum Choice { NewProject = 0, OpenProject = 1, Tutorial = 2 };
 
-    explicit CWizSetup(CWizard &wizard);
+    explicit CWizSetup(IWizardSheet &wizard);
 
     void OnSetActive() override;
     int OnWizardNext() override;

@@ -11,10 +11,9 @@
 #include "project/cquondeldoc.h"
 #include "tutorial/ctutorial.h"
 #include "tutorial/tutorialchoice.h"
-#include "wizard/cwizard.h"
 #include "wizard/wizardcontrols.h"
 
-CWizTutCopy::CWizTutCopy(CWizard &wizard) : CWizPage(wizard, CWizard::kTutCopyPage, "Making a working copy")
+CWizTutCopy::CWizTutCopy(IWizardSheet &wizard) : CWizPage(wizard, IWizardSheet::kTutCopyPage, "Making a working copy")
 {
     setObjectName(QStringLiteral("tutorialCopyPage"));
     QLabel *intro = MakeWizardText(this, tr("Enter a location to create a working tutorial project."), "copyIntro");
@@ -74,7 +73,7 @@ bool CWizTutCopy::CanFinish()
         return false;
     }
     const auto copier = [this](const std::string &source, const std::string &destination) {
-        return CopyTreeWithProgress(&GetWizard(), source, destination);
+        return CopyTreeWithProgress(GetWizard().Window(), source, destination);
     };
     if (!m_pTutorial->MakeWorkingCopy(prompt, m_strDestination, copier))
         return false;

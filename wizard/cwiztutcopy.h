@@ -14,7 +14,7 @@ class CWizTutCopy : public CWizPage {
     Q_OBJECT
 
 public:
-    explicit CWizTutCopy(CWizard &wizard);
+    explicit CWizTutCopy(IWizardSheet &wizard);
 
     const char *HelpTopic() const override { return "tutorials"; }
 

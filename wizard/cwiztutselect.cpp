@@ -14,7 +14,6 @@
 #include "framework/widgets/programpictures.h"
 #include "project/cquondeldoc.h"
 #include "tutorial/tutorialcatalogue.h"
-#include "wizard/cwizard.h"
 #include "wizard/wizardcontrols.h"
 
 namespace {
@@ -23,8 +22,8 @@ constexpr const char *kUnreadable = "The tutorial catalogue %s cannot be read: %
 
 } // namespace
 
-CWizTutSelect::CWizTutSelect(CWizard &wizard)
-    : CWizPage(wizard, CWizard::kTutSelectPage, "Choosing a tutorial project")
+CWizTutSelect::CWizTutSelect(IWizardSheet &wizard)
+    : CWizPage(wizard, IWizardSheet::kTutSelectPage, "Choosing a tutorial project")
 {
     setObjectName(QStringLiteral("tutorialPage"));
     QLabel *intro = MakeWizardText(this,
@@ -155,5 +154,5 @@ int CWizTutSelect::OnWizardNext()
     if (m_choice.Selected() == nullptr || !m_choice.Selected()->IsInstalled())
         return -1;
     CWizPage::OnWizardNext();
-    return CWizard::kTutCopyPage;
+    return IWizardSheet::kTutCopyPage;
 }

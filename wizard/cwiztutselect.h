@@ -16,7 +16,7 @@ class CWizTutSelect : public CWizPage {
     Q_OBJECT
 
 public:
-    explicit CWizTutSelect(CWizard &wizard);
+    explicit CWizTutSelect(IWizardSheet &wizard);
 
     const char *HelpTopic() const override { return "tutorials"; }
 

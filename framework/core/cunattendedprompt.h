@@ -47,7 +47,6 @@ class CPromptRouter : public IUserPrompt {
 public:
     explicit CPromptRouter(IUserPrompt &interactive) : m_interactive(interactive) {}
 
-    IUserPrompt &Interactive() const { return m_interactive; }
     bool Unattended() const { return m_pUnattended != nullptr; }
 
     PromptAnswer Message(const std::string &text, PromptIcon icon,

@@ -21,7 +21,6 @@ public:
     void SetService(IHelpService *service);
     // The service, for the dialogs this one opens.
     IHelpService *Service() const { return m_pService; }
-    const std::string &Topic() const { return m_strTopic; }
     // False when there is no service or it could not show the help (it has said why).
     bool Show();
 

@@ -1,6 +1,6 @@
 // The running program as another program on the bus sees it: a member never puts up a box
 // (its failure is its answer, and the status bar shows the message), a member whose window
-// this build lacks says so, and a save by automation shows in the title and the recent files
+// has no runner says so, and a save by automation shows in the title and the recent files
 // as one from the menu does.
 
 #include <QDBusConnection>

@@ -235,7 +235,7 @@ private slots:
             kvTdirReset();
         });
         {
-            // No migration in this build: nothing is asked (the scripted prompt fails on a
+            // No migration runner set: nothing is asked (the scripted prompt fails on a
             // question), and the Migrate command is disabled.
             auto app = MakeApp();
             QVERIFY(app->InitInstance(CCommandLine()));

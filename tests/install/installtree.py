@@ -13,11 +13,12 @@ class InstallFailure(Exception):
     pass
 
 
-# Every file an installation holds (archive.exe only when it is built, so it is not listed).
+# Every file an installation holds.
 EXPECTED_FILES = [
     "bin/quondel",
     "bin/quondelctl",
     "bin/plotvane-sim",
+    "bin/archive.exe",
     "share/quondel/kvlib.kmb",
     "share/quondel/quondel.html",
     "share/quondel/quondel.DEU.html",

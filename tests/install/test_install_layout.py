@@ -212,8 +212,7 @@ def check_sample_suite_copy(inst):
 
 
 def check(inst, further):
-    # A further file the build makes (bin/archive.exe when it is built); "" for none.
-    missing = inst.missing_files() + [f for f in further if f and not os.path.isfile(inst.path(f))]
+    missing = inst.missing_files()
     if missing:
         raise InstallFailure("not installed: " + ", ".join(missing))
     check_versions(inst)
@@ -226,5 +225,5 @@ def check(inst, further):
 
 
 if __name__ == "__main__":
-    sys.exit(installtree.main(check, "test_install_layout.py CMAKE BUILD_DIR [FURTHER_FILE]",
-                              failures=(ET.ParseError, ValueError), further_arguments=1))
+    sys.exit(installtree.main(check, "test_install_layout.py CMAKE BUILD_DIR",
+                              failures=(ET.ParseError, ValueError)))

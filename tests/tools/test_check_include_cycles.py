@@ -90,10 +90,38 @@ class IncludeCycles(unittest.TestCase):
         self.assertIn("include cycle: app/ -> automation/ -> app/", out)
         self.assertIn("automation/w.cpp includes app/z.h", out)
 
-    def test_cycles_elsewhere_are_not_this_check(self):
-        self.write("view/a.h", "view/b.h")
-        self.write("view/b.h", "view/a.h")
+    def test_a_cycle_anywhere_in_the_tree_fails(self):
+        # (files with their includes, the chain the check must print)
+        cases = [
+            ({"view/a.h": ["view/b.h"], "view/b.h": ["view/a.h"]},
+             "view/a.h -> view/b.h -> view/a.h"),
+            # A sheet whose source includes its pages, and pages whose sources include the sheet.
+            ({"wizard/sheet.h": [], "wizard/sheet.cpp": ["wizard/sheet.h", "wizard/page.h"],
+              "wizard/page.h": [], "wizard/page.cpp": ["wizard/page.h", "wizard/sheet.h"]},
+             "wizard/page.h -> wizard/sheet.h -> wizard/page.h"),
+            ({"tools/ctl/check.h": [], "tools/ctl/check.cpp": ["tools/ctl/commands.h"],
+              "tools/ctl/commands.h": [], "tools/ctl/commands.cpp": ["tools/ctl/check.h"]},
+             "tools/ctl/check.h -> tools/ctl/commands.h -> tools/ctl/check.h"),
+            # Across directories, through a name resolved beside the including file.
+            ({"framework/core/x.h": ["y.h"], "framework/core/y.cpp": ["libedit/z.h"],
+              "framework/core/y.h": [], "libedit/z.h": ["framework/core/x.h"]},
+             "framework/core/x.h -> framework/core/y.h -> libedit/z.h -> framework/core/x.h"),
+            ({"a.h": ["tests/b.h"], "tests/b.h": ["a.h"]}, "a.h -> tests/b.h -> a.h"),
+        ]
+        for files, chain in cases:
+            with self.subTest(chain=chain), tempfile.TemporaryDirectory() as root:
+                self.root = root
+                for path, includes in files.items():
+                    self.write(path, *includes)
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn("include cycle: " + chain + "\n", out)
+
+    def test_build_and_hidden_folders_are_not_read(self):
         self.write("build/project/a.h", "project/b.h")
+        self.write("build-debug/project/b.h", "project/a.h")
+        self.write(".git/project/b.h", "project/a.h")
+        self.write("project/a.h", "project/b.h")
         self.write("project/b.h")
         code, out = self.run_check()
         self.assertEqual(code, 0, out)

@@ -3,7 +3,7 @@
 #include "framework/core/documentfile.h"
 #include "project/kpjfile.h"
 #include "project/projectcheck.h"
-#include "tools/quondelctl/commands.h"
+#include "tools/quondelctl/ctlexit.h"
 #include "tools/quondelctl/json.h"
 
 namespace {

@@ -1,10 +1,8 @@
 #pragma once
-// quondelctl's commands over the project model. Exit status: 0 success, 1 the model
-// refused (a file that does not open, a position out of range, a failed save), 2 a usage
-// error (unknown command or option, missing or surplus arguments, a malformed value).
+// quondelctl's commands over the project model; the exit status is a CtlExit.
 
 #include <cstdio>
 
-enum CtlExit { kExitOk = 0, kExitRefused = 1, kExitUsage = 2 };
+#include "tools/quondelctl/ctlexit.h"
 
 int RunQuondelctl(int argc, char **argv, std::FILE *out = stdout, std::FILE *err = stderr);

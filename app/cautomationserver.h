@@ -2,7 +2,7 @@
 // The program on the bus: it serves the project document (Korvalent.Document, through
 // CDocumentAutomation) and the main window (Korvalent.MainWindow), owns the bus name that
 // makes this the one running instance, and routes what the members ask of the program: the
-// windows this build has (the command table), the editor's open windows (the editor
+// windows the program can run (the command table), the editor's open windows (the editor
 // session), posted commands and the modal windows (the application, IAutomationHost).
 // An instance started for automation ends when its last client has left the bus, unless a
 // hand-over has given its window to the user.

@@ -393,7 +393,7 @@ void CQuondelApp::AfterDocumentChange()
 
 void CQuondelApp::UpdateCommandTable()
 {
-    // The application's own commands, and the runners of the dialogs as far as this build has them.
+    // The application's own commands, and those of the dialogs whose runners were handed over.
     for (int id : {kCmdAppAbout, kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileMru1, kCmdArchive,
                    kCmdCheckProject})
         m_commands.SetAvailable(id, true);

@@ -1,8 +1,9 @@
 #pragma once
-// Which of the program's commands have something to run them in this build. The frame
+// Which of the program's commands have something to run them. The frame
 // enables a command only when it is available here (and the view does not veto it), and the
 // view asks here before offering work whose command is missing (the migration question).
-// One table, so that a command whose dialog is not built yet is disabled in one place.
+// One table, so that a command without its dialog's runner (as in tests) is disabled in one
+// place.
 
 #include <set>
 

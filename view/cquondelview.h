@@ -3,7 +3,7 @@
 // It redraws the tree after every change of the document (after a library operation only
 // the row concerned), decides which commands are available while the schematic editor has
 // windows open, and on its first update offers to migrate the projects of earlier releases
-// (when this build can migrate them). It tells the program around it what happens through
+// (when the program has a runner for the migration). It tells the program around it what happens through
 // its signals and asks the document's host the rest (IQuondelHost).
 
 #include <QWidget>
@@ -28,7 +28,7 @@ class CQuondelView : public QWidget, public IDocumentView, public ICommandStates
 public:
     // Creates the tree and the bar; with a document, shows its primary directory and
     // inserts its libraries. commands (not owned; none: nothing available) tells whether
-    // this build can migrate old projects.
+    // the program can migrate old projects.
     CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser,
                  const CCommandTable *commands = nullptr, QWidget *parent = nullptr);
     ~CQuondelView() override;

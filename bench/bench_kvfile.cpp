@@ -106,7 +106,8 @@ BENCHMARK(BM_Getline)->Unit(benchmark::kMillisecond);
 // One copy per repetition, twenty repetitions, only their mean, median and spread shown.
 void copyRounds(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(20)->DisplayAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(20);
+    b->DisplayAggregatesOnly(true);
 }
 
 void BM_KvFileCopy(benchmark::State &state)

@@ -302,7 +302,7 @@ TEST_F(KvFileTest, CopyWhereTheKernelCannotCopyGivesTheSameResult)
         EXPECT_EQ(st.st_mtim.tv_sec, 1100000000);
         EXPECT_EQ(st.st_mtim.tv_nsec, 7);
     } else {
-        std::printf("no other file system in /dev/shm: the copy between file systems is not tried\n");
+        std::printf("no other file system in /dev/shm: no copy between file systems tried\n");
     }
 
     const std::string shown = readFile("/proc/self/cmdline");

@@ -1,8 +1,12 @@
 // Line reads and file copies against their usual counterparts, on files made for the run in
 // a temporary directory (removed at the end):
 // - kvReadLine over 50 MB of text lines of varied length; baseline: POSIX getline().
-// - kvFileCopy of a 256 MiB file; baseline: the cp program (cp --preserve=timestamps, since
-//   kvFileCopy carries the times too), started with posix_spawn. Wall-clock time.
+// - kvFileCopy of a 256 MiB file, against two baselines: the cp program as a whole process
+//   (cp --preserve=timestamps, since kvFileCopy carries the times too, started with
+//   posix_spawn), and in this process the cheapest honest copy: open, a copy_file_range loop,
+//   futimens, close. Wall-clock time. The three run one copy per repetition, the repetitions
+//   of all of them shuffled together (random interleaving, on unless the command line says
+//   otherwise), so that the disk's write-back weighs on each alike.
 #include <kvlib/kvfile.h>
 
 #include <benchmark/benchmark.h>
@@ -10,10 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -96,6 +103,13 @@ void BM_Getline(benchmark::State &state)
 }
 BENCHMARK(BM_Getline)->Unit(benchmark::kMillisecond);
 
+// One copy per repetition, twenty repetitions, only their mean, median and spread shown.
+void copyRounds(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(20);
+    b->DisplayAggregatesOnly(true);
+}
+
 void BM_KvFileCopy(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -104,7 +118,38 @@ void BM_KvFileCopy(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
-BENCHMARK(BM_KvFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_KvFileCopy)->Apply(copyRounds);
+
+// The same work with nothing around it: the bytes moved by the kernel, then the times.
+bool copyFileRange(const char *src, const char *dst)
+{
+    int in = open(src, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    int out = open(dst, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    struct stat st;
+    bool ok = out >= 0 && fstat(in, &st) == 0;
+    ssize_t n = 0;
+    while (ok && (n = copy_file_range(in, nullptr, out, nullptr, 1u << 30, 0)) > 0) {
+    }
+    ok = ok && n == 0;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ok = ok && futimens(out, times) == 0;
+    if (out >= 0 && close(out) != 0)
+        ok = false;
+    close(in);
+    return ok;
+}
+
+void BM_CopyFileRangeLoop(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!copyFileRange(copySource.c_str(), copyDest.c_str()))
+            state.SkipWithError("copy_file_range failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
+}
+BENCHMARK(BM_CopyFileRangeLoop)->Apply(copyRounds);
 
 void BM_CpCommand(benchmark::State &state)
 {
@@ -119,12 +164,23 @@ void BM_CpCommand(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
-BENCHMARK(BM_CpCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_CpCommand)->Apply(copyRounds);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The copies and their baselines take turns unless the caller chose otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i)
+        chosen = chosen || std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!chosen)
+        args.push_back(interleave);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

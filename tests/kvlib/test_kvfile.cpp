@@ -272,6 +272,47 @@ TEST_F(KvFileTest, CopyCarriesBytesAndTimes)
     EXPECT_EQ(readFile(tmp / "dst.bin"), "");
 }
 
+// Where the kernel will not copy by itself the copy goes by blocks, with the same result:
+// between two file systems (the scratch directory and a directory in /dev/shm, a tmpfs, when
+// it is another file system), and from a /proc file, whose size shows as 0 though it has
+// content. A longer destination is cut to the source's length either way.
+TEST_F(KvFileTest, CopyWhereTheKernelCannotCopyGivesTheSameResult)
+{
+    std::string bytes(3 * 32767 + 5, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 131 + i / 977) % 256);
+    writeFile(tmp / "src.bin", bytes);
+    setTimes(tmp / "src.bin", 1200000000, 5, 1100000000, 7);
+
+    struct stat shm {};
+    std::string other;
+    if (stat("/dev/shm", &shm) == 0 && shm.st_dev != statOf(tmp.Path()).st_dev) {
+        std::string pattern = "/dev/shm/quondel-test-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            other = pattern;
+    }
+    if (!other.empty()) {
+        writeFile(other + "/there.bin", std::string(bytes.size() + 1000, 'x'));
+        EXPECT_EQ(kvFileCopy("src.bin", (other + "/there.bin").c_str()), kvOk);
+        EXPECT_EQ(kvFileCopy((other + "/there.bin").c_str(), "back.bin"), kvOk);
+        EXPECT_TRUE(readFile(other + "/there.bin") == bytes); // no pages of binary on a failure
+        RemoveScratchTree(other);
+        EXPECT_TRUE(readFile(tmp / "back.bin") == bytes);
+        struct stat st = statOf(tmp / "back.bin");
+        EXPECT_EQ(st.st_mtim.tv_sec, 1100000000);
+        EXPECT_EQ(st.st_mtim.tv_nsec, 7);
+    } else {
+        std::printf("no other file system in /dev/shm: no copy between file systems tried\n");
+    }
+
+    const std::string shown = readFile("/proc/self/cmdline");
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(statOf("/proc/self/cmdline").st_size, 0);
+    writeFile(tmp / "cmdline", std::string(shown.size() + 100, 'x'));
+    EXPECT_EQ(kvFileCopy("/proc/self/cmdline", "cmdline"), kvOk);
+    EXPECT_EQ(readFile(tmp / "cmdline"), shown);
+}
+
 TEST_F(KvFileTest, CopyRefusesWhatCannotBeOpened)
 {
     struct Case {

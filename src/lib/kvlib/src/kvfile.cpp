@@ -4,6 +4,7 @@
 #include <kvlib/kvpath.h>
 #include <kslib/ksxfer.h>
 
+#include "kvcopyrange.h"
 #include "kvpathint.h"
 
 #include <cerrno>
@@ -57,6 +58,28 @@ void discardCopy(FILE *out, const char *path)
     std::fclose(out);
     if (plain)
         std::remove(path);
+}
+
+// Moves what the kernel can copy by itself (plain files of a known size, on file systems and
+// kernels that allow it) and leaves both streams where it stopped. ksXfer then copies the
+// rest: after a refusal or a fault all of it, so that a fault is met and reported by the
+// block copy just as without this step; after a full copy only what the source has gained
+// since its size was read, normally nothing, which its first read finds. A source whose
+// size says nothing (such as /proc files, which show 0) goes to ksXfer whole.
+int copyInKernel(FILE *in, FILE *out, const struct stat &from)
+{
+    if (!S_ISREG(from.st_mode) || from.st_size <= 0)
+        return kvOk;
+    if (kvCopyInKernel(fileno(in), fileno(out), from.st_size) == 0)
+        return kvOk;
+    // The descriptors moved on beneath the unused streams: the streams take up their offsets.
+    off_t inAt = lseek(fileno(in), 0, SEEK_CUR);
+    if (inAt < 0 || fseeko(in, inAt, SEEK_SET) != 0)
+        return kvNotFound;
+    off_t outAt = lseek(fileno(out), 0, SEEK_CUR);
+    if (outAt < 0 || fseeko(out, outAt, SEEK_SET) != 0)
+        return kvWriteFailed;
+    return kvOk;
 }
 
 } // namespace
@@ -191,7 +214,9 @@ int kvFileCopy(const char *src, const char *dst)
     std::setvbuf(out, nullptr, _IONBF, 0);
     posix_fadvise(fileno(in), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    int rc = ksXfer(in, out);
+    int rc = copyInKernel(in, out, from);
+    if (rc == kvOk)
+        rc = ksXfer(in, out);
     // ksXfer ends quietly at a read error; an incomplete copy is not a copy.
     bool readFailed = std::ferror(in) != 0;
     std::fclose(in);

@@ -21,7 +21,8 @@ int kvFileStat(const char *path, long *mtime, long *size, int *kind);
 int kvFileRemove(const char *path, int kind);
 /* Binary copy that carries the access and modification times. A directory as source,
    or a destination that is the source itself, gives kvNotFound; a copy that fails part-way
-   (kvWriteFailed, or kvNotFound for a read error) deletes its partial destination. */
+   (kvWriteFailed, or kvNotFound for a read error) deletes its partial destination. The bytes
+   move inside the kernel where it allows that, else in blocks through ksXfer. */
 int kvFileCopy(const char *src, const char *dst);
 int kvFileCreate(const char *path, int kind);
 /* Creates a new empty file "kvXXXXXX" (mode 0600) in the directory in one step, so no

@@ -507,4 +507,31 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
     <message><source>Finish</source><translation>Fertig stellen</translation></message>
     <message><source>Cancel</source><translation>Abbrechen</translation></message>
 </context>
+<context>
+    <name>Project</name>
+    <message><source>Clear all libraries?</source><translation>Alle Bibliotheken entfernen?</translation></message>
+    <message><source>Unable to open a new project because Plotvane windows are open</source><translation>Ein neues Projekt kann nicht geöffnet werden, weil Plotvane-Fenster geöffnet sind</translation></message>
+    <message><source>Unable to change the project in Plotvane.</source><translation>Das Projekt in Plotvane kann nicht gewechselt werden.</translation></message>
+    <message><source>The project file %s does not exist</source><translation>Die Projektdatei %s existiert nicht</translation></message>
+    <message><source>Could not access the project file %s.</source><translation>Auf die Projektdatei %s kann nicht zugegriffen werden.</translation></message>
+    <message><source>The project file %s is empty</source><translation>Die Projektdatei %s ist leer</translation></message>
+    <message><source>Unable to set active project</source><translation>Das aktive Projekt kann nicht festgelegt werden</translation></message>
+    <message><source>A blank Primary Directory string is not allowed</source><translation>Ein leeres Primärverzeichnis ist nicht zulässig</translation></message>
+    <message><source>A Primary Directory with a line break or another control character is not allowed</source><translation>Ein Primärverzeichnis mit einem Zeilenumbruch oder einem anderen Steuerzeichen ist nicht zulässig</translation></message>
+    <message><source>Primary directory '%s' does not exist, create it?</source><translation>Das Primärverzeichnis '%s' existiert nicht. Soll es angelegt werden?</translation></message>
+    <message><source>Unable to create directory '%s'</source><translation>Das Verzeichnis '%s' kann nicht angelegt werden</translation></message>
+    <message><source>Unable to read plotvane.ini</source><translation>plotvane.ini kann nicht gelesen werden</translation></message>
+    <message><source>Unable to create temporary plotvane.ini file
+in %s: %s.</source><translation>Die temporäre plotvane.ini-Datei kann nicht angelegt werden
+in %s: %s.</translation></message>
+    <message><source>Unable to write plotvane.ini: %s is a symbolic link, which is not followed</source><translation>plotvane.ini kann nicht geschrieben werden: %s ist eine symbolische Verknüpfung, der nicht gefolgt wird</translation></message>
+    <message><source>Unable to write plotvane.ini: %s is not a regular file</source><translation>plotvane.ini kann nicht geschrieben werden: %s ist keine gewöhnliche Datei</translation></message>
+    <message><source>Unable to write plotvane.ini: cannot replace %s: %s</source><translation>plotvane.ini kann nicht geschrieben werden: %s kann nicht ersetzt werden: %s</translation></message>
+    <message><source>Unable to write plotvane.ini: the backup plotvane.bak cannot be refreshed: cannot read %s: %s</source><translation>plotvane.ini kann nicht geschrieben werden: die Sicherung plotvane.bak kann nicht erneuert werden: %s kann nicht gelesen werden: %s</translation></message>
+    <message><source>Unable to write plotvane.ini: the backup plotvane.bak cannot be refreshed: %s</source><translation>plotvane.ini kann nicht geschrieben werden: die Sicherung plotvane.bak kann nicht erneuert werden: %s</translation></message>
+    <message><source>Unable to write plotvane.ini: %s</source><translation>plotvane.ini kann nicht geschrieben werden: %s</translation></message>
+    <message><source>Unable to import projects from %s</source><translation>Projekte aus %s können nicht importiert werden</translation></message>
+    <message><source>Unable to import project %s: its project file would be longer than %s characters</source><translation>Das Projekt %s kann nicht importiert werden: Seine Projektdatei wäre länger als %s Zeichen</translation></message>
+    <message><source>Import project %s as %s?</source><translation>Projekt %s als %s importieren?</translation></message>
+</context>
 </TS>

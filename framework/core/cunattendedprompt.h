@@ -9,6 +9,7 @@
 // offered: nothing is created, cleared or replaced for a caller who cannot be asked), and
 // chooses no file.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
         std::string text;
         PromptIcon icon = PromptIcon::None;
         bool question = false; // answered here with the cautious answer
+        std::optional<MessageId> id; // the message's identity, when it was raised by one
     };
 
     // The answer given to a question nobody can see: the one that leaves things as they are.
@@ -27,12 +29,16 @@ public:
     // Kept in place of a file chooser's answer.
     static constexpr const char *kNoFileChooser = "No file name was given, and no file chooser is shown to an automation client.";
 
+    // Kept in English, with the identity.
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 
     const std::vector<Record> &Records() const { return m_records; }
+    // Whether the message was raised here.
+    bool Raised(const MessageId &id) const;
     // The first message with the error icon, else the first question, else the first of
     // any kind; empty when nothing was said.
     std::string FirstFailure() const;
@@ -50,6 +56,9 @@ public:
     IUserPrompt &Interactive() const { return m_interactive; }
     bool Unattended() const { return m_pUnattended != nullptr; }
 
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
+                               PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
     // The title goes on with the message: the interactive prompt shows it.

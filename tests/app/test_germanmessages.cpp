@@ -33,6 +33,7 @@
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
 #include "project/libraryrules.h"
+#include "project/projectmessages.h"
 #include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
@@ -100,6 +101,30 @@ private slots:
         QCoreApplication::installTranslator(&m_german);
     }
     void cleanupTestCase() { QCoreApplication::removeTranslator(&m_german); }
+
+    // A message raised by identity is translated and then filled in; the box is titled in
+    // German too.
+    void aMessageRaisedByIdentityIsShownInGerman()
+    {
+        std::pair<QString, QString> seen;
+        QTimer::singleShot(0, [&seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            seen = {box->text(), box->windowTitle()};
+            box->reject();
+        });
+        CQtUserPrompt prompt;
+        prompt.Show(UserMessage(kCreatePrimaryQuestion, {"/home/ann/%s alu"}), PromptIcon::Question,
+                    PromptButtons::YesNoCancel);
+        QCOMPARE(seen, std::make_pair(QStringLiteral("Das Primärverzeichnis '/home/ann/%s alu' existiert nicht. Soll es "
+                                                     "angelegt werden?"),
+                                      QStringLiteral("Korvalent Projektmanager")));
+        // The program's own words around a reason it passes on are German as well.
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kSearchOrderNotReplaceableMessage, {"/p/plotvane.ini", "Permission denied"})),
+                 QStringLiteral("plotvane.ini kann nicht geschrieben werden: /p/plotvane.ini kann nicht ersetzt werden: "
+                                "Permission denied"));
+    }
 
     void aMessageBoxShowsTheTextInGerman()
     {

@@ -18,6 +18,7 @@
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/libraryrules.h"
+#include "project/projectmessages.h"
 #include "project/projectmigration.h"
 #include "project/searchorderimport.h"
 #include "suite/ctarnwickoffice.h"
@@ -529,7 +530,7 @@ int RunMigrate(Invocation &invocation)
 
     // The questions to answer Yes: every one (--yes), or those of the --only directories,
     // found among the list's entries as the migration will name them.
-    std::vector<std::string> yes;
+    std::vector<UserMessage> yes;
     if (!only.empty()) {
         std::string bytes;
         std::string error;
@@ -555,12 +556,13 @@ int RunMigrate(Invocation &invocation)
     }
 
     Session session(invocation, *list);
-    session.m_prompt.SetQuestionAnswerer([all, yes](const std::string &text) -> std::optional<CCtlPrompt::Answer> {
-        if (!IsMigrationQuestion(text))
+    session.m_prompt.SetQuestionAnswerer([all, yes](const UserMessage &question) -> std::optional<CCtlPrompt::Answer> {
+        if (!question.Is(kMigrationQuestion))
             return std::nullopt;
         if (all)
             return CCtlPrompt::Answer{PromptAnswer::Yes, "--yes"};
-        if (std::find(yes.begin(), yes.end(), text) != yes.end())
+        const auto named = [&question](const UserMessage &one) { return one.Args() == question.Args(); };
+        if (std::find_if(yes.begin(), yes.end(), named) != yes.end())
             return CCtlPrompt::Answer{PromptAnswer::Yes, "--only"};
         return CCtlPrompt::Answer{PromptAnswer::No, "neither --yes nor --only names it"};
     });

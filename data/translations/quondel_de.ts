@@ -534,4 +534,21 @@ in %s: %s.</translation></message>
     <message><source>Unable to import project %s: its project file would be longer than %s characters</source><translation>Das Projekt %s kann nicht importiert werden: Seine Projektdatei wäre länger als %s Zeichen</translation></message>
     <message><source>Import project %s as %s?</source><translation>Projekt %s als %s importieren?</translation></message>
 </context>
+<context>
+    <name>Framework</name>
+    <message><source>Unable to open the project file %s: %s.</source><translation>Die Projektdatei %s kann nicht geöffnet werden: %s.</translation></message>
+    <message><source>Unable to save the project file %s: %s.</source><translation>Die Projektdatei %s kann nicht gespeichert werden: %s.</translation></message>
+    <message><source>The project file %s was changed by another program. Replace it with the project shown here?</source><translation>Die Projektdatei %s wurde von einem anderen Programm geändert. Soll sie durch das hier angezeigte Projekt ersetzt werden?</translation></message>
+    <message><source>Unable to save the project file %s: the project file is locked by another program.</source><translation>Die Projektdatei %s kann nicht gespeichert werden: Die Projektdatei ist von einem anderen Programm gesperrt.</translation></message>
+</context>
+<context>
+    <name>Tutorial</name>
+    <message><source>Unable to open the tutorial directory %s: %s.</source><translation>Das Lernprogrammverzeichnis %s kann nicht geöffnet werden: %s.</translation></message>
+    <message><source>Cannot copy %s: The destination folder is a subfolder of the source folder.</source><translation>%s kann nicht kopiert werden: Der Zielordner ist ein Unterordner des Quellordners.</translation></message>
+    <message><source>Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a directory below the Tutor directory.</source><translation>Das Lernprogramm %s kann nicht kopiert werden: Sein Ort %s im Lernprogrammkatalog ist kein Verzeichnis unterhalb des Tutor-Verzeichnisses.</translation></message>
+    <message><source>Cannot copy to %s: the path is too long.</source><translation>Nach %s kann nicht kopiert werden: Der Pfad ist zu lang.</translation></message>
+    <message><source>The copy was cancelled. What it had made in %s has been removed.</source><translation>Das Kopieren wurde abgebrochen. Was dabei in %s angelegt wurde, ist entfernt.</translation></message>
+    <message><source>The copy was cancelled, but not all it had made in %s could be removed: %s.</source><translation>Das Kopieren wurde abgebrochen, aber nicht alles, was dabei in %s angelegt wurde, konnte entfernt werden: %s.</translation></message>
+    <message><source>The working copy was made, but it could not be recorded in %s: %s.</source><translation>Die Arbeitskopie wurde angelegt, konnte aber nicht in %s eingetragen werden: %s.</translation></message>
+</context>
 </TS>

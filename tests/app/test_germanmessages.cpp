@@ -21,6 +21,7 @@
 #include "app/ceditorsession.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
+#include "framework/core/documentfile.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
@@ -196,11 +197,15 @@ private slots:
                 texts.push_back(op->GetFailureMessage(document));
         }
         const std::vector<const char *> formats = MessageFormats();
-        for (const char *format : {kFpgaUnreadableMessage, kFpgaExpectingNameMessage, CInstalledTutorial::kInsideSource,
-                                   CInstalledTutorial::kOutsideTutor, CInstalledTutorial::kTooLong,
-                                   CInstalledTutorial::kCancelled, CInstalledTutorial::kCancelledLeft,
-                                   CInstalledTutorial::kNotRecorded, CTutorial::kCannotEnter})
+        for (const char *format : {kFpgaUnreadableMessage, kFpgaExpectingNameMessage})
             QVERIFY2(std::find(formats.begin(), formats.end(), std::string_view(format)) != formats.end(), format);
+        // The messages raised by identity are translated in their own context.
+        for (const MessageId &id :
+             {CInstalledTutorial::kInsideSource, CInstalledTutorial::kOutsideTutor, CInstalledTutorial::kTooLong,
+              CInstalledTutorial::kCancelled, CInstalledTutorial::kCancelledLeft, CInstalledTutorial::kNotRecorded,
+              CTutorial::kCannotEnter, kDocumentOpenFailure, kDocumentSaveFailure, kDocumentChangedQuestion,
+              kDocumentLockedFailure, kCreatePrimaryQuestion, kMigrationQuestion})
+            QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
         for (const char *format : formats)
             texts.emplace_back(format);
         for (const std::string &text : texts)

@@ -551,4 +551,10 @@ in %s: %s.</translation></message>
     <message><source>The copy was cancelled, but not all it had made in %s could be removed: %s.</source><translation>Das Kopieren wurde abgebrochen, aber nicht alles, was dabei in %s angelegt wurde, konnte entfernt werden: %s.</translation></message>
     <message><source>The working copy was made, but it could not be recorded in %s: %s.</source><translation>Die Arbeitskopie wurde angelegt, konnte aber nicht in %s eingetragen werden: %s.</translation></message>
 </context>
+<context>
+    <name>Archive</name>
+    <message><source>The archive's name must end in .tar.gz, .tgz or .zip.</source><translation>Der Name des Archivs muss auf .tar.gz, .tgz oder .zip enden.</translation></message>
+    <message><source>Unable to archive the project: %s</source><translation>Das Projekt kann nicht archiviert werden: %s</translation></message>
+    <message><source>Unable to archive: %s</source><translation>Archivieren nicht möglich: %s</translation></message>
+</context>
 </TS>

@@ -34,7 +34,8 @@ const QString kNotSupported = QStringLiteral("org.freedesktop.DBus.Error.NotSupp
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kPropertyName = QStringLiteral("PrimaryDirectory");
 
-constexpr const char *kCloseSchematics = "Please close all schematics in Plotvane before running the Wizard.";
+constexpr MessageId kCloseSchematics{
+    "Automation", QT_TRANSLATE_NOOP("Automation", "Please close all schematics in Plotvane before running the Wizard.")};
 
 // A text the document may take: at most maxBytes bytes of UTF-8, no control characters
 // and, when required, not blank.
@@ -615,7 +616,7 @@ CDocumentAutomation::Outcome CDocumentAutomation::RunWizard(const Call &call)
         return {};
     }
     if (m_routes.EditorHasOpenWindows()) {
-        m_doc.UserPrompt().Message(kCloseSchematics, PromptIcon::Exclamation);
+        m_doc.UserPrompt().Show(kCloseSchematics, PromptIcon::Exclamation);
         return {false};
     }
     m_routes.PostCommand(kCmdWizard);

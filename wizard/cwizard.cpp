@@ -35,6 +35,11 @@
 namespace {
 
 constexpr const char *kExtension = ".kpj";
+// Argument: the directory. Answered Ok or Cancel.
+constexpr MessageId kCreateDirectoryQuestion{"Wizard",
+                                             QT_TRANSLATE_NOOP("Wizard", "Directory '%s' does not exist, create it?")};
+// Arguments: the directory and the system's reason.
+constexpr MessageId kCreateDirectoryFailed{"Wizard", QT_TRANSLATE_NOOP("Wizard", "Unable to create directory '%s': %s.")};
 // The captions the program starts the wizard with, translated when shown.
 [[maybe_unused]] constexpr const char *kCaptions[] = {QT_TRANSLATE_NOOP("CWizard", "Project Manager Wizard"),
                                                       QT_TRANSLATE_NOOP("CWizard", "Tarnwick Office Tutorial Wizard")};
@@ -265,13 +270,13 @@ bool CWizard::EnsureDirectory(const std::string &path)
     if (kvFileTest(path.c_str(), kvKindDir) == kvOk)
         return true;
     IUserPrompt &prompt = Document().UserPrompt();
-    if (prompt.Message(FormatText("Directory '%s' does not exist, create it?", {path}), PromptIcon::Question,
-                       PromptButtons::OkCancel) != PromptAnswer::Ok)
+    if (prompt.Show(UserMessage(kCreateDirectoryQuestion, {path}), PromptIcon::Question, PromptButtons::OkCancel)
+        != PromptAnswer::Ok)
         return false;
     // The user agreed to the directory: every missing level up to it is made.
     const std::string reason = CreateDirectories(path);
     if (!reason.empty()) {
-        prompt.Message(FormatText("Unable to create directory '%s': %s.", {path, reason}), PromptIcon::Error);
+        prompt.Show(UserMessage(kCreateDirectoryFailed, {path, reason}), PromptIcon::Error);
         return false;
     }
     return true;

@@ -70,7 +70,7 @@ bool CWizTutCopy::CanFinish()
     IUserPrompt &prompt = GetWizard().Document().UserPrompt();
     // An empty field would name the working directory, wherever that happens to be.
     if (m_strDestination.empty()) {
-        prompt.Message(kNoDestination, PromptIcon::Error);
+        prompt.Show(kNoDestination, PromptIcon::Error);
         return false;
     }
     const auto copier = [this](const std::string &source, const std::string &destination) {

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr const char *kUnreadable = "The tutorial catalogue %s cannot be read: %s.";
+constexpr MessageId kUnreadable{"Wizard",
+                                 QT_TRANSLATE_NOOP("Wizard", "The tutorial catalogue %s cannot be read: %s.")};
 
 } // namespace
 
@@ -115,7 +116,7 @@ void CWizTutSelect::ReloadTutorials()
     }
     QApplication::restoreOverrideCursor();
     if (!read)
-        GetWizard().Document().UserPrompt().Message(FormatText(kUnreadable, {source.catalogue, error}),
+        GetWizard().Document().UserPrompt().Show(UserMessage(kUnreadable, {source.catalogue, error}),
                                                     PromptIcon::Exclamation);
 }
 

@@ -557,4 +557,26 @@ in %s: %s.</translation></message>
     <message><source>Unable to archive the project: %s</source><translation>Das Projekt kann nicht archiviert werden: %s</translation></message>
     <message><source>Unable to archive: %s</source><translation>Archivieren nicht möglich: %s</translation></message>
 </context>
+<context>
+    <name>App</name>
+    <message><source>Save changes to %s?</source><translation>Änderungen an %s speichern?</translation></message>
+</context>
+<context>
+    <name>Automation</name>
+    <message><source>Please close all schematics in Plotvane before running the Wizard.</source><translation>Bitte schließen Sie alle Schaltpläne in Plotvane, bevor Sie den Assistenten starten.</translation></message>
+</context>
+<context>
+    <name>View</name>
+    <message><source>No Active Project found, Do you want to convert Pre-Tarnwick Office projects
+into new project files from %s?</source><translation>Kein aktives Projekt gefunden. Sollen Projekte aus der Zeit vor Tarnwick Office
+aus %s in neue Projektdateien umgewandelt werden?</translation></message>
+</context>
+<context>
+    <name>Wizard</name>
+    <message><source>Directory '%s' does not exist, create it?</source><translation>Das Verzeichnis '%s' existiert nicht. Soll es angelegt werden?</translation></message>
+    <message><source>Unable to create directory '%s': %s.</source><translation>Das Verzeichnis '%s' kann nicht angelegt werden: %s.</translation></message>
+    <message><source>This library is already added.</source><translation>Diese Bibliothek ist bereits hinzugefügt.</translation></message>
+    <message><source>You must supply a directory for the working copy.</source><translation>Bitte geben Sie ein Verzeichnis für die Arbeitskopie an.</translation></message>
+    <message><source>The tutorial catalogue %s cannot be read: %s.</source><translation>Der Lernprogrammkatalog %s kann nicht gelesen werden: %s.</translation></message>
+</context>
 </TS>

@@ -183,7 +183,6 @@ private slots:
             "Project File (*.lst)|*.lst|All Files (*.*)|*.*||",
             CQuondelDoc::kFileFilter,
             "Korvalent File|*.kpj||",
-            CWizTutCopy::kNoDestination,
         };
         {
             CQtScriptedPrompt prompt;
@@ -204,7 +203,8 @@ private slots:
              {CInstalledTutorial::kInsideSource, CInstalledTutorial::kOutsideTutor, CInstalledTutorial::kTooLong,
               CInstalledTutorial::kCancelled, CInstalledTutorial::kCancelledLeft, CInstalledTutorial::kNotRecorded,
               CTutorial::kCannotEnter, kDocumentOpenFailure, kDocumentSaveFailure, kDocumentChangedQuestion,
-              kDocumentLockedFailure, kCreatePrimaryQuestion, kMigrationQuestion})
+              kDocumentLockedFailure, kCreatePrimaryQuestion, kMigrationQuestion, CWizTutCopy::kNoDestination,
+              CQuondelView::kMigrateQuestion})
             QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
         for (const char *format : formats)
             texts.emplace_back(format);

@@ -371,9 +371,13 @@ CDocumentAutomation::Outcome CDocumentAutomation::RunUnattended(const char *memb
         const CUnattendedScope scope(m_prompts);
         outcome = work();
         const CUnattendedPrompt &prompt = scope.Prompt();
-        said = QString::fromUtf8(prompt.FirstFailure());
+        // The caller gets the English text; the status bar shows the message in the
+        // program's language.
+        const CUnattendedPrompt::Record *first = prompt.FirstFailureRecord();
+        const QString english = first != nullptr ? QString::fromUtf8(first->text) : QString();
+        said = first != nullptr && first->message ? first->message->Translated() : english;
         if (outcome.errorName.isEmpty() && (outcome.failed || prompt.HasFailure())) {
-            const QString text = !said.isEmpty() ? said : QStringLiteral("%1 failed.").arg(QLatin1String(memberName));
+            const QString text = !english.isEmpty() ? english : QStringLiteral("%1 failed.").arg(QLatin1String(memberName));
             outcome = {{}, QLatin1String(kFailedError), text};
         }
     }

@@ -14,14 +14,14 @@ PromptAnswer CUnattendedPrompt::CautiousAnswer(PromptButtons buttons)
 PromptAnswer CUnattendedPrompt::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
 {
     const bool question = buttons != PromptButtons::Ok;
-    m_records.push_back({message.English(), icon, question, message.Id()});
+    m_records.push_back({message.English(), icon, question, message});
     return CautiousAnswer(buttons);
 }
 
 bool CUnattendedPrompt::Raised(const MessageId &id) const
 {
     for (const Record &record : m_records)
-        if (record.id && *record.id == id)
+        if (record.message && record.message->Is(id))
             return true;
     return false;
 }
@@ -47,13 +47,19 @@ std::optional<std::string> CUnattendedPrompt::ChooseSaveFile(const FileChooserRe
 
 std::string CUnattendedPrompt::FirstFailure() const
 {
+    const Record *first = FirstFailureRecord();
+    return first != nullptr ? first->text : std::string();
+}
+
+const CUnattendedPrompt::Record *CUnattendedPrompt::FirstFailureRecord() const
+{
     for (const Record &record : m_records)
         if (record.icon == PromptIcon::Error)
-            return record.text;
+            return &record;
     for (const Record &record : m_records)
         if (record.question)
-            return record.text;
-    return m_records.empty() ? std::string() : m_records.front().text;
+            return &record;
+    return m_records.empty() ? nullptr : &m_records.front();
 }
 
 bool CUnattendedPrompt::HasFailure() const
@@ -74,7 +80,7 @@ PromptAnswer CPromptRouter::Message(const std::string &text, PromptIcon icon, Pr
 PromptAnswer CPromptRouter::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
 {
     if (m_pShown != nullptr && m_pUnattended == nullptr)
-        m_pShown->push_back({message.English(), icon, buttons != PromptButtons::Ok, message.Id()});
+        m_pShown->push_back({message.English(), icon, buttons != PromptButtons::Ok, message});
     return Current().Show(message, icon, buttons);
 }
 

@@ -21,7 +21,7 @@ public:
         std::string text;
         PromptIcon icon = PromptIcon::None;
         bool question = false; // answered here with the cautious answer
-        std::optional<MessageId> id; // the message's identity, when it was raised by one
+        std::optional<UserMessage> message; // the message itself, when it was raised by identity
     };
 
     // The answer given to a question nobody can see: the one that leaves things as they are.
@@ -42,6 +42,8 @@ public:
     // The first message with the error icon, else the first question, else the first of
     // any kind; empty when nothing was said.
     std::string FirstFailure() const;
+    // The same record; nullptr when nothing was said.
+    const Record *FirstFailureRecord() const;
     // Something failed: an error message, or a question that had to be declined.
     bool HasFailure() const;
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <QString>
 #include <QtGlobal>
 
 struct MessageId {
@@ -38,6 +39,8 @@ public:
     // The English text with the arguments filled in: what a log, a terminal or an
     // automation client is given.
     std::string English() const;
+    // The text in the program's language (the installed translators'), then filled in.
+    QString Translated() const;
 
 private:
     MessageId m_id;

@@ -93,8 +93,7 @@ PromptAnswer CQtUserPrompt::Message(const std::string &text, PromptIcon icon, Pr
 
 QString CQtUserPrompt::Translated(const UserMessage &message)
 {
-    const QString text = QCoreApplication::translate(message.Id().context, message.Id().text);
-    return QString::fromStdString(FormatTextWith(text.toStdString(), message.Args()));
+    return message.Translated();
 }
 
 PromptAnswer CQtUserPrompt::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)

@@ -69,10 +69,10 @@ void CAddLibDlg::accept()
 {
     FromControls();
     if (m_strPath.empty() || m_nType == -1) {
-        const char *message = m_nType != -1 ? kEmptyPathMessage
-                              : m_strPath.empty() ? kEmptyPathAndNoTypeMessage
-                                                  : kNoTypeMessage;
-        m_prompt.Message(message, PromptIcon::Error);
+        const MessageId &message = m_nType != -1         ? kEmptyPathMessage
+                                   : m_strPath.empty() ? kEmptyPathAndNoTypeMessage
+                                                       : kNoTypeMessage;
+        m_prompt.Show(message, PromptIcon::Error);
         return;
     }
     QDialog::accept();

@@ -217,14 +217,14 @@ void CSearchOrderDlg::ClearSelection()
 bool CSearchOrderDlg::Validate()
 {
     if (m_strPath.empty() || m_nType == -1) {
-        m_prompt.Message(kEmptyPathOrTypeMessage, PromptIcon::Error);
+        m_prompt.Show(kEmptyPathOrTypeMessage, PromptIcon::Error);
         return false;
     }
     // The document refuses such text anyway; the user learns why before anything is
     // recorded.
     const AliasVerdict verdict = JudgeAlias(m_strAlias);
     if (!CPlotvaneLibrary::IsCleanText(m_strPath) || verdict.controlCharacter) {
-        m_prompt.Message(kControlCharacterMessage, PromptIcon::Error);
+        m_prompt.Show(kControlCharacterMessage, PromptIcon::Error);
         return false;
     }
     // Compared as they will be stored: "(std)" and "std " name the entry std.
@@ -234,16 +234,16 @@ bool CSearchOrderDlg::Validate()
         if (!SameLibrary(m_document.GetLibraryPath(i), NormalizeAlias(m_document.GetLibraryAlias(i)), m_strPath, alias))
             continue;
         if (m_document.GetLibraryType(i) == m_nType) {
-            m_prompt.Message(kDuplicateEntryMessage, PromptIcon::Exclamation);
+            m_prompt.Show(kDuplicateEntryMessage, PromptIcon::Exclamation);
             return false;
         }
         if (i != selected &&
-            m_prompt.Message(kDuplicateOtherTypeQuestion, PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
+            m_prompt.Show(kDuplicateOtherTypeQuestion, PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
             return false;
     }
     m_strAlias = alias;
     if (verdict.leadingDigit) {
-        m_prompt.Message(kLeadingDigitMessage, PromptIcon::Error);
+        m_prompt.Show(kLeadingDigitMessage, PromptIcon::Error);
         return false;
     }
     ToControls();

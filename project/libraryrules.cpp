@@ -54,9 +54,9 @@ LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::stri
     LibraryEntryVerdict verdict;
     const AliasVerdict judged = JudgeAlias(alias);
     verdict.alias = NormalizeAlias(alias);
-    const auto refuse = [&verdict](const char *message) {
+    const auto refuse = [&verdict](const MessageId &message) {
         verdict.kind = LibraryEntryVerdict::Refused;
-        verdict.message = message;
+        verdict.message = &message;
         return verdict;
     };
     if (!IsCleanText(path) || judged.controlCharacter)

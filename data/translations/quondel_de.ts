@@ -509,6 +509,12 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
 </context>
 <context>
     <name>Project</name>
+    <message><source>A library path or alias may not hold a line break or another control character.</source><translation>Ein Bibliothekspfad oder Alias darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation></message>
+    <message><source>Duplicate library entry, ignored.</source><translation>Doppelter Bibliothekseintrag, ignoriert.</translation></message>
+    <message><source>Library entry is duplicated with different access types
+Proceed anyway?</source><translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden
+Trotzdem fortfahren?</translation></message>
+    <message><source>Alias strings may not start with the digits 0-9.</source><translation>Aliasnamen dürfen nicht mit den Ziffern 0-9 beginnen.</translation></message>
     <message><source>Clear all libraries?</source><translation>Alle Bibliotheken entfernen?</translation></message>
     <message><source>Unable to open a new project because Plotvane windows are open</source><translation>Ein neues Projekt kann nicht geöffnet werden, weil Plotvane-Fenster geöffnet sind</translation></message>
     <message><source>Unable to change the project in Plotvane.</source><translation>Das Projekt in Plotvane kann nicht gewechselt werden.</translation></message>
@@ -578,5 +584,38 @@ aus %s in neue Projektdateien umgewandelt werden?</translation></message>
     <message><source>This library is already added.</source><translation>Diese Bibliothek ist bereits hinzugefügt.</translation></message>
     <message><source>You must supply a directory for the working copy.</source><translation>Bitte geben Sie ein Verzeichnis für die Arbeitskopie an.</translation></message>
     <message><source>The tutorial catalogue %s cannot be read: %s.</source><translation>Der Lernprogrammkatalog %s kann nicht gelesen werden: %s.</translation></message>
+</context>
+<context>
+    <name>Libedit</name>
+    <message><source>Warning: All current libraries will be replaced by your selection</source><translation>Warnung: Alle aktuellen Bibliotheken werden durch Ihre Auswahl ersetzt</translation></message>
+    <message><source>Error while parsing FPGA vendor file: %s
+A word or line is too long (at most 1024 characters a word, 4096 a line).</source><translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s
+Ein Wort oder eine Zeile ist zu lang (höchstens 1024 Zeichen je Wort, 4096 je Zeile).</translation></message>
+    <message><source>Error while parsing FPGA vendor file: %s
+The file is larger than 1 MiB.</source><translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s
+Die Datei ist größer als 1 MiB.</translation></message>
+    <message><source>Error while parsing FPGA vendor file: %s
+The file holds bytes that are not text.</source><translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s
+Die Datei enthält Bytes, die kein Text sind.</translation></message>
+    <message><source>Error while parsing FPGA vendor file: %s
+The file ends inside a statement.</source><translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s
+Die Datei endet mitten in einer Anweisung.</translation></message>
+    <message><source>Unable to locate the file libs.lst
+Check your TDIR environment variable.</source><translation>Die Datei libs.lst wurde nicht gefunden.
+Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
+    <message><source>Unable to read file: %s</source><translation>Die Datei kann nicht gelesen werden: %s</translation></message>
+    <message><source>Error while parsing FPGA vendor file: %s
+Expecting token 'name', received: %s</source><translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s
+Erwartet wurde das Wort 'name', gelesen wurde: %s</translation></message>
+    <message><source>You cannot add/change a library with an empty path, or an undefined library type</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden</translation></message>
+    <message><source>You cannot add/change a library with an empty path, or an undefined library type
+The Path field is empty.</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden
+Das Feld „Pfad“ ist leer.</translation></message>
+    <message><source>You cannot add/change a library with an empty path, or an undefined library type
+No library type is chosen in the Type field.</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden
+Im Feld „Typ“ ist kein Bibliothekstyp gewählt.</translation></message>
+    <message><source>You cannot add/change a library with an empty path, or an undefined library type
+The Path field is empty, and no library type is chosen in the Type field.</source><translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden
+Das Feld „Pfad“ ist leer, und im Feld „Typ“ ist kein Bibliothekstyp gewählt.</translation></message>
 </context>
 </TS>

@@ -159,10 +159,6 @@ private slots:
             kAliasControlCharacterText,
             kPrimaryBlankText,
             CUnattendedPrompt::kNoFileChooser,
-            kEmptyPathOrTypeMessage,
-            kEmptyPathMessage,
-            kNoTypeMessage,
-            kEmptyPathAndNoTypeMessage,
             "A library path or alias may not hold a line break or another control character.",
             "Duplicate library entry, ignored.",
             "Library entry is duplicated with different access types\nProceed anyway?",
@@ -174,8 +170,6 @@ private slots:
             "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.",
             "This library is already added.",
             "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
-            kFpgaReplaceQuestion,
-            kLibsLstNotFoundMessage,
             CInstalledTutorial::kErrorTitle,
             "Select Directory",
             "Migrate pre-Tarnwick Office Project(s)",
@@ -196,15 +190,16 @@ private slots:
                 texts.push_back(op->GetFailureMessage(document));
         }
         const std::vector<const char *> formats = MessageFormats();
-        for (const char *format : {kFpgaUnreadableMessage, kFpgaExpectingNameMessage})
-            QVERIFY2(std::find(formats.begin(), formats.end(), std::string_view(format)) != formats.end(), format);
         // The messages raised by identity are translated in their own context.
         for (const MessageId &id :
              {CInstalledTutorial::kInsideSource, CInstalledTutorial::kOutsideTutor, CInstalledTutorial::kTooLong,
               CInstalledTutorial::kCancelled, CInstalledTutorial::kCancelledLeft, CInstalledTutorial::kNotRecorded,
               CTutorial::kCannotEnter, kDocumentOpenFailure, kDocumentSaveFailure, kDocumentChangedQuestion,
               kDocumentLockedFailure, kCreatePrimaryQuestion, kMigrationQuestion, CWizTutCopy::kNoDestination,
-              CQuondelView::kMigrateQuestion})
+              CQuondelView::kMigrateQuestion, kEmptyPathOrTypeMessage, kEmptyPathMessage, kNoTypeMessage,
+              kEmptyPathAndNoTypeMessage, kFpgaReplaceQuestion, kLibsLstNotFoundMessage, kFpgaUnreadableMessage,
+              kFpgaExpectingNameMessage, kControlCharacterMessage, kDuplicateEntryMessage, kDuplicateOtherTypeQuestion,
+              kLeadingDigitMessage})
             QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
         for (const char *format : formats)
             texts.emplace_back(format);

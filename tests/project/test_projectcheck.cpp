@@ -297,27 +297,27 @@ TEST(LibraryRules, ANewLibraryIsJudgedAgainstTheEntriesWithTheDialogsMessages)
         std::string alias;
         int type;
         LibraryEntryVerdict::Kind kind;
-        const char *message;
+        const MessageId *message;
         std::string stored;
     };
     const Case cases[] = {
         {"/lib/new", " (parts) ", 0, LibraryEntryVerdict::Accepted, nullptr, "parts"},
         {"/lib/new", "tutparts", 0, LibraryEntryVerdict::Accepted, nullptr, "tutparts"},
         {"/lib/new", "std", 0, LibraryEntryVerdict::Accepted, nullptr, "std"}, // another path: shadowing, allowed
-        {"/lib/new", "12", 0, LibraryEntryVerdict::Refused, kLeadingDigitMessage, "12"},
-        {"/lib/new", "(7)", 0, LibraryEntryVerdict::Refused, kLeadingDigitMessage, "7"},
-        {"/lib/new", "a\nb", 0, LibraryEntryVerdict::Refused, kControlCharacterMessage, "a\nb"},
-        {"/lib/\tnew", "", 0, LibraryEntryVerdict::Refused, kControlCharacterMessage, ""},
-        {"/LIB/STD", "(Std) ", 0, LibraryEntryVerdict::Refused, kDuplicateEntryMessage, "Std"},
+        {"/lib/new", "12", 0, LibraryEntryVerdict::Refused, &kLeadingDigitMessage, "12"},
+        {"/lib/new", "(7)", 0, LibraryEntryVerdict::Refused, &kLeadingDigitMessage, "7"},
+        {"/lib/new", "a\nb", 0, LibraryEntryVerdict::Refused, &kControlCharacterMessage, "a\nb"},
+        {"/lib/\tnew", "", 0, LibraryEntryVerdict::Refused, &kControlCharacterMessage, ""},
+        {"/LIB/STD", "(Std) ", 0, LibraryEntryVerdict::Refused, &kDuplicateEntryMessage, "Std"},
         {"/lib/std", "std", 1, LibraryEntryVerdict::DuplicateOtherType, nullptr, "std"},
-        {"/lib/w", "", 1, LibraryEntryVerdict::Refused, kDuplicateEntryMessage, ""},
+        {"/lib/w", "", 1, LibraryEntryVerdict::Refused, &kDuplicateEntryMessage, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path + " | " + c.alias);
         const LibraryEntryVerdict verdict = JudgeNewLibrary(list, c.path, c.alias, c.type);
         EXPECT_EQ(verdict.kind, c.kind);
-        EXPECT_EQ(verdict.message == nullptr ? std::string() : std::string(verdict.message),
-                  c.message == nullptr ? std::string() : std::string(c.message));
+        EXPECT_EQ(verdict.message == nullptr ? std::string() : std::string(verdict.message->text),
+                  c.message == nullptr ? std::string() : std::string(c.message->text));
         EXPECT_EQ(verdict.alias, c.stored);
     }
 }

@@ -339,7 +339,7 @@ int RunAdd(Invocation &invocation)
     // another type is answered by --allow-other-type.
     const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.ToRecord().entries, *path, alias, type);
     if (verdict.kind == LibraryEntryVerdict::Refused) {
-        invocation.Fail("cannot add " + *path + " to " + *file + ": " + verdict.message);
+        invocation.Fail("cannot add " + *path + " to " + *file + ": " + verdict.message->text);
         return kExitRefused;
     }
     if (verdict.kind == LibraryEntryVerdict::DuplicateOtherType && !invocation.Has("allow-other-type")) {

@@ -579,6 +579,10 @@ aus %s in neue Projektdateien umgewandelt werden?</translation></message>
 </context>
 <context>
     <name>Wizard</name>
+    <message><source>You must supply a project name.</source><translation>Bitte geben Sie einen Projektnamen an.</translation></message>
+    <message><source>You must supply a project location.</source><translation>Bitte geben Sie den Ort der Projektdatei an.</translation></message>
+    <message><source>You must supply a primary directory.</source><translation>Bitte geben Sie ein Primärverzeichnis an.</translation></message>
+    <message><source>A project name with a '/' or a control character, or the name "." or "..", is not allowed.</source><translation>Ein Projektname mit '/' oder einem Steuerzeichen sowie die Namen "." und ".." sind nicht erlaubt.</translation></message>
     <message><source>Directory '%s' does not exist, create it?</source><translation>Das Verzeichnis '%s' existiert nicht. Soll es angelegt werden?</translation></message>
     <message><source>Unable to create directory '%s': %s.</source><translation>Das Verzeichnis '%s' kann nicht angelegt werden: %s.</translation></message>
     <message><source>This library is already added.</source><translation>Diese Bibliothek ist bereits hinzugefügt.</translation></message>

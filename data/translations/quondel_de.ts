@@ -591,6 +591,13 @@ aus %s in neue Projektdateien umgewandelt werden?</translation></message>
 </context>
 <context>
     <name>Libedit</name>
+    <message><source>Failed adding a library</source><translation>Die Bibliothek konnte nicht hinzugefügt werden</translation></message>
+    <message><source>Failed deleting a library from the list</source><translation>Die Bibliothek konnte nicht aus der Liste gelöscht werden</translation></message>
+    <message><source>Failed deleting %s
+Library is in use.</source><translation>Löschen von %s fehlgeschlagen
+Die Bibliothek wird verwendet.</translation></message>
+    <message><source>Failed moving a library in the list</source><translation>Die Bibliothek konnte in der Liste nicht verschoben werden</translation></message>
+    <message><source>Failed executing a list of operations</source><translation>Die Liste der Änderungen konnte nicht ausgeführt werden</translation></message>
     <message><source>Warning: All current libraries will be replaced by your selection</source><translation>Warnung: Alle aktuellen Bibliotheken werden durch Ihre Auswahl ersetzt</translation></message>
     <message><source>Error while parsing FPGA vendor file: %s
 A word or line is too long (at most 1024 characters a word, 4096 a line).</source><translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s

@@ -187,7 +187,8 @@ private slots:
             CLibMove move(0, 1);
             CLibOpList list;
             for (const CLibOp *op : std::initializer_list<const CLibOp *>{&add, &remove, &move, &list})
-                texts.push_back(op->GetFailureMessage(document));
+                QVERIFY2(op->GetFailureMessage(document).Translated() != QString::fromStdString(op->GetFailureMessage(document).English()),
+                         op->GetFailureMessage(document).English().c_str());
         }
         const std::vector<const char *> formats = MessageFormats();
         // The messages raised by identity are translated in their own context.

@@ -17,7 +17,7 @@ CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget 
 {
     setObjectName(QStringLiteral("addLibraryDialog"));
     setWindowTitle(tr("Add Library"));
-    m_fields.Build(this, "CAddLibDlg");
+    m_fields.Build(this);
     // Wide enough for a typical library path at the default size.
     m_fields.path->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     const DialogButtons buttons = MakeDialogButtons(*this, kHelpTopic);

@@ -14,7 +14,7 @@ namespace {
 // The caption of the root row, in the user's language (the model's texts stay English).
 std::string RootText()
 {
-    return QCoreApplication::translate(kMessagesContext, "Plotvane Libraries").toUtf8().toStdString();
+    return QCoreApplication::translate("Messages", "Plotvane Libraries").toUtf8().toStdString();
 }
 
 } // namespace

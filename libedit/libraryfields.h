@@ -20,8 +20,9 @@ struct LibraryFields {
     QLineEdit *alias = nullptr;
     QComboBox *type = nullptr;
 
-    // Builds them as children of parent; translations in context.
-    void Build(QWidget *parent, const char *context);
+    // Builds them as children of parent; their texts are translated in the context
+    // LibraryFields, the same in both dialogs.
+    void Build(QWidget *parent);
     void Show(const std::string &pathText, const std::string &aliasText, int typeCode) const;
     std::string Path() const;
     std::string Alias() const;
@@ -45,4 +46,4 @@ inline constexpr MessageId kEmptyPathAndNoTypeMessage{
                                             "library type\nThe Path field is empty, and no library type is chosen "
                                             "in the Type field.")};
 // The title of the directory chooser of both dialogs.
-inline constexpr const char *kChooseDirectoryTitle = "Select Directory";
+inline constexpr const char *kChooseDirectoryTitle = QT_TRANSLATE_NOOP("Messages", "Select Directory");

@@ -3,6 +3,7 @@
 // suite's tools search the wrong place or fail, each finding tied to the entry it concerns.
 // It only looks (at the list and the disk); it changes nothing.
 
+#include <QtGlobal>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ constexpr const char *kDuplicateOtherTypeFormat = "Duplicates entry %s with anot
 constexpr const char *kShadowedFormat = "Shadowed by entry %s, which has the same alias %s.";
 constexpr const char *kAliasLeadingDigitFormat = "The alias %s starts with a digit.";
 constexpr const char *kAliasParenthesesFormat = "The alias %s holds parentheses.";
-constexpr const char *kAliasControlCharacterText = "The alias holds a line break or another control character.";
-constexpr const char *kPrimaryBlankText = "The primary directory is blank.";
+constexpr const char *kAliasControlCharacterText = QT_TRANSLATE_NOOP("Messages", "The alias holds a line break or another control character.");
+constexpr const char *kPrimaryBlankText = QT_TRANSLATE_NOOP("Messages", "The primary directory is blank.");
 constexpr const char *kPrimaryMissingFormat = "The primary directory %s does not exist.";
 constexpr const char *kPrimaryNotDirectoryFormat = "The primary directory %s is not a directory.";
 constexpr const char *kPrimaryNotWritableFormat = "The primary directory %s is not writable.";

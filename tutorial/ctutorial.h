@@ -137,7 +137,7 @@ public:
     // The system's text of a failed copy, titled "Expanding Path"; nothing for no error.
     static void ReportLastError(IUserPrompt &prompt, const TreeCopyResult &result);
 
-    static constexpr const char *kErrorTitle = "Expanding Path";
+    static constexpr const char *kErrorTitle = QT_TRANSLATE_NOOP("Messages", "Expanding Path");
     static constexpr MessageId kInsideSource{
         "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "Cannot copy %s: The destination folder is a subfolder of the source folder.")};
     // The location in the catalogue leaves the Tutor directory (title, location).

@@ -299,7 +299,7 @@ bool CWizard::DoFinish()
     summary.m_lines.push_back(FormatText("Project Name: %s", {m_strProjectName}));
     summary.m_lines.push_back(FormatText("Project File Location: %s", {m_strLocation}));
     summary.m_lines.push_back(FormatText("Primary Directory: %s", {m_strPrimaryDir}));
-    summary.m_lines.push_back("Libraries:");
+    summary.m_lines.push_back(QT_TRANSLATE_NOOP("Messages", "Libraries:"));
     for (const auto &entry : m_libraryList.Entries())
         summary.m_lines.push_back("    " + entry->GetLabel());
     if (summary.exec() != QDialog::Accepted || !mayReplace())

@@ -14,7 +14,7 @@
 #include "wizard/cwizard.h"
 #include "wizard/wizardcontrols.h"
 
-CWizTutCopy::CWizTutCopy(CWizard &wizard) : CWizPage(wizard, CWizard::kTutCopyPage, "Making a working copy")
+CWizTutCopy::CWizTutCopy(CWizard &wizard) : CWizPage(wizard, CWizard::kTutCopyPage, QT_TRANSLATE_NOOP("CWizPage", "Making a working copy"))
 {
     setObjectName(QStringLiteral("tutorialCopyPage"));
     QLabel *intro = MakeWizardText(this, tr("Enter a location to create a working tutorial project."), "copyIntro");

@@ -25,7 +25,7 @@ constexpr MessageId kUnreadable{"Wizard",
 } // namespace
 
 CWizTutSelect::CWizTutSelect(CWizard &wizard)
-    : CWizPage(wizard, CWizard::kTutSelectPage, "Choosing a tutorial project")
+    : CWizPage(wizard, CWizard::kTutSelectPage, QT_TRANSLATE_NOOP("CWizPage", "Choosing a tutorial project"))
 {
     setObjectName(QStringLiteral("tutorialPage"));
     QLabel *intro = MakeWizardText(this,

@@ -132,7 +132,8 @@ private slots:
         QCOMPARE(Shown("The project file /home/ann/My alu.kpj does not exist", PromptButtons::Ok),
                  std::make_pair(QStringLiteral("Die Projektdatei /home/ann/My alu.kpj existiert nicht"),
                                 QStringLiteral("Korvalent Projektmanager")));
-        QCOMPARE(Shown("Clear all libraries?", PromptButtons::YesNo).first, QStringLiteral("Alle Bibliotheken entfernen?"));
+        QCOMPARE(Shown("Please close all schematics in Plotvane and then run the tutorial.", PromptButtons::YesNo).first,
+                 QStringLiteral("Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm."));
         // Two parts: the path and the system's reason come back as they were.
         QCOMPARE(Shown("Unable to save the project file /d/a.kpj: No space left on device.", PromptButtons::Ok).first,
                  QStringLiteral("Die Projektdatei /d/a.kpj kann nicht gespeichert werden: No space left on device."));
@@ -143,15 +144,6 @@ private slots:
     void everyMessageHasAGermanText()
     {
         std::vector<std::string> texts = {
-            "Unable to set active project",
-            "Unable to read plotvane.ini",
-            "Unable to create temporary plotvane.ini file",
-            "Unable to write plotvane.ini",
-            "Clear all libraries?",
-            "Unable to open a new project because Plotvane windows are open",
-            "Unable to change the project in Plotvane.",
-            "A blank Primary Directory string is not allowed",
-            "A Primary Directory with a line break or another control character is not allowed",
             "Please close all schematics in Plotvane before running the Wizard.",
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
@@ -159,16 +151,7 @@ private slots:
             kAliasControlCharacterText,
             kPrimaryBlankText,
             CUnattendedPrompt::kNoFileChooser,
-            "A library path or alias may not hold a line break or another control character.",
-            "Duplicate library entry, ignored.",
-            "Library entry is duplicated with different access types\nProceed anyway?",
-            "Alias strings may not start with the digits 0-9.",
             kDuplicateOtherTypeNote,
-            "You must supply a project name.",
-            "You must supply a project location.",
-            "You must supply a primary directory.",
-            "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.",
-            "This library is already added.",
             "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
             CInstalledTutorial::kErrorTitle,
             "Select Directory",
@@ -200,7 +183,9 @@ private slots:
               CQuondelView::kMigrateQuestion, kEmptyPathOrTypeMessage, kEmptyPathMessage, kNoTypeMessage,
               kEmptyPathAndNoTypeMessage, kFpgaReplaceQuestion, kLibsLstNotFoundMessage, kFpgaUnreadableMessage,
               kFpgaExpectingNameMessage, kControlCharacterMessage, kDuplicateEntryMessage, kDuplicateOtherTypeQuestion,
-              kLeadingDigitMessage})
+              kLeadingDigitMessage, kSetActiveProjectFailedMessage, kSearchOrderUnreadableMessage,
+              kSearchOrderNoTemporaryMessage, kSearchOrderWriteFailedMessage, kClearAllLibrariesQuestion,
+              kEditorWindowsOpenMessage, kEditorRefusedMessage, kBlankPrimaryMessage, kControlCharacterPrimaryMessage})
             QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
         for (const char *format : formats)
             texts.emplace_back(format);

@@ -1078,6 +1078,34 @@ Rückgängig</translation>
         <source>Unable to save the project file %s: the project file is locked by another program.</source>
         <translation>Die Projektdatei %s kann nicht gespeichert werden: Die Projektdatei ist von einem anderen Programm gesperrt.</translation>
     </message>
+    <message>
+        <source>Unable to find the help file %s.</source>
+        <translation>Die Hilfedatei %s wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Unable to start the help viewer for %s: no program to open it was found: install xdg-utils, or put winhlp32 on PATH.</source>
+        <translation>Die Hilfeanzeige für %s kann nicht gestartet werden: Es wurde kein Programm zum Öffnen gefunden. Installieren Sie xdg-utils oder legen Sie winhlp32 in den PATH.</translation>
+    </message>
+    <message>
+        <source>Unable to start the help viewer for %s: %s could not be started.</source>
+        <translation>Die Hilfeanzeige für %s kann nicht gestartet werden: %s konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Unable to start the help viewer for %s: %s could not be started: %s.</source>
+        <translation>Die Hilfeanzeige für %s kann nicht gestartet werden: %s konnte nicht gestartet werden: %s.</translation>
+    </message>
+    <message>
+        <source>Unable to show the help page %s: %s found no program to show it (status 3). Install a web browser.</source>
+        <translation>Die Hilfeseite %s kann nicht angezeigt werden: %s hat kein Programm gefunden, das sie anzeigt (Status 3). Installieren Sie einen Webbrowser.</translation>
+    </message>
+    <message>
+        <source>Unable to show the help page %s: %s ended with status %s.</source>
+        <translation>Die Hilfeseite %s kann nicht angezeigt werden: %s endete mit dem Status %s.</translation>
+    </message>
+    <message>
+        <source>Unable to show the help page %s: %s was stopped by signal %s.</source>
+        <translation>Die Hilfeseite %s kann nicht angezeigt werden: %s wurde durch das Signal %s beendet.</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>
@@ -1254,62 +1282,8 @@ Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht ges
         <translation>Es wurde kein Dateiname angegeben, und einem Automatisierungsclient wird keine Dateiauswahl gezeigt.</translation>
     </message>
     <message>
-        <source>The project file %s does not exist</source>
-        <translation>Die Projektdatei %s existiert nicht</translation>
-    </message>
-    <message>
-        <source>Could not access the project file %s.</source>
-        <translation>Auf die Projektdatei %s kann nicht zugegriffen werden.</translation>
-    </message>
-    <message>
-        <source>The project file %s is empty</source>
-        <translation>Die Projektdatei %s ist leer</translation>
-    </message>
-    <message>
-        <source>Primary directory &apos;%s&apos; does not exist, create it?</source>
-        <translation>Das Primärverzeichnis &apos;%s&apos; existiert nicht. Soll es angelegt werden?</translation>
-    </message>
-    <message>
-        <source>Unable to create directory &apos;%s&apos;</source>
-        <translation>Das Verzeichnis &apos;%s&apos; kann nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>Directory &apos;%s&apos; does not exist, create it?</source>
-        <translation>Das Verzeichnis &apos;%s&apos; existiert nicht. Soll es angelegt werden?</translation>
-    </message>
-    <message>
-        <source>Unable to create directory &apos;%s&apos;: %s.</source>
-        <translation>Das Verzeichnis &apos;%s&apos; kann nicht angelegt werden: %s.</translation>
-    </message>
-    <message>
         <source>The program text has an unmatched quote or ends in a backslash.</source>
         <translation>Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit einem Backslash.</translation>
-    </message>
-    <message>
-        <source>Unable to open the project file %s: %s.</source>
-        <translation>Die Projektdatei %s kann nicht geöffnet werden: %s.</translation>
-    </message>
-    <message>
-        <source>Unable to save the project file %s: the project file is locked by another program.</source>
-        <translation>Die Projektdatei %s kann nicht gespeichert werden: Die Projektdatei ist von einem anderen Programm gesperrt.</translation>
-    </message>
-    <message>
-        <source>Unable to create temporary plotvane.ini file
-in %s: %s.</source>
-        <translation>Die temporäre plotvane.ini-Datei kann nicht angelegt werden
-in %s: %s.</translation>
-    </message>
-    <message>
-        <source>Unable to save the project file %s: %s.</source>
-        <translation>Die Projektdatei %s kann nicht gespeichert werden: %s.</translation>
-    </message>
-    <message>
-        <source>The project file %s was changed by another program. Replace it with the project shown here?</source>
-        <translation>Die Projektdatei %s wurde von einem anderen Programm geändert. Soll sie durch das hier angezeigte Projekt ersetzt werden?</translation>
-    </message>
-    <message>
-        <source>Save changes to %s?</source>
-        <translation>Änderungen an %s speichern?</translation>
     </message>
     <message>
         <source>Error executing program
@@ -1328,60 +1302,8 @@ in %s: %s.</translation>
 %s</translation>
     </message>
     <message>
-        <source>Import project %s as %s?</source>
-        <translation>Projekt %s als %s importieren?</translation>
-    </message>
-    <message>
-        <source>Unable to import projects from %s</source>
-        <translation>Projekte aus %s können nicht importiert werden</translation>
-    </message>
-    <message>
-        <source>Unable to import project %s: its project file would be longer than %s characters</source>
-        <translation>Das Projekt %s kann nicht importiert werden: Seine Projektdatei wäre länger als %s Zeichen</translation>
-    </message>
-    <message>
-        <source>No Active Project found, Do you want to convert Pre-Tarnwick Office projects
-into new project files from %s?</source>
-        <translation>Kein aktives Projekt gefunden. Sollen Projekte aus der Zeit vor Tarnwick Office
-aus %s in neue Projektdateien umgewandelt werden?</translation>
-    </message>
-    <message>
-        <source>Unable to find the help file %s.</source>
-        <translation>Die Hilfedatei %s wurde nicht gefunden.</translation>
-    </message>
-    <message>
-        <source>Unable to start the help viewer for %s: no program to open it was found: install xdg-utils, or put winhlp32 on PATH.</source>
-        <translation>Die Hilfeanzeige für %s kann nicht gestartet werden: Es wurde kein Programm zum Öffnen gefunden. Installieren Sie xdg-utils oder legen Sie winhlp32 in den PATH.</translation>
-    </message>
-    <message>
-        <source>Unable to start the help viewer for %s: %s could not be started.</source>
-        <translation>Die Hilfeanzeige für %s kann nicht gestartet werden: %s konnte nicht gestartet werden.</translation>
-    </message>
-    <message>
-        <source>Unable to start the help viewer for %s: %s could not be started: %s.</source>
-        <translation>Die Hilfeanzeige für %s kann nicht gestartet werden: %s konnte nicht gestartet werden: %s.</translation>
-    </message>
-    <message>
-        <source>Unable to show the help page %s: %s found no program to show it (status 3). Install a web browser.</source>
-        <translation>Die Hilfeseite %s kann nicht angezeigt werden: %s hat kein Programm gefunden, das sie anzeigt (Status 3). Installieren Sie einen Webbrowser.</translation>
-    </message>
-    <message>
-        <source>Unable to show the help page %s: %s ended with status %s.</source>
-        <translation>Die Hilfeseite %s kann nicht angezeigt werden: %s endete mit dem Status %s.</translation>
-    </message>
-    <message>
-        <source>Unable to show the help page %s: %s was stopped by signal %s.</source>
-        <translation>Die Hilfeseite %s kann nicht angezeigt werden: %s wurde durch das Signal %s beendet.</translation>
-    </message>
-    <message>
         <source>Library entry is duplicated with different access types</source>
         <translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden</translation>
-    </message>
-    <message>
-        <source>Failed deleting %s
-Library is in use.</source>
-        <translation>Löschen von %s fehlgeschlagen
-Die Bibliothek wird verwendet.</translation>
     </message>
     <message>
         <source>The directory %s does not exist.</source>
@@ -1436,50 +1358,8 @@ Die Bibliothek wird verwendet.</translation>
         <translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>Unable to open the tutorial directory %s: %s.</source>
-        <translation>Das Lernprogrammverzeichnis %s kann nicht geöffnet werden: %s.</translation>
-    </message>
-    <message>
-        <source>Cannot copy %s: The destination folder is a subfolder of the source folder.</source>
-        <translation>%s kann nicht kopiert werden: Der Zielordner ist ein Unterordner des Quellordners.</translation>
-    </message>
-    <message>
-        <source>Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a directory below the Tutor directory.</source>
-        <translation>Das Lernprogramm %s kann nicht kopiert werden: Sein Ort %s im Lernprogrammkatalog ist kein Verzeichnis unterhalb des Tutor-Verzeichnisses.</translation>
-    </message>
-    <message>
-        <source>Cannot copy to %s: the path is too long.</source>
-        <translation>Nach %s kann nicht kopiert werden: Der Pfad ist zu lang.</translation>
-    </message>
-    <message>
-        <source>The copy was cancelled. What it had made in %s has been removed.</source>
-        <translation>Das Kopieren wurde abgebrochen. Was dabei in %s angelegt wurde, ist entfernt.</translation>
-    </message>
-    <message>
-        <source>The copy was cancelled, but not all it had made in %s could be removed: %s.</source>
-        <translation>Das Kopieren wurde abgebrochen, aber nicht alles, was dabei in %s angelegt wurde, konnte entfernt werden: %s.</translation>
-    </message>
-    <message>
-        <source>The working copy was made, but it could not be recorded in %s: %s.</source>
-        <translation>Die Arbeitskopie wurde angelegt, konnte aber nicht in %s eingetragen werden: %s.</translation>
-    </message>
-    <message>
-        <source>The tutorial catalogue %s cannot be read: %s.</source>
-        <translation>Der Lernprogrammkatalog %s kann nicht gelesen werden: %s.</translation>
-    </message>
-    <message>
         <source>Expanding Path</source>
         <translation>Pfad wird erweitert</translation>
-    </message>
-    <message>
-        <source>Error while parsing FPGA vendor file: %s
-Expecting token &apos;name&apos;, received: %s</source>
-        <translation>Fehler beim Lesen der FPGA-Herstellerdatei: %s
-Erwartet wurde das Wort &apos;name&apos;, gelesen wurde: %s</translation>
-    </message>
-    <message>
-        <source>Unable to read file: %s</source>
-        <translation>Die Datei kann nicht gelesen werden: %s</translation>
     </message>
     <message>
         <source>Project Name: %s</source>

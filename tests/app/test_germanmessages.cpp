@@ -129,14 +129,15 @@ private slots:
 
     void aMessageBoxShowsTheTextInGerman()
     {
-        QCOMPARE(Shown("The project file /home/ann/My alu.kpj does not exist", PromptButtons::Ok),
-                 std::make_pair(QStringLiteral("Die Projektdatei /home/ann/My alu.kpj existiert nicht"),
+        QCOMPARE(Shown("Error executing program\n/home/ann/My %s tool: No such file or directory", PromptButtons::Ok),
+                 std::make_pair(QStringLiteral("Fehler beim Ausführen des Programms\n/home/ann/My %s tool: No such file or "
+                                               "directory"),
                                 QStringLiteral("Korvalent Projektmanager")));
         QCOMPARE(Shown("Please close all schematics in Plotvane and then run the tutorial.", PromptButtons::YesNo).first,
                  QStringLiteral("Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm."));
         // Two parts: the path and the system's reason come back as they were.
-        QCOMPARE(Shown("Unable to save the project file /d/a.kpj: No space left on device.", PromptButtons::Ok).first,
-                 QStringLiteral("Die Projektdatei /d/a.kpj kann nicht gespeichert werden: No space left on device."));
+        QCOMPARE(Shown("Shadowed by entry 2, which has the same alias std.", PromptButtons::Ok).first,
+                 QStringLiteral("Verdeckt von Eintrag 2, der denselben Alias std hat."));
         // A text the program does not know stays as it is.
         QCOMPARE(Shown("Something else entirely", PromptButtons::Ok).first, QStringLiteral("Something else entirely"));
     }

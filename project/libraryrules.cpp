@@ -110,13 +110,13 @@ LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path)
     }
 }
 
-std::string AbsenceText(LibraryAbsence absence, const std::string &path)
+std::optional<UserMessage> AbsenceMessage(LibraryAbsence absence, const std::string &path)
 {
     switch (absence) {
-    case LibraryAbsence::NoDirectory: return FormatText(kNoDirectoryFormat, {path});
-    case LibraryAbsence::NoSymDirectory: return FormatText(kNoSymDirectoryFormat, {path});
-    case LibraryAbsence::NoMegafiles: return FormatText(kNoMegafilesFormat, {path});
+    case LibraryAbsence::NoDirectory: return UserMessage(kNoDirectoryFormat, {path});
+    case LibraryAbsence::NoSymDirectory: return UserMessage(kNoSymDirectoryFormat, {path});
+    case LibraryAbsence::NoMegafiles: return UserMessage(kNoMegafilesFormat, {path});
     case LibraryAbsence::Present: break;
     }
-    return {};
+    return std::nullopt;
 }

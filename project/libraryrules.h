@@ -3,6 +3,7 @@
 // Search Order dialog makes of an alias and which aliases it refuses, when two entries name
 // the same library, and why a library counts as missing on disk.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,10 +63,10 @@ std::string CaseFoldedText(std::string_view text);
 // in the directory. Primary and other codes are never missing.
 enum class LibraryAbsence { Present, NoDirectory, NoSymDirectory, NoMegafiles };
 LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path);
-// One sentence for the user ("The directory /x does not exist."); "" for Present.
-std::string AbsenceText(LibraryAbsence absence, const std::string &path);
+// One sentence for the user ("The directory /x does not exist."); nothing for Present.
+std::optional<UserMessage> AbsenceMessage(LibraryAbsence absence, const std::string &path);
 
 // The message formats of AbsenceText.
-constexpr const char *kNoDirectoryFormat = "The directory %s does not exist.";
-constexpr const char *kNoSymDirectoryFormat = "The directory %s has no sym subdirectory.";
-constexpr const char *kNoMegafilesFormat = "sym.lib and sch.lib are missing in %s.";
+inline constexpr MessageId kNoDirectoryFormat{"Project", QT_TRANSLATE_NOOP("Project", "The directory %s does not exist.")};
+inline constexpr MessageId kNoSymDirectoryFormat{"Project", QT_TRANSLATE_NOOP("Project", "The directory %s has no sym subdirectory.")};
+inline constexpr MessageId kNoMegafilesFormat{"Project", QT_TRANSLATE_NOOP("Project", "sym.lib and sch.lib are missing in %s.")};

@@ -1306,58 +1306,6 @@ Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht ges
         <translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden</translation>
     </message>
     <message>
-        <source>The directory %s does not exist.</source>
-        <translation>Das Verzeichnis %s existiert nicht.</translation>
-    </message>
-    <message>
-        <source>The directory %s has no sym subdirectory.</source>
-        <translation>Das Verzeichnis %s hat kein Unterverzeichnis sym.</translation>
-    </message>
-    <message>
-        <source>sym.lib and sch.lib are missing in %s.</source>
-        <translation>sym.lib und sch.lib fehlen in %s.</translation>
-    </message>
-    <message>
-        <source>Duplicates entry %s with the same access type.</source>
-        <translation>Doppelt zu Eintrag %s mit derselben Zugriffsart.</translation>
-    </message>
-    <message>
-        <source>Duplicates entry %s with another access type.</source>
-        <translation>Doppelt zu Eintrag %s mit einer anderen Zugriffsart.</translation>
-    </message>
-    <message>
-        <source>Shadowed by entry %s, which has the same alias %s.</source>
-        <translation>Verdeckt von Eintrag %s, der denselben Alias %s hat.</translation>
-    </message>
-    <message>
-        <source>The alias %s starts with a digit.</source>
-        <translation>Der Alias %s beginnt mit einer Ziffer.</translation>
-    </message>
-    <message>
-        <source>The alias %s holds parentheses.</source>
-        <translation>Der Alias %s enthält Klammern.</translation>
-    </message>
-    <message>
-        <source>The alias holds a line break or another control character.</source>
-        <translation>Der Alias enthält einen Zeilenumbruch oder ein anderes Steuerzeichen.</translation>
-    </message>
-    <message>
-        <source>The primary directory is blank.</source>
-        <translation>Das Primärverzeichnis ist leer.</translation>
-    </message>
-    <message>
-        <source>The primary directory %s does not exist.</source>
-        <translation>Das Primärverzeichnis %s existiert nicht.</translation>
-    </message>
-    <message>
-        <source>The primary directory %s is not a directory.</source>
-        <translation>Das Primärverzeichnis %s ist kein Verzeichnis.</translation>
-    </message>
-    <message>
-        <source>The primary directory %s is not writable.</source>
-        <translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation>
-    </message>
-    <message>
         <source>Expanding Path</source>
         <translation>Pfad wird erweitert</translation>
     </message>
@@ -1511,6 +1459,58 @@ in %s: %s.</translation>
     <message>
         <source>Import project %s as %s?</source>
         <translation>Projekt %s als %s importieren?</translation>
+    </message>
+    <message>
+        <source>The directory %s does not exist.</source>
+        <translation>Das Verzeichnis %s existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The directory %s has no sym subdirectory.</source>
+        <translation>Das Verzeichnis %s hat kein Unterverzeichnis sym.</translation>
+    </message>
+    <message>
+        <source>sym.lib and sch.lib are missing in %s.</source>
+        <translation>sym.lib und sch.lib fehlen in %s.</translation>
+    </message>
+    <message>
+        <source>Duplicates entry %s with the same access type.</source>
+        <translation>Doppelt zu Eintrag %s mit derselben Zugriffsart.</translation>
+    </message>
+    <message>
+        <source>Duplicates entry %s with another access type.</source>
+        <translation>Doppelt zu Eintrag %s mit einer anderen Zugriffsart.</translation>
+    </message>
+    <message>
+        <source>Shadowed by entry %s, which has the same alias %s.</source>
+        <translation>Verdeckt von Eintrag %s, der denselben Alias %s hat.</translation>
+    </message>
+    <message>
+        <source>The alias %s starts with a digit.</source>
+        <translation>Der Alias %s beginnt mit einer Ziffer.</translation>
+    </message>
+    <message>
+        <source>The alias %s holds parentheses.</source>
+        <translation>Der Alias %s enthält Klammern.</translation>
+    </message>
+    <message>
+        <source>The alias holds a line break or another control character.</source>
+        <translation>Der Alias enthält einen Zeilenumbruch oder ein anderes Steuerzeichen.</translation>
+    </message>
+    <message>
+        <source>The primary directory is blank.</source>
+        <translation>Das Primärverzeichnis ist leer.</translation>
+    </message>
+    <message>
+        <source>The primary directory %s does not exist.</source>
+        <translation>Das Primärverzeichnis %s existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The primary directory %s is not a directory.</source>
+        <translation>Das Primärverzeichnis %s ist kein Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>The primary directory %s is not writable.</source>
+        <translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation>
     </message>
 </context>
 <context>

@@ -14,18 +14,6 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "Error executing program\n%s"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program, CODE=%s"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program archive.exe\n%s"),
-    // Why a library is shown as missing, and what the project check finds.
-    QT_TRANSLATE_NOOP("Messages", "The directory %s does not exist."),
-    QT_TRANSLATE_NOOP("Messages", "The directory %s has no sym subdirectory."),
-    QT_TRANSLATE_NOOP("Messages", "sym.lib and sch.lib are missing in %s."),
-    QT_TRANSLATE_NOOP("Messages", "Duplicates entry %s with the same access type."),
-    QT_TRANSLATE_NOOP("Messages", "Duplicates entry %s with another access type."),
-    QT_TRANSLATE_NOOP("Messages", "Shadowed by entry %s, which has the same alias %s."),
-    QT_TRANSLATE_NOOP("Messages", "The alias %s starts with a digit."),
-    QT_TRANSLATE_NOOP("Messages", "The alias %s holds parentheses."),
-    QT_TRANSLATE_NOOP("Messages", "The primary directory %s does not exist."),
-    QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not a directory."),
-    QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not writable."),
     // The lines of the new project's summary.
     QT_TRANSLATE_NOOP("Messages", "Project Name: %s"),
     QT_TRANSLATE_NOOP("Messages", "Project File Location: %s"),

@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(Shown("Please close all schematics in Plotvane and then run the tutorial.", PromptButtons::YesNo).first,
                  QStringLiteral("Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm."));
         // Two parts: the path and the system's reason come back as they were.
-        QCOMPARE(Shown("Shadowed by entry 2, which has the same alias std.", PromptButtons::Ok).first,
+        QCOMPARE(UserMessage(kShadowedFormat, {"2", "std"}).Translated(),
                  QStringLiteral("Verdeckt von Eintrag 2, der denselben Alias std hat."));
         // A text the program does not know stays as it is.
         QCOMPARE(Shown("Something else entirely", PromptButtons::Ok).first, QStringLiteral("Something else entirely"));
@@ -149,8 +149,6 @@ private slots:
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
             CQuondelApp::kNoSessionBus,
-            kAliasControlCharacterText,
-            kPrimaryBlankText,
             CUnattendedPrompt::kNoFileChooser,
             kDuplicateOtherTypeNote,
             "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
@@ -186,7 +184,8 @@ private slots:
               kFpgaExpectingNameMessage, kControlCharacterMessage, kDuplicateEntryMessage, kDuplicateOtherTypeQuestion,
               kLeadingDigitMessage, kSetActiveProjectFailedMessage, kSearchOrderUnreadableMessage,
               kSearchOrderNoTemporaryMessage, kSearchOrderWriteFailedMessage, kClearAllLibrariesQuestion,
-              kEditorWindowsOpenMessage, kEditorRefusedMessage, kBlankPrimaryMessage, kControlCharacterPrimaryMessage})
+              kEditorWindowsOpenMessage, kEditorRefusedMessage, kBlankPrimaryMessage, kControlCharacterPrimaryMessage,
+              kAliasControlCharacterText, kPrimaryBlankText})
             QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
         for (const char *format : formats)
             texts.emplace_back(format);
@@ -285,8 +284,8 @@ private slots:
     void theCheckProjectDialogIsInGerman()
     {
         const std::vector<ProjectFinding> findings = {
-            {ProjectFinding::MissingLibrary, 0, -1, "The directory /gone does not exist."},
-            {ProjectFinding::PrimaryNotWritable, -1, -1, "The primary directory /p is not writable."}};
+            {ProjectFinding::MissingLibrary, 0, -1, UserMessage(kNoDirectoryFormat, {"/gone"})},
+            {ProjectFinding::PrimaryNotWritable, -1, -1, UserMessage(kPrimaryNotWritableFormat, {"/p"})}};
         CCheckProjectDlg dialog(findings, {{"/gone", "", LibWriteable}});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Projekt prüfen"));
         QCOMPARE(dialog.Summary()->text(), QStringLiteral("Die Prüfung hat 2 Probleme gefunden:"));

@@ -296,12 +296,12 @@ bool CWizard::DoFinish()
         return true;
     }
     CNewProjectInfoDlg summary(m_services.help, this);
-    summary.m_lines.push_back(FormatText("Project Name: %s", {m_strProjectName}));
-    summary.m_lines.push_back(FormatText("Project File Location: %s", {m_strLocation}));
-    summary.m_lines.push_back(FormatText("Primary Directory: %s", {m_strPrimaryDir}));
-    summary.m_lines.push_back(QT_TRANSLATE_NOOP("Messages", "Libraries:"));
+    summary.m_lines.push_back(UserMessage(CNewProjectInfoDlg::kNameLine, {m_strProjectName}));
+    summary.m_lines.push_back(UserMessage(CNewProjectInfoDlg::kLocationLine, {m_strLocation}));
+    summary.m_lines.push_back(UserMessage(CNewProjectInfoDlg::kPrimaryLine, {m_strPrimaryDir}));
+    summary.m_lines.push_back(CNewProjectInfoDlg::kLibrariesLine);
     for (const auto &entry : m_libraryList.Entries())
-        summary.m_lines.push_back("    " + entry->GetLabel());
+        summary.m_lines.push_back(UserMessage(CNewProjectInfoDlg::kLibraryLine, {entry->GetLabel()}));
     if (summary.exec() != QDialog::Accepted || !mayReplace())
         return false;
 

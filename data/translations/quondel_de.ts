@@ -1310,22 +1310,6 @@ Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht ges
         <translation>Pfad wird erweitert</translation>
     </message>
     <message>
-        <source>Project Name: %s</source>
-        <translation>Projektname: %s</translation>
-    </message>
-    <message>
-        <source>Project File Location: %s</source>
-        <translation>Speicherort der Projektdatei: %s</translation>
-    </message>
-    <message>
-        <source>Primary Directory: %s</source>
-        <translation>Primärverzeichnis: %s</translation>
-    </message>
-    <message>
-        <source>Libraries:</source>
-        <translation>Bibliotheken:</translation>
-    </message>
-    <message>
         <source>Select Directory</source>
         <translation>Verzeichnis auswählen</translation>
     </message>
@@ -1590,6 +1574,26 @@ aus %s in neue Projektdateien umgewandelt werden?</translation>
     <message>
         <source>The tutorial catalogue %s cannot be read: %s.</source>
         <translation>Der Lernprogrammkatalog %s kann nicht gelesen werden: %s.</translation>
+    </message>
+    <message>
+        <source>Project Name: %s</source>
+        <translation>Projektname: %s</translation>
+    </message>
+    <message>
+        <source>Project File Location: %s</source>
+        <translation>Speicherort der Projektdatei: %s</translation>
+    </message>
+    <message>
+        <source>Primary Directory: %s</source>
+        <translation>Primärverzeichnis: %s</translation>
+    </message>
+    <message>
+        <source>Libraries:</source>
+        <translation>Bibliotheken:</translation>
+    </message>
+    <message>
+        <source>    %s</source>
+        <translation>    %s</translation>
     </message>
 </context>
 </TS>

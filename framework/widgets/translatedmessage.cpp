@@ -14,10 +14,6 @@ constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "Error executing program\n%s"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program, CODE=%s"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program archive.exe\n%s"),
-    // The lines of the new project's summary.
-    QT_TRANSLATE_NOOP("Messages", "Project Name: %s"),
-    QT_TRANSLATE_NOOP("Messages", "Project File Location: %s"),
-    QT_TRANSLATE_NOOP("Messages", "Primary Directory: %s"),
 };
 
 // The parts of text that fill the format's "%s" places, leftmost first; none when the text

@@ -238,8 +238,9 @@ private slots:
             wizard->show(); // the setup page's title becomes the sheet's
             dialogs.push_back(std::move(wizard));
             auto summary = std::make_unique<CNewProjectInfoDlg>(nullptr);
-            summary->m_lines = {"Project Name: alu", "Project File Location: /d", "Primary Directory: /d/p",
-                                "Libraries:"};
+            summary->m_lines = {UserMessage(CNewProjectInfoDlg::kNameLine, {"alu"}),
+                                UserMessage(CNewProjectInfoDlg::kLocationLine, {"/d"}),
+                                UserMessage(CNewProjectInfoDlg::kPrimaryLine, {"/d/p"}), CNewProjectInfoDlg::kLibrariesLine};
             summary->show();
             dialogs.push_back(std::move(summary));
             return dialogs;

@@ -8,8 +8,9 @@
 
 namespace {
 
-// Every message and question text of the program that is built from a format; the texts
-// without a "%s" are translated whole and need no entry here. Marked for lupdate.
+// The formats of the texts still raised as finished English text (the program-start
+// failures); every other message is raised by identity and translated by the prompt. The
+// texts without a "%s" are translated whole and need no entry here.
 constexpr const char *kFormats[] = {
     QT_TRANSLATE_NOOP("Messages", "Error executing program\n%s"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program, CODE=%s"),

@@ -179,7 +179,7 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
     if (kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
         struct stat dir;
         const bool found = ::stat(m_strPrimaryDirectory.c_str(), &dir) == 0;
-        const std::string reason = found ? std::string("Not a directory") : std::strerror(errno);
+        const std::string reason = std::strerror(found ? ENOTDIR : errno);
         return fail(UserMessage(kSearchOrderNoTemporaryMessage, {m_strPrimaryDirectory, reason}));
     }
     char targetPath[kvPathBufSize];

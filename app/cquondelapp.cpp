@@ -48,7 +48,8 @@ namespace {
 // The Command text could not be split into a program and its arguments.
 constexpr const char *kWaitingForProjectLock =
     QT_TRANSLATE_NOOP("CMainFrame", "Waiting for the project file, which another program has locked...");
-constexpr const char *kUnmatchedQuote = QT_TRANSLATE_NOOP("Messages", "The program text has an unmatched quote or ends in a backslash.");
+constexpr const char *kUnmatchedQuote =
+    QT_TRANSLATE_NOOP("Messages", "The program text has an unmatched quote or ends in a backslash.");
 
 // What a start that handed over is answered when nothing was done (it writes it to standard
 // error).
@@ -664,8 +665,9 @@ void CQuondelApp::OnMigrate(const std::string &projectList)
 bool CQuondelApp::RunWizardDialog()
 {
     if (EditorHasOpenWindows()) {
-        m_services.prompt->Message(QT_TRANSLATE_NOOP("Messages", "Please close all schematics in Plotvane before running the Wizard."),
-                                   PromptIcon::Exclamation);
+        m_services.prompt->Message(
+            QT_TRANSLATE_NOOP("Messages", "Please close all schematics in Plotvane before running the Wizard."),
+            PromptIcon::Exclamation);
         return false;
     }
     bool finished = false;
@@ -711,8 +713,9 @@ void CQuondelApp::OnArchive()
 void CQuondelApp::RunTutorialWizard(const char *name)
 {
     if (EditorHasOpenWindows()) {
-        m_services.prompt->Message(QT_TRANSLATE_NOOP("Messages", "Please close all schematics in Plotvane and then run the tutorial."),
-                                   PromptIcon::Exclamation);
+        m_services.prompt->Message(
+            QT_TRANSLATE_NOOP("Messages", "Please close all schematics in Plotvane and then run the tutorial."),
+            PromptIcon::Exclamation);
         return;
     }
     int result = 0;

@@ -26,11 +26,13 @@ AliasVerdict JudgeAlias(std::string_view alias);
 // The messages of the rules, as the Library Search Order dialog shows them.
 inline constexpr MessageId kControlCharacterMessage{
     "Project", QT_TRANSLATE_NOOP("Project", "A library path or alias may not hold a line break or another control character.")};
-inline constexpr MessageId kDuplicateEntryMessage{"Project", QT_TRANSLATE_NOOP("Project", "Duplicate library entry, ignored.")};
+inline constexpr MessageId kDuplicateEntryMessage{
+    "Project", QT_TRANSLATE_NOOP("Project", "Duplicate library entry, ignored.")};
 inline constexpr MessageId kDuplicateOtherTypeQuestion{
     "Project", QT_TRANSLATE_NOOP("Project", "Library entry is duplicated with different access types\nProceed anyway?")};
 // The same finding where no one can be asked.
-constexpr const char *kDuplicateOtherTypeNote = QT_TRANSLATE_NOOP("Messages", "Library entry is duplicated with different access types");
+constexpr const char *kDuplicateOtherTypeNote =
+    QT_TRANSLATE_NOOP("Messages", "Library entry is duplicated with different access types");
 inline constexpr MessageId kLeadingDigitMessage{"Project",
                                                QT_TRANSLATE_NOOP("Project", "Alias strings may not start with the digits 0-9.")};
 
@@ -67,6 +69,9 @@ LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path);
 std::optional<UserMessage> AbsenceMessage(LibraryAbsence absence, const std::string &path);
 
 // The message formats of AbsenceText.
-inline constexpr MessageId kNoDirectoryFormat{"Project", QT_TRANSLATE_NOOP("Project", "The directory %s does not exist.")};
-inline constexpr MessageId kNoSymDirectoryFormat{"Project", QT_TRANSLATE_NOOP("Project", "The directory %s has no sym subdirectory.")};
-inline constexpr MessageId kNoMegafilesFormat{"Project", QT_TRANSLATE_NOOP("Project", "sym.lib and sch.lib are missing in %s.")};
+inline constexpr MessageId kNoDirectoryFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The directory %s does not exist.")};
+inline constexpr MessageId kNoSymDirectoryFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The directory %s has no sym subdirectory.")};
+inline constexpr MessageId kNoMegafilesFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "sym.lib and sch.lib are missing in %s.")};

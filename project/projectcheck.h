@@ -40,13 +40,23 @@ const char *FindingKindName(ProjectFinding::Kind kind);
 
 // The message formats of the findings (beside those of AbsenceText); an entry's number in
 // them counts from 1, as a person reads the list.
-inline constexpr MessageId kDuplicateFormat{"Project", QT_TRANSLATE_NOOP("Project", "Duplicates entry %s with the same access type.")};
-inline constexpr MessageId kDuplicateOtherTypeFormat{"Project", QT_TRANSLATE_NOOP("Project", "Duplicates entry %s with another access type.")};
-inline constexpr MessageId kShadowedFormat{"Project", QT_TRANSLATE_NOOP("Project", "Shadowed by entry %s, which has the same alias %s.")};
-inline constexpr MessageId kAliasLeadingDigitFormat{"Project", QT_TRANSLATE_NOOP("Project", "The alias %s starts with a digit.")};
-inline constexpr MessageId kAliasParenthesesFormat{"Project", QT_TRANSLATE_NOOP("Project", "The alias %s holds parentheses.")};
-inline constexpr MessageId kAliasControlCharacterText{"Project", QT_TRANSLATE_NOOP("Project", "The alias holds a line break or another control character.")};
-inline constexpr MessageId kPrimaryBlankText{"Project", QT_TRANSLATE_NOOP("Project", "The primary directory is blank.")};
-inline constexpr MessageId kPrimaryMissingFormat{"Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s does not exist.")};
-inline constexpr MessageId kPrimaryNotDirectoryFormat{"Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s is not a directory.")};
-inline constexpr MessageId kPrimaryNotWritableFormat{"Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s is not writable.")};
+inline constexpr MessageId kDuplicateFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "Duplicates entry %s with the same access type.")};
+inline constexpr MessageId kDuplicateOtherTypeFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "Duplicates entry %s with another access type.")};
+inline constexpr MessageId kShadowedFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "Shadowed by entry %s, which has the same alias %s.")};
+inline constexpr MessageId kAliasLeadingDigitFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The alias %s starts with a digit.")};
+inline constexpr MessageId kAliasParenthesesFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The alias %s holds parentheses.")};
+inline constexpr MessageId kAliasControlCharacterText{
+    "Project", QT_TRANSLATE_NOOP("Project", "The alias holds a line break or another control character.")};
+inline constexpr MessageId kPrimaryBlankText{
+    "Project", QT_TRANSLATE_NOOP("Project", "The primary directory is blank.")};
+inline constexpr MessageId kPrimaryMissingFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s does not exist.")};
+inline constexpr MessageId kPrimaryNotDirectoryFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s is not a directory.")};
+inline constexpr MessageId kPrimaryNotWritableFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s is not writable.")};

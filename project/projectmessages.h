@@ -15,7 +15,8 @@ inline constexpr MessageId kProjectFileMissingMessage{"Project",
                                                       QT_TRANSLATE_NOOP("Project", "The project file %s does not exist")};
 inline constexpr MessageId kProjectFileInaccessibleMessage{
     "Project", QT_TRANSLATE_NOOP("Project", "Could not access the project file %s.")};
-inline constexpr MessageId kProjectFileEmptyMessage{"Project", QT_TRANSLATE_NOOP("Project", "The project file %s is empty")};
+inline constexpr MessageId kProjectFileEmptyMessage{
+    "Project", QT_TRANSLATE_NOOP("Project", "The project file %s is empty")};
 inline constexpr MessageId kSetActiveProjectFailedMessage{"Project",
                                                           QT_TRANSLATE_NOOP("Project", "Unable to set active project")};
 

@@ -39,7 +39,8 @@ constexpr const char *kExtension = ".kpj";
 constexpr MessageId kCreateDirectoryQuestion{"Wizard",
                                              QT_TRANSLATE_NOOP("Wizard", "Directory '%s' does not exist, create it?")};
 // Arguments: the directory and the system's reason.
-constexpr MessageId kCreateDirectoryFailed{"Wizard", QT_TRANSLATE_NOOP("Wizard", "Unable to create directory '%s': %s.")};
+constexpr MessageId kCreateDirectoryFailed{
+    "Wizard", QT_TRANSLATE_NOOP("Wizard", "Unable to create directory '%s': %s.")};
 // The captions the program starts the wizard with, translated when shown.
 [[maybe_unused]] constexpr const char *kCaptions[] = {QT_TRANSLATE_NOOP("CWizard", "Project Manager Wizard"),
                                                       QT_TRANSLATE_NOOP("CWizard", "Tarnwick Office Tutorial Wizard")};

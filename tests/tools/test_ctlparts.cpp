@@ -70,7 +70,8 @@ TEST(CtlPrompt, CreateQuestionIsAnsweredByTheFlag)
 // with the same arguments, are not answered.
 TEST(CtlPrompt, OnlyTheCreateQuestionItselfIsAnswered)
 {
-    constexpr MessageId kLookalike{"Tests", QT_TRANSLATE_NOOP("Tests", "Primary directory '%s' does not exist, create it?")};
+    constexpr MessageId kLookalike{
+        "Tests", QT_TRANSLATE_NOOP("Tests", "Primary directory '%s' does not exist, create it?")};
     struct Case {
         const char *name;
         std::function<PromptAnswer(CCtlPrompt &)> ask;

@@ -49,7 +49,8 @@ namespace {
 // The Command text could not be split into a program and its arguments.
 constexpr const char *kWaitingForProjectLock =
     QT_TRANSLATE_NOOP("CMainFrame", "Waiting for the project file, which another program has locked...");
-constexpr const char *kUnmatchedQuote = "The program text has an unmatched quote or ends in a backslash.";
+constexpr const char *kUnmatchedQuote =
+    QT_TRANSLATE_NOOP("Messages", "The program text has an unmatched quote or ends in a backslash.");
 
 // What a start that handed over is answered when nothing was done (it writes it to standard
 // error).
@@ -576,8 +577,9 @@ void CQuondelApp::OnMigrate(const std::string &projectList)
 bool CQuondelApp::RunWizardDialog()
 {
     if (EditorHasOpenWindows()) {
-        m_services.prompt->Message("Please close all schematics in Plotvane before running the Wizard.",
-                                   PromptIcon::Exclamation);
+        m_services.prompt->Message(
+            QT_TRANSLATE_NOOP("Messages", "Please close all schematics in Plotvane before running the Wizard."),
+            PromptIcon::Exclamation);
         return false;
     }
     bool finished = false;
@@ -624,8 +626,9 @@ void CQuondelApp::OnArchive()
 void CQuondelApp::RunTutorialWizard(const char *name)
 {
     if (EditorHasOpenWindows()) {
-        m_services.prompt->Message("Please close all schematics in Plotvane and then run the tutorial.",
-                                   PromptIcon::Exclamation);
+        m_services.prompt->Message(
+            QT_TRANSLATE_NOOP("Messages", "Please close all schematics in Plotvane and then run the tutorial."),
+            PromptIcon::Exclamation);
         return;
     }
     if (Offers(IDialogRunners::Dialog::Wizard)) {

@@ -34,7 +34,8 @@ const QString kNotSupported = QStringLiteral("org.freedesktop.DBus.Error.NotSupp
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kPropertyName = QStringLiteral("PrimaryDirectory");
 
-constexpr const char *kCloseSchematics = "Please close all schematics in Plotvane before running the Wizard.";
+constexpr MessageId kCloseSchematics{
+    "Automation", QT_TRANSLATE_NOOP("Automation", "Please close all schematics in Plotvane before running the Wizard.")};
 
 // A text the document may take: at most maxBytes bytes of UTF-8, no control characters
 // and, when required, not blank.
@@ -370,9 +371,13 @@ CDocumentAutomation::Outcome CDocumentAutomation::RunUnattended(const char *memb
         const CUnattendedScope scope(m_prompts);
         outcome = work();
         const CUnattendedPrompt &prompt = scope.Prompt();
-        said = QString::fromUtf8(prompt.FirstFailure());
+        // The caller gets the English text; the status bar shows the message in the
+        // program's language.
+        const CUnattendedPrompt::Record *first = prompt.FirstFailureRecord();
+        const QString english = first != nullptr ? QString::fromUtf8(first->text) : QString();
+        said = first != nullptr && first->message ? first->message->Translated() : english;
         if (outcome.errorName.isEmpty() && (outcome.failed || prompt.HasFailure())) {
-            const QString text = !said.isEmpty() ? said : QStringLiteral("%1 failed.").arg(QLatin1String(memberName));
+            const QString text = !english.isEmpty() ? english : QStringLiteral("%1 failed.").arg(QLatin1String(memberName));
             outcome = {{}, QLatin1String(kFailedError), text};
         }
     }
@@ -615,7 +620,7 @@ CDocumentAutomation::Outcome CDocumentAutomation::RunWizard(const Call &call)
         return {};
     }
     if (m_routes.EditorHasOpenWindows()) {
-        m_doc.UserPrompt().Message(kCloseSchematics, PromptIcon::Exclamation);
+        m_doc.UserPrompt().Show(kCloseSchematics, PromptIcon::Exclamation);
         return {false};
     }
     m_routes.PostCommand(kCmdWizard);

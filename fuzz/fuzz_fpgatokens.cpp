@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Check(++count <= size);
         }
         Check(reader.Next(token) == read && token.empty());
-        Check(!FpgaStopMessage(read, "libs.lst").empty());
+        Check(!FpgaStopMessage(read, "libs.lst").English().empty());
     }
     {
         std::istringstream in(text);

@@ -18,7 +18,7 @@ CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget 
 {
     setObjectName(QStringLiteral("addLibraryDialog"));
     setWindowTitle(tr("Add Library"));
-    m_fields.Build(this, "CAddLibDlg");
+    m_fields.Build(this);
     // Wide enough for a typical library path at the default size.
     m_fields.path->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     const DialogButtons buttons = MakeDialogButtons(*this, kHelpTopic);
@@ -70,10 +70,10 @@ void CAddLibDlg::accept()
 {
     FromControls();
     if (m_strPath.empty() || m_nType == -1) {
-        const char *message = m_nType != -1 ? kEmptyPathMessage
-                              : m_strPath.empty() ? kEmptyPathAndNoTypeMessage
-                                                  : kNoTypeMessage;
-        m_prompt.Message(message, PromptIcon::Error);
+        const MessageId &message = m_nType != -1         ? kEmptyPathMessage
+                                   : m_strPath.empty() ? kEmptyPathAndNoTypeMessage
+                                                       : kNoTypeMessage;
+        m_prompt.Show(message, PromptIcon::Error);
         return;
     }
     QDialog::accept();

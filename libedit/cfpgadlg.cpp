@@ -75,7 +75,7 @@ void CFPGADlg::keyPressEvent(QKeyEvent *event)
 
 void CFPGADlg::accept()
 {
-    if (m_prompt.Message(kFpgaReplaceQuestion, PromptIcon::None, PromptButtons::OkCancel) != PromptAnswer::Ok)
+    if (m_prompt.Show(kFpgaReplaceQuestion, PromptIcon::None, PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
     m_pResult = m_list.TakeChosen();
     QDialog::accept();

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include "framework/core/usermessage.h"
 #include "libedit/cfpgalist.h"
 
 class CDialogHelp;
@@ -16,7 +17,8 @@ class IHelpService;
 class IUserPrompt;
 class QKeyEvent;
 
-constexpr const char *kFpgaReplaceQuestion = "Warning: All current libraries will be replaced by your selection";
+inline constexpr MessageId kFpgaReplaceQuestion{
+    "Libedit", QT_TRANSLATE_NOOP("Libedit", "Warning: All current libraries will be replaced by your selection")};
 
 class CFPGADlg : public QDialog {
     Q_OBJECT

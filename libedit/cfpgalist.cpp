@@ -87,7 +87,7 @@ void CFPGAList::Load(QDialog *dialog, const std::string &path)
     RegisterPictures();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        m_prompt.Message(FormatText(kFpgaUnreadableMessage, {path}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kFpgaUnreadableMessage, {path}), PromptIcon::Error);
         return;
     }
     Read(in, path);
@@ -122,7 +122,7 @@ void CFPGAList::Read(std::istream &in, const std::string &path)
         }
         case State::Name: {
             if (!IsFpgaKeyword(keyword, "name")) {
-                m_prompt.Message(FormatText(kFpgaExpectingNameMessage, {path, keyword}), PromptIcon::Error);
+                m_prompt.Show(UserMessage(kFpgaExpectingNameMessage, {path, keyword}), PromptIcon::Error);
                 break; // the line is skipped
             }
             auto collection = std::make_unique<CLibInfoList>();
@@ -142,7 +142,7 @@ void CFPGAList::Read(std::istream &in, const std::string &path)
         }
     }
     if (read != FpgaRead::End)
-        m_prompt.Message(FpgaStopMessage(read, path), PromptIcon::Error);
+        m_prompt.Show(FpgaStopMessage(read, path), PromptIcon::Error);
 }
 
 void CFPGAList::FreeCollections()

@@ -1,14 +1,44 @@
 #include "libedit/clibop.h"
 
 #include "framework/core/iuserprompt.h"
-#include "framework/core/textformat.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/iquondelhost.h"
 
-std::string CLibOp::GetFailureMessage(CQuondelDoc &) const
+namespace {
+
+constexpr MessageId kAddFailed{"Libedit", QT_TRANSLATE_NOOP("Libedit", "Failed adding a library")};
+constexpr MessageId kDeleteFailed{"Libedit", QT_TRANSLATE_NOOP("Libedit", "Failed deleting a library from the list")};
+// Argument: the library's path.
+constexpr MessageId kDeleteInUse{"Libedit", QT_TRANSLATE_NOOP("Libedit", "Failed deleting %s\nLibrary is in use.")};
+constexpr MessageId kMoveFailed{"Libedit", QT_TRANSLATE_NOOP("Libedit", "Failed moving a library in the list")};
+constexpr MessageId kListFailed{"Libedit", QT_TRANSLATE_NOOP("Libedit", "Failed executing a list of operations")};
+
+} // namespace
+
+UserMessage CLibOp::GetFailureMessage(CQuondelDoc &) const
 {
-    return FormatText("Failed %s", {GetDescription()});
+    return GetFailure();
+}
+
+const MessageId &CLibAdd::GetFailure() const
+{
+    return kAddFailed;
+}
+
+const MessageId &CLibDelete::GetFailure() const
+{
+    return kDeleteFailed;
+}
+
+const MessageId &CLibMove::GetFailure() const
+{
+    return kMoveFailed;
+}
+
+const MessageId &CLibOpList::GetFailure() const
+{
+    return kListFailed;
 }
 
 bool CLibAdd::Execute(CQuondelDoc &document)
@@ -21,12 +51,12 @@ bool CLibDelete::Execute(CQuondelDoc &document)
     return document.DeleteLib(m_nIndex);
 }
 
-std::string CLibDelete::GetFailureMessage(CQuondelDoc &document) const
+UserMessage CLibDelete::GetFailureMessage(CQuondelDoc &document) const
 {
     // A failed deletion leaves the entry in place, so this is the library the editor kept.
     IEditorLink *link = document.Host().EditorLink();
     if (link != nullptr && link->IsEditorAlive())
-        return FormatText("Failed deleting %s\nLibrary is in use.", {document.GetLibraryPath(m_nIndex)});
+        return UserMessage(kDeleteInUse, {document.GetLibraryPath(m_nIndex)});
     return CLibOp::GetFailureMessage(document);
 }
 
@@ -92,8 +122,7 @@ bool CLibOpList::Execute(CQuondelDoc &document)
     for (const auto &operation : m_ops) {
         if (!operation->Execute(document)) {
             m_bFailed = true;
-            document.UserPrompt().Message(operation->GetFailureMessage(document), PromptIcon::Exclamation,
-                                          PromptButtons::Ok);
+            document.UserPrompt().Show(operation->GetFailureMessage(document), PromptIcon::Exclamation, PromptButtons::Ok);
             break;
         }
         applied = true;

@@ -9,6 +9,8 @@
 #include <vector>
 #include "project/librarytype.h"
 
+#include "framework/core/usermessage.h"
+
 class CQuondelDoc;
 
 class CLibOp {
@@ -17,10 +19,10 @@ public:
 
     // Applies the operation to the document; true when it succeeded.
     virtual bool Execute(CQuondelDoc &document) = 0;
-    // A fixed phrase naming what the operation does.
-    virtual const char *GetDescription() const = 0;
-    // The text shown when Execute failed: "Failed <description>".
-    virtual std::string GetFailureMessage(CQuondelDoc &document) const;
+    // The message shown when Execute failed ("Failed adding a library").
+    virtual const MessageId &GetFailure() const = 0;
+    // That message, or a more telling one where the operation knows why it failed.
+    virtual UserMessage GetFailureMessage(CQuondelDoc &document) const;
     // A new operation of exactly the same class with the same data (a deep copy for a
     // list); none for a class that cannot be copied.
     virtual std::unique_ptr<CLibOp> Clone() const { return nullptr; }
@@ -39,7 +41,7 @@ public:
     {
     }
     bool Execute(CQuondelDoc &document) override;
-    const char *GetDescription() const override { return "adding a library"; }
+    const MessageId &GetFailure() const override;
     std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibAdd>(*this); }
 
     std::string m_strPath;
@@ -53,10 +55,10 @@ class CLibDelete : public CLibOp {
 public:
     explicit CLibDelete(int index) : m_nIndex(index) {}
     bool Execute(CQuondelDoc &document) override;
-    const char *GetDescription() const override { return "deleting a library from the list"; }
+    const MessageId &GetFailure() const override;
     // With an editor linked, the deletion failed because the editor keeps the library:
     // "Failed deleting <path>\nLibrary is in use."
-    std::string GetFailureMessage(CQuondelDoc &document) const override;
+    UserMessage GetFailureMessage(CQuondelDoc &document) const override;
     std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibDelete>(*this); }
 
     int m_nIndex;
@@ -67,7 +69,7 @@ class CLibMove : public CLibOp {
 public:
     CLibMove(int from, int to) : m_nFrom(from), m_nTo(to) {}
     bool Execute(CQuondelDoc &document) override;
-    const char *GetDescription() const override { return "moving a library in the list"; }
+    const MessageId &GetFailure() const override;
     std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibMove>(*this); }
 
     int m_nFrom;
@@ -89,7 +91,7 @@ public:
     // empty list answers false and shows nothing. m_bFailed tells whether the run stopped
     // at a failure.
     bool Execute(CQuondelDoc &document) override;
-    const char *GetDescription() const override { return "executing a list of operations"; }
+    const MessageId &GetFailure() const override;
     std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibOpList>(*this); }
 
     // Empties the list, then takes the other's m_bFailed and a copy of each of its

@@ -14,7 +14,7 @@ namespace {
 // The caption of the root row, in the user's language (the model's texts stay English).
 std::string RootText()
 {
-    return QCoreApplication::translate(kMessagesContext, "Plotvane Libraries").toUtf8().toStdString();
+    return QCoreApplication::translate("Messages", "Plotvane Libraries").toUtf8().toStdString();
 }
 
 } // namespace
@@ -55,9 +55,8 @@ void CLibraryGroupDisplay::InsertEntries(int first, int count, int position)
         CPlotvaneLibrary &entry = *m_pGroup->GetAt(first + i);
         tree->SetListItemText(list, i, entry.GetLabel());
         // A missing library's row says why it is shown as missing.
-        const LibraryAbsence absence = entry.UpdateImage();
-        if (absence != LibraryAbsence::Present)
-            tree->SetListItemToolTip(list, i, TranslatedMessage(AbsenceText(absence, entry.GetPath())).toStdString());
+        if (const std::optional<UserMessage> why = AbsenceMessage(entry.UpdateImage(), entry.GetPath()))
+            tree->SetListItemToolTip(list, i, why->Translated().toStdString());
         tree->SetListItemPicture(list, i, GetEntryPicture(entry.GetImage()));
         // The tree hands the row's data back as a node.
         tree->SetListItemData(list, i, static_cast<CTreeNode *>(&entry));

@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int kListControlId = 143;
-constexpr const char *kReady = "Ready";
-constexpr const char *kInUse = "Library is in use";
+constexpr const char *kReady = QT_TRANSLATE_NOOP("CSearchOrderDlg", "Ready");
+constexpr const char *kInUse = QT_TRANSLATE_NOOP("CSearchOrderDlg", "Library is in use");
 
 } // namespace
 
@@ -68,19 +68,19 @@ void CSearchOrderDlg::BuildControls()
     rows->setRootIsDecorated(false);
     // Wide enough for a typical library path with its alias at the default size.
     rows->setMinimumWidth(fontMetrics().averageCharWidth() * 56);
-    m_fields.Build(this, "CSearchOrderDlg");
+    m_fields.Build(this);
 
-    m_pOk = AddButton("OK", "okButton", "OK");
+    m_pOk = AddButton(QT_TR_NOOP("OK"), "okButton", QT_TR_NOOP("OK"));
     m_pOk->setDefault(true);
     m_pOk->setAutoDefault(true);
-    QPushButton *cancel = AddButton("Cancel", "cancelButton", "Cancel");
-    m_pMoveUp = AddButton("Move &Up", "moveUpButton", "Move Up");
-    m_pMoveDown = AddButton("Move &Down", "moveDownButton", "Move Down");
-    m_pRemove = AddButton("&Remove", "removeButton", "Remove");
-    m_pChange = AddButton("&Change", "changeButton", "Change");
-    m_pAdd = AddButton("Add", "addButton", "Add");
-    m_pFpga = AddButton("&FPGA Lib...", "fpgaButton", "FPGA Lib");
-    QPushButton *help = AddButton("&Help", "helpButton", "Help");
+    QPushButton *cancel = AddButton(QT_TR_NOOP("Cancel"), "cancelButton", QT_TR_NOOP("Cancel"));
+    m_pMoveUp = AddButton(QT_TR_NOOP("Move &Up"), "moveUpButton", QT_TR_NOOP("Move Up"));
+    m_pMoveDown = AddButton(QT_TR_NOOP("Move &Down"), "moveDownButton", QT_TR_NOOP("Move Down"));
+    m_pRemove = AddButton(QT_TR_NOOP("&Remove"), "removeButton", QT_TR_NOOP("Remove"));
+    m_pChange = AddButton(QT_TR_NOOP("&Change"), "changeButton", QT_TR_NOOP("Change"));
+    m_pAdd = AddButton(QT_TR_NOOP("Add"), "addButton", QT_TR_NOOP("Add"));
+    m_pFpga = AddButton(QT_TR_NOOP("&FPGA Lib..."), "fpgaButton", QT_TR_NOOP("FPGA Lib"));
+    QPushButton *help = AddButton(QT_TR_NOOP("&Help"), "helpButton", QT_TR_NOOP("Help"));
     m_pHelp = new CDialogHelp(*this, *help, kHelpTopic);
 
     m_pStatus = new QLabel(tr(kReady), this);
@@ -217,14 +217,14 @@ void CSearchOrderDlg::ClearSelection()
 bool CSearchOrderDlg::Validate()
 {
     if (m_strPath.empty() || m_nType == -1) {
-        m_prompt.Message(kEmptyPathOrTypeMessage, PromptIcon::Error);
+        m_prompt.Show(kEmptyPathOrTypeMessage, PromptIcon::Error);
         return false;
     }
     // The document refuses such text anyway; the user learns why before anything is
     // recorded.
     const AliasVerdict verdict = JudgeAlias(m_strAlias);
     if (!CPlotvaneLibrary::IsCleanText(m_strPath) || verdict.controlCharacter) {
-        m_prompt.Message(kControlCharacterMessage, PromptIcon::Error);
+        m_prompt.Show(kControlCharacterMessage, PromptIcon::Error);
         return false;
     }
     // Compared as they will be stored: "(std)" and "std " name the entry std.
@@ -234,16 +234,16 @@ bool CSearchOrderDlg::Validate()
         if (!SameLibrary(m_document.GetLibraryPath(i), NormalizeAlias(m_document.GetLibraryAlias(i)), m_strPath, alias))
             continue;
         if (m_document.GetLibraryType(i) == m_nType) {
-            m_prompt.Message(kDuplicateEntryMessage, PromptIcon::Exclamation);
+            m_prompt.Show(kDuplicateEntryMessage, PromptIcon::Exclamation);
             return false;
         }
         if (i != selected &&
-            m_prompt.Message(kDuplicateOtherTypeQuestion, PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
+            m_prompt.Show(kDuplicateOtherTypeQuestion, PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
             return false;
     }
     m_strAlias = alias;
     if (verdict.leadingDigit) {
-        m_prompt.Message(kLeadingDigitMessage, PromptIcon::Error);
+        m_prompt.Show(kLeadingDigitMessage, PromptIcon::Error);
         return false;
     }
     ToControls();

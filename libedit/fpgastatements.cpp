@@ -51,7 +51,7 @@ private:
             return !IsFpgaKeyword(token, "#define") || Vendor();
         case State::Name:
             if (!IsFpgaKeyword(token, "name")) {
-                m_prompt.Message(FormatText(kFpgaExpectingNameMessage, {m_path, token}), PromptIcon::Error);
+                m_prompt.Show(UserMessage(kFpgaExpectingNameMessage, {m_path, token}), PromptIcon::Error);
                 return false;
             }
             return Library();
@@ -108,7 +108,7 @@ private:
 
     bool Stop(FpgaRead read)
     {
-        m_prompt.Message(FpgaStopMessage(read, m_path), PromptIcon::Error);
+        m_prompt.Show(FpgaStopMessage(read, m_path), PromptIcon::Error);
         return false;
     }
 
@@ -126,7 +126,7 @@ bool FindLibsLst(IUserPrompt &prompt, std::string &path)
 {
     char found[kvPathBufSize];
     if (kvTdirFindFile(kLibsLstName, found) != kvOk) {
-        prompt.Message(kLibsLstNotFoundMessage, PromptIcon::Error);
+        prompt.Show(kLibsLstNotFoundMessage, PromptIcon::Error);
         return false;
     }
     path = found;

@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include "framework/core/textformat.h"
 
 namespace {
 
@@ -28,18 +27,27 @@ bool IsFpgaKeyword(const std::string &token, const char *keyword)
     return strcasecmp(token.c_str(), keyword) == 0;
 }
 
-std::string FpgaStopMessage(FpgaRead stop, const std::string &path)
+UserMessage FpgaStopMessage(FpgaRead stop, const std::string &path)
 {
-    const char *reason = "";
+    static constexpr MessageId kTooLong{
+        "Libedit", QT_TRANSLATE_NOOP("Libedit", "Error while parsing FPGA vendor file: %s\nA word or line is too long "
+                                                "(at most 1024 characters a word, 4096 a line).")};
+    static constexpr MessageId kTooLarge{
+        "Libedit", QT_TRANSLATE_NOOP("Libedit", "Error while parsing FPGA vendor file: %s\nThe file is larger than 1 MiB.")};
+    static constexpr MessageId kNotText{
+        "Libedit",
+        QT_TRANSLATE_NOOP("Libedit", "Error while parsing FPGA vendor file: %s\nThe file holds bytes that are not text.")};
+    static constexpr MessageId kCutOff{
+        "Libedit", QT_TRANSLATE_NOOP("Libedit", "Error while parsing FPGA vendor file: %s\nThe file ends inside a statement.")};
     switch (stop) {
-    case FpgaRead::TooLong: reason = "A word or line is too long (at most 1024 characters a word, 4096 a line)."; break;
-    case FpgaRead::TooLarge: reason = "The file is larger than 1 MiB."; break;
-    case FpgaRead::NotText: reason = "The file holds bytes that are not text."; break;
-    case FpgaRead::CutOff: reason = "The file ends inside a statement."; break;
+    case FpgaRead::TooLong: return UserMessage(kTooLong, {path});
+    case FpgaRead::TooLarge: return UserMessage(kTooLarge, {path});
+    case FpgaRead::NotText: return UserMessage(kNotText, {path});
+    case FpgaRead::CutOff:
     case FpgaRead::Token:
     case FpgaRead::End: break;
     }
-    return FormatText("Error while parsing FPGA vendor file: %s\n%s", {path, reason});
+    return UserMessage(kCutOff, {path});
 }
 
 int CFpgaByteSource::Get()

@@ -12,18 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/usermessage.h"
+
 // Words and lines longer than these, and files larger than this, are not read on.
 constexpr std::size_t kMaxFpgaToken = 1024;
 constexpr std::size_t kMaxFpgaLine = 4096;
 constexpr std::size_t kMaxFpgaFileBytes = 1024 * 1024;
 
 constexpr const char *kLibsLstName = "libs.lst";
-constexpr const char *kLibsLstNotFoundMessage =
-    "Unable to locate the file libs.lst\nCheck your TDIR environment variable.";
-constexpr const char *kFpgaUnreadableMessage = "Unable to read file: %s";
+inline constexpr MessageId kLibsLstNotFoundMessage{
+    "Libedit", QT_TRANSLATE_NOOP("Libedit", "Unable to locate the file libs.lst\nCheck your TDIR environment variable.")};
+inline constexpr MessageId kFpgaUnreadableMessage{"Libedit", QT_TRANSLATE_NOOP("Libedit", "Unable to read file: %s")};
 // Places: the file's path and the token received.
-constexpr const char *kFpgaExpectingNameMessage =
-    "Error while parsing FPGA vendor file: %s\nExpecting token 'name', received: %s";
+inline constexpr MessageId kFpgaExpectingNameMessage{
+    "Libedit", QT_TRANSLATE_NOOP("Libedit", "Error while parsing FPGA vendor file: %s\nExpecting token 'name', received: %s")};
 
 // What a reader gives next.
 enum class FpgaRead {
@@ -36,7 +38,7 @@ enum class FpgaRead {
 };
 
 // The message of a stop other than Token and End, with the file's path in it.
-std::string FpgaStopMessage(FpgaRead stop, const std::string &path);
+UserMessage FpgaStopMessage(FpgaRead stop, const std::string &path);
 
 // The bytes of one reading, with the file-size limit and the check for text.
 class CFpgaByteSource {

@@ -11,14 +11,9 @@
 
 namespace {
 
-QString Tr(const char *context, const char *text)
+QLabel *Label(const char *text, QWidget *buddy, const char *name, QWidget *parent)
 {
-    return QCoreApplication::translate(context, text);
-}
-
-QLabel *Label(const char *context, const char *text, QWidget *buddy, const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(Tr(context, text), parent);
+    auto *label = new QLabel(QCoreApplication::translate("LibraryFields", text), parent);
     label->setBuddy(buddy);
     label->setObjectName(QLatin1String(name));
     return label;
@@ -26,25 +21,27 @@ QLabel *Label(const char *context, const char *text, QWidget *buddy, const char 
 
 } // namespace
 
-void LibraryFields::Build(QWidget *parent, const char *context)
+void LibraryFields::Build(QWidget *parent)
 {
-    group = new QGroupBox(Tr(context, "Library Information"), parent);
+    group = new QGroupBox(QCoreApplication::translate("LibraryFields", "Library Information"), parent);
     group->setObjectName(QStringLiteral("libraryInformation"));
 
     path = new QLineEdit(group);
     path->setObjectName(QStringLiteral("pathEdit"));
-    path->setAccessibleName(Tr(context, "Path"));
-    browse = new QPushButton(Tr(context, "&Browse..."), group);
+    path->setAccessibleName(QCoreApplication::translate("LibraryFields", "Path"));
+    browse = new QPushButton(QCoreApplication::translate("LibraryFields", "&Browse..."), group);
     browse->setObjectName(QStringLiteral("browseButton"));
-    browse->setAccessibleName(Tr(context, "Browse"));
+    browse->setAccessibleName(QCoreApplication::translate("LibraryFields", "Browse"));
     browse->setAutoDefault(false);
     alias = new QLineEdit(group);
     alias->setObjectName(QStringLiteral("aliasEdit"));
-    alias->setAccessibleName(Tr(context, "Alias"));
+    alias->setAccessibleName(QCoreApplication::translate("LibraryFields", "Alias"));
     type = new QComboBox(group);
     type->setObjectName(QStringLiteral("typeList"));
-    type->setAccessibleName(Tr(context, "Type"));
-    type->addItems({Tr(context, "Readonly"), Tr(context, "Writeable"), Tr(context, "Megafile")});
+    type->setAccessibleName(QCoreApplication::translate("LibraryFields", "Type"));
+    type->addItems({QCoreApplication::translate("LibraryFields", "Readonly"),
+                    QCoreApplication::translate("LibraryFields", "Writeable"),
+                    QCoreApplication::translate("LibraryFields", "Megafile")});
     type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     type->setCurrentIndex(-1);
 
@@ -52,9 +49,9 @@ void LibraryFields::Build(QWidget *parent, const char *context)
     pathRow->addWidget(path, 1);
     pathRow->addWidget(browse);
     auto *form = new QFormLayout(group);
-    form->addRow(Label(context, "&Path:", path, "pathLabel", group), pathRow);
-    form->addRow(Label(context, "&Alias:", alias, "aliasLabel", group), alias);
-    form->addRow(Label(context, "&Type:", type, "typeLabel", group), type);
+    form->addRow(Label(QT_TRANSLATE_NOOP("LibraryFields", "&Path:"), path, "pathLabel", group), pathRow);
+    form->addRow(Label(QT_TRANSLATE_NOOP("LibraryFields", "&Alias:"), alias, "aliasLabel", group), alias);
+    form->addRow(Label(QT_TRANSLATE_NOOP("LibraryFields", "&Type:"), type, "typeLabel", group), type);
 }
 
 void LibraryFields::Show(const std::string &pathText, const std::string &aliasText, int typeCode) const

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "framework/core/usermessage.h"
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -18,8 +20,9 @@ struct LibraryFields {
     QLineEdit *alias = nullptr;
     QComboBox *type = nullptr;
 
-    // Builds them as children of parent; translations in context.
-    void Build(QWidget *parent, const char *context);
+    // Builds them as children of parent; their texts are translated in the context
+    // LibraryFields, the same in both dialogs.
+    void Build(QWidget *parent);
     void Show(const std::string &pathText, const std::string &aliasText, int typeCode) const;
     std::string Path() const;
     std::string Alias() const;
@@ -27,18 +30,20 @@ struct LibraryFields {
 };
 
 // The message both dialogs show for a missing path or type.
-inline constexpr const char *kEmptyPathOrTypeMessage =
-    "You cannot add/change a library with an empty path, or an undefined library type";
+inline constexpr MessageId kEmptyPathOrTypeMessage{
+    "Libedit",
+    QT_TRANSLATE_NOOP("Libedit", "You cannot add/change a library with an empty path, or an undefined library type")};
 // The same message in the Add Library dialog, with a second line that names what is
 // missing.
-inline constexpr const char *kEmptyPathMessage =
-    "You cannot add/change a library with an empty path, or an undefined library type\n"
-    "The Path field is empty.";
-inline constexpr const char *kNoTypeMessage =
-    "You cannot add/change a library with an empty path, or an undefined library type\n"
-    "No library type is chosen in the Type field.";
-inline constexpr const char *kEmptyPathAndNoTypeMessage =
-    "You cannot add/change a library with an empty path, or an undefined library type\n"
-    "The Path field is empty, and no library type is chosen in the Type field.";
+inline constexpr MessageId kEmptyPathMessage{
+    "Libedit", QT_TRANSLATE_NOOP("Libedit", "You cannot add/change a library with an empty path, or an undefined "
+                                            "library type\nThe Path field is empty.")};
+inline constexpr MessageId kNoTypeMessage{
+    "Libedit", QT_TRANSLATE_NOOP("Libedit", "You cannot add/change a library with an empty path, or an undefined "
+                                            "library type\nNo library type is chosen in the Type field.")};
+inline constexpr MessageId kEmptyPathAndNoTypeMessage{
+    "Libedit", QT_TRANSLATE_NOOP("Libedit", "You cannot add/change a library with an empty path, or an undefined "
+                                            "library type\nThe Path field is empty, and no library type is chosen "
+                                            "in the Type field.")};
 // The title of the directory chooser of both dialogs.
-inline constexpr const char *kChooseDirectoryTitle = "Select Directory";
+inline constexpr const char *kChooseDirectoryTitle = QT_TRANSLATE_NOOP("Messages", "Select Directory");

@@ -4,6 +4,7 @@
 #include "framework/core/iuserprompt.h"
 #include "project/cquondeldoc.h"
 #include "project/iquondelhost.h"
+#include "project/projectmessages.h"
 #include "suite/ctarnwickoffice.h"
 
 bool MakeActiveProject(CQuondelDoc &document, const char *projectFile)
@@ -13,7 +14,7 @@ bool MakeActiveProject(CQuondelDoc &document, const char *projectFile)
         return false;
     CTarnwickOffice *office = host.Office();
     const auto refused = [&document] {
-        document.UserPrompt().Message("Unable to set active project", PromptIcon::Error);
+        document.UserPrompt().Show(kSetActiveProjectFailedMessage, PromptIcon::Error);
         return false;
     };
     // The office record never names a project whose search order is not in place, and

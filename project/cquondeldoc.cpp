@@ -18,6 +18,7 @@
 #include "project/iquondelhost.h"
 #include "framework/core/cleantext.h"
 #include "project/kpjfile.h"
+#include "project/projectmessages.h"
 #include "project/librarychange.h"
 #include "suite/ctarnwickoffice.h"
 
@@ -75,7 +76,7 @@ bool CQuondelDoc::OnNewDocument()
         return true;
     }
     if (m_libraries.GetCount() > 0 &&
-        Prompt().Message("Clear all libraries?", PromptIcon::Question, PromptButtons::YesNo) ==
+        Prompt().Show(kClearAllLibrariesQuestion, PromptIcon::Question, PromptButtons::YesNo) ==
             PromptAnswer::Yes)
         RemoveAllLibraries();
     UpdateAllViews();
@@ -90,13 +91,12 @@ bool CQuondelDoc::OpenProjectFile(const char *name, bool makeActive)
     bool editorCleared = false;
     if (IEditorLink *link = AliveEditor()) {
         if (link->EditorHasOpenWindows()) {
-            Prompt().Message("Unable to open a new project because Plotvane windows are open",
-                             PromptIcon::None);
+            Prompt().Show(kEditorWindowsOpenMessage, PromptIcon::None);
             return false;
         }
         const std::optional<bool> started = link->NewProject();
         if (started.has_value() && !*started) {
-            Prompt().Message("Unable to change the project in Plotvane.", PromptIcon::None);
+            Prompt().Show(kEditorRefusedMessage, PromptIcon::None);
             return false;
         }
         editorCleared = true;
@@ -112,14 +112,12 @@ bool CQuondelDoc::OpenProjectFile(const char *name, bool makeActive)
     struct stat status;
     if (::stat(path, &status) != 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
-        Prompt().Message(FormatText(missing ? "The project file %s does not exist"
-                                            : "Could not access the project file %s.",
-                                    {path}),
-                         PromptIcon::Error);
+        Prompt().Show(UserMessage(missing ? kProjectFileMissingMessage : kProjectFileInaccessibleMessage, {path}),
+                      PromptIcon::Error);
         return refuse();
     }
     if (status.st_size == 0) {
-        Prompt().Message(FormatText("The project file %s is empty", {path}), PromptIcon::Error);
+        Prompt().Show(UserMessage(kProjectFileEmptyMessage, {path}), PromptIcon::Error);
         return refuse();
     }
 
@@ -185,30 +183,26 @@ bool CQuondelDoc::CheckPrimaryDirectory()
     CommitViewEdits();
     m_strPrimaryDirectory = std::string(TrimmedText(m_strPrimaryDirectory));
     if (m_strPrimaryDirectory.empty()) {
-        Prompt().Message("A blank Primary Directory string is not allowed", PromptIcon::Error);
+        Prompt().Show(kBlankPrimaryMessage, PromptIcon::Error);
         return false;
     }
     // The directory is written into plotvane.ini as a line of its own.
     if (!CPlotvaneLibrary::IsCleanText(m_strPrimaryDirectory)) {
-        Prompt().Message(
-            "A Primary Directory with a line break or another control character is not allowed",
-            PromptIcon::Error);
+        Prompt().Show(kControlCharacterPrimaryMessage, PromptIcon::Error);
         return false;
     }
     if (kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
         const PromptAnswer answer =
             m_createAnswer ? *m_createAnswer
-                           : Prompt().Message(FormatText("Primary directory '%s' does not exist, create it?",
-                                                         {m_strPrimaryDirectory}),
-                                              PromptIcon::Question, PromptButtons::YesNoCancel);
+                           : Prompt().Show(UserMessage(kCreatePrimaryQuestion, {m_strPrimaryDirectory}),
+                                           PromptIcon::Question, PromptButtons::YesNoCancel);
         if (m_saveDepth > 0)
             m_createAnswer = answer;
         if (answer == PromptAnswer::Cancel)
             return false;
         if (answer == PromptAnswer::Yes &&
             kvFileCreate(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
-            Prompt().Message(FormatText("Unable to create directory '%s'", {m_strPrimaryDirectory}),
-                             PromptIcon::Error);
+            Prompt().Show(UserMessage(kCreatePrimaryFailedMessage, {m_strPrimaryDirectory}), PromptIcon::Error);
             return false;
         }
     }

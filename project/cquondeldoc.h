@@ -111,7 +111,8 @@ public:
     bool TakeContents(std::string_view bytes, std::string &error) { return ReadFromBytes(bytes, error); }
 
     // The file filter of the project file choosers.
-    static constexpr const char *kFileFilter = "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||";
+    static constexpr const char *kFileFilter =
+        QT_TRANSLATE_NOOP("Messages", "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||");
 
 protected:
     bool ReadFromBytes(std::string_view bytes, std::string &error) override;

@@ -50,9 +50,9 @@ LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::stri
     LibraryEntryVerdict verdict;
     const AliasVerdict judged = JudgeAlias(alias);
     verdict.alias = NormalizeAlias(alias);
-    const auto refuse = [&verdict](const char *message) {
+    const auto refuse = [&verdict](const MessageId &message) {
         verdict.kind = LibraryEntryVerdict::Refused;
-        verdict.message = message;
+        verdict.message = &message;
         return verdict;
     };
     if (!IsCleanText(path) || judged.controlCharacter)
@@ -106,13 +106,13 @@ LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path)
     }
 }
 
-std::string AbsenceText(LibraryAbsence absence, const std::string &path)
+std::optional<UserMessage> AbsenceMessage(LibraryAbsence absence, const std::string &path)
 {
     switch (absence) {
-    case LibraryAbsence::NoDirectory: return FormatText(kNoDirectoryFormat, {path});
-    case LibraryAbsence::NoSymDirectory: return FormatText(kNoSymDirectoryFormat, {path});
-    case LibraryAbsence::NoMegafiles: return FormatText(kNoMegafilesFormat, {path});
+    case LibraryAbsence::NoDirectory: return UserMessage(kNoDirectoryFormat, {path});
+    case LibraryAbsence::NoSymDirectory: return UserMessage(kNoSymDirectoryFormat, {path});
+    case LibraryAbsence::NoMegafiles: return UserMessage(kNoMegafilesFormat, {path});
     case LibraryAbsence::Present: break;
     }
-    return {};
+    return std::nullopt;
 }

@@ -3,9 +3,11 @@
 // Search Order dialog makes of an alias and which aliases it refuses, when two entries name
 // the same library, and why a library counts as missing on disk.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "framework/core/usermessage.h"
 #include "project/kpjfile.h"
 #include "project/librarytype.h"
 
@@ -22,14 +24,17 @@ struct AliasVerdict {
 AliasVerdict JudgeAlias(std::string_view alias);
 
 // The messages of the rules, as the Library Search Order dialog shows them.
-constexpr const char *kControlCharacterMessage =
-    "A library path or alias may not hold a line break or another control character.";
-constexpr const char *kDuplicateEntryMessage = "Duplicate library entry, ignored.";
-constexpr const char *kDuplicateOtherTypeQuestion =
-    "Library entry is duplicated with different access types\nProceed anyway?";
+inline constexpr MessageId kControlCharacterMessage{
+    "Project", QT_TRANSLATE_NOOP("Project", "A library path or alias may not hold a line break or another control character.")};
+inline constexpr MessageId kDuplicateEntryMessage{
+    "Project", QT_TRANSLATE_NOOP("Project", "Duplicate library entry, ignored.")};
+inline constexpr MessageId kDuplicateOtherTypeQuestion{
+    "Project", QT_TRANSLATE_NOOP("Project", "Library entry is duplicated with different access types\nProceed anyway?")};
 // The same finding where no one can be asked.
-constexpr const char *kDuplicateOtherTypeNote = "Library entry is duplicated with different access types";
-constexpr const char *kLeadingDigitMessage = "Alias strings may not start with the digits 0-9.";
+constexpr const char *kDuplicateOtherTypeNote =
+    QT_TRANSLATE_NOOP("Messages", "Library entry is duplicated with different access types");
+inline constexpr MessageId kLeadingDigitMessage{"Project",
+                                               QT_TRANSLATE_NOOP("Project", "Alias strings may not start with the digits 0-9.")};
 
 // What the rules make of a library about to be added to list: refused with the message, or
 // accepted with its alias as it is stored (NormalizeAlias), possibly after the question
@@ -37,7 +42,7 @@ constexpr const char *kLeadingDigitMessage = "Alias strings may not start with t
 struct LibraryEntryVerdict {
     enum Kind { Accepted, Refused, DuplicateOtherType };
     Kind kind = Accepted;
-    const char *message = nullptr; // Refused: why
+    const MessageId *message = nullptr; // Refused: why
     std::string alias;
 };
 // The rules, first broken first: a control character in the path or the alias, an alias
@@ -60,10 +65,13 @@ std::string CaseFoldedText(std::string_view text);
 // in the directory. Primary and other codes are never missing.
 enum class LibraryAbsence { Present, NoDirectory, NoSymDirectory, NoMegafiles };
 LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path);
-// One sentence for the user ("The directory /x does not exist."); "" for Present.
-std::string AbsenceText(LibraryAbsence absence, const std::string &path);
+// One sentence for the user ("The directory /x does not exist."); nothing for Present.
+std::optional<UserMessage> AbsenceMessage(LibraryAbsence absence, const std::string &path);
 
 // The message formats of AbsenceText.
-constexpr const char *kNoDirectoryFormat = "The directory %s does not exist.";
-constexpr const char *kNoSymDirectoryFormat = "The directory %s has no sym subdirectory.";
-constexpr const char *kNoMegafilesFormat = "sym.lib and sch.lib are missing in %s.";
+inline constexpr MessageId kNoDirectoryFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The directory %s does not exist.")};
+inline constexpr MessageId kNoSymDirectoryFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The directory %s has no sym subdirectory.")};
+inline constexpr MessageId kNoMegafilesFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "sym.lib and sch.lib are missing in %s.")};

@@ -20,7 +20,7 @@ void CheckDisk(const KpjEntry &entry, int index, std::vector<ProjectFinding> &fi
         return;
     const auto kind =
         absence == LibraryAbsence::NoMegafiles ? ProjectFinding::MegafileWithoutLibs : ProjectFinding::MissingLibrary;
-    findings.push_back({kind, index, -1, AbsenceText(absence, entry.path)});
+    findings.push_back({kind, index, -1, *AbsenceMessage(absence, entry.path)});
 }
 
 // The entries seen so far by the rules' keys (paths and aliases with letter case ignored),
@@ -86,12 +86,12 @@ void CheckEarlier(const std::vector<KpjEntry> &entries, int index, const CEarlie
     const auto duplicate = [&] {
         const bool sameType = entries[static_cast<size_t>(same)].type == entry.type;
         findings.push_back({sameType ? ProjectFinding::Duplicate : ProjectFinding::DuplicateOtherType, index, same,
-                            FormatText(sameType ? kDuplicateFormat : kDuplicateOtherTypeFormat,
+                            UserMessage(sameType ? kDuplicateFormat : kDuplicateOtherTypeFormat,
                                        {std::to_string(same + 1)})});
     };
     const auto shadowed = [&] {
         findings.push_back({ProjectFinding::Shadowed, index, shadowing,
-                            FormatText(kShadowedFormat, {std::to_string(shadowing + 1), entry.alias})});
+                            UserMessage(kShadowedFormat, {std::to_string(shadowing + 1), entry.alias})});
     };
     if (same >= 0 && (shadowing < 0 || same < shadowing)) {
         duplicate();
@@ -109,10 +109,10 @@ void CheckAlias(const KpjEntry &entry, int index, std::vector<ProjectFinding> &f
     const AliasVerdict verdict = JudgeAlias(entry.alias);
     if (verdict.leadingDigit)
         findings.push_back(
-            {ProjectFinding::AliasLeadingDigit, index, -1, FormatText(kAliasLeadingDigitFormat, {entry.alias})});
+            {ProjectFinding::AliasLeadingDigit, index, -1, UserMessage(kAliasLeadingDigitFormat, {entry.alias})});
     if (verdict.parentheses)
         findings.push_back(
-            {ProjectFinding::AliasParentheses, index, -1, FormatText(kAliasParenthesesFormat, {entry.alias})});
+            {ProjectFinding::AliasParentheses, index, -1, UserMessage(kAliasParenthesesFormat, {entry.alias})});
     if (verdict.controlCharacter)
         findings.push_back({ProjectFinding::AliasControlCharacter, index, -1, kAliasControlCharacterText});
 }
@@ -127,12 +127,12 @@ void CheckPrimaryDirectory(const std::string &stored, std::vector<ProjectFinding
     }
     struct stat st;
     if (dir.find('\0') != std::string::npos || stat(dir.c_str(), &st) != 0) {
-        findings.push_back({ProjectFinding::PrimaryMissing, -1, -1, FormatText(kPrimaryMissingFormat, {dir})});
+        findings.push_back({ProjectFinding::PrimaryMissing, -1, -1, UserMessage(kPrimaryMissingFormat, {dir})});
     } else if (!S_ISDIR(st.st_mode)) {
-        findings.push_back({ProjectFinding::PrimaryMissing, -1, -1, FormatText(kPrimaryNotDirectoryFormat, {dir})});
+        findings.push_back({ProjectFinding::PrimaryMissing, -1, -1, UserMessage(kPrimaryNotDirectoryFormat, {dir})});
     } else if (access(dir.c_str(), W_OK | X_OK) != 0) {
         findings.push_back(
-            {ProjectFinding::PrimaryNotWritable, -1, -1, FormatText(kPrimaryNotWritableFormat, {dir})});
+            {ProjectFinding::PrimaryNotWritable, -1, -1, UserMessage(kPrimaryNotWritableFormat, {dir})});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/usermessage.h"
 #include "project/kpjfile.h"
 
 class CQuondelDoc;
@@ -26,7 +27,7 @@ struct ProjectFinding {
     Kind kind;
     int entry = -1; // the entry's index in the list; -1 for the primary directory
     int other = -1; // the earlier entry a duplicate or shadowed entry refers to, else -1
-    std::string message;
+    UserMessage message;
 };
 
 // The findings in list order (each entry's in the order of Kind), the primary directory's
@@ -39,13 +40,23 @@ const char *FindingKindName(ProjectFinding::Kind kind);
 
 // The message formats of the findings (beside those of AbsenceText); an entry's number in
 // them counts from 1, as a person reads the list.
-constexpr const char *kDuplicateFormat = "Duplicates entry %s with the same access type.";
-constexpr const char *kDuplicateOtherTypeFormat = "Duplicates entry %s with another access type.";
-constexpr const char *kShadowedFormat = "Shadowed by entry %s, which has the same alias %s.";
-constexpr const char *kAliasLeadingDigitFormat = "The alias %s starts with a digit.";
-constexpr const char *kAliasParenthesesFormat = "The alias %s holds parentheses.";
-constexpr const char *kAliasControlCharacterText = "The alias holds a line break or another control character.";
-constexpr const char *kPrimaryBlankText = "The primary directory is blank.";
-constexpr const char *kPrimaryMissingFormat = "The primary directory %s does not exist.";
-constexpr const char *kPrimaryNotDirectoryFormat = "The primary directory %s is not a directory.";
-constexpr const char *kPrimaryNotWritableFormat = "The primary directory %s is not writable.";
+inline constexpr MessageId kDuplicateFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "Duplicates entry %s with the same access type.")};
+inline constexpr MessageId kDuplicateOtherTypeFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "Duplicates entry %s with another access type.")};
+inline constexpr MessageId kShadowedFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "Shadowed by entry %s, which has the same alias %s.")};
+inline constexpr MessageId kAliasLeadingDigitFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The alias %s starts with a digit.")};
+inline constexpr MessageId kAliasParenthesesFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The alias %s holds parentheses.")};
+inline constexpr MessageId kAliasControlCharacterText{
+    "Project", QT_TRANSLATE_NOOP("Project", "The alias holds a line break or another control character.")};
+inline constexpr MessageId kPrimaryBlankText{
+    "Project", QT_TRANSLATE_NOOP("Project", "The primary directory is blank.")};
+inline constexpr MessageId kPrimaryMissingFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s does not exist.")};
+inline constexpr MessageId kPrimaryNotDirectoryFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s is not a directory.")};
+inline constexpr MessageId kPrimaryNotWritableFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "The primary directory %s is not writable.")};

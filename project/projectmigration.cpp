@@ -15,13 +15,12 @@
 #include "framework/core/textlines.h"
 #include "project/cquondeldoc.h"
 #include "project/iquondelhost.h"
+#include "project/projectmessages.h"
 #include "project/searchorderimport.h"
 #include "suite/ctarnwickoffice.h"
 
 namespace {
 
-constexpr const char *kQuestion = "Import project %s as %s?";
-constexpr std::string_view kQuestionStart = "Import project ";
 constexpr std::string_view kBlanks = " \t";
 
 // The first line's number as the C library reads a number: leading blanks and a sign, then
@@ -58,7 +57,7 @@ void OpenCurrentProject(CQuondelDoc &document, const std::string &file, const st
         return;
     report.activeRecorded = office->DefineActiveProject(file.c_str(), directory.c_str()) != 0;
     if (!report.activeRecorded)
-        document.UserPrompt().Message("Unable to set active project", PromptIcon::Error);
+        document.UserPrompt().Show(kSetActiveProjectFailedMessage, PromptIcon::Error);
 }
 
 // The document as it was before a migration, put back when the migration opens nothing.
@@ -154,15 +153,9 @@ MigratedEntry MigrationEntryOf(const std::string &entry)
     return migrated;
 }
 
-std::string MigrationQuestion(const std::string &directory, const std::string &projectFile)
+UserMessage MigrationQuestion(const std::string &directory, const std::string &projectFile)
 {
-    return FormatText(kQuestion, {directory, projectFile});
-}
-
-bool IsMigrationQuestion(const std::string &text)
-{
-    return text.size() > kQuestionStart.size() + 1 && text.compare(0, kQuestionStart.size(), kQuestionStart) == 0
-           && text.back() == '?';
+    return UserMessage(kMigrationQuestion, {directory, projectFile});
 }
 
 MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
@@ -173,7 +166,7 @@ MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
     std::string bytes;
     std::string error;
     if (path.empty() || !ReadWholeFile(path, bytes, error)) {
-        prompt.Message(FormatText("Unable to import projects from %s", {path}), PromptIcon::None);
+        prompt.Show(UserMessage(kMigrationListUnreadableMessage, {path}), PromptIcon::None);
         return report;
     }
     report.listRead = true;
@@ -191,13 +184,12 @@ MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
     for (MigratedEntry &migrated : report.entries) {
         const bool isCurrent = number++ == list.current;
         if (migrated.projectFile.empty()) {
-            prompt.Message(FormatText("Unable to import project %s: its project file would be longer than %s characters",
-                                      {migrated.directory, std::to_string(kvPathMax)}),
-                           PromptIcon::Error);
+            prompt.Show(UserMessage(kMigrationNameTooLongMessage, {migrated.directory, std::to_string(kvPathMax)}),
+                        PromptIcon::Error);
             continue;
         }
-        migrated.answeredYes = prompt.Message(MigrationQuestion(migrated.directory, migrated.projectFile),
-                                              PromptIcon::Question, PromptButtons::YesNo)
+        migrated.answeredYes = prompt.Show(MigrationQuestion(migrated.directory, migrated.projectFile),
+                                           PromptIcon::Question, PromptButtons::YesNo)
                                == PromptAnswer::Yes;
         if (!migrated.answeredYes)
             continue;
@@ -205,7 +197,7 @@ MigrationReport MigrateProjects(CQuondelDoc &document, const char *listPath)
         document.TakePrimaryDirectory(migrated.directory);
         char oldSearchOrder[kvPathBufSize] = "";
         if (kvPathMake(oldSearchOrder, nullptr, migrated.directory.c_str(), "plotvane", "ini") != kvOk) {
-            prompt.Message("Unable to read plotvane.ini", PromptIcon::Error);
+            prompt.Show(kSearchOrderUnreadableMessage, PromptIcon::Error);
         } else if (ImportSearchOrder(document, oldSearchOrder)) {
             // The save may write the file and still fail to make it active: what counts
             // here is that the file was written.

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/usermessage.h"
+
 class CQuondelDoc;
 
 struct ProjectList {
@@ -29,10 +31,9 @@ std::string ProjectNameOf(const std::string &directory);
 // The project file an entry becomes: <directory>/<name>.kpj; "" when it would be longer
 // than a path may be.
 std::string ProjectFileOf(const std::string &directory);
-// The question asked for each entry.
-std::string MigrationQuestion(const std::string &directory, const std::string &projectFile);
-// Whether text is one of those questions.
-bool IsMigrationQuestion(const std::string &text);
+// The question asked for each entry (kMigrationQuestion with the entry's directory and
+// project file).
+UserMessage MigrationQuestion(const std::string &directory, const std::string &projectFile);
 
 struct MigratedEntry {
     std::string directory;   // absolute (a relative entry is taken from the current directory)

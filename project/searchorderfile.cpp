@@ -35,14 +35,10 @@
 #include "framework/core/textformat.h"
 #include "framework/core/wholefile.h"
 #include "project/cquondeldoc.h"
+#include "project/projectmessages.h"
 
 namespace {
 
-constexpr const char *kUnableToRead = "Unable to read plotvane.ini";
-// The same, with the directory and the reason on a second line.
-constexpr const char *kUnableToCreateTempIn = "Unable to create temporary plotvane.ini file\nin %s: %s.";
-constexpr const char *kUnableToWrite = "Unable to write plotvane.ini";
-constexpr const char *kBackupNotRefreshed = "the backup plotvane.bak cannot be refreshed";
 
 // The file is as long as the project's list; no project file is larger than this either.
 constexpr off_t kMaxFileBytes = kDocumentFileMaxBytes;
@@ -168,29 +164,29 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
     const CSaveScope save(*this);
     if (!CheckPrimaryDirectory())
         return false;
-    const auto fail = [this](const std::string &text) {
-        Prompt().Message(text, PromptIcon::Error);
+    const auto fail = [this](const UserMessage &message) {
+        Prompt().Show(message, PromptIcon::Error);
         return false;
     };
 
     char templatePath[kvPathBufSize];
     if (kvTdirFindFile("plotvane.ini", templatePath) != kvOk)
-        return fail(kUnableToRead);
+        return fail(kSearchOrderUnreadableMessage);
     // A directory the user chose not to create has no room for a temporary file: nothing is
     // tried there, and the message says which directory and why.
     if (m_strPrimaryDirectory.size() > kvPathMax)
-        return fail(FormatText(kUnableToCreateTempIn, {m_strPrimaryDirectory, "File name too long"}));
+        return fail(UserMessage(kSearchOrderNoTemporaryMessage, {m_strPrimaryDirectory, std::strerror(ENAMETOOLONG)}));
     if (kvFileTest(m_strPrimaryDirectory.c_str(), kvKindDir) != kvOk) {
         struct stat dir;
         const bool found = ::stat(m_strPrimaryDirectory.c_str(), &dir) == 0;
-        const std::string reason = found ? std::string("Not a directory") : std::strerror(errno);
-        return fail(FormatText(kUnableToCreateTempIn, {m_strPrimaryDirectory, reason}));
+        const std::string reason = std::strerror(found ? ENOTDIR : errno);
+        return fail(UserMessage(kSearchOrderNoTemporaryMessage, {m_strPrimaryDirectory, reason}));
     }
     char targetPath[kvPathBufSize];
     char backupPath[kvPathBufSize];
     if (kvPathMake(targetPath, nullptr, m_strPrimaryDirectory.c_str(), "plotvane", "ini") != kvOk ||
         kvPathMake(backupPath, nullptr, m_strPrimaryDirectory.c_str(), "plotvane", "bak") != kvOk)
-        return fail(kUnableToRead);
+        return fail(kSearchOrderUnreadableMessage);
     const std::string target = targetPath;
 
     // Refused before anything is written, the backup included: a file its owner made
@@ -198,11 +194,11 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
     struct stat previous;
     const bool hadTarget = ::lstat(targetPath, &previous) == 0;
     if (hadTarget && S_ISLNK(previous.st_mode))
-        return fail(std::string(kUnableToWrite) + ": " + target + " is a symbolic link, which is not followed");
+        return fail(UserMessage(kSearchOrderIsLinkMessage, {target}));
     if (hadTarget && !S_ISREG(previous.st_mode))
-        return fail(std::string(kUnableToWrite) + ": " + target + " is not a regular file");
+        return fail(UserMessage(kSearchOrderNotRegularMessage, {target}));
     if (hadTarget && ::access(targetPath, W_OK) != 0)
-        return fail(std::string(kUnableToWrite) + ": cannot replace " + target + ": " + std::strerror(errno));
+        return fail(UserMessage(kSearchOrderNotReplaceableMessage, {target, std::strerror(errno)}));
 
     // A template inside the primary directory is never read through a link either: its
     // lines would land in a file others may read.
@@ -210,7 +206,7 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
     const bool ownTemplate = std::strncmp(templatePath, primaryPrefix.c_str(), primaryPrefix.size()) == 0;
     WholeFile templateFile;
     if (!ReadFile(templatePath, ownTemplate, templateFile))
-        return fail(kUnableToRead);
+        return fail(kSearchOrderUnreadableMessage);
     const std::string content = Compose(templateFile.bytes, m_strPrimaryDirectory, m_libraries);
     if (beforeReplacing && !beforeReplacing())
         return false;
@@ -225,20 +221,19 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
         const WholeFile &source = isTemplate ? templateFile : old;
         std::string error;
         if (!isTemplate && !ReadFile(target, true, old, error))
-            return fail(std::string(kUnableToWrite) + ": " + kBackupNotRefreshed + ": cannot read " + target + ": "
-                        + error);
+            return fail(UserMessage(kSearchOrderBackupUnreadableMessage, {target, error}));
         AtomicWriteOptions backup;
         backup.followSymlink = false;
         backup.permissions = FilePermissions{source.status.st_mode, source.status.st_uid, source.status.st_gid};
         if (!WriteFileAtomically(backupPath, source.bytes, backup, error))
-            return fail(std::string(kUnableToWrite) + ": " + kBackupNotRefreshed + ": " + error);
+            return fail(UserMessage(kSearchOrderBackupFailedMessage, {error}));
     }
 
     AtomicWriteOptions options;
     options.followSymlink = false;
     std::string error;
     if (!WriteFileAtomically(target, content, options, error))
-        return fail(std::string(kUnableToWrite) + ": " + error);
+        return fail(UserMessage(kSearchOrderWriteFailedMessage, {error}));
     RemoveOldTemporaries(m_strPrimaryDirectory);
     return true;
 }

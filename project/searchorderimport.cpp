@@ -5,6 +5,7 @@
 #include "framework/core/cleantext.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/iuserprompt.h"
+#include "project/projectmessages.h"
 #include "framework/core/textlines.h"
 #include "project/cquondeldoc.h"
 
@@ -87,7 +88,7 @@ bool ImportSearchOrder(CQuondelDoc &document, const char *path, SearchOrderLines
     std::string bytes;
     std::string error;
     if (path == nullptr || !ReadWholeFile(path, bytes, error)) {
-        document.UserPrompt().Message("Unable to read plotvane.ini", PromptIcon::Error);
+        document.UserPrompt().Show(kSearchOrderUnreadableMessage, PromptIcon::Error);
         return false;
     }
     const SearchOrderLines lines = ParseSearchOrder(bytes);

@@ -93,8 +93,8 @@ CTutorial::CommonStart CTutorial::StartCommon(const TutorialStartServices &servi
     CQuondelDoc &document = services.document;
     m_strDirectory = FullPathOr(m_strDirectory);
     if (::chdir(m_strDirectory.c_str()) != 0) {
-        document.UserPrompt().Message(FormatText(kCannotEnter, {m_strDirectory, std::strerror(errno)}),
-                                      PromptIcon::Error);
+        document.UserPrompt().Show(UserMessage(kCannotEnter, {m_strDirectory, std::strerror(errno)}),
+                                   PromptIcon::Error);
         return CommonStart::NotEntered;
     }
     document.OnNewDocument();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/usermessage.h"
 #include "tutorial/ifpgalibrarysource.h"
 #include "tutorial/treecopy.h"
 
@@ -73,7 +74,8 @@ public:
     // The keyword of a help value without one.
     static constexpr const char *kDefaultHelpKey = "Introduction";
     // The tutorial's directory cannot be made current (directory, system text).
-    static constexpr const char *kCannotEnter = "Unable to open the tutorial directory %s: %s.";
+    static constexpr MessageId kCannotEnter{
+        "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "Unable to open the tutorial directory %s: %s.")};
 
     const TutorialSource &Source() const { return m_source; }
 
@@ -135,22 +137,23 @@ public:
     // The system's text of a failed copy, titled "Expanding Path"; nothing for no error.
     static void ReportLastError(IUserPrompt &prompt, const TreeCopyResult &result);
 
-    static constexpr const char *kErrorTitle = "Expanding Path";
-    static constexpr const char *kInsideSource =
-        "Cannot copy %s: The destination folder is a subfolder of the source folder.";
+    static constexpr const char *kErrorTitle = QT_TRANSLATE_NOOP("Messages", "Expanding Path");
+    static constexpr MessageId kInsideSource{
+        "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "Cannot copy %s: The destination folder is a subfolder of the source folder.")};
     // The location in the catalogue leaves the Tutor directory (title, location).
-    static constexpr const char *kOutsideTutor =
-        "Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a directory below the "
-        "Tutor directory.";
-    static constexpr const char *kTooLong = "Cannot copy to %s: the path is too long.";
+    static constexpr MessageId kOutsideTutor{
+        "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a directory below the "
+                                                  "Tutor directory.")};
+    static constexpr MessageId kTooLong{
+        "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "Cannot copy to %s: the path is too long.")};
     // The copy was cancelled (destination).
-    static constexpr const char *kCancelled =
-        "The copy was cancelled. What it had made in %s has been removed.";
-    static constexpr const char *kCancelledLeft =
-        "The copy was cancelled, but not all it had made in %s could be removed: %s.";
+    static constexpr MessageId kCancelled{
+        "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "The copy was cancelled. What it had made in %s has been removed.")};
+    static constexpr MessageId kCancelledLeft{
+        "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "The copy was cancelled, but not all it had made in %s could be removed: %s.")};
     // The copy was made but not recorded (catalogue, reason).
-    static constexpr const char *kNotRecorded =
-        "The working copy was made, but it could not be recorded in %s: %s.";
+    static constexpr MessageId kNotRecorded{
+        "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "The working copy was made, but it could not be recorded in %s: %s.")};
 
     std::string m_strRawLocation;
     std::string m_strRawFpgaLib;

@@ -36,29 +36,29 @@ bool CInstalledTutorial::MakeWorkingCopy(IUserPrompt &prompt, const std::string 
                                          const TreeCopier &copier)
 {
     if (!LocationInsideTutorDirectory()) {
-        prompt.Message(FormatText(kOutsideTutor, {m_strTitle, m_strRawLocation}), PromptIcon::Error);
+        prompt.Show(UserMessage(kOutsideTutor, {m_strTitle, m_strRawLocation}), PromptIcon::Error);
         return false;
     }
     const std::string &source = m_strDirectory;
     const std::optional<std::string> full = FullPath(destination);
     if (!full) {
-        prompt.Message(FormatText(kTooLong, {destination}), PromptIcon::Error);
+        prompt.Show(UserMessage(kTooLong, {destination}), PromptIcon::Error);
         return false;
     }
     std::string target = *full;
     while (target.size() > 1 && target.back() == '/')
         target.pop_back();
     if (DestinationInsideSource(source, target)) {
-        prompt.Message(FormatText(kInsideSource, {source}), PromptIcon::Error);
+        prompt.Show(UserMessage(kInsideSource, {source}), PromptIcon::Error);
         return false;
     }
 
     const TreeCopyResult result = copier ? copier(source, target) : CopyDirectoryTree(source, target);
     if (result.cancelled) {
         if (result.cleanupError.empty())
-            prompt.Message(FormatText(kCancelled, {target}), PromptIcon::Information);
+            prompt.Show(UserMessage(kCancelled, {target}), PromptIcon::Information);
         else
-            prompt.Message(FormatText(kCancelledLeft, {target, result.cleanupError}), PromptIcon::Exclamation);
+            prompt.Show(UserMessage(kCancelledLeft, {target, result.cleanupError}), PromptIcon::Exclamation);
         return false;
     }
     if (!result.ok) {
@@ -68,11 +68,11 @@ bool CInstalledTutorial::MakeWorkingCopy(IUserPrompt &prompt, const std::string 
 
     m_strDirectory = target;
     if (::chdir(target.c_str()) != 0) {
-        prompt.Message(FormatText(kCannotEnter, {target, std::strerror(errno)}), PromptIcon::Error);
+        prompt.Show(UserMessage(kCannotEnter, {target, std::strerror(errno)}), PromptIcon::Error);
         return false;
     }
     std::string error;
     if (!RegisterWorkingCopy(error))
-        prompt.Message(FormatText(kNotRecorded, {Source().catalogue, error}), PromptIcon::Exclamation);
+        prompt.Show(UserMessage(kNotRecorded, {Source().catalogue, error}), PromptIcon::Exclamation);
     return true;
 }

@@ -49,7 +49,7 @@ CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, 
     m_pList->setWordWrap(true);
     for (const ProjectFinding &finding : findings) {
         auto *row = new QListWidgetItem(
-            QStringLiteral("%1: %2").arg(WhereText(finding, entries), TranslatedMessage(finding.message)), m_pList);
+            QStringLiteral("%1: %2").arg(WhereText(finding, entries), finding.message.Translated()), m_pList);
         row->setData(Qt::UserRole, finding.entry);
     }
     m_pList->setVisible(!findings.empty());

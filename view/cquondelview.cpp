@@ -87,7 +87,7 @@ void CQuondelView::OnInitialUpdate()
     if (canMigrate && m_pDocument && m_pDocument->Host().NoActiveProject()
         && !m_pDocument->GetProjectList().empty()) {
         const std::string list = m_pDocument->GetProjectList();
-        if (m_prompt.Message(FormatText(kMigrateQuestion, {list}), PromptIcon::Question, PromptButtons::YesNo)
+        if (m_prompt.Show(UserMessage(kMigrateQuestion, {list}), PromptIcon::Question, PromptButtons::YesNo)
             == PromptAnswer::Yes)
             emit MigrateRequested(list);
     }

@@ -13,6 +13,7 @@
 
 #include "framework/core/icommandstates.h"
 #include "framework/core/idocumentview.h"
+#include "framework/core/usermessage.h"
 #include "libedit/clibrarygroupdisplay.h"
 #include "libedit/clibtree.h"
 
@@ -51,8 +52,10 @@ public:
     CLibTree &Tree() { return m_tree; }
     CPrimaryDirBar *Bar() const { return m_pBar; }
 
-    static constexpr const char *kMigrateQuestion =
-        "No Active Project found, Do you want to convert Pre-Tarnwick Office projects\ninto new project files from %s?";
+    // Argument: the old project list. Answered Yes or No.
+    static constexpr MessageId kMigrateQuestion{
+        "View", QT_TRANSLATE_NOOP("View", "No Active Project found, Do you want to convert Pre-Tarnwick Office "
+                                          "projects\ninto new project files from %s?")};
 
 signals:
     // The main window became active: the editor link is to be made now, if it can be (the

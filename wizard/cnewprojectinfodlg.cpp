@@ -39,16 +39,15 @@ void CNewProjectInfoDlg::showEvent(QShowEvent *event)
 {
     if (!m_bFilled) {
         m_bFilled = true;
-        for (const std::string &line : m_lines)
+        for (const UserMessage &line : m_lines)
             AddLine(line);
     }
     QDialog::showEvent(event);
 }
 
-void CNewProjectInfoDlg::AddLine(const std::string &text)
+void CNewProjectInfoDlg::AddLine(const UserMessage &message)
 {
-    // The model's English lines, in the program's language (the values stay as they are).
-    const QString line = TranslatedMessage(text);
+    const QString line = message.Translated();
     const int width = m_pList->fontMetrics().horizontalAdvance(line);
     if (width > m_nHorizontalExtent && width > m_pList->viewport()->width())
         m_nHorizontalExtent = width;

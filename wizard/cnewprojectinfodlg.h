@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include "framework/core/usermessage.h"
+
 class IHelpService;
 class QListWidget;
 
@@ -20,12 +22,20 @@ public:
     explicit CNewProjectInfoDlg(IHelpService *help, QWidget *parent = nullptr);
     static constexpr const char *kHelpTopic = "wizard";
 
-    // The lines to show, in order; the caller fills them before the dialog opens.
-    std::vector<std::string> m_lines;
+    // The lines of the summary (their argument: the value).
+    static constexpr MessageId kNameLine{"Wizard", QT_TRANSLATE_NOOP("Wizard", "Project Name: %s")};
+    static constexpr MessageId kLocationLine{"Wizard", QT_TRANSLATE_NOOP("Wizard", "Project File Location: %s")};
+    static constexpr MessageId kPrimaryLine{"Wizard", QT_TRANSLATE_NOOP("Wizard", "Primary Directory: %s")};
+    static constexpr MessageId kLibrariesLine{"Wizard", QT_TRANSLATE_NOOP("Wizard", "Libraries:")};
+    // One library under kLibrariesLine (its label, indented).
+    static constexpr MessageId kLibraryLine{"Wizard", QT_TRANSLATE_NOOP("Wizard", "    %s")};
 
-    // Appends a line, widening the horizontal extent when the line is wider than both the
-    // extent and the list's visible area.
-    void AddLine(const std::string &text);
+    // The lines to show, in order; the caller fills them before the dialog opens.
+    std::vector<UserMessage> m_lines;
+
+    // Appends a line in the program's language, widening the horizontal extent when the
+    // line is wider than both the extent and the list's visible area.
+    void AddLine(const UserMessage &line);
     int HorizontalExtent() const { return m_nHorizontalExtent; }
 
 protected:

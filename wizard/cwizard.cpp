@@ -35,6 +35,12 @@
 namespace {
 
 constexpr const char *kExtension = ".kpj";
+// Argument: the directory. Answered Ok or Cancel.
+constexpr MessageId kCreateDirectoryQuestion{"Wizard",
+                                             QT_TRANSLATE_NOOP("Wizard", "Directory '%s' does not exist, create it?")};
+// Arguments: the directory and the system's reason.
+constexpr MessageId kCreateDirectoryFailed{
+    "Wizard", QT_TRANSLATE_NOOP("Wizard", "Unable to create directory '%s': %s.")};
 // The captions the program starts the wizard with, translated when shown.
 [[maybe_unused]] constexpr const char *kCaptions[] = {QT_TRANSLATE_NOOP("CWizard", "Project Manager Wizard"),
                                                       QT_TRANSLATE_NOOP("CWizard", "Tarnwick Office Tutorial Wizard")};
@@ -265,13 +271,13 @@ bool CWizard::EnsureDirectory(const std::string &path)
     if (kvFileTest(path.c_str(), kvKindDir) == kvOk)
         return true;
     IUserPrompt &prompt = Document().UserPrompt();
-    if (prompt.Message(FormatText("Directory '%s' does not exist, create it?", {path}), PromptIcon::Question,
-                       PromptButtons::OkCancel) != PromptAnswer::Ok)
+    if (prompt.Show(UserMessage(kCreateDirectoryQuestion, {path}), PromptIcon::Question, PromptButtons::OkCancel)
+        != PromptAnswer::Ok)
         return false;
     // The user agreed to the directory: every missing level up to it is made.
     const std::string reason = CreateDirectories(path);
     if (!reason.empty()) {
-        prompt.Message(FormatText("Unable to create directory '%s': %s.", {path, reason}), PromptIcon::Error);
+        prompt.Show(UserMessage(kCreateDirectoryFailed, {path, reason}), PromptIcon::Error);
         return false;
     }
     return true;
@@ -291,12 +297,12 @@ bool CWizard::DoFinish()
         return true;
     }
     CNewProjectInfoDlg summary(m_services.help, this);
-    summary.m_lines.push_back(FormatText("Project Name: %s", {m_strProjectName}));
-    summary.m_lines.push_back(FormatText("Project File Location: %s", {m_strLocation}));
-    summary.m_lines.push_back(FormatText("Primary Directory: %s", {m_strPrimaryDir}));
-    summary.m_lines.push_back("Libraries:");
+    summary.m_lines.push_back(UserMessage(CNewProjectInfoDlg::kNameLine, {m_strProjectName}));
+    summary.m_lines.push_back(UserMessage(CNewProjectInfoDlg::kLocationLine, {m_strLocation}));
+    summary.m_lines.push_back(UserMessage(CNewProjectInfoDlg::kPrimaryLine, {m_strPrimaryDir}));
+    summary.m_lines.push_back(CNewProjectInfoDlg::kLibrariesLine);
     for (const auto &entry : m_libraryList.Entries())
-        summary.m_lines.push_back("    " + entry->GetLabel());
+        summary.m_lines.push_back(UserMessage(CNewProjectInfoDlg::kLibraryLine, {entry->GetLabel()}));
     if (summary.exec() != QDialog::Accepted || !mayReplace())
         return false;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char *kAlreadyAdded = "This library is already added.";
+constexpr MessageId kAlreadyAdded{"Wizard", QT_TRANSLATE_NOOP("Wizard", "This library is already added.")};
 
 } // namespace
 
@@ -90,7 +90,7 @@ void CWizNewLibs::OnAdd()
         return;
     const auto type = static_cast<LibraryType>(dialog.m_nType);
     if (m_group.Find(type, dialog.m_strPath.c_str(), dialog.m_strAlias.c_str()) != -1) {
-        prompt.Message(kAlreadyAdded, PromptIcon::Exclamation);
+        prompt.Show(kAlreadyAdded, PromptIcon::Exclamation);
         return;
     }
     m_pageOps.Append(std::make_unique<CLibAdd>(dialog.m_strPath, dialog.m_strAlias, type, -1));

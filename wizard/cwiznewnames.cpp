@@ -20,11 +20,12 @@
 
 namespace {
 
-constexpr const char *kNoName = "You must supply a project name.";
-constexpr const char *kNoLocation = "You must supply a project location.";
-constexpr const char *kNoPrimary = "You must supply a primary directory.";
-constexpr const char *kBadName =
-    "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.";
+constexpr MessageId kNoName{"Wizard", QT_TRANSLATE_NOOP("Wizard", "You must supply a project name.")};
+constexpr MessageId kNoLocation{"Wizard", QT_TRANSLATE_NOOP("Wizard", "You must supply a project location.")};
+constexpr MessageId kNoPrimary{"Wizard", QT_TRANSLATE_NOOP("Wizard", "You must supply a primary directory.")};
+constexpr MessageId kBadName{
+    "Wizard",
+    QT_TRANSLATE_NOOP("Wizard", "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.")};
 
 // The path made absolute against the current directory now, so that it names the same
 // directory whatever becomes current later; a path that cannot be made so stays as typed.
@@ -125,12 +126,12 @@ void CWizNewNames::FromControls()
     m_strPrimaryDir = EditValue(m_pPrimary);
 }
 
-std::string CWizNewNames::CheckProjectName(const std::string &name)
+const MessageId *CWizNewNames::CheckProjectName(const std::string &name)
 {
     // The name becomes the file name in the location: it must not reach another directory.
     if (name == "." || name == ".." || name.find('/') != std::string::npos || !IsCleanText(name))
-        return kBadName;
-    return "";
+        return &kBadName;
+    return nullptr;
 }
 
 int CWizNewNames::OnWizardNext()
@@ -138,13 +139,13 @@ int CWizNewNames::OnWizardNext()
     FromControls();
     IUserPrompt &prompt = GetWizard().Document().UserPrompt();
     // Empty means no characters at all: a blank is a value.
-    std::string problem = m_strProjectName.empty() ? kNoName : CheckProjectName(m_strProjectName);
-    if (problem.empty() && m_strLocation.empty())
-        problem = kNoLocation;
-    if (problem.empty() && m_strPrimaryDir.empty())
-        problem = kNoPrimary;
-    if (!problem.empty()) {
-        prompt.Message(problem, PromptIcon::Error);
+    const MessageId *problem = m_strProjectName.empty() ? &kNoName : CheckProjectName(m_strProjectName);
+    if (problem == nullptr && m_strLocation.empty())
+        problem = &kNoLocation;
+    if (problem == nullptr && m_strPrimaryDir.empty())
+        problem = &kNoPrimary;
+    if (problem != nullptr) {
+        prompt.Show(*problem, PromptIcon::Error);
         return -1;
     }
     // The summary, the directories made and the project all use these absolute forms.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/core/usermessage.h"
 #include "wizard/cwizpage.h"
 
 class QLineEdit;
@@ -21,8 +22,8 @@ public:
     void LoadData() override;
     void SaveData() override;
 
-    // The message for a project name that is not a plain file name, or "" when it is one.
-    static std::string CheckProjectName(const std::string &name);
+    // The message for a project name that is not a plain file name, or nullptr when it is one.
+    static const MessageId *CheckProjectName(const std::string &name);
 
     std::string m_strPrimaryDir;
     std::string m_strLocation;

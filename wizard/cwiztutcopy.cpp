@@ -13,7 +13,8 @@
 #include "tutorial/tutorialchoice.h"
 #include "wizard/wizardcontrols.h"
 
-CWizTutCopy::CWizTutCopy(IWizardSheet &wizard) : CWizPage(wizard, IWizardSheet::kTutCopyPage, "Making a working copy")
+CWizTutCopy::CWizTutCopy(IWizardSheet &wizard)
+    : CWizPage(wizard, IWizardSheet::kTutCopyPage, QT_TRANSLATE_NOOP("CWizPage", "Making a working copy"))
 {
     setObjectName(QStringLiteral("tutorialCopyPage"));
     QLabel *intro = MakeWizardText(this, tr("Enter a location to create a working tutorial project."), "copyIntro");
@@ -69,7 +70,7 @@ bool CWizTutCopy::CanFinish()
     IUserPrompt &prompt = GetWizard().Document().UserPrompt();
     // An empty field would name the working directory, wherever that happens to be.
     if (m_strDestination.empty()) {
-        prompt.Message(kNoDestination, PromptIcon::Error);
+        prompt.Show(kNoDestination, PromptIcon::Error);
         return false;
     }
     const auto copier = [this](const std::string &source, const std::string &destination) {

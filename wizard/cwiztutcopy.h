@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/core/usermessage.h"
 #include "wizard/cwizpage.h"
 
 class CInstalledTutorial;
@@ -28,7 +29,8 @@ public:
     std::string m_strDestination;
     CInstalledTutorial *m_pTutorial = nullptr;
 
-    static constexpr const char *kNoDestination = "You must supply a directory for the working copy.";
+    static constexpr MessageId kNoDestination{
+        "Wizard", QT_TRANSLATE_NOOP("Wizard", "You must supply a directory for the working copy.")};
 
 protected:
     void ToControls() override;

@@ -18,12 +18,13 @@
 
 namespace {
 
-constexpr const char *kUnreadable = "The tutorial catalogue %s cannot be read: %s.";
+constexpr MessageId kUnreadable{"Wizard",
+                                 QT_TRANSLATE_NOOP("Wizard", "The tutorial catalogue %s cannot be read: %s.")};
 
 } // namespace
 
 CWizTutSelect::CWizTutSelect(IWizardSheet &wizard)
-    : CWizPage(wizard, IWizardSheet::kTutSelectPage, "Choosing a tutorial project")
+    : CWizPage(wizard, IWizardSheet::kTutSelectPage, QT_TRANSLATE_NOOP("CWizPage", "Choosing a tutorial project"))
 {
     setObjectName(QStringLiteral("tutorialPage"));
     QLabel *intro = MakeWizardText(this,
@@ -114,7 +115,7 @@ void CWizTutSelect::ReloadTutorials()
     }
     QApplication::restoreOverrideCursor();
     if (!read)
-        GetWizard().Document().UserPrompt().Message(FormatText(kUnreadable, {source.catalogue, error}),
+        GetWizard().Document().UserPrompt().Show(UserMessage(kUnreadable, {source.catalogue, error}),
                                                     PromptIcon::Exclamation);
 }
 

@@ -24,13 +24,7 @@ std::string AbsolutePath(const std::string &path)
 
 } // namespace
 
-const char *const kDocumentOpenFailure = "Unable to open the project file %s: %s.";
-const char *const kDocumentSaveFailure = "Unable to save the project file %s: %s.";
-const char *const kDocumentLockedFailure =
-    "Unable to save the project file %s: the project file is locked by another program.";
 const char *const kDocumentLockedReason = "the project file is locked by another program";
-const char *const kDocumentChangedQuestion =
-    "The project file %s was changed by another program. Replace it with the project shown here?";
 
 CDocument::CDocument(IUserPrompt &prompt, CRecentFileList *recentFiles)
     : m_prompt(prompt), m_pRecentFiles(recentFiles), m_strTitle(DefaultTitle())
@@ -119,7 +113,7 @@ bool CDocument::OnOpenDocument(const char *path)
         // ReadFromBytes changed nothing: the document keeps its contents, path name and
         // modified flag, so that the next save cannot write an empty project over the
         // file it came from.
-        m_prompt.Message(FormatText(kDocumentOpenFailure, {name, error}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kDocumentOpenFailure, {name, error}), PromptIcon::Error);
         return false;
     }
     m_fileStamp = StampOfBytes(name, bytes);
@@ -144,7 +138,7 @@ bool CDocument::OnSaveDocument(const char *path)
         const LockWait wait{ProjectLockTimeout(), m_lockWaitNotice};
         CFileLock lock(target, wait);
         if (lock.TimedOut()) {
-            m_prompt.Message(FormatText(kDocumentLockedFailure, {name}), PromptIcon::Error);
+            m_prompt.Show(UserMessage(kDocumentLockedFailure, {name}), PromptIcon::Error);
             return false;
         }
         AtomicWriteOptions options;
@@ -160,13 +154,13 @@ bool CDocument::OnSaveDocument(const char *path)
         if (onDisk == FileOnDisk::Changed) {
             // Nobody waits for the lock while a person decides.
             lock.Release();
-            if (m_prompt.Message(FormatText(kDocumentChangedQuestion, {name}), PromptIcon::Question,
+            if (m_prompt.Show(UserMessage(kDocumentChangedQuestion, {name}), PromptIcon::Question,
                                  PromptButtons::YesNo)
                 != PromptAnswer::Yes)
                 return false;
             lock = CFileLock(target, wait);
             if (lock.TimedOut()) {
-                m_prompt.Message(FormatText(kDocumentLockedFailure, {name}), PromptIcon::Error);
+                m_prompt.Show(UserMessage(kDocumentLockedFailure, {name}), PromptIcon::Error);
                 return false;
             }
         }
@@ -175,7 +169,7 @@ bool CDocument::OnSaveDocument(const char *path)
             m_fileStamp = StampOfBytes(target, bytes);
     }
     if (!ok) {
-        m_prompt.Message(FormatText(kDocumentSaveFailure, {name, error}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kDocumentSaveFailure, {name, error}), PromptIcon::Error);
         return false;
     }
     SetModifiedFlag(false);

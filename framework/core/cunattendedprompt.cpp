@@ -11,6 +11,21 @@ PromptAnswer CUnattendedPrompt::CautiousAnswer(PromptButtons buttons)
     return PromptAnswer::Cancel;
 }
 
+PromptAnswer CUnattendedPrompt::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
+{
+    const bool question = buttons != PromptButtons::Ok;
+    m_records.push_back({message.English(), icon, question, message});
+    return CautiousAnswer(buttons);
+}
+
+bool CUnattendedPrompt::Raised(const MessageId &id) const
+{
+    for (const Record &record : m_records)
+        if (record.message && record.message->Is(id))
+            return true;
+    return false;
+}
+
 PromptAnswer CUnattendedPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
 {
     const bool question = buttons != PromptButtons::Ok;
@@ -32,13 +47,19 @@ std::optional<std::string> CUnattendedPrompt::ChooseSaveFile(const FileChooserRe
 
 std::string CUnattendedPrompt::FirstFailure() const
 {
+    const Record *first = FirstFailureRecord();
+    return first != nullptr ? first->text : std::string();
+}
+
+const CUnattendedPrompt::Record *CUnattendedPrompt::FirstFailureRecord() const
+{
     for (const Record &record : m_records)
         if (record.icon == PromptIcon::Error)
-            return record.text;
+            return &record;
     for (const Record &record : m_records)
         if (record.question)
-            return record.text;
-    return m_records.empty() ? std::string() : m_records.front().text;
+            return &record;
+    return m_records.empty() ? nullptr : &m_records.front();
 }
 
 bool CUnattendedPrompt::HasFailure() const
@@ -54,6 +75,19 @@ PromptAnswer CPromptRouter::Message(const std::string &text, PromptIcon icon, Pr
     if (m_pShown != nullptr && m_pUnattended == nullptr)
         m_pShown->push_back({text, icon, buttons != PromptButtons::Ok});
     return Current().Message(text, icon, buttons);
+}
+
+PromptAnswer CPromptRouter::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
+{
+    if (m_pShown != nullptr && m_pUnattended == nullptr)
+        m_pShown->push_back({message.English(), icon, buttons != PromptButtons::Ok, message});
+    return Current().Show(message, icon, buttons);
+}
+
+PromptAnswer CPromptRouter::ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
+                                          PromptButtons buttons)
+{
+    return Current().ShowWithTitle(title, message, icon, buttons);
 }
 
 PromptAnswer CPromptRouter::MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,

@@ -9,6 +9,7 @@
 // offered: nothing is created, cleared or replaced for a caller who cannot be asked), and
 // chooses no file.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,22 +21,30 @@ public:
         std::string text;
         PromptIcon icon = PromptIcon::None;
         bool question = false; // answered here with the cautious answer
+        std::optional<UserMessage> message; // the message itself, when it was raised by identity
     };
 
     // The answer given to a question nobody can see: the one that leaves things as they are.
     static PromptAnswer CautiousAnswer(PromptButtons buttons);
     // Kept in place of a file chooser's answer.
-    static constexpr const char *kNoFileChooser = "No file name was given, and no file chooser is shown to an automation client.";
+    static constexpr const char *kNoFileChooser =
+        QT_TRANSLATE_NOOP("Messages", "No file name was given, and no file chooser is shown to an automation client.");
 
+    // Kept in English, with the identity.
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 
     const std::vector<Record> &Records() const { return m_records; }
+    // Whether the message was raised here.
+    bool Raised(const MessageId &id) const;
     // The first message with the error icon, else the first question, else the first of
     // any kind; empty when nothing was said.
     std::string FirstFailure() const;
+    // The same record; nullptr when nothing was said.
+    const Record *FirstFailureRecord() const;
     // Something failed: an error message, or a question that had to be declined.
     bool HasFailure() const;
 
@@ -49,6 +58,9 @@ public:
 
     bool Unattended() const { return m_pUnattended != nullptr; }
 
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
+                               PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
     // The title goes on with the message: the interactive prompt shows it.

@@ -5,15 +5,23 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/usermessage.h"
+
 // No document file is larger; a bigger one is refused before anything is allocated.
 constexpr std::int64_t kDocumentFileMaxBytes = std::int64_t{512} * 1024 * 1024;
 
-extern const char *const kDocumentOpenFailure; // "Unable to open the project file %s: %s."
-extern const char *const kDocumentSaveFailure; // "Unable to save the project file %s: %s."
+inline constexpr MessageId kDocumentOpenFailure{"Framework",
+                                               QT_TRANSLATE_NOOP("Framework", "Unable to open the project file %s: %s.")};
+inline constexpr MessageId kDocumentSaveFailure{"Framework",
+                                               QT_TRANSLATE_NOOP("Framework", "Unable to save the project file %s: %s.")};
 // Asked before a save replaces a file that another program changed (%s: the path).
-extern const char *const kDocumentChangedQuestion;
+inline constexpr MessageId kDocumentChangedQuestion{
+    "Framework", QT_TRANSLATE_NOOP("Framework", "The project file %s was changed by another program. Replace it "
+                                                "with the project shown here?")};
 // A save that waited its time for a file another program holds locked (%s: the path).
-extern const char *const kDocumentLockedFailure;
+inline constexpr MessageId kDocumentLockedFailure{
+    "Framework",
+    QT_TRANSLATE_NOOP("Framework", "Unable to save the project file %s: the project file is locked by another program.")};
 // The reason in it, for callers that put it into a message of their own.
 extern const char *const kDocumentLockedReason;
 

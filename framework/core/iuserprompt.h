@@ -1,10 +1,16 @@
 #pragma once
 // The one way the program asks the user anything. The model talks only to this interface;
 // the application installs the Qt implementation (CQtUserPrompt), tests a scripted one
-// (CScriptedPrompt, tests/support/) that checks every text.
+// (CScriptedPrompt, tests/support/) that checks every message.
+//
+// A message is raised by its identity and arguments (Show, UserMessage): the prompt that
+// shows it to a person translates it, one that answers by itself knows the question by its
+// identity. Message takes a finished text, for the texts not yet raised by identity.
 
 #include <optional>
 #include <string>
+
+#include "framework/core/usermessage.h"
 
 enum class PromptIcon { None, Error, Exclamation, Question, Information };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -23,6 +29,18 @@ class IUserPrompt {
 public:
     virtual ~IUserPrompt() = default;
 
+    // A modal message box showing the message in the user's language. The default shows the
+    // English text through Message.
+    virtual PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok)
+    {
+        return Message(message.English(), icon, buttons);
+    }
+    // The same under a title of its own, as MessageWithTitle.
+    virtual PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
+                                       PromptButtons buttons = PromptButtons::Ok)
+    {
+        return MessageWithTitle(title.English(), message.English(), icon, buttons);
+    }
     // A modal message box. Texts are UTF-8 and shown exactly as given.
     virtual PromptAnswer Message(const std::string &text, PromptIcon icon,
                                  PromptButtons buttons = PromptButtons::Ok) = 0;

@@ -1,10 +1,12 @@
 #include "framework/core/textformat.h"
 
-std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args)
+namespace {
+
+template <typename Args> std::string Filled(std::string_view pattern, const Args &args)
 {
     std::string text;
     size_t size = pattern.size();
-    for (const std::string_view arg : args)
+    for (const auto &arg : args)
         size += arg.size();
     text.reserve(size);
     auto next = args.begin();
@@ -16,4 +18,16 @@ std::string FormatText(std::string_view pattern, std::initializer_list<std::stri
     }
     text.append(pattern.substr(start));
     return text;
+}
+
+} // namespace
+
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args)
+{
+    return Filled(pattern, args);
+}
+
+std::string FormatTextWith(std::string_view pattern, const std::vector<std::string> &args)
+{
+    return Filled(pattern, args);
 }

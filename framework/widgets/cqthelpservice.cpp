@@ -88,12 +88,12 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
     const std::string localized = LocalizedName(helpFile, m_strLanguage);
     const bool inLanguage = !helpFile.empty() && localized != helpFile && kvTdirFindFile(localized.c_str(), found) == kvOk;
     if (!inLanguage && (helpFile.empty() || kvTdirFindFile(helpFile.c_str(), found) != kvOk)) {
-        m_prompt.Message(FormatText(kNotFound, {helpFile}), PromptIcon::Exclamation);
+        m_prompt.Show(UserMessage(kNotFound, {helpFile}), PromptIcon::Exclamation);
         return false;
     }
     auto [program, args] = topic.empty() ? ViewerFor(found) : KeywordViewerFor(found, topic);
     if (program.empty()) {
-        m_prompt.Message(FormatText(kNoViewer, {helpFile}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kNoViewer, {helpFile}), PromptIcon::Error);
         return false;
     }
     if (!topic.empty() && !IsWinHelp(program)) {
@@ -107,9 +107,9 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
     const auto ended = [this, page, program = program](const ProgramEnd &end) { ReportEnd(page, program, end); };
     if (!m_starter(program, args, ended, reason)) {
         if (reason.empty())
-            m_prompt.Message(FormatText(kCannotStart, {helpFile, program}), PromptIcon::Error);
+            m_prompt.Show(UserMessage(kCannotStart, {helpFile, program}), PromptIcon::Error);
         else
-            m_prompt.Message(FormatText(kCannotStartBecause, {page, program, reason}), PromptIcon::Error);
+            m_prompt.Show(UserMessage(kCannotStartBecause, {page, program, reason}), PromptIcon::Error);
         return false;
     }
     return true;
@@ -118,16 +118,16 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
 void CQtHelpService::ReportEnd(const std::string &path, const std::string &program, const ProgramEnd &end)
 {
     if (end.signalled) {
-        m_prompt.Message(FormatText(kViewerKilled, {path, program, std::to_string(end.status)}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kViewerKilled, {path, program, std::to_string(end.status)}), PromptIcon::Error);
         return;
     }
     if (end.status == 0)
         return;
     const bool opener = QFileInfo(QFile::decodeName(program.c_str())).fileName() == QLatin1String("xdg-open");
     if (opener && end.status == 3)
-        m_prompt.Message(FormatText(kViewerFoundNoBrowser, {path, program}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kViewerFoundNoBrowser, {path, program}), PromptIcon::Error);
     else
-        m_prompt.Message(FormatText(kViewerFailed, {path, program, std::to_string(end.status)}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kViewerFailed, {path, program, std::to_string(end.status)}), PromptIcon::Error);
 }
 
 std::string CQtHelpService::FindKeywordHelpFile(const std::string &helpFile)

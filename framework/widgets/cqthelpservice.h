@@ -15,6 +15,7 @@
 
 #include "framework/core/ihelpservice.h"
 #include "framework/core/childprogram.h"
+#include "framework/core/usermessage.h"
 
 class IUserPrompt;
 
@@ -51,21 +52,27 @@ public:
     // PATH, otherwise xdg-open <file>. Empty program when neither is on PATH.
     static std::pair<std::string, std::vector<std::string>> ViewerFor(const std::string &path);
 
-    static constexpr const char *kNotFound = "Unable to find the help file %s.";
+    static constexpr MessageId kNotFound{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "Unable to find the help file %s.")};
     // Neither viewer is on PATH.
-    static constexpr const char *kNoViewer = "Unable to start the help viewer for %s: no program to open it was "
-                                             "found: install xdg-utils, or put winhlp32 on PATH.";
+    static constexpr MessageId kNoViewer{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "Unable to start the help viewer for %s: no program to open it was "
+                                                    "found: install xdg-utils, or put winhlp32 on PATH.")};
     // The viewer found did not start (the second %s is the viewer).
-    static constexpr const char *kCannotStart = "Unable to start the help viewer for %s: %s could not be started.";
+    static constexpr MessageId kCannotStart{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "Unable to start the help viewer for %s: %s could not be started.")};
     // ... and the system said why (the first %s is the page's path, the third the reason).
-    static constexpr const char *kCannotStartBecause =
-        "Unable to start the help viewer for %s: %s could not be started: %s.";
+    static constexpr MessageId kCannotStartBecause{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "Unable to start the help viewer for %s: %s could not be started: %s.")};
     // The viewer started and then failed; the first %s is the page's path, the second the
     // viewer. The desktop's opener ends with status 3 when it finds no program for the page.
-    static constexpr const char *kViewerFoundNoBrowser =
-        "Unable to show the help page %s: %s found no program to show it (status 3). Install a web browser.";
-    static constexpr const char *kViewerFailed = "Unable to show the help page %s: %s ended with status %s.";
-    static constexpr const char *kViewerKilled = "Unable to show the help page %s: %s was stopped by signal %s.";
+    static constexpr MessageId kViewerFoundNoBrowser{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "Unable to show the help page %s: %s found no program to show it "
+                                                    "(status 3). Install a web browser.")};
+    static constexpr MessageId kViewerFailed{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "Unable to show the help page %s: %s ended with status %s.")};
+    static constexpr MessageId kViewerKilled{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "Unable to show the help page %s: %s was stopped by signal %s.")};
 
 private:
     // Finds the file and starts the viewer for it; topic empty: the whole file.

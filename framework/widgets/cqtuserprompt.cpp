@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "framework/core/textformat.h"
 #include "framework/widgets/translatedmessage.h"
 
 namespace {
@@ -90,13 +91,32 @@ PromptAnswer CQtUserPrompt::Message(const std::string &text, PromptIcon icon, Pr
     return MessageWithTitle(WindowTitle(), text, icon, buttons);
 }
 
+QString CQtUserPrompt::Translated(const UserMessage &message)
+{
+    return message.Translated();
+}
+
+PromptAnswer CQtUserPrompt::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
+{
+    return Box(QCoreApplication::translate(kMessagesContext, WindowTitle()), Translated(message), icon, buttons);
+}
+
+PromptAnswer CQtUserPrompt::ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
+                                          PromptButtons buttons)
+{
+    return Box(Translated(title), Translated(message), icon, buttons);
+}
+
 PromptAnswer CQtUserPrompt::MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
                                              PromptButtons buttons)
 {
     // The model's texts are English bytes; the user reads them in the program's language.
-    const QString shown = TranslatedMessage(text);
-    QMessageBox box(ToQtIcon(icon), QCoreApplication::translate(kMessagesContext, title.c_str()), shown,
-                    ToQtButtons(buttons), m_parent);
+    return Box(QCoreApplication::translate(kMessagesContext, title.c_str()), TranslatedMessage(text), icon, buttons);
+}
+
+PromptAnswer CQtUserPrompt::Box(const QString &title, const QString &shown, PromptIcon icon, PromptButtons buttons)
+{
+    QMessageBox box(ToQtIcon(icon), title, shown, ToQtButtons(buttons), m_parent);
     box.setObjectName(QStringLiteral("promptMessageBox"));
     box.setAccessibleName(shown);
     box.setDefaultButton(DefaultButton(buttons));

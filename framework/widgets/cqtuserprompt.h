@@ -15,6 +15,10 @@ public:
     // The window the dialogs are modal to (the main window once it exists).
     void SetParent(QWidget *parent) { m_parent = parent; }
 
+    // Translated into the program's language, then filled in.
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
+                               PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
@@ -27,10 +31,14 @@ public:
     // by blanks, with "*.*" as "*" (on this system a file name need not have a dot).
     static QString ConvertFilter(const std::string &filter);
 
+    // The message in the program's language: its translated text with the arguments in it.
+    static QString Translated(const UserMessage &message);
+
     // The title of every message box.
     static const char *WindowTitle() { return kAppTitle; }
 
 private:
+    PromptAnswer Box(const QString &title, const QString &shown, PromptIcon icon, PromptButtons buttons);
     std::optional<std::string> ChooseFile(const FileChooserRequest &request, bool save);
 
     QPointer<QWidget> m_parent;

@@ -8,69 +8,13 @@
 
 namespace {
 
-// Every message and question text of the program that is built from a format; the texts
-// without a "%s" are translated whole and need no entry here. Marked for lupdate.
+// The formats of the texts still raised as finished English text (the program-start
+// failures); every other message is raised by identity and translated by the prompt. The
+// texts without a "%s" are translated whole and need no entry here.
 constexpr const char *kFormats[] = {
-    QT_TRANSLATE_NOOP("Messages", "The project file %s does not exist"),
-    QT_TRANSLATE_NOOP("Messages", "Could not access the project file %s."),
-    QT_TRANSLATE_NOOP("Messages", "The project file %s is empty"),
-    QT_TRANSLATE_NOOP("Messages", "Primary directory '%s' does not exist, create it?"),
-    QT_TRANSLATE_NOOP("Messages", "Unable to create directory '%s'"),
-    QT_TRANSLATE_NOOP("Messages", "Directory '%s' does not exist, create it?"),
-    QT_TRANSLATE_NOOP("Messages", "Unable to create directory '%s': %s."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to open the project file %s: %s."),
-    // Before the general form, which would match it too.
-    QT_TRANSLATE_NOOP("Messages", "Unable to save the project file %s: the project file is locked by another program."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to save the project file %s: %s."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to create temporary plotvane.ini file\nin %s: %s."),
-    QT_TRANSLATE_NOOP("Messages",
-                      "The project file %s was changed by another program. Replace it with the project shown here?"),
-    QT_TRANSLATE_NOOP("Messages", "Save changes to %s?"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program\n%s"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program, CODE=%s"),
     QT_TRANSLATE_NOOP("Messages", "Error executing program archive.exe\n%s"),
-    QT_TRANSLATE_NOOP("Messages", "Import project %s as %s?"),
-    QT_TRANSLATE_NOOP("Messages", "Unable to import projects from %s"),
-    QT_TRANSLATE_NOOP("Messages", "Unable to import project %s: its project file would be longer than %s characters"),
-    QT_TRANSLATE_NOOP("Messages", "No Active Project found, Do you want to convert Pre-Tarnwick Office projects\n"
-                                  "into new project files from %s?"),
-    QT_TRANSLATE_NOOP("Messages", "Unable to find the help file %s."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: no program to open it was found: "
-                                  "install xdg-utils, or put winhlp32 on PATH."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: %s could not be started."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to start the help viewer for %s: %s could not be started: %s."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to show the help page %s: %s found no program to show it (status 3). "
-                                  "Install a web browser."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to show the help page %s: %s ended with status %s."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to show the help page %s: %s was stopped by signal %s."),
-    QT_TRANSLATE_NOOP("Messages", "Failed deleting %s\nLibrary is in use."),
-    // Why a library is shown as missing, and what the project check finds.
-    QT_TRANSLATE_NOOP("Messages", "The directory %s does not exist."),
-    QT_TRANSLATE_NOOP("Messages", "The directory %s has no sym subdirectory."),
-    QT_TRANSLATE_NOOP("Messages", "sym.lib and sch.lib are missing in %s."),
-    QT_TRANSLATE_NOOP("Messages", "Duplicates entry %s with the same access type."),
-    QT_TRANSLATE_NOOP("Messages", "Duplicates entry %s with another access type."),
-    QT_TRANSLATE_NOOP("Messages", "Shadowed by entry %s, which has the same alias %s."),
-    QT_TRANSLATE_NOOP("Messages", "The alias %s starts with a digit."),
-    QT_TRANSLATE_NOOP("Messages", "The alias %s holds parentheses."),
-    QT_TRANSLATE_NOOP("Messages", "The primary directory %s does not exist."),
-    QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not a directory."),
-    QT_TRANSLATE_NOOP("Messages", "The primary directory %s is not writable."),
-    QT_TRANSLATE_NOOP("Messages", "Unable to open the tutorial directory %s: %s."),
-    QT_TRANSLATE_NOOP("Messages", "Cannot copy %s: The destination folder is a subfolder of the source folder."),
-    QT_TRANSLATE_NOOP("Messages", "Cannot copy the tutorial %s: its location %s in the tutorial catalogue is not a "
-                                  "directory below the Tutor directory."),
-    QT_TRANSLATE_NOOP("Messages", "Cannot copy to %s: the path is too long."),
-    QT_TRANSLATE_NOOP("Messages", "The copy was cancelled. What it had made in %s has been removed."),
-    QT_TRANSLATE_NOOP("Messages", "The copy was cancelled, but not all it had made in %s could be removed: %s."),
-    QT_TRANSLATE_NOOP("Messages", "The working copy was made, but it could not be recorded in %s: %s."),
-    QT_TRANSLATE_NOOP("Messages", "Error while parsing FPGA vendor file: %s\nExpecting token 'name', received: %s"),
-    QT_TRANSLATE_NOOP("Messages", "Unable to read file: %s"),
-    // The lines of the new project's summary.
-    QT_TRANSLATE_NOOP("Messages", "Project Name: %s"),
-    QT_TRANSLATE_NOOP("Messages", "Project File Location: %s"),
-    QT_TRANSLATE_NOOP("Messages", "Primary Directory: %s"),
-    QT_TRANSLATE_NOOP("Messages", "The tutorial catalogue %s cannot be read: %s."),
 };
 
 // The parts of text that fill the format's "%s" places, leftmost first; none when the text

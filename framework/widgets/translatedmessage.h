@@ -1,10 +1,8 @@
 #pragma once
-// The program's messages in the user's language. The model keeps its texts as plain
-// English bytes and formats them itself; they are translated here, at the boundary where
-// they are shown, through Qt's translation with the fixed context "Messages". A text made
-// from one of the program's message formats is recognised by its format: the format is
-// translated and the parts that filled its "%s" (paths, names, the system's reasons) are
-// put back unchanged.
+// The texts still raised as finished English text, in the user's language: translated
+// whole with the context "Messages", or, for a program-start failure, by its format, whose
+// "%s" parts (the system's reason) are put back unchanged. A message raised by identity
+// needs none of this (UserMessage::Translated).
 
 #include <string>
 #include <vector>

@@ -61,6 +61,12 @@ public:
             hook();
         return CQtScriptedPrompt::Message(text, icon, buttons);
     }
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+    {
+        if (hook)
+            hook();
+        return CQtScriptedPrompt::Show(message, icon, buttons);
+    }
     std::function<void()> hook;
 };
 

@@ -21,6 +21,7 @@
 #include "app/ceditorsession.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
+#include "framework/core/documentfile.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
@@ -33,6 +34,7 @@
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
 #include "project/libraryrules.h"
+#include "project/projectmessages.h"
 #include "project/projectcheck.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
@@ -101,15 +103,41 @@ private slots:
     }
     void cleanupTestCase() { QCoreApplication::removeTranslator(&m_german); }
 
+    // A message raised by identity is translated and then filled in; the box is titled in
+    // German too.
+    void aMessageRaisedByIdentityIsShownInGerman()
+    {
+        std::pair<QString, QString> seen;
+        QTimer::singleShot(0, [&seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            seen = {box->text(), box->windowTitle()};
+            box->reject();
+        });
+        CQtUserPrompt prompt;
+        prompt.Show(UserMessage(kCreatePrimaryQuestion, {"/home/ann/%s alu"}), PromptIcon::Question,
+                    PromptButtons::YesNoCancel);
+        QCOMPARE(seen, std::make_pair(QStringLiteral("Das Primärverzeichnis '/home/ann/%s alu' existiert nicht. Soll es "
+                                                     "angelegt werden?"),
+                                      QStringLiteral("Korvalent Projektmanager")));
+        // The program's own words around a reason it passes on are German as well.
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kSearchOrderNotReplaceableMessage, {"/p/plotvane.ini", "Permission denied"})),
+                 QStringLiteral("plotvane.ini kann nicht geschrieben werden: /p/plotvane.ini kann nicht ersetzt werden: "
+                                "Permission denied"));
+    }
+
     void aMessageBoxShowsTheTextInGerman()
     {
-        QCOMPARE(Shown("The project file /home/ann/My alu.kpj does not exist", PromptButtons::Ok),
-                 std::make_pair(QStringLiteral("Die Projektdatei /home/ann/My alu.kpj existiert nicht"),
+        QCOMPARE(Shown("Error executing program\n/home/ann/My %s tool: No such file or directory", PromptButtons::Ok),
+                 std::make_pair(QStringLiteral("Fehler beim Ausführen des Programms\n/home/ann/My %s tool: No such file or "
+                                               "directory"),
                                 QStringLiteral("Korvalent Projektmanager")));
-        QCOMPARE(Shown("Clear all libraries?", PromptButtons::YesNo).first, QStringLiteral("Alle Bibliotheken entfernen?"));
+        QCOMPARE(Shown("Please close all schematics in Plotvane and then run the tutorial.", PromptButtons::YesNo).first,
+                 QStringLiteral("Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm."));
         // Two parts: the path and the system's reason come back as they were.
-        QCOMPARE(Shown("Unable to save the project file /d/a.kpj: No space left on device.", PromptButtons::Ok).first,
-                 QStringLiteral("Die Projektdatei /d/a.kpj kann nicht gespeichert werden: No space left on device."));
+        QCOMPARE(UserMessage(kShadowedFormat, {"2", "std"}).Translated(),
+                 QStringLiteral("Verdeckt von Eintrag 2, der denselben Alias std hat."));
         // A text the program does not know stays as it is.
         QCOMPARE(Shown("Something else entirely", PromptButtons::Ok).first, QStringLiteral("Something else entirely"));
     }
@@ -117,39 +145,13 @@ private slots:
     void everyMessageHasAGermanText()
     {
         std::vector<std::string> texts = {
-            "Unable to set active project",
-            "Unable to read plotvane.ini",
-            "Unable to create temporary plotvane.ini file",
-            "Unable to write plotvane.ini",
-            "Clear all libraries?",
-            "Unable to open a new project because Plotvane windows are open",
-            "Unable to change the project in Plotvane.",
-            "A blank Primary Directory string is not allowed",
-            "A Primary Directory with a line break or another control character is not allowed",
             "Please close all schematics in Plotvane before running the Wizard.",
             "Please close all schematics in Plotvane and then run the tutorial.",
             CQuondelApp::kAutomationFailed,
             CQuondelApp::kNoSessionBus,
-            kAliasControlCharacterText,
-            kPrimaryBlankText,
             CUnattendedPrompt::kNoFileChooser,
-            kEmptyPathOrTypeMessage,
-            kEmptyPathMessage,
-            kNoTypeMessage,
-            kEmptyPathAndNoTypeMessage,
-            "A library path or alias may not hold a line break or another control character.",
-            "Duplicate library entry, ignored.",
-            "Library entry is duplicated with different access types\nProceed anyway?",
-            "Alias strings may not start with the digits 0-9.",
             kDuplicateOtherTypeNote,
-            "You must supply a project name.",
-            "You must supply a project location.",
-            "You must supply a primary directory.",
-            "A project name with a '/' or a control character, or the name \".\" or \"..\", is not allowed.",
-            "This library is already added.",
             "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
-            kFpgaReplaceQuestion,
-            kLibsLstNotFoundMessage,
             CInstalledTutorial::kErrorTitle,
             "Select Directory",
             "Migrate pre-Tarnwick Office Project(s)",
@@ -157,7 +159,6 @@ private slots:
             "Project File (*.lst)|*.lst|All Files (*.*)|*.*||",
             CQuondelDoc::kFileFilter,
             "Korvalent File|*.kpj||",
-            CWizTutCopy::kNoDestination,
         };
         {
             CQtScriptedPrompt prompt;
@@ -168,14 +169,24 @@ private slots:
             CLibMove move(0, 1);
             CLibOpList list;
             for (const CLibOp *op : std::initializer_list<const CLibOp *>{&add, &remove, &move, &list})
-                texts.push_back(op->GetFailureMessage(document));
+                QVERIFY2(op->GetFailureMessage(document).Translated() != QString::fromStdString(op->GetFailureMessage(document).English()),
+                         op->GetFailureMessage(document).English().c_str());
         }
         const std::vector<const char *> formats = MessageFormats();
-        for (const char *format : {kFpgaUnreadableMessage, kFpgaExpectingNameMessage, CInstalledTutorial::kInsideSource,
-                                   CInstalledTutorial::kOutsideTutor, CInstalledTutorial::kTooLong,
-                                   CInstalledTutorial::kCancelled, CInstalledTutorial::kCancelledLeft,
-                                   CInstalledTutorial::kNotRecorded, CTutorial::kCannotEnter})
-            QVERIFY2(std::find(formats.begin(), formats.end(), std::string_view(format)) != formats.end(), format);
+        // The messages raised by identity are translated in their own context.
+        for (const MessageId &id :
+             {CInstalledTutorial::kInsideSource, CInstalledTutorial::kOutsideTutor, CInstalledTutorial::kTooLong,
+              CInstalledTutorial::kCancelled, CInstalledTutorial::kCancelledLeft, CInstalledTutorial::kNotRecorded,
+              CTutorial::kCannotEnter, kDocumentOpenFailure, kDocumentSaveFailure, kDocumentChangedQuestion,
+              kDocumentLockedFailure, kCreatePrimaryQuestion, kMigrationQuestion, CWizTutCopy::kNoDestination,
+              CQuondelView::kMigrateQuestion, kEmptyPathOrTypeMessage, kEmptyPathMessage, kNoTypeMessage,
+              kEmptyPathAndNoTypeMessage, kFpgaReplaceQuestion, kLibsLstNotFoundMessage, kFpgaUnreadableMessage,
+              kFpgaExpectingNameMessage, kControlCharacterMessage, kDuplicateEntryMessage, kDuplicateOtherTypeQuestion,
+              kLeadingDigitMessage, kSetActiveProjectFailedMessage, kSearchOrderUnreadableMessage,
+              kSearchOrderNoTemporaryMessage, kSearchOrderWriteFailedMessage, kClearAllLibrariesQuestion,
+              kEditorWindowsOpenMessage, kEditorRefusedMessage, kBlankPrimaryMessage, kControlCharacterPrimaryMessage,
+              kAliasControlCharacterText, kPrimaryBlankText})
+            QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
         for (const char *format : formats)
             texts.emplace_back(format);
         for (const std::string &text : texts)
@@ -227,8 +238,9 @@ private slots:
             wizard->show(); // the setup page's title becomes the sheet's
             dialogs.push_back(std::move(wizard));
             auto summary = std::make_unique<CNewProjectInfoDlg>(nullptr);
-            summary->m_lines = {"Project Name: alu", "Project File Location: /d", "Primary Directory: /d/p",
-                                "Libraries:"};
+            summary->m_lines = {UserMessage(CNewProjectInfoDlg::kNameLine, {"alu"}),
+                                UserMessage(CNewProjectInfoDlg::kLocationLine, {"/d"}),
+                                UserMessage(CNewProjectInfoDlg::kPrimaryLine, {"/d/p"}), CNewProjectInfoDlg::kLibrariesLine};
             summary->show();
             dialogs.push_back(std::move(summary));
             return dialogs;
@@ -273,8 +285,8 @@ private slots:
     void theCheckProjectDialogIsInGerman()
     {
         const std::vector<ProjectFinding> findings = {
-            {ProjectFinding::MissingLibrary, 0, -1, "The directory /gone does not exist."},
-            {ProjectFinding::PrimaryNotWritable, -1, -1, "The primary directory /p is not writable."}};
+            {ProjectFinding::MissingLibrary, 0, -1, UserMessage(kNoDirectoryFormat, {"/gone"})},
+            {ProjectFinding::PrimaryNotWritable, -1, -1, UserMessage(kPrimaryNotWritableFormat, {"/p"})}};
         CCheckProjectDlg dialog(findings, {{"/gone", "", LibWriteable}});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Projekt prüfen"));
         QCOMPARE(dialog.Summary()->text(), QStringLiteral("Die Prüfung hat 2 Probleme gefunden:"));

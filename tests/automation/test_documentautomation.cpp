@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <kvlib/kvtdir.h>
@@ -611,6 +612,37 @@ TEST_F(DocumentService, EditLibrariesAndRunWizardLaterPostToTheMainWindow)
               QStringLiteral("Please close all schematics in Plotvane before running the Wizard."));
     EXPECT_TRUE(m_prompt.Log().empty());
     EXPECT_EQ(m_routes.posted.size(), 1u);
+}
+
+namespace {
+
+// Every text in a made-up language: "DE " before the English.
+class CMarkingTranslator : public QTranslator {
+public:
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        return QStringLiteral("DE ") + QString::fromUtf8(source);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+// A refusal raised by identity reaches the caller in English and the status bar in the
+// program's language.
+TEST_F(DocumentService, TheStatusBarShowsARefusalInTheProgramsLanguage)
+{
+    CMarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    m_host.m_bMainWindow = true;
+    m_routes.openWindows = true;
+    QSignalSpy done(&m_automation, &CDocumentAutomation::MemberDone);
+    EXPECT_FALSE(Result("RunWizard", {false}).toBool());
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0).at(0).toString(),
+              QStringLiteral("DE Please close all schematics in Plotvane before running the Wizard."));
+    EXPECT_TRUE(m_prompt.Log().empty());
 }
 
 TEST_F(DocumentService, WindowsThisBuildDoesNotHaveAnswerNotSupported)

@@ -27,16 +27,17 @@ std::string Describe(const std::vector<ProjectFinding> &findings)
     std::string text;
     for (const ProjectFinding &f : findings)
         text += std::string(FindingKindName(f.kind)) + " " + std::to_string(f.entry) + " " + std::to_string(f.other)
-                + " " + f.message + "\n";
+                + " " + f.message.English() + "\n";
     return text;
 }
 
 std::string Describe(const std::vector<Expected> &expected)
 {
-    std::vector<ProjectFinding> findings;
+    std::string text;
     for (const Expected &e : expected)
-        findings.push_back({e.kind, e.entry, e.other, e.message});
-    return Describe(findings);
+        text += std::string(FindingKindName(e.kind)) + " " + std::to_string(e.entry) + " " + std::to_string(e.other)
+                + " " + e.message + "\n";
+    return text;
 }
 
 } // namespace
@@ -120,9 +121,9 @@ namespace {
 
 // The comparison of each entry with every earlier one, as the check once did it: the first
 // earlier entry naming the same library, and the first with the same alias and another path.
-std::vector<ProjectFinding> EarlierByWalk(const std::vector<KpjEntry> &entries)
+std::vector<Expected> EarlierByWalk(const std::vector<KpjEntry> &entries)
 {
-    std::vector<ProjectFinding> findings;
+    std::vector<Expected> findings;
     for (size_t index = 0; index < entries.size(); ++index) {
         const KpjEntry &entry = entries[index];
         bool duplicate = false;
@@ -240,7 +241,7 @@ TEST(ProjectCheck, APrimaryDirectoryThatCannotBeWrittenIsFound)
             ::_exit(99);
         const auto findings = CheckProject(KpjProject{{}, primary});
         const bool found = findings.size() == 1 && findings[0].kind == ProjectFinding::PrimaryNotWritable
-                           && findings[0].message == "The primary directory " + primary + " is not writable.";
+                           && findings[0].message.English() == "The primary directory " + primary + " is not writable.";
         ::_exit(found ? 0 : 1);
     }
     int status = 0;
@@ -297,27 +298,27 @@ TEST(LibraryRules, ANewLibraryIsJudgedAgainstTheEntriesWithTheDialogsMessages)
         std::string alias;
         int type;
         LibraryEntryVerdict::Kind kind;
-        const char *message;
+        const MessageId *message;
         std::string stored;
     };
     const Case cases[] = {
         {"/lib/new", " (parts) ", 0, LibraryEntryVerdict::Accepted, nullptr, "parts"},
         {"/lib/new", "tutparts", 0, LibraryEntryVerdict::Accepted, nullptr, "tutparts"},
         {"/lib/new", "std", 0, LibraryEntryVerdict::Accepted, nullptr, "std"}, // another path: shadowing, allowed
-        {"/lib/new", "12", 0, LibraryEntryVerdict::Refused, kLeadingDigitMessage, "12"},
-        {"/lib/new", "(7)", 0, LibraryEntryVerdict::Refused, kLeadingDigitMessage, "7"},
-        {"/lib/new", "a\nb", 0, LibraryEntryVerdict::Refused, kControlCharacterMessage, "a\nb"},
-        {"/lib/\tnew", "", 0, LibraryEntryVerdict::Refused, kControlCharacterMessage, ""},
-        {"/LIB/STD", "(Std) ", 0, LibraryEntryVerdict::Refused, kDuplicateEntryMessage, "Std"},
+        {"/lib/new", "12", 0, LibraryEntryVerdict::Refused, &kLeadingDigitMessage, "12"},
+        {"/lib/new", "(7)", 0, LibraryEntryVerdict::Refused, &kLeadingDigitMessage, "7"},
+        {"/lib/new", "a\nb", 0, LibraryEntryVerdict::Refused, &kControlCharacterMessage, "a\nb"},
+        {"/lib/\tnew", "", 0, LibraryEntryVerdict::Refused, &kControlCharacterMessage, ""},
+        {"/LIB/STD", "(Std) ", 0, LibraryEntryVerdict::Refused, &kDuplicateEntryMessage, "Std"},
         {"/lib/std", "std", 1, LibraryEntryVerdict::DuplicateOtherType, nullptr, "std"},
-        {"/lib/w", "", 1, LibraryEntryVerdict::Refused, kDuplicateEntryMessage, ""},
+        {"/lib/w", "", 1, LibraryEntryVerdict::Refused, &kDuplicateEntryMessage, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path + " | " + c.alias);
         const LibraryEntryVerdict verdict = JudgeNewLibrary(list, c.path, c.alias, c.type);
         EXPECT_EQ(verdict.kind, c.kind);
-        EXPECT_EQ(verdict.message == nullptr ? std::string() : std::string(verdict.message),
-                  c.message == nullptr ? std::string() : std::string(c.message));
+        EXPECT_EQ(verdict.message == nullptr ? std::string() : std::string(verdict.message->text),
+                  c.message == nullptr ? std::string() : std::string(c.message->text));
         EXPECT_EQ(verdict.alias, c.stored);
     }
 }

@@ -1,6 +1,10 @@
 // plotvane.ini: the template's lines, the project's search-order lines, the backup, and
 // that a failure never leaves a broken file behind.
 
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <ctime>
 #include <functional>
@@ -243,6 +247,47 @@ TEST_F(SearchOrderFile, MissingPrimaryDirectoryLeftUncreatedGivesNoTemporaryFile
     m_doc.WriteSearchOrderFile();
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_EQ(ReadFile(missing), "not a directory\n");
+}
+
+// The system's reason is in the user's language where the system has it: generated here,
+// the German locale names the two failures above in German.
+TEST_F(SearchOrderFile, TheSystemsReasonFollowsTheUsersLanguage)
+{
+    const std::string locales = m_box / "locales";
+    fs::create_directories(locales);
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "no German locale can be made here (localedef of the locales package)";
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    const std::string notFound = std::strerror(ENOENT);
+    const std::string notDirectory = std::strerror(ENOTDIR);
+    const auto restore = [] {
+        std::setlocale(LC_ALL, "C");
+        ::unsetenv("LOCPATH");
+    };
+    if (!german || notFound == "No such file or directory") {
+        restore();
+        GTEST_SKIP() << "the system has no German texts for its reasons (libc-l10n)";
+    }
+    m_box.SetTdir(m_box / "suite");
+    WriteFile(m_box / "suite/plotvane.ini", "a=1\n");
+    const std::string missing = m_box / "nowhere";
+    m_doc.SetPrimaryDirectory(missing.c_str());
+    m_prompt.ExpectMessage("Primary directory '" + missing + "' does not exist, create it?",
+                           PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No);
+    m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file\nin " + missing
+                               + ": Datei oder Verzeichnis nicht gefunden.",
+                           PromptIcon::Error);
+    m_doc.WriteSearchOrderFile();
+    WriteFile(missing, "not a directory\n");
+    m_prompt.ExpectMessage("Primary directory '" + missing + "' does not exist, create it?",
+                           PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No);
+    m_prompt.ExpectMessage("Unable to create temporary plotvane.ini file\nin " + missing + ": Ist kein Verzeichnis.",
+                           PromptIcon::Error);
+    m_doc.WriteSearchOrderFile();
+    restore();
+    EXPECT_TRUE(m_prompt.Verify());
 }
 
 TEST_F(SearchOrderFile, UnacceptablePrimaryDirectoryWritesNothing)

@@ -49,25 +49,31 @@ const char *PromptButtonsName(PromptButtons buttons)
 void CScriptedPromptBase::ExpectMessage(const std::string &text, PromptIcon icon, PromptButtons buttons,
                                         PromptAnswer answer)
 {
-    m_expected.push_back({Kind::Message, text, icon, buttons, answer, std::nullopt, {}});
+    m_expected.push_back({Kind::Message, text, std::nullopt, icon, buttons, answer, std::nullopt, {}});
+}
+
+void CScriptedPromptBase::ExpectMessage(const UserMessage &message, PromptIcon icon, PromptButtons buttons,
+                                        PromptAnswer answer)
+{
+    m_expected.push_back({Kind::Message, message.English(), message, icon, buttons, answer, std::nullopt, {}});
 }
 
 void CScriptedPromptBase::ExpectOpenFile(std::optional<std::string> answer, FileChooserCheck check)
 {
-    m_expected.push_back({Kind::OpenFile, {}, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok,
+    m_expected.push_back({Kind::OpenFile, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok,
                           std::move(answer), std::move(check)});
 }
 
 void CScriptedPromptBase::ExpectSaveFile(std::optional<std::string> answer, FileChooserCheck check)
 {
-    m_expected.push_back({Kind::SaveFile, {}, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok,
+    m_expected.push_back({Kind::SaveFile, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok,
                           std::move(answer), std::move(check)});
 }
 
 void CScriptedPromptBase::ExpectDirectory(std::optional<std::string> answer)
 {
     m_expected.push_back(
-        {Kind::Directory, {}, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::move(answer), {}});
+        {Kind::Directory, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::move(answer), {}});
 }
 
 std::vector<std::string> CScriptedPromptBase::PendingDescriptions() const
@@ -82,7 +88,9 @@ std::string CScriptedPromptBase::Describe(const Expectation &expectation)
 {
     switch (expectation.kind) {
     case Kind::Message:
-        return "message \"" + expectation.text + "\" (icon " + PromptIconName(expectation.icon) + ", buttons "
+        return "message \"" + expectation.text + "\""
+               + (expectation.message ? std::string(" [") + expectation.message->Id().context + "]" : std::string())
+               + " (icon " + PromptIconName(expectation.icon) + ", buttons "
                + PromptButtonsName(expectation.buttons) + ")";
     case Kind::OpenFile:
     case Kind::SaveFile:
@@ -95,18 +103,47 @@ std::string CScriptedPromptBase::Describe(const Expectation &expectation)
     return {};
 }
 
+PromptAnswer CScriptedPromptBase::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
+{
+    m_log.push_back(message.English());
+    return Check({Kind::Message, message.English(), message, icon, buttons, PromptAnswer::Ok, std::nullopt, {}});
+}
+
+PromptAnswer CScriptedPromptBase::ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
+                                               PromptButtons buttons)
+{
+    lastTitle = title.English();
+    return Show(message, icon, buttons);
+}
+
 PromptAnswer CScriptedPromptBase::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
 {
     m_log.push_back(text);
-    const Expectation asked{Kind::Message, text, icon, buttons, PromptAnswer::Ok, std::nullopt, {}};
+    return Check({Kind::Message, text, std::nullopt, icon, buttons, PromptAnswer::Ok, std::nullopt, {}});
+}
+
+// An expectation by identity is met by that identity with those arguments only; one by
+// text by any message that reads so in English.
+bool CScriptedPromptBase::Fits(const Expectation &expected, const Expectation &asked)
+{
+    if (expected.kind != Kind::Message || expected.icon != asked.icon || expected.buttons != asked.buttons)
+        return false;
+    if (!expected.message)
+        return expected.text == asked.text;
+    return asked.message && asked.message->Is(expected.message->Id())
+           && asked.message->Args() == expected.message->Args();
+}
+
+PromptAnswer CScriptedPromptBase::Check(const Expectation &asked)
+{
     if (m_expected.empty()) {
         Fail("unexpected " + Describe(asked) + "; nothing more was expected");
-        return CancellingAnswer(buttons);
+        return CancellingAnswer(asked.buttons);
     }
     const Expectation &next = m_expected.front();
-    if (next.kind != Kind::Message || next.text != text || next.icon != icon || next.buttons != buttons) {
+    if (!Fits(next, asked)) {
         Fail("unexpected " + Describe(asked) + "; expected " + Describe(next));
-        return CancellingAnswer(buttons);
+        return CancellingAnswer(asked.buttons);
     }
     const PromptAnswer answer = next.answer;
     m_expected.pop_front();
@@ -123,7 +160,7 @@ PromptAnswer CScriptedPromptBase::MessageWithTitle(const std::string &title, con
 std::optional<std::string> CScriptedPromptBase::ChooseOpenFile(const FileChooserRequest &request)
 {
     lastFilter = request.filter;
-    return Choose({Kind::OpenFile, {}, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt,
+    return Choose({Kind::OpenFile, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt,
                    {request.filter, request.defaultSuffix, request.initialName}},
                   &request);
 }
@@ -131,7 +168,7 @@ std::optional<std::string> CScriptedPromptBase::ChooseOpenFile(const FileChooser
 std::optional<std::string> CScriptedPromptBase::ChooseSaveFile(const FileChooserRequest &request)
 {
     lastFilter = request.filter;
-    return Choose({Kind::SaveFile, {}, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt,
+    return Choose({Kind::SaveFile, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt,
                    {request.filter, request.defaultSuffix, request.initialName}},
                   &request);
 }
@@ -139,7 +176,7 @@ std::optional<std::string> CScriptedPromptBase::ChooseSaveFile(const FileChooser
 std::optional<std::string> CScriptedPromptBase::ChooseDirectory(const std::string &, const std::string &start)
 {
     lastStart = start;
-    return Choose({Kind::Directory, {}, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt, {}},
+    return Choose({Kind::Directory, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt, {}},
                   nullptr);
 }
 

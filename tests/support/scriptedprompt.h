@@ -1,7 +1,8 @@
 #pragma once
 // The ask-the-user and directory-chooser double for tests: a test queues what it expects to
 // be asked, in order, with the answers to give. Every call checks the next expectation; a
-// different text, icon, button set or kind of question, or a call with nothing expected, is
+// message expected by its identity must come with that identity and those arguments, one
+// expected by its text must read so in English; a different message, icon, button set or kind of question, or a call with nothing expected, is
 // reported as a failure and answered as the user who cancels would (Cancel, No, or no
 // choice), leaving the expectation in place. How a failure is reported is the test
 // framework's: CScriptedPrompt (GoogleTest) and CQtScriptedPrompt (QtTest) are the adapters.
@@ -25,6 +26,8 @@ class CScriptedPromptBase : public IUserPrompt, public IDirectoryChooser {
 public:
     void ExpectMessage(const std::string &text, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok,
                        PromptAnswer answer = PromptAnswer::Ok);
+    void ExpectMessage(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok,
+                       PromptAnswer answer = PromptAnswer::Ok);
     // answer: the chosen file or directory, or std::nullopt for Cancel.
     void ExpectOpenFile(std::optional<std::string> answer, FileChooserCheck check = {});
     void ExpectSaveFile(std::optional<std::string> answer, FileChooserCheck check = {});
@@ -36,6 +39,9 @@ public:
     // Every message text shown, in order, expected or not.
     const std::vector<std::string> &Log() const { return m_log; }
 
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
+                               PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
     // Checked as Message; the title goes to lastTitle.
@@ -62,7 +68,8 @@ private:
     enum class Kind { Message, OpenFile, SaveFile, Directory };
     struct Expectation {
         Kind kind;
-        std::string text;
+        std::string text; // the English text
+        std::optional<UserMessage> message; // set when expected or raised by identity
         PromptIcon icon = PromptIcon::None;
         PromptButtons buttons = PromptButtons::Ok;
         PromptAnswer answer = PromptAnswer::Ok;
@@ -70,6 +77,8 @@ private:
         FileChooserCheck check;
     };
 
+    PromptAnswer Check(const Expectation &asked);
+    static bool Fits(const Expectation &expected, const Expectation &asked);
     std::optional<std::string> Choose(const Expectation &asked, const FileChooserRequest *request);
     static std::string Describe(const Expectation &expectation);
 

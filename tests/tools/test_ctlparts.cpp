@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "project/projectmessages.h"
 #include "tools/quondelctl/ctlprompt.h"
 #include "tools/quondelctl/json.h"
 
@@ -55,11 +57,48 @@ TEST(CtlPrompt, CreateQuestionIsAnsweredByTheFlag)
         std::FILE *err = std::tmpfile();
         ASSERT_NE(err, nullptr);
         CCtlPrompt prompt("quondelctl new", create, err);
-        EXPECT_EQ(prompt.Message(question, PromptIcon::Question, PromptButtons::YesNoCancel),
+        EXPECT_EQ(prompt.Show(UserMessage(kCreatePrimaryQuestion, {"/p"}), PromptIcon::Question,
+                              PromptButtons::YesNoCancel),
                   create ? PromptAnswer::Yes : PromptAnswer::No);
         EXPECT_FALSE(prompt.Failed());
         const std::string said = Drain(err);
         EXPECT_EQ(said.rfind("quondelctl new: " + question + (create ? " Yes" : " No"), 0), 0u) << said;
+    }
+}
+
+// The question is known by its identity: the same words from elsewhere, or another question
+// with the same arguments, are not answered.
+TEST(CtlPrompt, OnlyTheCreateQuestionItselfIsAnswered)
+{
+    constexpr MessageId kLookalike{
+        "Tests", QT_TRANSLATE_NOOP("Tests", "Primary directory '%s' does not exist, create it?")};
+    struct Case {
+        const char *name;
+        std::function<PromptAnswer(CCtlPrompt &)> ask;
+    };
+    const Case cases[] = {
+        {"the wording as a finished text",
+         [](CCtlPrompt &prompt) {
+             return prompt.Message("Primary directory '/p' does not exist, create it?", PromptIcon::Question,
+                                   PromptButtons::YesNoCancel);
+         }},
+        {"the wording in another context",
+         [&](CCtlPrompt &prompt) {
+             return prompt.Show(UserMessage(kLookalike, {"/p"}), PromptIcon::Question, PromptButtons::YesNoCancel);
+         }},
+        {"another question",
+         [](CCtlPrompt &prompt) {
+             return prompt.Show(UserMessage(kMigrationQuestion, {"/p", "/p/p.kpj"}), PromptIcon::Question,
+                                PromptButtons::YesNo);
+         }},
+    };
+    for (const Case &c : cases) {
+        std::FILE *err = std::tmpfile();
+        ASSERT_NE(err, nullptr);
+        CCtlPrompt prompt("quondelctl new", true, err);
+        EXPECT_NE(c.ask(prompt), PromptAnswer::Yes) << c.name;
+        EXPECT_TRUE(prompt.Failed()) << c.name;
+        EXPECT_NE(Drain(err).find("cannot answer the question"), std::string::npos) << c.name;
     }
 }
 

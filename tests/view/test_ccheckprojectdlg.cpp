@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "tests/support/cquiethelp.h"
+#include "project/libraryrules.h"
+#include "project/projectcheck.h"
 #include "view/ccheckprojectdlg.h"
 
 class TestCheckProjectDlg : public QObject {
@@ -19,9 +21,9 @@ private slots:
         const std::vector<KpjEntry> entries = {{"/lib/std", "std", LibReadonly}, {"/lib/std", "std", LibWriteable},
                                                {"/gone", "", LibWriteable}};
         const std::vector<ProjectFinding> findings = {
-            {ProjectFinding::DuplicateOtherType, 1, 0, "Duplicates entry 1 with another access type."},
-            {ProjectFinding::MissingLibrary, 2, -1, "The directory /gone does not exist."},
-            {ProjectFinding::PrimaryMissing, -1, -1, "The primary directory /p does not exist."},
+            {ProjectFinding::DuplicateOtherType, 1, 0, UserMessage(kDuplicateOtherTypeFormat, {"1"})},
+            {ProjectFinding::MissingLibrary, 2, -1, UserMessage(kNoDirectoryFormat, {"/gone"})},
+            {ProjectFinding::PrimaryMissing, -1, -1, UserMessage(kPrimaryMissingFormat, {"/p"})},
         };
         CCheckProjectDlg dialog(findings, entries);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Check Project"));

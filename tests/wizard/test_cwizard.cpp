@@ -229,7 +229,8 @@ private slots:
     void theSummaryWidensItsListForALongLine()
     {
         CNewProjectInfoDlg summary(nullptr);
-        summary.m_lines = {"short", "Primary Directory: /" + std::string(300, 'd')};
+        summary.m_lines = {UserMessage(CNewProjectInfoDlg::kNameLine, {"short"}),
+                           UserMessage(CNewProjectInfoDlg::kPrimaryLine, {"/" + std::string(300, 'd')})};
         summary.show();
         QVERIFY(summary.HorizontalExtent() > summary.findChild<QListWidget *>("summaryList")->viewport()->width());
         QVERIFY(!summary.findChild<QPushButton *>("helpButton")->isEnabled()); // no help service

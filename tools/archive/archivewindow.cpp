@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "framework/core/iuserprompt.h"
+#include "tools/archive/archivemessages.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void CArchiveWindow::OnArchive()
     options.withLibraries = m_pWithLibraries->isChecked();
     options.skipUnreadableDirectories = m_pSkipUnreadable->isChecked();
     if (!IsArchiveName(options.output)) {
-        m_prompt.Message("The archive's name must end in .tar.gz, .tgz or .zip.", PromptIcon::Error);
+        m_prompt.Show(kArchiveNameMessage, PromptIcon::Error);
         return;
     }
     m_cancel = false;
@@ -214,7 +215,7 @@ void CArchiveWindow::OnFinished(ArchiveResult result, const QString &error, cons
         m_pProgress->setRange(0, 1);
         m_pProgress->setValue(0);
         m_pStoring->setText(tr("Failed: no archive was written"));
-        m_prompt.Message("Unable to archive the project: " + error.toStdString(), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kArchiveFailedMessage, {error.toStdString()}), PromptIcon::Error);
         break;
     }
 }

@@ -11,6 +11,7 @@
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/cresourcelanguage.h"
 #include "tools/archive/archivecommand.h"
+#include "tools/archive/archivemessages.h"
 #include "tools/archive/archivewindow.h"
 
 namespace {
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
     CQtUserPrompt prompt;
     ArchiveProject project;
     if (!LoadArchiveProject(command.project, project, error)) {
-        prompt.Message("Unable to archive: " + error, PromptIcon::Error);
+        prompt.Show(UserMessage(kArchiveProjectUnreadableMessage, {error}), PromptIcon::Error);
         return 1;
     }
     CArchiveWindow window(std::move(project), prompt);

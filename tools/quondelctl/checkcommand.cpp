@@ -18,7 +18,7 @@ void PrintJson(const std::string &file, const std::vector<ProjectFinding> &findi
         const std::string other = f.other >= 0 ? std::to_string(f.other) : "null";
         std::fprintf(out, "%s\n    {\"kind\": \"%s\", \"entry\": %s, \"other\": %s, \"message\": %s}",
                      i == 0 ? "" : ",", FindingKindName(f.kind), entry.c_str(), other.c_str(),
-                     JsonString(f.message).c_str());
+                     JsonString(f.message.English()).c_str());
     }
     std::fprintf(out, "%s]\n}\n", findings.empty() ? "" : "\n  ");
 }
@@ -29,7 +29,7 @@ void PrintLines(const std::vector<ProjectFinding> &findings, std::FILE *out)
 {
     for (const ProjectFinding &f : findings)
         std::fprintf(out, "%s\t%s\t%s\n", f.entry >= 0 ? std::to_string(f.entry + 1).c_str() : "-",
-                     FindingKindName(f.kind), f.message.c_str());
+                     FindingKindName(f.kind), f.message.English().c_str());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
 #include "project/libraryrules.h"
+#include "project/projectmessages.h"
 #include "project/projectmigration.h"
 #include "project/searchorderimport.h"
 #include "suite/ctarnwickoffice.h"
@@ -336,7 +337,7 @@ int AddLibrary(const Invocation &invocation, Session &session, const std::string
 {
     const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.ToRecord().entries, path, alias, type);
     if (verdict.kind == LibraryEntryVerdict::Refused) {
-        invocation.Fail("cannot add " + path + " to " + file + ": " + verdict.message);
+        invocation.Fail("cannot add " + path + " to " + file + ": " + verdict.message->text);
         return kExitRefused;
     }
     if (verdict.kind == LibraryEntryVerdict::DuplicateOtherType && !invocation.Has("allow-other-type")) {
@@ -538,7 +539,7 @@ int RunMigrate(Invocation &invocation)
 
     // The questions to answer Yes: every one (--yes), or those of the --only directories,
     // found among the list's entries as the migration will name them.
-    std::vector<std::string> yes;
+    std::vector<UserMessage> yes;
     if (!only.empty()) {
         std::string bytes;
         std::string error;
@@ -564,12 +565,13 @@ int RunMigrate(Invocation &invocation)
     }
 
     Session session(invocation, *list);
-    session.m_prompt.SetQuestionAnswerer([all, yes](const std::string &text) -> std::optional<CCtlPrompt::Answer> {
-        if (!IsMigrationQuestion(text))
+    session.m_prompt.SetQuestionAnswerer([all, yes](const UserMessage &question) -> std::optional<CCtlPrompt::Answer> {
+        if (!question.Is(kMigrationQuestion))
             return std::nullopt;
         if (all)
             return CCtlPrompt::Answer{PromptAnswer::Yes, "--yes"};
-        if (std::find(yes.begin(), yes.end(), text) != yes.end())
+        const auto named = [&question](const UserMessage &one) { return one.Args() == question.Args(); };
+        if (std::find_if(yes.begin(), yes.end(), named) != yes.end())
             return CCtlPrompt::Answer{PromptAnswer::Yes, "--only"};
         return CCtlPrompt::Answer{PromptAnswer::No, "neither --yes nor --only names it"};
     });

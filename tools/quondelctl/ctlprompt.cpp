@@ -1,16 +1,6 @@
 #include "tools/quondelctl/ctlprompt.h"
 
-namespace {
-
-bool IsCreatePrimaryQuestion(const std::string &text)
-{
-    static const std::string start = "Primary directory '";
-    static const std::string end = "' does not exist, create it?";
-    return text.size() >= start.size() + end.size() && text.compare(0, start.size(), start) == 0
-           && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-} // namespace
+#include "project/projectmessages.h"
 
 void CCtlPrompt::Say(const char *kind, const std::string &text)
 {
@@ -31,17 +21,30 @@ PromptAnswer CCtlPrompt::Message(const std::string &text, PromptIcon icon, Promp
         Say(failure ? "error: " : "", text + where);
         return PromptAnswer::Ok;
     }
-    if (IsCreatePrimaryQuestion(text) && buttons != PromptButtons::OkCancel) {
+    return Unanswerable(text, buttons);
+}
+
+PromptAnswer CCtlPrompt::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
+{
+    const std::string text = message.English();
+    if (buttons == PromptButtons::Ok)
+        return Message(text, icon, buttons);
+    if (message.Is(kCreatePrimaryQuestion) && buttons != PromptButtons::OkCancel) {
         Say("", text + (m_bCreatePrimary ? " Yes (--create-primary)"
                                          : " No (going on without it; --create-primary creates it)"));
         return m_bCreatePrimary ? PromptAnswer::Yes : PromptAnswer::No;
     }
     if (m_answerer && buttons == PromptButtons::YesNo) {
-        if (const std::optional<Answer> known = m_answerer(text)) {
+        if (const std::optional<Answer> known = m_answerer(message)) {
             Say("", text + (known->answer == PromptAnswer::Yes ? " Yes" : " No") + " (" + known->why + ")");
             return known->answer;
         }
     }
+    return Unanswerable(text, buttons);
+}
+
+PromptAnswer CCtlPrompt::Unanswerable(const std::string &text, PromptButtons buttons)
+{
     m_bFailed = true;
     Say("error: cannot answer the question: ", text);
     return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;

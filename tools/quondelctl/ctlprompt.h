@@ -1,9 +1,10 @@
 #pragma once
-// The ask-the-user service of quondelctl: no one is asked. Messages go to standard error;
-// the one question a command may meet, whether to create a missing primary directory, is
-// answered by --create-primary (Yes) or its absence (No), and a command may answer the
-// questions of its own (the migration's). Any other question, or a file chooser, cannot be
-// answered and counts as a failure.
+// The ask-the-user service of quondelctl: no one is asked. Messages go to standard error in
+// English; the one question a command may meet, whether to create a missing primary
+// directory (kCreatePrimaryQuestion), is answered by --create-primary (Yes) or its absence
+// (No), and a command may answer the questions of its own (the migration's). Questions are
+// known by their identity, never by their wording. Any other question, or a file chooser,
+// cannot be answered and counts as a failure.
 
 #include <cstdio>
 #include <functional>
@@ -20,6 +21,8 @@ public:
     {
     }
 
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
+    // A question raised as a finished text has no identity to answer by.
     PromptAnswer Message(const std::string &text, PromptIcon icon,
                          PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
@@ -35,7 +38,7 @@ public:
         PromptAnswer answer;
         std::string why;
     };
-    using QuestionAnswerer = std::function<std::optional<Answer>(const std::string &text)>;
+    using QuestionAnswerer = std::function<std::optional<Answer>(const UserMessage &question)>;
     void SetQuestionAnswerer(QuestionAnswerer answerer) { m_answerer = std::move(answerer); }
 
     // An error was shown or a question could not be answered.
@@ -43,6 +46,7 @@ public:
 
 private:
     void Say(const char *kind, const std::string &text);
+    PromptAnswer Unanswerable(const std::string &text, PromptButtons buttons);
 
     std::string m_strPrefix;
     bool m_bCreatePrimary;

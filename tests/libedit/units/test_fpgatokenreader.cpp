@@ -114,7 +114,7 @@ TEST(FpgaLineReader, StopsAtAHugeLineOrBinaryJunk)
 TEST(FpgaTokenReader, StopMessagesNameTheFile)
 {
     for (FpgaRead stop : {FpgaRead::TooLong, FpgaRead::TooLarge, FpgaRead::NotText, FpgaRead::CutOff}) {
-        const std::string message = FpgaStopMessage(stop, "/suite/libs.lst");
+        const std::string message = FpgaStopMessage(stop, "/suite/libs.lst").English();
         EXPECT_EQ(message.rfind("Error while parsing FPGA vendor file: /suite/libs.lst\n", 0), 0u) << message;
         EXPECT_GT(message.size(), std::string("Error while parsing FPGA vendor file: /suite/libs.lst\n").size());
     }

@@ -1,0 +1,48 @@
+#pragma once
+// A message the program raises: its identity and the arguments that fill it in.
+//
+// The identity is a named constant whose English text is marked for translation in its
+// module's context:
+//
+//     inline constexpr MessageId kSomethingMessage{"Project", QT_TRANSLATE_NOOP("Project", "... %s ...")};
+//
+// The prompt that shows a message translates the text and then fills the "%s" places with
+// the arguments, leftmost first. Code that must know which message it met compares the
+// identity (UserMessage::Is), never the wording.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QtGlobal>
+
+struct MessageId {
+    const char *context; // the module's translation context
+    const char *text;    // English, with "%s" places
+};
+
+// The same message: the same context and the same English source, the key a translation
+// is found by.
+bool operator==(const MessageId &a, const MessageId &b);
+
+class UserMessage {
+public:
+    // Implicit: a message without arguments is passed as its identity.
+    UserMessage(const MessageId &id) : m_id(id) {} // NOLINT(google-explicit-constructor)
+    UserMessage(const MessageId &id, std::vector<std::string> args) : m_id(id), m_args(std::move(args)) {}
+
+    const MessageId &Id() const { return m_id; }
+    const std::vector<std::string> &Args() const { return m_args; }
+    bool Is(const MessageId &id) const { return m_id == id; }
+
+    // The English text with the arguments filled in: what a log, a terminal or an
+    // automation client is given.
+    std::string English() const;
+    // The text in the program's language (the installed translators'), then filled in.
+    QString Translated() const;
+
+private:
+    MessageId m_id;
+    std::vector<std::string> m_args;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The messages archive.exe raises, by identity (see framework/core/usermessage.h).
+
+#include "framework/core/usermessage.h"
+
+inline constexpr MessageId kArchiveNameMessage{
+    "Archive", QT_TRANSLATE_NOOP("Archive", "The archive's name must end in .tar.gz, .tgz or .zip.")};
+// Argument: why (the archiver's reason).
+inline constexpr MessageId kArchiveFailedMessage{"Archive",
+                                                 QT_TRANSLATE_NOOP("Archive", "Unable to archive the project: %s")};
+// Argument: why the project could not be read.
+inline constexpr MessageId kArchiveProjectUnreadableMessage{"Archive",
+                                                            QT_TRANSLATE_NOOP("Archive", "Unable to archive: %s")};

@@ -74,6 +74,12 @@ private:
 // question is up).
 class CHookedPrompt : public CQtScriptedPrompt {
 public:
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+    {
+        if (hook)
+            hook();
+        return CQtScriptedPrompt::Show(message, icon, buttons);
+    }
     PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons buttons) override
     {
         if (hook)

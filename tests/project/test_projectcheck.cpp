@@ -327,6 +327,34 @@ TEST(LibraryRules, SameLibraryIgnoresLetterCaseButNotOtherBytes)
     EXPECT_FALSE(SameLibrary(std::string("/a\0b", 4), "", std::string("/a\0c", 4), ""));
 }
 
+// A Readonly library is there when its path is a directory that holds sym/, blanks at the
+// path's ends trimmed as the file tests trim them, whichever test answers first.
+TEST(LibraryRules, AReadonlyLibraryIsADirectoryWithSym)
+{
+    Sandbox box;
+    fs::create_directories(box / "lib/sym");
+    fs::create_directories(box / "bare");
+    WriteFile(box / "file", "");
+    const struct {
+        std::string path;
+        LibraryAbsence absence;
+    } cases[] = {
+        {box / "lib", LibraryAbsence::Present},
+        {box / "lib" + "/", LibraryAbsence::Present},
+        {box / "bare", LibraryAbsence::NoSymDirectory},
+        {box / "gone", LibraryAbsence::NoDirectory},
+        {box / "file", LibraryAbsence::NoDirectory},
+        {" " + box / "lib", LibraryAbsence::Present},
+        {box / "lib" + " ", LibraryAbsence::Present},
+        {" " + box / "bare" + " ", LibraryAbsence::NoSymDirectory},
+        {std::string(box / "lib") + std::string(1, '\0'), LibraryAbsence::NoDirectory},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(TestLibraryOnDisk(LibReadonly, c.path), c.absence);
+    }
+}
+
 // A new library against the project's entries: the first rule broken decides, the alias as
 // it is stored comes back, and the same path and alias with another type is the question.
 TEST(LibraryRules, ANewLibraryIsJudgedAgainstTheEntriesWithTheDialogsMessages)

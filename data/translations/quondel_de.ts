@@ -360,6 +360,11 @@ Prüfen Sie die Umgebungsvariable TDIR.</translation></message>
     <message><source>Entry %1, %2</source><translation>Eintrag %1, %2</translation></message>
 </context>
 <context>
+    <name>CProjectCheckRun</name>
+    <message><source>Check Project</source><translation>Projekt prüfen</translation></message>
+    <message><source>Checking the project's libraries...</source><translation>Die Bibliotheken des Projekts werden geprüft...</translation></message>
+</context>
+<context>
     <name>CWizPage</name>
     <message><source>Choosing a tutorial project</source><translation>Ein Lernprogrammprojekt auswählen</translation></message>
     <message><source>Making a working copy</source><translation>Eine Arbeitskopie anlegen</translation></message>

@@ -1,15 +1,13 @@
 #include "view/cprojectcheckrun.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QTimer>
 
 CProjectCheckRun::CProjectCheckRun(KpjProject project, DiskTest diskTest, QWidget *window)
     : m_project(std::move(project))
     , m_diskTest(std::move(diskTest))
-    , m_pProgress(std::make_unique<QProgressDialog>(window))
-    , m_pBar(new QProgressBar(m_pProgress.get()))
+    , m_pProgress(new QProgressDialog(window))
+    , m_pBar(new QProgressBar(m_pProgress))
     , m_pProgressTimer(new QTimer(this))
 {
     m_pProgress->setObjectName(QStringLiteral("checkProgressDialog"));
@@ -26,7 +24,9 @@ CProjectCheckRun::CProjectCheckRun(KpjProject project, DiskTest diskTest, QWidge
     // The dialog's own timer shows it after the minimum duration, counted from here.
     m_pProgress->setMinimumDuration(kShowAfterMs);
     m_pProgress->setValue(0);
-    connect(m_pProgress.get(), &QProgressDialog::canceled, this, [this] { m_bCancel = true; });
+    // Cancel, the window's close button and Escape all stop the check.
+    connect(m_pProgress, &QProgressDialog::canceled, this, [this] { m_bCancel = true; });
+    connect(m_pProgress, &QDialog::rejected, this, [this] { m_bCancel = true; });
     m_pProgressTimer->setInterval(kProgressEveryMs);
     connect(m_pProgressTimer, &QTimer::timeout, this, &CProjectCheckRun::ShowProgress);
 }
@@ -36,6 +36,7 @@ CProjectCheckRun::~CProjectCheckRun()
     m_bCancel = true;
     if (m_worker.joinable())
         m_worker.join();
+    delete m_pProgress;
 }
 
 void CProjectCheckRun::Start()
@@ -66,8 +67,7 @@ void CProjectCheckRun::WorkerDone(std::optional<std::vector<ProjectFinding>> fin
 {
     m_pProgressTimer->stop();
     // Gone, so that its own timer cannot show it after the end.
-    m_pProgress.reset();
-    m_pBar = nullptr;
+    delete m_pProgress;
     if (findings)
         emit Finished(*findings);
     else

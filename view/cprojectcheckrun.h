@@ -7,6 +7,9 @@
 // window's thread, from the event loop; the object may be deleted (deleteLater) from either.
 
 #include <QObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
 
 #include <atomic>
 #include <functional>
@@ -18,8 +21,6 @@
 
 #include "project/projectcheck.h"
 
-class QProgressBar;
-class QProgressDialog;
 class QTimer;
 class QWidget;
 
@@ -39,7 +40,7 @@ public:
     // The copy that is checked; the findings' entry indexes are into its entries.
     const KpjProject &Project() const { return m_project; }
     // Until Finished or Cancelled (none after); hidden for the first half second.
-    QProgressDialog *ProgressDialog() const { return m_pProgress.get(); }
+    QProgressDialog *ProgressDialog() const { return m_pProgress; }
 
     static constexpr int kShowAfterMs = 500;
     // How often the dialog's bar follows the worker.
@@ -58,8 +59,9 @@ private:
     DiskTest m_diskTest;
     std::atomic<bool> m_bCancel{false};
     std::atomic<int> m_nDone{0};
-    std::unique_ptr<QProgressDialog> m_pProgress;
-    QProgressBar *m_pBar; // owned by the progress dialog
+    // A child of the window (it may go with it), else deleted here.
+    QPointer<QProgressDialog> m_pProgress;
+    QPointer<QProgressBar> m_pBar; // owned by the progress dialog
     QTimer *m_pProgressTimer; // owned by this
     std::thread m_worker;     // last: it ends before what it uses goes
 };

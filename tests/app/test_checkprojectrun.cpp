@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "app/cquondelapp.h"
@@ -186,26 +187,34 @@ private slots:
         QCOMPARE(closer.summaries, QStringList{QStringLiteral("The project is sound: nothing was found.")});
     }
 
+    // Cancel, Escape and the dialog's close button each stop it.
     void cancelStopsTheCheckBeforeItsNextLibraryAndShowsNoFindings()
     {
-        auto app = StartWith(3);
-        QVERIFY(app);
-        StandInDisk disk;
-        app->SetCheckDiskTest(disk.Test());
-        CFindingsCloser closer(app.get());
+        const std::pair<const char *, std::function<void(QProgressDialog &)>> ways[] = {
+            {"Cancel", [](QProgressDialog &progress) { progress.findChild<QPushButton *>()->click(); }},
+            {"Escape", [](QProgressDialog &progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
+            {"close", [](QProgressDialog &progress) { progress.close(); }},
+        };
+        for (const auto &[way, stop] : ways) {
+            qInfo("%s", way);
+            auto app = StartWith(3);
+            QVERIFY(app);
+            StandInDisk disk;
+            app->SetCheckDiskTest(disk.Test());
+            CFindingsCloser closer(app.get());
 
-        app->OnCheckProject();
-        QTRY_COMPARE(disk.calls.load(), 1);
-        QProgressDialog *progress = app->RunningCheck()->ProgressDialog();
-        QTRY_VERIFY(progress->isVisible());
-        auto *cancel = progress->findChild<QPushButton *>();
-        QVERIFY(cancel != nullptr);
-        cancel->click();
+            app->OnCheckProject();
+            QTRY_COMPARE(disk.calls.load(), 1);
+            QProgressDialog *progress = app->RunningCheck()->ProgressDialog();
+            QTRY_VERIFY(progress->isVisible());
+            QVERIFY(progress->findChild<QPushButton *>() != nullptr);
+            stop(*progress);
 
-        disk.gate.Open();
-        QTRY_VERIFY(app->RunningCheck() == nullptr);
-        QCOMPARE(disk.calls.load(), 1);
-        QVERIFY(closer.summaries.isEmpty());
+            disk.gate.Open();
+            QTRY_VERIFY(app->RunningCheck() == nullptr);
+            QCOMPARE(disk.calls.load(), 1);
+            QVERIFY(closer.summaries.isEmpty());
+        }
     }
 
     // The check works on the copy taken when it started: the findings are those of the

@@ -27,8 +27,8 @@
 #include "framework/core/crecentfilelist.h"
 #include "project/iquondelhost.h"
 #include "suite/ctarnwickoffice.h"
-#include "view/cprojectcheckrun.h"
 #include "view/ccommandtable.h"
+#include "view/cprojectcheckrun.h"
 
 class CAutomationServer;
 class CDirectoryChoosers;

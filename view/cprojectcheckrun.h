@@ -4,7 +4,7 @@
 // document), while the event loop goes on (the window keeps answering the bus). A
 // window-modal progress dialog appears once the check has run for half a second; its Cancel
 // stops the check before its next entry. Finished or Cancelled is emitted once, on the
-// window's thread, from the event loop; the object may be deleted (deleteLater) from either.
+// window's thread, from the event loop; a slot of either deletes the object with deleteLater.
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>

@@ -83,8 +83,31 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
     }
 }
 
+struct CQuondelApp::CheckInProgress {
+    CheckInProgress(CDocumentGate &gate, KpjProject project, CProjectCheckRun::DiskTest test, QWidget *window)
+        : modal(gate)
+        , run(std::make_unique<CProjectCheckRun>(std::move(project), std::move(test), window))
+    {
+    }
+    // Deleted from the event loop: its signal may be on the stack when the check goes.
+    ~CheckInProgress()
+    {
+        if (run)
+            run.release()->deleteLater();
+    }
+    CheckInProgress(const CheckInProgress &) = delete;
+    CheckInProgress &operator=(const CheckInProgress &) = delete;
+
+    const CDocumentGate::ModalRun modal;
+    std::unique_ptr<CProjectCheckRun> run;
+};
+
 CQuondelApp::~CQuondelApp()
 {
+    // A check still running is stopped before the window its dialog belongs to goes.
+    if (m_pCheck)
+        m_pCheck->run.reset();
+    m_pCheck.reset();
     m_pServer.reset();
     m_pEditorSession.reset();
     // The view goes with the frame, before the document it shows.
@@ -548,17 +571,33 @@ void CQuondelApp::OnImport()
     AfterDocumentChange();
 }
 
+CProjectCheckRun *CQuondelApp::RunningCheck() const
+{
+    return m_pCheck ? m_pCheck->run.get() : nullptr;
+}
+
 void CQuondelApp::OnCheckProject()
 {
+    if (m_pCheck)
+        return;
+    // The copy is taken here, on the window's thread; the check never sees the document.
     m_pDocument->CommitViewEdits();
-    const KpjProject project = m_pDocument->ToRecord();
-    CCheckProjectDlg dialog(CheckProject(project), project.entries, m_pFrame.get());
-    dialog.SetHelpService(m_services.help);
-    {
-        const CDocumentGate::ModalRun modal(*m_pGate);
-        dialog.exec();
-    }
-    AfterDocumentChange();
+    m_pCheck = std::make_unique<CheckInProgress>(*m_pGate, m_pDocument->ToRecord(), m_checkDiskTest, m_pFrame.get());
+    CProjectCheckRun &run = *m_pCheck->run;
+    connect(&run, &CProjectCheckRun::Finished, this, [this, &run](const std::vector<ProjectFinding> &findings) {
+        {
+            CCheckProjectDlg dialog(findings, run.Project().entries, m_pFrame.get());
+            dialog.SetHelpService(m_services.help);
+            dialog.exec();
+        }
+        m_pCheck.reset();
+        AfterDocumentChange();
+    });
+    connect(&run, &CProjectCheckRun::Cancelled, this, [this] {
+        m_pCheck.reset();
+        AfterDocumentChange();
+    });
+    run.Start();
 }
 
 void CQuondelApp::OnMigrate(const std::string &projectList)

@@ -28,6 +28,7 @@
 #include "project/iquondelhost.h"
 #include "suite/ctarnwickoffice.h"
 #include "view/ccommandtable.h"
+#include "view/cprojectcheckrun.h"
 
 class CAutomationServer;
 class CDirectoryChoosers;
@@ -117,8 +118,15 @@ public:
     int LibraryPreset() const { return m_nLibraryPreset; }
     void OnImport();
     // The Check Project command: the project check over the document as it is shown
-    // (a primary directory being typed counts), in the Check Project dialog.
+    // (a primary directory being typed counts), in the Check Project dialog. The check
+    // runs off the window's thread (CProjectCheckRun) and the command returns at once; the
+    // dialog comes when it ends, none when it was cancelled. Nothing while one runs.
     void OnCheckProject();
+    // The check that runs, until its findings' dialog has closed or it was cancelled; none
+    // when no check runs.
+    CProjectCheckRun *RunningCheck() const;
+    // How the checks test libraries on disk (called on their worker); none: the file system.
+    void SetCheckDiskTest(CProjectCheckRun::DiskTest test) { m_checkDiskTest = std::move(test); }
     void OnMigrate(const std::string &projectList);
     // Starts the suite's archiver (kArchiveProgram on PATH) without waiting for it; a start
     // that fails is shown.
@@ -203,6 +211,10 @@ private:
     CQuondelView *m_pView = nullptr; // owned by the frame
     IDialogRunners *m_pDialogs = nullptr;
     QPointer<QDialog> m_pLibrariesDialog;
+    // A check with the modal run that keeps the document's changers out while it runs.
+    struct CheckInProgress;
+    std::unique_ptr<CheckInProgress> m_pCheck;
+    CProjectCheckRun::DiskTest m_checkDiskTest;
     int m_nLibraryPreset = -1;
     bool m_bMainWindow = false;
     bool m_bNoActiveProject = false;

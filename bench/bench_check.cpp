@@ -1,10 +1,13 @@
-// quondelctl check FILE of a project of 5,000, 40,000 and 100,000 libraries, against
-// quondelctl show FILE of the same file, both started as processes in the same run: show
-// reads the file and tests each library on disk as check does, so what check adds is the
-// comparison of each entry with the earlier ones. Wall-clock time per run. The libraries
-// cycle through 1,000 directories (each with sym/), every alias distinct, so that nothing
-// is found and each entry is compared in full; the files go to a temporary directory,
-// removed at exit.
+// The project check of a project of 1,000, 10,000 and 100,000 libraries, two ways in the
+// same run:
+// - in the process: the file read and decoded, then CheckProject, against a bare check of
+//   the same findings (the same read and decode, one stat per library, the duplicates and
+//   shadowed aliases found with two hash tables keyed by the case-folded path and alias);
+// - as processes: quondelctl check FILE against quondelctl show FILE of the same file (show
+//   reads the file and tests each library on disk as check does).
+// Wall-clock time per run. The libraries cycle through 1,000 directories (each with sym/),
+// every alias distinct, so that nothing is found and each entry is looked up in full; the
+// files go to a temporary directory, removed at exit.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <unordered_map>
+
+#include <sys/stat.h>
 
 #include "project/kpjfile.h"
+#include "project/libraryrules.h"
+#include "project/projectcheck.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +82,67 @@ void Run(benchmark::State &state, const char *command)
     state.counters["libraries"] = static_cast<double>(state.range(0));
 }
 
+// The file's bytes and their decoding, the same for the check and its baseline.
+bool Decode(const fs::path &file, KpjProject &project)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string error;
+    return KpjRead(bytes.str(), project, error);
+}
+
+// The findings' bare form: the entries missing on disk, duplicated or shadowed.
+int BareCheck(const KpjProject &project)
+{
+    std::unordered_map<std::string, int> libraries;
+    std::unordered_map<std::string, int> aliases;
+    libraries.reserve(project.entries.size());
+    aliases.reserve(project.entries.size());
+    int found = 0;
+    struct stat st;
+    for (int i = 0; i < static_cast<int>(project.entries.size()); ++i) {
+        const KpjEntry &entry = project.entries[static_cast<size_t>(i)];
+        if (::stat((entry.path + "/sym").c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            ++found;
+        const std::string path = CaseFoldedText(entry.path);
+        const std::string alias = CaseFoldedText(entry.alias);
+        if (!libraries.try_emplace(std::to_string(path.size()) + ':' + path + alias, i).second)
+            ++found;
+        if (!alias.empty() && !aliases.try_emplace(alias, i).second)
+            ++found;
+    }
+    return found;
+}
+
+void InProcess(benchmark::State &state, bool bare)
+{
+    const fs::path &file = TheProjects().File(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        KpjProject project;
+        if (!Decode(file, project)) {
+            state.SkipWithError("the project file does not decode");
+            break;
+        }
+        const bool sound = bare ? BareCheck(project) == 0 : CheckProject(project).empty();
+        if (!sound) {
+            state.SkipWithError("the check found something in a sound project");
+            break;
+        }
+    }
+    state.counters["libraries"] = static_cast<double>(state.range(0));
+}
+
+void BM_BareCheck(benchmark::State &state)
+{
+    InProcess(state, true);
+}
+
+void BM_CheckProject(benchmark::State &state)
+{
+    InProcess(state, false);
+}
+
 void BM_QuondelctlShow(benchmark::State &state)
 {
     Run(state, "show");
@@ -85,7 +155,9 @@ void BM_QuondelctlCheck(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_QuondelctlShow)->Arg(5000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuondelctlCheck)->Arg(5000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuondelctlShow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuondelctlCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

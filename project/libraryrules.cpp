@@ -1,6 +1,7 @@
 #include "project/libraryrules.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <kvlib/kvfile.h>
 #include <kvlib/kvpath.h>
@@ -23,6 +24,13 @@ bool Exists(const std::string &dir, const char *base, const char *ext, int kind)
     if (dir.find('\0') != std::string::npos || kvPathMake(path, nullptr, dir.c_str(), base, ext) != kvOk)
         return false;
     return kvFileTest(path, kind) == kvOk;
+}
+
+// A directory that kvPathMake joins with a name as it is, unchanged by its trimming.
+bool ComposesAsItStands(const std::string &dir)
+{
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    return !dir.empty() && !space(dir.front()) && !space(dir.back());
 }
 
 } // namespace
@@ -91,6 +99,10 @@ LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path)
 {
     switch (type) {
     case LibReadonly:
+        // One test for a library that is there: sym/ is found only inside a directory, where
+        // the path names the directory as it stands (composing a path trims its ends).
+        if (ComposesAsItStands(path) && Exists(path, "sym", nullptr, kvKindDir))
+            return LibraryAbsence::Present;
         if (!IsDirectory(path))
             return LibraryAbsence::NoDirectory;
         return Exists(path, "sym", nullptr, kvKindDir) ? LibraryAbsence::Present : LibraryAbsence::NoSymDirectory;

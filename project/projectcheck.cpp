@@ -13,9 +13,11 @@
 
 namespace {
 
-void CheckDisk(const KpjEntry &entry, int index, std::vector<ProjectFinding> &findings)
+void CheckDisk(const KpjEntry &entry, int index, const ProjectCheckControl &control,
+               std::vector<ProjectFinding> &findings)
 {
-    const LibraryAbsence absence = TestLibraryOnDisk(entry.type, entry.path);
+    const LibraryAbsence absence =
+        control.testOnDisk ? control.testOnDisk(entry.type, entry.path) : TestLibraryOnDisk(entry.type, entry.path);
     if (absence == LibraryAbsence::Present)
         return;
     const auto kind =
@@ -138,22 +140,31 @@ void CheckPrimaryDirectory(const std::string &stored, std::vector<ProjectFinding
 
 } // namespace
 
-std::vector<ProjectFinding> CheckProject(const KpjProject &project)
+std::optional<std::vector<ProjectFinding>> CheckProject(const KpjProject &project, const ProjectCheckControl &control)
 {
     std::vector<ProjectFinding> findings;
     const int count = static_cast<int>(project.entries.size());
     CEarlierEntries earlier;
     for (int i = 0; i < count; ++i) {
+        if (control.proceed && !control.proceed(i))
+            return std::nullopt;
         const KpjEntry &entry = project.entries[static_cast<size_t>(i)];
         const std::string path = CaseFoldedText(entry.path);
         const std::string alias = CaseFoldedText(entry.alias);
-        CheckDisk(entry, i, findings);
+        CheckDisk(entry, i, control, findings);
         CheckEarlier(project.entries, i, earlier, path, alias, findings);
         CheckAlias(entry, i, findings);
         earlier.Add(i, path, alias);
     }
+    if (control.proceed && !control.proceed(count))
+        return std::nullopt;
     CheckPrimaryDirectory(project.primaryDirectory, findings);
     return findings;
+}
+
+std::vector<ProjectFinding> CheckProject(const KpjProject &project)
+{
+    return *CheckProject(project, ProjectCheckControl());
 }
 
 std::vector<ProjectFinding> CheckProject(const CQuondelDoc &document)

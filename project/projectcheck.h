@@ -3,11 +3,14 @@
 // suite's tools search the wrong place or fail, each finding tied to the entry it concerns.
 // It only looks (at the list and the disk); it changes nothing.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/core/usermessage.h"
 #include "project/kpjfile.h"
+#include "project/libraryrules.h"
 
 class CQuondelDoc;
 
@@ -34,6 +37,17 @@ struct ProjectFinding {
 // last. Empty for a sound project.
 std::vector<ProjectFinding> CheckProject(const KpjProject &project);
 std::vector<ProjectFinding> CheckProject(const CQuondelDoc &document);
+
+// What a check that can be followed and stopped (the window's, on a worker thread) runs with.
+struct ProjectCheckControl {
+    // The type's test on disk; none: TestLibraryOnDisk. Called on the checking thread.
+    std::function<LibraryAbsence(LibraryType, const std::string &)> testOnDisk;
+    // Asked before each entry and before the primary directory's test, with the number of
+    // entries done so far; false stops the check there. None: the check runs to its end.
+    std::function<bool(int done)> proceed;
+};
+// The same findings as above; none when proceed stopped the check.
+std::optional<std::vector<ProjectFinding>> CheckProject(const KpjProject &project, const ProjectCheckControl &control);
 
 // A stable name for scripts ("missing-library", "duplicate", ...).
 const char *FindingKindName(ProjectFinding::Kind kind);

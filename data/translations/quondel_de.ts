@@ -587,6 +587,17 @@ Rückgängig</translation>
     </message>
 </context>
 <context>
+    <name>CProjectCheckRun</name>
+    <message>
+        <source>Check Project</source>
+        <translation>Projekt prüfen</translation>
+    </message>
+    <message>
+        <source>Checking the project&apos;s libraries...</source>
+        <translation>Die Bibliotheken des Projekts werden geprüft...</translation>
+    </message>
+</context>
+<context>
     <name>CQuondelView</name>
     <message>
         <source>Project</source>

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -42,6 +44,7 @@
 #include "wizard/cnewprojectinfodlg.h"
 #include "wizard/cwizard.h"
 #include "view/ccheckprojectdlg.h"
+#include "view/cprojectcheckrun.h"
 #include "view/cquondelview.h"
 #include "wizard/cwiztutcopy.h"
 
@@ -294,6 +297,18 @@ private slots:
                  QStringLiteral("Eintrag 1, /gone: Das Verzeichnis /gone existiert nicht."));
         QCOMPARE(dialog.FindingList()->item(1)->text(),
                  QStringLiteral("Primärverzeichnis: In das Primärverzeichnis /p kann nicht geschrieben werden."));
+    }
+
+    void theChecksProgressDialogIsInGerman()
+    {
+        CProjectCheckRun run(KpjProject{{{"/gone", "", LibWriteable}}, "/p"}, {}, nullptr);
+        QProgressDialog *progress = run.ProgressDialog();
+        QVERIFY(progress != nullptr);
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Projekt prüfen"));
+        QCOMPARE(progress->labelText(), QStringLiteral("Die Bibliotheken des Projekts werden geprüft..."));
+        const auto *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel != nullptr);
+        QCOMPARE(cancel->text(), QStringLiteral("Abbrechen"));
     }
 
     void theAboutBoxsVersionIsInGerman()

@@ -227,6 +227,46 @@ TEST(ProjectCheck, ReadsTheDocumentsListAndDirectory)
     EXPECT_EQ(findings[1].kind, ProjectFinding::PrimaryMissing);
 }
 
+// A followed check: its own disk test answers for each entry (and nothing else reaches the
+// disk for them), proceed is asked before each entry and before the primary directory with
+// the entries done, and a false stops it at once with no findings.
+TEST(ProjectCheck, AFollowedCheckUsesItsDiskTestAndStopsWhereProceedSaysSo)
+{
+    Sandbox box;
+    fs::create_directories(box / "primary");
+    const KpjProject project{{{"/stand/in/a", "a", LibReadonly}, {"/stand/in/b", "b", LibMegafile},
+                              {"/stand/in/a", "a", LibReadonly}},
+                             box / "primary"};
+    std::vector<std::string> tested;
+    std::vector<int> asked;
+    ProjectCheckControl control;
+    control.testOnDisk = [&tested](LibraryType, const std::string &path) {
+        tested.push_back(path);
+        return path == "/stand/in/b" ? LibraryAbsence::NoMegafiles : LibraryAbsence::Present;
+    };
+    control.proceed = [&asked](int done) {
+        asked.push_back(done);
+        return true;
+    };
+    const auto findings = CheckProject(project, control);
+    ASSERT_TRUE(findings.has_value());
+    EXPECT_EQ(Describe(*findings),
+              Describe(std::vector<Expected>{
+                  {ProjectFinding::MegafileWithoutLibs, 1, -1, AbsenceText(LibraryAbsence::NoMegafiles, "/stand/in/b")},
+                  {ProjectFinding::Duplicate, 2, 0, "Duplicates entry 1 with the same access type."}}));
+    EXPECT_EQ(tested, (std::vector<std::string>{"/stand/in/a", "/stand/in/b", "/stand/in/a"}));
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3}));
+
+    // Stopped before each point in turn: nothing after it is tested, nothing is found.
+    for (int stop = 0; stop <= 3; ++stop) {
+        SCOPED_TRACE(stop);
+        tested.clear();
+        control.proceed = [stop](int done) { return done < stop; };
+        EXPECT_FALSE(CheckProject(project, control).has_value());
+        EXPECT_EQ(static_cast<int>(tested.size()), stop);
+    }
+}
+
 // The superuser may write anywhere, so the directory is tested as another user.
 TEST(ProjectCheck, APrimaryDirectoryThatCannotBeWrittenIsFound)
 {
@@ -286,6 +326,34 @@ TEST(LibraryRules, SameLibraryIgnoresLetterCaseButNotOtherBytes)
     EXPECT_FALSE(SameLibrary("/lib/std", "std", "/lib/std", "std "));
     EXPECT_FALSE(SameLibrary("/lib/std", "", "/lib/st", ""));
     EXPECT_FALSE(SameLibrary(std::string("/a\0b", 4), "", std::string("/a\0c", 4), ""));
+}
+
+// A Readonly library is there when its path is a directory that holds sym/, blanks at the
+// path's ends trimmed as the file tests trim them, whichever test answers first.
+TEST(LibraryRules, AReadonlyLibraryIsADirectoryWithSym)
+{
+    Sandbox box;
+    fs::create_directories(box / "lib/sym");
+    fs::create_directories(box / "bare");
+    WriteFile(box / "file", "");
+    const struct {
+        std::string path;
+        LibraryAbsence absence;
+    } cases[] = {
+        {box / "lib", LibraryAbsence::Present},
+        {box / "lib" + "/", LibraryAbsence::Present},
+        {box / "bare", LibraryAbsence::NoSymDirectory},
+        {box / "gone", LibraryAbsence::NoDirectory},
+        {box / "file", LibraryAbsence::NoDirectory},
+        {" " + box / "lib", LibraryAbsence::Present},
+        {box / "lib" + " ", LibraryAbsence::Present},
+        {" " + box / "bare" + " ", LibraryAbsence::NoSymDirectory},
+        {std::string(box / "lib") + std::string(1, '\0'), LibraryAbsence::NoDirectory},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(TestLibraryOnDisk(LibReadonly, c.path), c.absence);
+    }
 }
 
 // A new library against the project's entries: the first rule broken decides, the alias as

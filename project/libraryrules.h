@@ -68,7 +68,7 @@ LibraryAbsence TestLibraryOnDisk(LibraryType type, const std::string &path);
 // One sentence for the user ("The directory /x does not exist."); nothing for Present.
 std::optional<UserMessage> AbsenceMessage(LibraryAbsence absence, const std::string &path);
 
-// The message formats of AbsenceText.
+// The message formats of AbsenceMessage.
 inline constexpr MessageId kNoDirectoryFormat{
     "Project", QT_TRANSLATE_NOOP("Project", "The directory %s does not exist.")};
 inline constexpr MessageId kNoSymDirectoryFormat{

@@ -52,7 +52,7 @@ std::optional<std::vector<ProjectFinding>> CheckProject(const KpjProject &projec
 // A stable name for scripts ("missing-library", "duplicate", ...).
 const char *FindingKindName(ProjectFinding::Kind kind);
 
-// The message formats of the findings (beside those of AbsenceText); an entry's number in
+// The message formats of the findings (beside those of AbsenceMessage); an entry's number in
 // them counts from 1, as a person reads the list.
 inline constexpr MessageId kDuplicateFormat{
     "Project", QT_TRANSLATE_NOOP("Project", "Duplicates entry %s with the same access type.")};

@@ -252,7 +252,7 @@ TEST(ProjectCheck, AFollowedCheckUsesItsDiskTestAndStopsWhereProceedSaysSo)
     ASSERT_TRUE(findings.has_value());
     EXPECT_EQ(Describe(*findings),
               Describe(std::vector<Expected>{
-                  {ProjectFinding::MegafileWithoutLibs, 1, -1, AbsenceText(LibraryAbsence::NoMegafiles, "/stand/in/b")},
+                  {ProjectFinding::MegafileWithoutLibs, 1, -1, AbsenceMessage(LibraryAbsence::NoMegafiles, "/stand/in/b")->English()},
                   {ProjectFinding::Duplicate, 2, 0, "Duplicates entry 1 with the same access type."}}));
     EXPECT_EQ(tested, (std::vector<std::string>{"/stand/in/a", "/stand/in/b", "/stand/in/a"}));
     EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3}));

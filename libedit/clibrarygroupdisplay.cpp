@@ -54,8 +54,9 @@ void CLibraryGroupDisplay::InsertEntries(int first, int count, int position)
     for (int i = 0; i < count; ++i) {
         CPlotvaneLibrary &entry = *m_pGroup->GetAt(first + i);
         tree->SetListItemText(list, i, entry.GetLabel());
-        // A missing library's row says why it is shown as missing.
-        const LibraryAbsence absence = entry.UpdateImage();
+        // A missing library's row says why it is shown as missing. An entry is tested on
+        // disk once, when its row is first shown; later rows show that result.
+        const LibraryAbsence absence = entry.Absence();
         if (absence != LibraryAbsence::Present)
             tree->SetListItemToolTip(list, i, TranslatedMessage(AbsenceText(absence, entry.GetPath())).toStdString());
         tree->SetListItemPicture(list, i, GetEntryPicture(entry.GetImage()));

@@ -141,6 +141,9 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
 
     // The document template: the project document, the main frame and the view.
     m_pDocument = std::make_unique<CQuondelDoc>(*m_services.prompt, *this, &m_recentFiles);
+    // The view's tree tests each library once as it shows its row (after the open has
+    // entered the primary directory); a test at read would only repeat it.
+    m_pDocument->SetTestLibrariesWhenRead(false);
     m_pGate = std::make_unique<CDocumentGate>(*m_pDocument, *m_services.prompt, [this] {
         // An instance started for automation is a program's until a hand-over gives its
         // window to the user.

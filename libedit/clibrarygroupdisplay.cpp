@@ -54,8 +54,9 @@ void CLibraryGroupDisplay::InsertEntries(int first, int count, int position)
     for (int i = 0; i < count; ++i) {
         CPlotvaneLibrary &entry = *m_pGroup->GetAt(first + i);
         tree->SetListItemText(list, i, entry.GetLabel());
-        // A missing library's row says why it is shown as missing.
-        if (const std::optional<UserMessage> why = AbsenceMessage(entry.UpdateImage(), entry.GetPath()))
+        // A missing library's row says why it is shown as missing. An entry is tested on
+        // disk once, when its row is first shown; later rows show that result.
+        if (const std::optional<UserMessage> why = AbsenceMessage(entry.Absence(), entry.GetPath()))
             tree->SetListItemToolTip(list, i, why->Translated().toStdString());
         tree->SetListItemPicture(list, i, GetEntryPicture(entry.GetImage()));
         // The tree hands the row's data back as a node.

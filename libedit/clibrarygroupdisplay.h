@@ -22,7 +22,8 @@ public:
     void InitDisplay();
     // The root row at the end of the top level, then ShowChildren.
     void InsertRoot();
-    // One row per entry under the root (the disk is tested again for each).
+    // One row per entry under the root (an entry not tested since it was read, added or
+    // given a new path is tested on disk; the others keep their pictures).
     void ShowChildren();
     // Deletes the root's children and shows the entries again.
     void Refresh();

@@ -30,7 +30,8 @@ public:
     // The first entry with this type whose path and alias match, letter case ignored; -1.
     int Find(LibraryType type, const char *path, const char *alias) const;
 
-    // Appends a new entry of this group (tested on disk); always true.
+    // Appends a new entry of this group (tested on disk when its picture is asked for);
+    // always true.
     bool Add(LibraryType type, const char *path, const char *alias);
     // A new entry at pos (pos == count appends); false and no change when pos is outside
     // 0..count.
@@ -50,9 +51,15 @@ public:
     // UpdateImage on every entry.
     void UpdateImages();
 
+    void CountDiskTest() override { ++m_diskTests; }
+    // How many times entries of this list were tested on disk (each test is one to three
+    // file-system look-ups); the cost of showing pictures, for tests and benchmarks.
+    long DiskTests() const { return m_diskTests; }
+
     const std::vector<std::unique_ptr<CPlotvaneLibrary>> &Entries() const { return m_arLibraries; }
 
 private:
     std::vector<std::unique_ptr<CPlotvaneLibrary>> m_arLibraries;
     ILibraryOwner *m_owner = nullptr; // not owned
+    long m_diskTests = 0;
 };

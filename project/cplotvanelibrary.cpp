@@ -14,23 +14,30 @@ CPlotvaneLibrary::CPlotvaneLibrary(ILibraryList *group, LibraryType type, std::s
                                    std::string alias)
     : m_strAlias(std::move(alias)), m_strPath(std::move(path)), m_nType(type), m_pGroup(group)
 {
-    UpdateImage();
 }
 
 CPlotvaneLibrary::CPlotvaneLibrary(const CPlotvaneLibrary &other)
     : CTreeNode(other), m_strAlias(other.m_strAlias), m_strPath(other.m_strPath),
       m_nType(other.m_nType)
 {
-    UpdateImage();
 }
 
 LibraryAbsence CPlotvaneLibrary::UpdateImage()
 {
-    const LibraryAbsence absence = TestLibraryOnDisk(m_nType, m_strPath);
-    m_nImage = m_nType;
-    if (absence != LibraryAbsence::Present)
-        m_nImage += kMissingImageOffset;
-    return absence;
+    return TestDisk();
+}
+
+LibraryAbsence CPlotvaneLibrary::Absence() const
+{
+    return m_absence ? *m_absence : TestDisk();
+}
+
+LibraryAbsence CPlotvaneLibrary::TestDisk() const
+{
+    m_absence = TestLibraryOnDisk(m_nType, m_strPath);
+    if (m_pGroup != nullptr)
+        m_pGroup->CountDiskTest();
+    return *m_absence;
 }
 
 std::string CPlotvaneLibrary::GetLabel() const

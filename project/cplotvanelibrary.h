@@ -2,6 +2,7 @@
 // One library of a project's search list: a directory, an optional alias and an access
 // type. The picture index tells the tree whether the library is present on disk.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,35 +17,53 @@ constexpr int kMissingImageOffset = 4;
 
 class CPlotvaneLibrary : public CTreeNode {
 public:
-    // Used when reading a file: empty strings, type Readonly, no group, picture not tested.
+    // The picture is tested on disk when it is first asked for (GetImage, IsMissing,
+    // Absence), so that a list nobody shows costs no disk tests.
+    // Used when reading a file: empty strings, type Readonly, no group.
     CPlotvaneLibrary();
-    // Tests the disk (UpdateImage).
     CPlotvaneLibrary(ILibraryList *group, LibraryType type, std::string path, std::string alias);
-    // A free copy: type, path and alias; no group; tests the disk.
+    // A free copy: type, path and alias; no group; its picture is tested anew.
     CPlotvaneLibrary(const CPlotvaneLibrary &other);
     CPlotvaneLibrary &operator=(const CPlotvaneLibrary &) = delete;
 
-    // m_nImage = m_nType, plus kMissingImageOffset when the type's test says missing:
+    // The picture index is the type, plus kMissingImageOffset when the type's test says missing:
     // Readonly needs the directory and its "sym" subdirectory, Writeable the directory,
     // Megafile sym.lib or sch.lib in it; Primary and other codes are never missing.
-    // Returns why the library is missing (Present when it is not).
+    // Tests the disk now. Returns why the library is missing (Present when it is not).
     LibraryAbsence UpdateImage();
+    // The result of the last test, testing the disk first when the entry has not been
+    // tested since its path or type was set.
+    LibraryAbsence Absence() const;
+    // The last test's result without testing; none when there was none since the path or
+    // type was set. TakeAbsence hands a result on to an entry of the same type and path
+    // (a moved library keeps its picture).
+    std::optional<LibraryAbsence> KnownAbsence() const { return m_absence; }
+    void TakeAbsence(std::optional<LibraryAbsence> absence) { m_absence = absence; }
     const char *GetTypeLetter() const { return TypeLetter(m_nType); }
     // The path, or "path (alias)" when there is an alias.
     std::string GetLabel() const;
     bool DirectoryExists() const;
-    bool IsMissing() const { return m_nImage != m_nType; }
+    bool IsMissing() const { return Absence() != LibraryAbsence::Present; }
 
     const std::string &GetPath() const { return m_strPath; }
     const std::string &GetAlias() const { return m_strAlias; }
     LibraryType GetType() const { return m_nType; }
-    int GetImage() const { return m_nImage; }
+    int GetImage() const { return IsMissing() ? m_nType + kMissingImageOffset : m_nType; }
     ILibraryList *GetGroup() const { return m_pGroup; }
 
-    // Used by the reader and by the group; none of them tests the disk.
-    void SetPath(std::string path) { m_strPath = std::move(path); }
+    // Used by the reader and by the group; none of them tests the disk. A new path or type
+    // leaves the entry untested.
+    void SetPath(std::string path)
+    {
+        m_strPath = std::move(path);
+        m_absence.reset();
+    }
     void SetAlias(std::string alias) { m_strAlias = std::move(alias); }
-    void SetType(LibraryType type) { m_nType = type; }
+    void SetType(LibraryType type)
+    {
+        m_nType = type;
+        m_absence.reset();
+    }
     void SetGroup(ILibraryList *group) { m_pGroup = group; }
 
     // "r", "w", "rm", "p", or "" for a code without a letter.
@@ -59,9 +78,14 @@ public:
     static constexpr int kDeleteKey = 46;
 
 private:
+    // Tests the disk and keeps the result.
+    LibraryAbsence TestDisk() const;
+
     std::string m_strAlias;
     std::string m_strPath;
     LibraryType m_nType = LibReadonly;
-    int m_nImage = LibReadonly;
+    // The last disk test's result (the picture is the type, plus kMissingImageOffset
+    // unless Present); none until tested.
+    mutable std::optional<LibraryAbsence> m_absence;
     ILibraryList *m_pGroup = nullptr; // the list that holds the entry, not owned
 };

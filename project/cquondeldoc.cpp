@@ -271,7 +271,7 @@ bool CQuondelDoc::AddLib(const char *path, const char *alias, LibraryType type, 
 }
 
 bool CQuondelDoc::AddLibrary(const std::string &path, const std::string &alias, LibraryType type,
-                             int position)
+                             int position, std::optional<LibraryAbsence> known)
 {
     const int count = m_libraries.GetCount();
     if (position < -1 || position > count)
@@ -289,8 +289,10 @@ bool CQuondelDoc::AddLibrary(const std::string &path, const std::string &alias, 
         m_libraries.Add(type, path.c_str(), alias.c_str());
     else
         m_libraries.InsertAt(type, path.c_str(), alias.c_str(), position);
+    const int index = position == -1 ? m_libraries.GetCount() - 1 : position;
+    m_libraries.GetAt(index)->TakeAbsence(known);
     SetModifiedFlag(true);
-    UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, position == -1 ? m_libraries.GetCount() - 1 : position));
+    UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, index));
     return true;
 }
 
@@ -323,15 +325,18 @@ bool CQuondelDoc::MoveLib(int from, int to)
     const std::string path = entry->GetPath();
     const std::string alias = entry->GetAlias();
     const LibraryType type = entry->GetType();
+    // The same library elsewhere in the list: its picture stays as it is, untested.
+    const std::optional<LibraryAbsence> known = entry->KnownAbsence();
     if (!DeleteLib(from))
         return false;
-    if (AddLibrary(path, alias, type, to))
+    if (AddLibrary(path, alias, type, to, known))
         return true;
     // The editor refused the new place: the library goes back where it was, offered to the
     // editor again, so that a refused move never loses it. Should the editor refuse that
     // too, the document keeps it alone.
-    if (!AddLibrary(path, alias, type, from)) {
+    if (!AddLibrary(path, alias, type, from, known)) {
         m_libraries.InsertAt(type, path.c_str(), alias.c_str(), from);
+        m_libraries.GetAt(from)->TakeAbsence(known);
         SetModifiedFlag(true);
         UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, from));
     }
@@ -410,9 +415,9 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
     }
     m_libraries.Adopt(std::move(entries));
     m_strPrimaryDirectory = std::move(project.primaryDirectory);
-    m_libraries.UpdateImages();
-    // The views are told once the open is complete (OpenDocumentFile): drawing the tree
-    // here too would test every library on disk a second time.
+    if (m_bTestWhenRead)
+        m_libraries.UpdateImages();
+    // The views are told once the open is complete (OpenDocumentFile).
     return true;
 }
 

@@ -110,6 +110,12 @@ public:
     std::string ContentsBytes() const { return WriteToBytes(); }
     bool TakeContents(std::string_view bytes, std::string &error) { return ReadFromBytes(bytes, error); }
 
+    // Whether reading a project file tests its libraries on disk right away, relative to
+    // the directory current before the open (on by default). Off, each library is tested
+    // when its picture is first asked for: the window's tree does so once its rows are
+    // shown, and a document nobody shows pictures of tests nothing.
+    void SetTestLibrariesWhenRead(bool test) { m_bTestWhenRead = test; }
+
     // The file filter of the project file choosers.
     static constexpr const char *kFileFilter =
         QT_TRANSLATE_NOOP("Messages", "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||");
@@ -139,7 +145,9 @@ private:
     // The editor link when an editor is linked and answers, else none.
     IEditorLink *AliveEditor();
     // AddLib after its checks, with the model's type.
-    bool AddLibrary(const std::string &path, const std::string &alias, LibraryType type, int position);
+    // known: the disk test of a library moved here, which the new entry keeps.
+    bool AddLibrary(const std::string &path, const std::string &alias, LibraryType type, int position,
+                    std::optional<LibraryAbsence> known = std::nullopt);
     void ChangeToPrimaryDirectory() const;
 
     IQuondelHost &m_host;
@@ -148,6 +156,7 @@ private:
     std::string m_strPrimaryDirectory;
     CLibraryGroup m_libraries;
     int m_saveDepth = 0;
+    bool m_bTestWhenRead = true;
     std::optional<PromptAnswer> m_createAnswer;
 };
 

@@ -178,11 +178,12 @@ private slots:
         QCOMPARE(display.GetRootItem(), NodeItem(0));
     }
 
-    void refreshShowsTheListAsItIsNowAndTestsTheDiskAgain()
+    void refreshShowsTheListAsItIsNowAndTestsOnlyEntriesNotTestedSince()
     {
         CLibraryGroup group;
         group.Add(LibWriteable, Path("later").c_str(), "");
         group.Add(LibWriteable, Path("other").c_str(), "");
+        QCOMPARE(group.DiskTests(), 0L); // nothing is tested before a row asks
         CLibTree tree;
         SetUp(tree, m_parent);
         CLibraryGroupDisplay display(tree, &group);
@@ -190,15 +191,30 @@ private slots:
         CTreeComponent &component = *tree.Component();
         const NodeItem first = component.GetFirstChild(display.GetRootItem());
         QCOMPARE(component.PictureTag(component.GetItemPicture(first)), LibWriteable + kMissingImageOffset);
+        QCOMPARE(group.DiskTests(), 2L); // one per row
 
+        // The list as it is now; the entry shown before keeps its picture untested, the new
+        // one is tested.
         MakeDir(m_dir.path() + "/later");
+        MakeDir(m_dir.path() + "/added");
         group.Remove(group.GetAt(1));
+        group.Add(LibWriteable, Path("added").c_str(), "");
         display.Refresh();
-
-        const NodeItem row = component.GetFirstChild(display.GetRootItem());
+        NodeItem row = component.GetFirstChild(display.GetRootItem());
         QCOMPARE(component.GetItemText(row), Path("later"));
+        QCOMPARE(component.PictureTag(component.GetItemPicture(row)), LibWriteable + kMissingImageOffset);
+        row = component.GetNextSibling(row);
+        QCOMPARE(component.GetItemText(row), Path("added"));
         QCOMPARE(component.PictureTag(component.GetItemPicture(row)), int(LibWriteable));
         QCOMPARE(component.GetNextSibling(row), NodeItem(0));
+        QCOMPARE(group.DiskTests(), 3L);
+
+        // A path set anew is tested anew.
+        group.GetAt(0)->SetPath(Path("later"));
+        display.Refresh();
+        row = component.GetFirstChild(display.GetRootItem());
+        QCOMPARE(component.PictureTag(component.GetItemPicture(row)), int(LibWriteable));
+        QCOMPARE(group.DiskTests(), 4L);
         display.ReleaseDisplay();
     }
 

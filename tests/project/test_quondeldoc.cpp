@@ -253,6 +253,43 @@ TEST_F(QuondelDoc, OpenOfADamagedFileLeavesTheProjectAsItWas)
     m_doc.RemoveView(&view);
 }
 
+TEST_F(QuondelDoc, LibrariesAreTestedOnDiskOnceAndOnlyWhereAPictureIsAskedFor)
+{
+    fs::create_directories(m_box / "prim");
+    fs::create_directories(m_box / "libs/w");
+    const std::string project = ProjectFile(
+        "p.kpj", m_box / "prim",
+        {{"/nowhere", LibReadonly}, {(m_box / "libs/w").c_str(), LibWriteable}, {"/none", LibMegafile}});
+    const CLibraryGroup &group = m_doc.GetLibraries();
+    // Tested as they are read (the default).
+    ASSERT_TRUE(m_doc.OpenDocumentFile(project.c_str()));
+    EXPECT_EQ(group.DiskTests(), 3);
+    EXPECT_EQ(group.GetAt(1)->GetImage(), LibWriteable);
+    EXPECT_EQ(group.DiskTests(), 3); // asking again tests nothing
+
+    // Without the test at read, nothing is tested until a picture is asked for: neither the
+    // open nor the library operations nor a new primary directory.
+    m_doc.SetTestLibrariesWhenRead(false);
+    ASSERT_TRUE(m_doc.OpenDocumentFile(project.c_str()));
+    ASSERT_TRUE(m_doc.AddLib("/added", "", LibWriteable, 1));
+    ASSERT_TRUE(m_doc.MoveLib(0, 3));
+    m_doc.SetPrimaryDirectory((m_box / "other").c_str());
+    ASSERT_TRUE(m_doc.DeleteLib(2)); // /none
+    EXPECT_EQ(group.DiskTests(), 3);
+    EXPECT_EQ(group.GetAt(0)->GetImage(), LibWriteable + kMissingImageOffset); // /added
+    EXPECT_EQ(group.DiskTests(), 4);
+
+    // A moved library keeps its picture untested; one moved before it was ever tested is
+    // tested when asked.
+    ASSERT_TRUE(m_doc.MoveLib(0, 2));
+    EXPECT_EQ(group.GetAt(2)->GetPath(), "/added");
+    EXPECT_EQ(group.GetAt(2)->GetImage(), LibWriteable + kMissingImageOffset);
+    EXPECT_EQ(group.DiskTests(), 4);
+    ASSERT_TRUE(m_doc.MoveLib(0, 2));
+    EXPECT_EQ(group.GetAt(2)->GetImage(), LibWriteable); // libs/w
+    EXPECT_EQ(group.DiskTests(), 5);
+}
+
 TEST_F(QuondelDoc, OpenReplacesListAndDirectoryAndEntersTheDirectory)
 {
     fs::create_directories(m_box / "prim");

@@ -150,6 +150,43 @@ TEST_F(QuondelctlTest, ProjectIsCreatedEditedAndMadeActive)
     EXPECT_EQ(shown.out, "{\n  \"projectFile\": \"" + file + "\",\n  \"primaryDirectory\": \"" + elsewhere + "\"\n}\n");
 }
 
+// Whether a library is present is looked up only by show, which reports it: an edit
+// names no library already in the list to the file system. (The tool is run under strace,
+// which lists every system call that takes a file name.)
+TEST_F(QuondelctlTest, EditsLookUpNoLibraryOnDiskAndShowLooksUpEach)
+{
+    const std::string strace = "/usr/bin/strace";
+    if (!std::filesystem::exists(strace))
+        GTEST_SKIP() << "strace is not installed";
+    const int count = 5;
+    Ok({"new", "board.kpj", "--primary", "board", "--create-primary"});
+    for (int i = 0; i < count; ++i) {
+        std::filesystem::create_directories(Work("shelf/old" + std::to_string(i) + (i % 2 == 0 ? "/sym" : "")));
+        Ok({"add", "board.kpj", "shelf/old" + std::to_string(i)});
+    }
+    // The look-ups of the libraries in the list while the tool runs args.
+    const auto lookUps = [&](const std::vector<std::string> &args) {
+        const std::string trace = dir / "trace";
+        std::vector<std::string> traced{"-f", "-qq", "-o", trace, "-e", "trace=%file", QUONDELCTL_PATH};
+        traced.insert(traced.end(), args.begin(), args.end());
+        Result result = Wait(Started{StartCtl(traced, CtlEnvironment(dir.Path()), Work(), dir / "stdout",
+                                              dir / "stderr", false, strace),
+                                     dir / "stdout", dir / "stderr"});
+        EXPECT_EQ(result.status, 0) << args[0] << ": " << result.err;
+        const std::string calls = ReadFileBytes(trace);
+        EXPECT_NE(calls.find("board.kpj"), std::string::npos) << "the trace sees the tool's calls";
+        int found = 0;
+        for (size_t at = calls.find(Work("shelf/old")); at != std::string::npos;
+             at = calls.find(Work("shelf/old"), at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(lookUps({"add", "board.kpj", "shelf/new"}), 0);
+    EXPECT_EQ(lookUps({"move", "board.kpj", "0", "-1"}), 0);
+    EXPECT_EQ(lookUps({"remove", "board.kpj", "0"}), 0);
+    EXPECT_GE(lookUps({"show", "board.kpj"}), count - 1); // the one removed is gone
+}
+
 TEST_F(QuondelctlTest, ActivationWithoutAProjectIniUsesTheSuiteTemplate)
 {
     Ok({"new", "p.kpj", "--primary", "prim", "--create-primary"});

@@ -16,6 +16,7 @@
 
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cquondeldoc.h"
+#include "project/kpjfile.h"
 #include "framework/core/commandids.h"
 #include "tests/support/cfakeeditor.h"
 #include "tests/support/cqtscriptedprompt.h"
@@ -125,6 +126,52 @@ private slots:
         m_document->AddLib(Path("later").c_str(), "", LibWriteable, 0);
         QCOMPARE(tree.GetItemToolTip(tree.GetFirstChild(tree.GetItemAt(0))),
                  "The directory " + Path("later") + " does not exist.");
+    }
+
+    void anOpenTestsEachLibraryOnceAndEditsTestOnlyTheRowsTheyAdd()
+    {
+        // As the program's window does: the tree alone tests the libraries it shows.
+        m_document->SetTestLibrariesWhenRead(false);
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("open/present/sym"))));
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("open/prim"))));
+        KpjProject project;
+        project.primaryDirectory = Path("open/prim");
+        const int count = 40;
+        for (int i = 0; i < count; ++i)
+            project.entries.push_back(
+                {Path(i % 2 == 0 ? "open/present" : "open/gone"), "a" + std::to_string(i), LibReadonly});
+        const std::string file = Path("open/p.kpj");
+        {
+            QFile out(QString::fromStdString(file));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            const std::string bytes = KpjWrite(project);
+            QCOMPARE(out.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+        }
+        const QString before = QDir::currentPath();
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        view.OnInitialUpdate();
+        const CLibraryGroup &group = m_document->GetLibraries();
+        QVERIFY(m_document->OpenDocumentFile(file.c_str()));
+        QDir::setCurrent(before);
+        CTreeComponent &tree = *view.Tree().Component();
+        const NodeItem root = tree.GetItemAt(0);
+        QCOMPARE(tree.GetChildCount(root), count);
+        QCOMPARE(group.DiskTests(), long(count)); // one test per library shown
+        const auto picture = [&](int row) { return tree.PictureTag(tree.GetItemPicture(tree.GetChildAt(root, row))); };
+        QCOMPARE(picture(0), int(LibReadonly));
+        QCOMPARE(picture(1), LibReadonly + kMissingImageOffset);
+
+        // A new primary directory redraws the tree with the pictures it has; a move keeps
+        // the moved row's picture; a new library alone is tested.
+        m_document->SetPrimaryDirectory(Path("elsewhere").c_str());
+        QVERIFY(m_document->MoveLib(0, count - 1));
+        QCOMPARE(picture(count - 1), int(LibReadonly));
+        QCOMPARE(picture(0), LibReadonly + kMissingImageOffset);
+        QVERIFY(m_document->DeleteLib(0));
+        QCOMPARE(group.DiskTests(), long(count));
+        QVERIFY(m_document->AddLib(Path("open/present").c_str(), "new", LibReadonly, 0));
+        QCOMPARE(picture(0), int(LibReadonly));
+        QCOMPARE(group.DiskTests(), long(count + 1));
     }
 
     void libraryOperationsRedrawOnlyTheirRowAndLeaveTheBarAlone()

@@ -182,6 +182,8 @@ struct Session {
         : m_prompt(invocation.Prefix(), invocation.Has("create-primary"), invocation.err),
           m_document(m_prompt, m_host)
     {
+        // Only show reports whether libraries are present (it turns the tests back on).
+        m_document.SetTestLibrariesWhenRead(false);
         m_prompt.SetContext([this, file] {
             return "project " + file + ", primary directory " + m_document.GetPrimaryDirectory();
         });
@@ -296,6 +298,8 @@ int RunShow(Invocation &invocation)
     if (!file)
         return kExitUsage;
     Session session(invocation, *file);
+    // Tested as they are read, relative to the directory the command was started in.
+    session.m_document.SetTestLibrariesWhenRead(true);
     if (const int status = Open(session, *file))
         return status;
     const CQuondelDoc &doc = session.m_document;

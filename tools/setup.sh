@@ -15,6 +15,7 @@ packages=(
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   desktop-file-utils appstream shared-mime-info groff-base dpkg-dev lintian file
   xdg-utils chromium
+  strace # a test sees which files quondelctl looks up
 )
 missing=()
 for p in "${packages[@]}"; do

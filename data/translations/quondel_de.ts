@@ -7,6 +7,42 @@
         <source>Save changes to %s?</source>
         <translation>Änderungen an %s speichern?</translation>
     </message>
+    <message>
+        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
+        <translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.</translation>
+    </message>
+    <message>
+        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.
+No D-Bus session bus was found: DBUS_SESSION_BUS_ADDRESS is not set, or no bus answers at it.</source>
+        <translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.
+Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht gesetzt, oder unter dieser Adresse antwortet kein Bus.</translation>
+    </message>
+    <message>
+        <source>Please close all schematics in Plotvane before running the Wizard.</source>
+        <translation>Bitte schließen Sie alle Schaltpläne in Plotvane, bevor Sie den Assistenten starten.</translation>
+    </message>
+    <message>
+        <source>Please close all schematics in Plotvane and then run the tutorial.</source>
+        <translation>Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm.</translation>
+    </message>
+    <message>
+        <source>Error executing program
+The program text has an unmatched quote or ends in a backslash.</source>
+        <translation>Fehler beim Ausführen des Programms
+Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit einem Backslash.</translation>
+    </message>
+    <message>
+        <source>Error executing program
+%s</source>
+        <translation>Fehler beim Ausführen des Programms
+%s</translation>
+    </message>
+    <message>
+        <source>Error executing program archive.exe
+%s</source>
+        <translation>Fehler beim Ausführen des Programms archive.exe
+%s</translation>
+    </message>
 </context>
 <context>
     <name>Archive</name>
@@ -1106,6 +1142,10 @@ Rückgängig</translation>
         <source>Unable to show the help page %s: %s was stopped by signal %s.</source>
         <translation>Die Hilfeseite %s kann nicht angezeigt werden: %s wurde durch das Signal %s beendet.</translation>
     </message>
+    <message>
+        <source>Error executing program, CODE=%s</source>
+        <translation>Fehler beim Ausführen des Programms, CODE=%s</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>
@@ -1260,46 +1300,8 @@ Das Feld „Pfad“ ist leer, und im Feld „Typ“ ist kein Bibliothekstyp gew�
         <translation>Plotvane-Bibliotheken</translation>
     </message>
     <message>
-        <source>Please close all schematics in Plotvane before running the Wizard.</source>
-        <translation>Bitte schließen Sie alle Schaltpläne in Plotvane, bevor Sie den Assistenten starten.</translation>
-    </message>
-    <message>
-        <source>Please close all schematics in Plotvane and then run the tutorial.</source>
-        <translation>Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm.</translation>
-    </message>
-    <message>
-        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
-        <translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.</translation>
-    </message>
-    <message>
-        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.
-No D-Bus session bus was found: DBUS_SESSION_BUS_ADDRESS is not set, or no bus answers at it.</source>
-        <translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.
-Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht gesetzt, oder unter dieser Adresse antwortet kein Bus.</translation>
-    </message>
-    <message>
         <source>No file name was given, and no file chooser is shown to an automation client.</source>
         <translation>Es wurde kein Dateiname angegeben, und einem Automatisierungsclient wird keine Dateiauswahl gezeigt.</translation>
-    </message>
-    <message>
-        <source>The program text has an unmatched quote or ends in a backslash.</source>
-        <translation>Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit einem Backslash.</translation>
-    </message>
-    <message>
-        <source>Error executing program
-%s</source>
-        <translation>Fehler beim Ausführen des Programms
-%s</translation>
-    </message>
-    <message>
-        <source>Error executing program, CODE=%s</source>
-        <translation>Fehler beim Ausführen des Programms, CODE=%s</translation>
-    </message>
-    <message>
-        <source>Error executing program archive.exe
-%s</source>
-        <translation>Fehler beim Ausführen des Programms archive.exe
-%s</translation>
     </message>
     <message>
         <source>Library entry is duplicated with different access types</source>

@@ -58,6 +58,10 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <source>Unable to archive: %s</source>
         <translation>Archivieren nicht möglich: %s</translation>
     </message>
+    <message>
+        <source>The archive was written without these directories, which could not be read:%s</source>
+        <translation>Das Archiv wurde ohne diese Verzeichnisse geschrieben, da sie nicht gelesen werden konnten:%s</translation>
+    </message>
 </context>
 <context>
     <name>Automation</name>
@@ -173,10 +177,6 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
     <message>
         <source>Written: %1 (unreadable directories left out: %2)</source>
         <translation>Geschrieben: %1 (ausgelassene nicht lesbare Verzeichnisse: %2)</translation>
-    </message>
-    <message>
-        <source>The archive was written without these directories, which could not be read:</source>
-        <translation>Das Archiv wurde ohne diese Verzeichnisse geschrieben, da sie nicht gelesen werden konnten:</translation>
     </message>
     <message>
         <source>Written: %1</source>
@@ -1308,10 +1308,6 @@ Das Feld „Pfad“ ist leer, und im Feld „Typ“ ist kein Bibliothekstyp gew�
         <translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden</translation>
     </message>
     <message>
-        <source>Expanding Path</source>
-        <translation>Pfad wird erweitert</translation>
-    </message>
-    <message>
         <source>Select Directory</source>
         <translation>Verzeichnis auswählen</translation>
     </message>
@@ -1528,6 +1524,20 @@ in %s: %s.</translation>
     <message>
         <source>The working copy was made, but it could not be recorded in %s: %s.</source>
         <translation>Die Arbeitskopie wurde angelegt, konnte aber nicht in %s eingetragen werden: %s.</translation>
+    </message>
+    <message>
+        <source>Expanding Path</source>
+        <translation>Pfad wird erweitert</translation>
+    </message>
+    <message>
+        <source>%s</source>
+        <translation>%s</translation>
+    </message>
+    <message>
+        <source>%s
+%s</source>
+        <translation>%s
+%s</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include "app/appmessages.h"
 #include "app/caboutdlg.h"
 #include "app/ceditorsession.h"
+#include "tools/archive/archivemessages.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/documentfile.h"
@@ -159,7 +160,6 @@ private slots:
         std::vector<std::string> texts = {
             CUnattendedPrompt::kNoFileChooser,
             kDuplicateOtherTypeNote,
-            CInstalledTutorial::kErrorTitle,
             "Select Directory",
             "Migrate pre-Tarnwick Office Project(s)",
             "Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||",
@@ -193,7 +193,8 @@ private slots:
               kEditorWindowsOpenMessage, kEditorRefusedMessage, kBlankPrimaryMessage, kControlCharacterPrimaryMessage,
               kAliasControlCharacterText, kPrimaryBlankText, kAutomationFailedMessage, kNoSessionBusMessage,
               kCloseSchematicsForWizardMessage, kCloseSchematicsForTutorialMessage, kUnmatchedQuoteMessage,
-              kCommandStartFailedMessage, kArchiveStartFailedMessage, kProgramStartCodeMessage})
+              kCommandStartFailedMessage, kArchiveStartFailedMessage, kProgramStartCodeMessage,
+              CInstalledTutorial::kErrorTitle, kArchiveSkippedMessage})
             QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
         for (const std::string &text : texts)
             QVERIFY2(TranslatedMessage(text) != QString::fromStdString(text), text.c_str());

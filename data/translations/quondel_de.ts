@@ -1146,6 +1146,46 @@ Rückgängig</translation>
         <source>Error executing program, CODE=%s</source>
         <translation>Fehler beim Ausführen des Programms, CODE=%s</translation>
     </message>
+    <message>
+        <source>no file name given</source>
+        <translation>kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>cannot create a temporary file in %s: %s</source>
+        <translation>in %s kann keine temporäre Datei angelegt werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot replace %s: not a regular file</source>
+        <translation>%s kann nicht ersetzt werden: keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot replace %s: another program replaced it while it was being saved</source>
+        <translation>%s kann nicht ersetzt werden: ein anderes Programm hat die Datei während des Speicherns ersetzt</translation>
+    </message>
+    <message>
+        <source>cannot replace %s: %s</source>
+        <translation>%s kann nicht ersetzt werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot set the permissions of %s: %s</source>
+        <translation>die Zugriffsrechte von %s können nicht gesetzt werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot write %s: %s</source>
+        <translation>%s kann nicht geschrieben werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot flush %s: %s</source>
+        <translation>%s kann nicht auf den Datenträger geschrieben werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot name %s: %s</source>
+        <translation>%s kann nicht benannt werden: %s</translation>
+    </message>
+    <message>
+        <source>%s</source>
+        <translation>%s</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>

@@ -3,6 +3,9 @@
 // German resource covers every message, question and status text, and the tree's root row
 // is translated too.
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -23,6 +27,7 @@
 #include "tools/archive/archivemessages.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
+#include "framework/core/atomicfile.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/programstart.h"
 #include "framework/widgets/cqtuserprompt.h"
@@ -137,6 +142,36 @@ private slots:
         QCOMPARE(CQtUserPrompt::Translated(UserMessage(kSearchOrderNotReplaceableMessage, {"/p/plotvane.ini", "Permission denied"})),
                  QStringLiteral("plotvane.ini kann nicht geschrieben werden: /p/plotvane.ini kann nicht ersetzt werden: "
                                 "Permission denied"));
+    }
+
+    // The atomic writer's words around the system's reason are German too: a save into a
+    // directory that is not there.
+    void aSaveFailuresReasonIsInGerman()
+    {
+        // Records what the user would read; answers as the scripted prompt does.
+        struct CTranslatingPrompt : CQtScriptedPrompt {
+            QString shown;
+            PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+            {
+                shown = CQtUserPrompt::Translated(message);
+                return CQtScriptedPrompt::Show(message, icon, buttons);
+            }
+        };
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string missing = dir.filePath("missing").toStdString();
+        const std::string path = missing + "/p.kpj";
+        CTranslatingPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        prompt.ExpectMessage(UserMessage(kDocumentSaveFailure, {path},
+                                         UserMessage(kWriteNoTemporary, {missing, std::strerror(ENOENT)})),
+                             PromptIcon::Error);
+        QVERIFY(!document.OnSaveDocument(path.c_str()));
+        QCOMPARE(prompt.Failures(), std::vector<std::string>());
+        QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path + " kann nicht gespeichert werden: in "
+                                                      + missing + " kann keine temporäre Datei angelegt werden: "
+                                                      + std::strerror(ENOENT) + "."));
     }
 
     void aMessageBoxShowsTheTextInGerman()

@@ -21,6 +21,7 @@
 #include "app/ceditorsession.h"
 #include "app/cfilecommands.h"
 #include "app/directorychoosers.h"
+#include "app/appmessages.h"
 #include "app/cmainframe.h"
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
@@ -46,11 +47,8 @@
 
 namespace {
 
-// The Command text could not be split into a program and its arguments.
 constexpr const char *kWaitingForProjectLock =
     QT_TRANSLATE_NOOP("CMainFrame", "Waiting for the project file, which another program has locked...");
-constexpr const char *kUnmatchedQuote =
-    QT_TRANSLATE_NOOP("Messages", "The program text has an unmatched quote or ends in a backslash.");
 
 // What a start that handed over is answered when nothing was done (it writes it to standard
 // error).
@@ -125,8 +123,8 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
     // Initialising automation is connecting to the session bus.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "quondel: %s\n", kNoSessionBus);
-        m_services.prompt->Message(kNoSessionBus, PromptIcon::Error, PromptButtons::Ok);
+        std::fprintf(stderr, "quondel: %s\n", kNoSessionBusMessage.text);
+        m_services.prompt->Show(kNoSessionBusMessage, PromptIcon::Error, PromptButtons::Ok);
         m_nExitCode = 1;
         return false;
     }
@@ -619,9 +617,7 @@ void CQuondelApp::OnMigrate(const std::string &projectList)
 bool CQuondelApp::RunWizardDialog()
 {
     if (EditorHasOpenWindows()) {
-        m_services.prompt->Message(
-            QT_TRANSLATE_NOOP("Messages", "Please close all schematics in Plotvane before running the Wizard."),
-            PromptIcon::Exclamation);
+        m_services.prompt->Show(kCloseSchematicsForWizardMessage, PromptIcon::Exclamation);
         return false;
     }
     bool finished = false;
@@ -643,7 +639,7 @@ bool CQuondelApp::StartCommandProgram()
     const std::string text = SwitchArgument("Command").value_or(std::string());
     const std::optional<std::vector<std::string>> words = SplitCommandWords(text);
     if (!words) {
-        m_services.prompt->Message("Error executing program\n" + std::string(kUnmatchedQuote), PromptIcon::Error);
+        m_services.prompt->Show(kUnmatchedQuoteMessage, PromptIcon::Error);
         return false;
     }
     if (words->empty())
@@ -651,7 +647,7 @@ bool CQuondelApp::StartCommandProgram()
     const int error = StartChildProgram(*this, words->front(), std::vector<std::string>(words->begin() + 1, words->end()), {});
     if (error == 0)
         return true;
-    m_services.prompt->Message(ProgramStartFailure("Error executing program", error), PromptIcon::Error);
+    m_services.prompt->Show(ProgramStartFailure(kCommandStartFailedMessage, error), PromptIcon::Error);
     return false;
 }
 
@@ -661,16 +657,13 @@ void CQuondelApp::OnArchive()
     // what it does and how it ends is its own affair.
     const int error = StartChildProgram(*this, kArchiveProgram, {}, {});
     if (error != 0)
-        m_services.prompt->Message(ProgramStartFailure(std::string("Error executing program ") + kArchiveProgram, error),
-                                   PromptIcon::Error);
+        m_services.prompt->Show(ProgramStartFailure(kArchiveStartFailedMessage, error), PromptIcon::Error);
 }
 
 void CQuondelApp::RunTutorialWizard(const char *name)
 {
     if (EditorHasOpenWindows()) {
-        m_services.prompt->Message(
-            QT_TRANSLATE_NOOP("Messages", "Please close all schematics in Plotvane and then run the tutorial."),
-            PromptIcon::Exclamation);
+        m_services.prompt->Show(kCloseSchematicsForTutorialMessage, PromptIcon::Exclamation);
         return;
     }
     if (Offers(IDialogRunners::Dialog::Wizard)) {

@@ -157,14 +157,6 @@ public:
     static constexpr const char *kFileTypeId = "Korvalent.Document";
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
     static constexpr const char *kArchiveProgram = "archive.exe";
-    // String 100: the session bus cannot be reached.
-    static constexpr const char *kAutomationFailed = QT_TRANSLATE_NOOP(
-        "Messages", "OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
-    // What a start without a session bus shows and writes to standard error: string 100 and
-    // what is missing.
-    static constexpr const char *kNoSessionBus = QT_TRANSLATE_NOOP(
-        "Messages", "OLE initialization failed.  Make sure that the OLE libraries are the correct version.\n"
-                    "No D-Bus session bus was found: DBUS_SESSION_BUS_ADDRESS is not set, or no bus answers at it.");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -225,15 +226,16 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
         AtomicWriteOptions backup;
         backup.followSymlink = false;
         backup.permissions = FilePermissions{source.status.st_mode, source.status.st_uid, source.status.st_gid};
-        if (!WriteFileAtomically(backupPath, source.bytes, backup, error))
-            return fail(UserMessage(kSearchOrderBackupFailedMessage, {error}));
+        std::optional<FileWriteReason> backupFailure;
+        if (!WriteFileAtomically(backupPath, source.bytes, backup, backupFailure))
+            return fail(UserMessage(kSearchOrderBackupFailedMessage, {}, ReasonMessage(*backupFailure)));
     }
 
     AtomicWriteOptions options;
     options.followSymlink = false;
-    std::string error;
-    if (!WriteFileAtomically(target, content, options, error))
-        return fail(UserMessage(kSearchOrderWriteFailedMessage, {error}));
+    std::optional<FileWriteReason> failure;
+    if (!WriteFileAtomically(target, content, options, failure))
+        return fail(UserMessage(kSearchOrderWriteFailedMessage, {}, ReasonMessage(*failure)));
     RemoveOldTemporaries(m_strPrimaryDirectory);
     return true;
 }

@@ -137,7 +137,11 @@ public:
     // The system's text of a failed copy, titled "Expanding Path"; nothing for no error.
     static void ReportLastError(IUserPrompt &prompt, const TreeCopyResult &result);
 
-    static constexpr const char *kErrorTitle = QT_TRANSLATE_NOOP("Messages", "Expanding Path");
+    static constexpr MessageId kErrorTitle{"Tutorial", QT_TRANSLATE_NOOP("Tutorial", "Expanding Path")};
+    // A failed copy: only the system's words (the reason, and the path it is about), which
+    // follow the user's locale already.
+    static constexpr MessageId kCopyFailed{"Tutorial", QT_TRANSLATE_NOOP("Tutorial", "%s")};
+    static constexpr MessageId kCopyFailedAt{"Tutorial", QT_TRANSLATE_NOOP("Tutorial", "%s\n%s")};
     static constexpr MessageId kInsideSource{
         "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "Cannot copy %s: The destination folder is a subfolder of the source folder.")};
     // The location in the catalogue leaves the Tutor directory (title, location).

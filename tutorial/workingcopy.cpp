@@ -1,6 +1,7 @@
 // The installed tutorial's working copy.
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <unistd.h>
 
@@ -18,10 +19,11 @@ void CInstalledTutorial::ReportLastError(IUserPrompt &prompt, const TreeCopyResu
         return;
     // The system's text, and the file or directory it is about, which the text alone
     // would not tell in a tree of thousands.
-    std::string text = std::strerror(result.error);
-    if (!result.failedPath.empty())
-        text += "\n" + result.failedPath;
-    prompt.MessageWithTitle(kErrorTitle, text, PromptIcon::Information);
+    std::string reason = std::strerror(result.error);
+    const UserMessage message = result.failedPath.empty()
+                                    ? UserMessage(kCopyFailed, {std::move(reason)})
+                                    : UserMessage(kCopyFailedAt, {std::move(reason), result.failedPath});
+    prompt.ShowWithTitle(kErrorTitle, message, PromptIcon::Information);
 }
 
 bool CInstalledTutorial::CopyTree(IUserPrompt &prompt, const std::string &source, const std::string &destination)

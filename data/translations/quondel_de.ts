@@ -7,6 +7,42 @@
         <source>Save changes to %s?</source>
         <translation>Änderungen an %s speichern?</translation>
     </message>
+    <message>
+        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
+        <translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.</translation>
+    </message>
+    <message>
+        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.
+No D-Bus session bus was found: DBUS_SESSION_BUS_ADDRESS is not set, or no bus answers at it.</source>
+        <translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.
+Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht gesetzt, oder unter dieser Adresse antwortet kein Bus.</translation>
+    </message>
+    <message>
+        <source>Please close all schematics in Plotvane before running the Wizard.</source>
+        <translation>Bitte schließen Sie alle Schaltpläne in Plotvane, bevor Sie den Assistenten starten.</translation>
+    </message>
+    <message>
+        <source>Please close all schematics in Plotvane and then run the tutorial.</source>
+        <translation>Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm.</translation>
+    </message>
+    <message>
+        <source>Error executing program
+The program text has an unmatched quote or ends in a backslash.</source>
+        <translation>Fehler beim Ausführen des Programms
+Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit einem Backslash.</translation>
+    </message>
+    <message>
+        <source>Error executing program
+%s</source>
+        <translation>Fehler beim Ausführen des Programms
+%s</translation>
+    </message>
+    <message>
+        <source>Error executing program archive.exe
+%s</source>
+        <translation>Fehler beim Ausführen des Programms archive.exe
+%s</translation>
+    </message>
 </context>
 <context>
     <name>Archive</name>
@@ -21,6 +57,10 @@
     <message>
         <source>Unable to archive: %s</source>
         <translation>Archivieren nicht möglich: %s</translation>
+    </message>
+    <message>
+        <source>The archive was written without these directories, which could not be read:%s</source>
+        <translation>Das Archiv wurde ohne diese Verzeichnisse geschrieben, da sie nicht gelesen werden konnten:%s</translation>
     </message>
 </context>
 <context>
@@ -137,10 +177,6 @@
     <message>
         <source>Written: %1 (unreadable directories left out: %2)</source>
         <translation>Geschrieben: %1 (ausgelassene nicht lesbare Verzeichnisse: %2)</translation>
-    </message>
-    <message>
-        <source>The archive was written without these directories, which could not be read:</source>
-        <translation>Das Archiv wurde ohne diese Verzeichnisse geschrieben, da sie nicht gelesen werden konnten:</translation>
     </message>
     <message>
         <source>Written: %1</source>
@@ -1117,6 +1153,50 @@ Rückgängig</translation>
         <source>Unable to show the help page %s: %s was stopped by signal %s.</source>
         <translation>Die Hilfeseite %s kann nicht angezeigt werden: %s wurde durch das Signal %s beendet.</translation>
     </message>
+    <message>
+        <source>Error executing program, CODE=%s</source>
+        <translation>Fehler beim Ausführen des Programms, CODE=%s</translation>
+    </message>
+    <message>
+        <source>no file name given</source>
+        <translation>kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>cannot create a temporary file in %s: %s</source>
+        <translation>in %s kann keine temporäre Datei angelegt werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot replace %s: not a regular file</source>
+        <translation>%s kann nicht ersetzt werden: keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot replace %s: another program replaced it while it was being saved</source>
+        <translation>%s kann nicht ersetzt werden: ein anderes Programm hat die Datei während des Speicherns ersetzt</translation>
+    </message>
+    <message>
+        <source>cannot replace %s: %s</source>
+        <translation>%s kann nicht ersetzt werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot set the permissions of %s: %s</source>
+        <translation>die Zugriffsrechte von %s können nicht gesetzt werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot write %s: %s</source>
+        <translation>%s kann nicht geschrieben werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot flush %s: %s</source>
+        <translation>%s kann nicht auf den Datenträger geschrieben werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot name %s: %s</source>
+        <translation>%s kann nicht benannt werden: %s</translation>
+    </message>
+    <message>
+        <source>%s</source>
+        <translation>%s</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>
@@ -1271,54 +1351,12 @@ Das Feld „Pfad“ ist leer, und im Feld „Typ“ ist kein Bibliothekstyp gew�
         <translation>Plotvane-Bibliotheken</translation>
     </message>
     <message>
-        <source>Please close all schematics in Plotvane before running the Wizard.</source>
-        <translation>Bitte schließen Sie alle Schaltpläne in Plotvane, bevor Sie den Assistenten starten.</translation>
-    </message>
-    <message>
-        <source>Please close all schematics in Plotvane and then run the tutorial.</source>
-        <translation>Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm.</translation>
-    </message>
-    <message>
-        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
-        <translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.</translation>
-    </message>
-    <message>
-        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.
-No D-Bus session bus was found: DBUS_SESSION_BUS_ADDRESS is not set, or no bus answers at it.</source>
-        <translation>Die OLE-Initialisierung ist fehlgeschlagen.  Stellen Sie sicher, dass die OLE-Bibliotheken die richtige Version haben.
-Es wurde kein D-Bus-Sitzungsbus gefunden: DBUS_SESSION_BUS_ADDRESS ist nicht gesetzt, oder unter dieser Adresse antwortet kein Bus.</translation>
-    </message>
-    <message>
         <source>No file name was given, and no file chooser is shown to an automation client.</source>
         <translation>Es wurde kein Dateiname angegeben, und einem Automatisierungsclient wird keine Dateiauswahl gezeigt.</translation>
     </message>
     <message>
-        <source>The program text has an unmatched quote or ends in a backslash.</source>
-        <translation>Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit einem Backslash.</translation>
-    </message>
-    <message>
-        <source>Error executing program
-%s</source>
-        <translation>Fehler beim Ausführen des Programms
-%s</translation>
-    </message>
-    <message>
-        <source>Error executing program, CODE=%s</source>
-        <translation>Fehler beim Ausführen des Programms, CODE=%s</translation>
-    </message>
-    <message>
-        <source>Error executing program archive.exe
-%s</source>
-        <translation>Fehler beim Ausführen des Programms archive.exe
-%s</translation>
-    </message>
-    <message>
         <source>Library entry is duplicated with different access types</source>
         <translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden</translation>
-    </message>
-    <message>
-        <source>Expanding Path</source>
-        <translation>Pfad wird erweitert</translation>
     </message>
     <message>
         <source>Select Directory</source>
@@ -1537,6 +1575,20 @@ in %s: %s.</translation>
     <message>
         <source>The working copy was made, but it could not be recorded in %s: %s.</source>
         <translation>Die Arbeitskopie wurde angelegt, konnte aber nicht in %s eingetragen werden: %s.</translation>
+    </message>
+    <message>
+        <source>Expanding Path</source>
+        <translation>Pfad wird erweitert</translation>
+    </message>
+    <message>
+        <source>%s</source>
+        <translation>%s</translation>
+    </message>
+    <message>
+        <source>%s
+%s</source>
+        <translation>%s
+%s</translation>
     </message>
 </context>
 <context>

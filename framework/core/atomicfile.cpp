@@ -15,12 +15,13 @@
 
 #include "framework/core/filelock.h"
 #include "framework/core/filepaths.h"
+#include "framework/core/textformat.h"
 
 namespace {
 
-std::string SystemReason(const char *what, const std::string &path, int err)
+FileWriteReason SystemReason(const MessageId &what, const std::string &path, int err)
 {
-    return std::string(what) + " " + path + ": " + std::strerror(err);
+    return FileWriteReason{what, {path, std::strerror(err)}};
 }
 
 constexpr const char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -190,18 +191,41 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
         path, [bytes](int fd, std::string &) { return WriteAll(fd, bytes); }, options, error);
 }
 
+std::string FileWriteReason::English() const
+{
+    return FormatTextWith(id.text, args);
+}
+
 bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,
                          std::string &error)
 {
-    error.clear();
+    std::optional<FileWriteReason> reason;
+    const bool written = WriteFileAtomically(path, write, options, reason);
+    error = reason ? reason->English() : std::string();
+    return written;
+}
+
+bool WriteFileAtomically(const std::string &path, std::string_view bytes, const AtomicWriteOptions &options,
+                         std::optional<FileWriteReason> &reason)
+{
+    return WriteFileAtomically(
+        path, [bytes](int fd, std::string &) { return WriteAll(fd, bytes); }, options, reason);
+}
+
+bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,
+                         std::optional<FileWriteReason> &error)
+{
+    error.reset();
     if (path.empty()) {
-        error = "no file name given";
+        error = FileWriteReason{kWriteNoFileName, {}};
         return false;
     }
     // Resolved once: everything below works on this name in this directory.
     std::string target = path;
-    if (options.followSymlink && !FollowLinkAsKernelWould(path, target, error))
+    if (std::string unfollowed; options.followSymlink && !FollowLinkAsKernelWould(path, target, unfollowed)) {
+        error = FileWriteReason{kWriteOtherReason, {unfollowed}};
         return false;
+    }
     const std::string directory = DirectoryOf(target);
     const std::string base = FileNameOf(target);
 
@@ -213,7 +237,7 @@ bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &wri
 
     const Descriptor dir(open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) {
-        error = SystemReason("cannot create a temporary file in", directory, errno);
+        error = SystemReason(kWriteNoTemporary, directory, errno);
         return false;
     }
 
@@ -223,11 +247,11 @@ bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &wri
     const bool exists = fstatat(dir.fd, base.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0
                         && !S_ISLNK(existing.st_mode);
     if (exists && !S_ISREG(existing.st_mode)) {
-        error = "cannot replace " + target + ": not a regular file";
+        error = FileWriteReason{kWriteNotRegular, {target}};
         return false;
     }
     const auto replacedMeanwhile = [&] {
-        error = "cannot replace " + target + ": another program replaced it while it was being saved";
+        error = FileWriteReason{kWriteReplacedMeanwhile, {target}};
         return false;
     };
     const std::optional<FileIdentity> found =
@@ -237,19 +261,19 @@ bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &wri
     // Renaming over a file needs only the directory's permission; a file its owner made
     // read-only stays protected as it would be against writing in place.
     if (exists && faccessat(dir.fd, base.c_str(), W_OK, 0) != 0) {
-        error = SystemReason("cannot replace", target, errno);
+        error = SystemReason(kWriteNotReplaceable, target, errno);
         return false;
     }
 
     Temporary temp = CreateTemporary(dir.fd, base);
     const int fd = temp.fd;
     if (fd < 0) {
-        error = SystemReason("cannot create a temporary file in", directory, errno);
+        error = SystemReason(kWriteNoTemporary, directory, errno);
         return false;
     }
     const auto tempPath = [&] { return directory + "/" + temp.name; };
 
-    auto fail = [&](const char *what, int err) {
+    auto fail = [&](const MessageId &what, int err) {
         close(fd);
         if (temp.named)
             unlinkat(dir.fd, temp.name.c_str(), 0);
@@ -269,24 +293,24 @@ bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &wri
             }
         }
         if (fchmod(fd, keep->mode & 07777) != 0)
-            return fail("cannot set the permissions of", errno);
+            return fail(kWritePermissionsFailed, errno);
     }
     std::string reason;
     if (!write(fd, reason)) {
         const int err = errno;
-        fail("cannot write", err);
+        fail(kWriteFailed, err);
         if (!reason.empty())
-            error = reason;
+            error = FileWriteReason{kWriteOtherReason, {reason}};
         return false;
     }
     if (fsync(fd) != 0)
-        return fail("cannot flush", errno);
+        return fail(kWriteFlushFailed, errno);
     if (!NameTemporary(temp, dir.fd, base))
-        return fail("cannot name", errno);
+        return fail(kWriteNamingFailed, errno);
     if (close(fd) != 0) {
         const int err = errno;
         unlinkat(dir.fd, temp.name.c_str(), 0);
-        error = SystemReason("cannot write", tempPath(), err);
+        error = SystemReason(kWriteFailed, tempPath(), err);
         return false;
     }
     // Still the file looked at above? (A file that was absent may have appeared; the rename
@@ -300,7 +324,7 @@ bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &wri
     if (renameat(dir.fd, temp.name.c_str(), dir.fd, base.c_str()) != 0) {
         const int err = errno;
         unlinkat(dir.fd, temp.name.c_str(), 0);
-        error = SystemReason("cannot replace", target, err);
+        error = SystemReason(kWriteNotReplaceable, target, err);
         return false;
     }
 

@@ -14,10 +14,38 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
 #include "framework/core/filepaths.h"
+#include "framework/core/messageid.h"
+
+// Why a replacement failed (one line, no trailing period): the reason's identity and its
+// arguments (the path, then the system's reason where there is one), for a caller that
+// shows it to the user in the user's language.
+struct FileWriteReason {
+    MessageId id;
+    std::vector<std::string> args;
+    std::string English() const;
+};
+
+inline constexpr MessageId kWriteNoFileName{"Framework", QT_TRANSLATE_NOOP("Framework", "no file name given")};
+inline constexpr MessageId kWriteNoTemporary{"Framework",
+                                             QT_TRANSLATE_NOOP("Framework", "cannot create a temporary file in %s: %s")};
+inline constexpr MessageId kWriteNotRegular{"Framework",
+                                            QT_TRANSLATE_NOOP("Framework", "cannot replace %s: not a regular file")};
+inline constexpr MessageId kWriteReplacedMeanwhile{
+    "Framework",
+    QT_TRANSLATE_NOOP("Framework", "cannot replace %s: another program replaced it while it was being saved")};
+inline constexpr MessageId kWriteNotReplaceable{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot replace %s: %s")};
+inline constexpr MessageId kWritePermissionsFailed{
+    "Framework", QT_TRANSLATE_NOOP("Framework", "cannot set the permissions of %s: %s")};
+inline constexpr MessageId kWriteFailed{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot write %s: %s")};
+inline constexpr MessageId kWriteFlushFailed{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot flush %s: %s")};
+inline constexpr MessageId kWriteNamingFailed{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot name %s: %s")};
+// A reason given as finished text (a link that cannot be followed, the content writer's own).
+inline constexpr MessageId kWriteOtherReason{"Framework", QT_TRANSLATE_NOOP("Framework", "%s")};
 
 // Returns false and a one-line reason (without trailing period) in error when it fails;
 // the target is then unchanged.
@@ -57,6 +85,12 @@ using AtomicContentWriter = std::function<bool(int fd, std::string &error)>;
 // The same with the contents made by write: it runs while the target's lock is held.
 bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,
                          std::string &error);
+
+// The same with the reason by identity.
+bool WriteFileAtomically(const std::string &path, std::string_view bytes, const AtomicWriteOptions &options,
+                         std::optional<FileWriteReason> &reason);
+bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,
+                         std::optional<FileWriteReason> &reason);
 
 // Removes the abandoned temporary files of target: named target + ".tmp-" and six letters
 // or digits, regular files (links are not followed) owned by this user. Call it holding the

@@ -124,14 +124,17 @@ bool CDocument::OnOpenDocument(const char *path)
 bool CDocument::OnSaveDocument(const char *path)
 {
     const std::string name = path != nullptr ? path : "";
-    std::string error;
+    std::optional<FileWriteReason> error;
     bool ok = false;
     // The file replaced: a link at the path is followed only where the kernel would follow
     // it, and resolved once, so that the file compared below is the file replaced.
     std::string target;
+    std::string unfollowed;
     if (name.empty()) {
-        error = "no file name given";
-    } else if (FollowLinkAsKernelWould(name, target, error)) {
+        error = FileWriteReason{kWriteNoFileName, {}};
+    } else if (!FollowLinkAsKernelWould(name, target, unfollowed)) {
+        error = FileWriteReason{kWriteOtherReason, {unfollowed}};
+    } else {
         const std::string bytes = WriteToBytes();
         // Bounded: a program that holds the lock and never lets go (stopped, or hung) costs
         // a few seconds and a message, not the window.
@@ -169,7 +172,7 @@ bool CDocument::OnSaveDocument(const char *path)
             m_fileStamp = StampOfBytes(target, bytes);
     }
     if (!ok) {
-        m_prompt.Show(UserMessage(kDocumentSaveFailure, {name, error}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kDocumentSaveFailure, {name}, ReasonMessage(*error)), PromptIcon::Error);
         return false;
     }
     SetModifiedFlag(false);

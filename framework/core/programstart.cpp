@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <locale.h>
+#include <utility>
 
 std::string SystemErrorText(int error)
 {
@@ -19,10 +20,10 @@ std::string SystemErrorText(int error)
     return text;
 }
 
-std::string ProgramStartFailure(const std::string &head, int error)
+UserMessage ProgramStartFailure(const MessageId &withReason, int error)
 {
-    const std::string text = SystemErrorText(error);
+    std::string text = SystemErrorText(error);
     if (text.empty())
-        return "Error executing program, CODE=" + std::to_string(error);
-    return head + "\n" + text;
+        return UserMessage(kProgramStartCodeMessage, {std::to_string(error)});
+    return UserMessage(withReason, {std::move(text)});
 }

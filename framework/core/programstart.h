@@ -5,9 +5,15 @@
 
 #include <string>
 
+#include "framework/core/usermessage.h"
+
+// The failure when the system has no text for the error. Argument: the error number.
+inline constexpr MessageId kProgramStartCodeMessage{"Framework",
+                                                    QT_TRANSLATE_NOOP("Framework", "Error executing program, CODE=%s")};
+
 // strerror in the C locale; "" when the system has no text for the number.
 std::string SystemErrorText(int error);
 
-// "<head>\n<system's text>", or "Error executing program, CODE=<error>" when the system has
-// no text for it.
-std::string ProgramStartFailure(const std::string &head, int error);
+// The caller's message (withReason, whose one argument is the system's text for the error),
+// or kProgramStartCodeMessage with the number when the system has no text for it.
+UserMessage ProgramStartFailure(const MessageId &withReason, int error);

@@ -1,20 +1,23 @@
 #include "framework/core/usermessage.h"
 
-#include <cstring>
-
 #include <QCoreApplication>
 
 #include "framework/core/textformat.h"
 
-bool operator==(const MessageId &a, const MessageId &b)
+UserMessage::UserMessage(const MessageId &id, std::vector<std::string> args, const UserMessage &reason)
+    : m_id(id), m_args(std::move(args)), m_reason(std::make_shared<const UserMessage>(reason))
 {
-    return std::strcmp(a.context, b.context) == 0 && std::strcmp(a.text, b.text) == 0;
+    m_args.push_back(reason.English());
 }
 
 QString UserMessage::Translated() const
 {
     const QString text = QCoreApplication::translate(m_id.context, m_id.text);
-    return QString::fromStdString(FormatTextWith(text.toStdString(), m_args));
+    if (!m_reason)
+        return QString::fromStdString(FormatTextWith(text.toStdString(), m_args));
+    std::vector<std::string> args = m_args;
+    args.back() = m_reason->Translated().toStdString();
+    return QString::fromStdString(FormatTextWith(text.toStdString(), args));
 }
 
 std::string UserMessage::English() const

@@ -10,6 +10,7 @@
 // the arguments, leftmost first. Code that must know which message it met compares the
 // identity (UserMessage::Is), never the wording.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,20 +18,16 @@
 #include <QString>
 #include <QtGlobal>
 
-struct MessageId {
-    const char *context; // the module's translation context
-    const char *text;    // English, with "%s" places
-};
-
-// The same message: the same context and the same English source, the key a translation
-// is found by.
-bool operator==(const MessageId &a, const MessageId &b);
+#include "framework/core/messageid.h"
 
 class UserMessage {
 public:
     // Implicit: a message without arguments is passed as its identity.
     UserMessage(const MessageId &id) : m_id(id) {} // NOLINT(google-explicit-constructor)
     UserMessage(const MessageId &id, std::vector<std::string> args) : m_id(id), m_args(std::move(args)) {}
+    // A message whose last argument is the reason a lower layer gave by identity: its
+    // English in English() (and in Args()), its translation in Translated().
+    UserMessage(const MessageId &id, std::vector<std::string> args, const UserMessage &reason);
 
     const MessageId &Id() const { return m_id; }
     const std::vector<std::string> &Args() const { return m_args; }
@@ -45,4 +42,13 @@ public:
 private:
     MessageId m_id;
     std::vector<std::string> m_args;
+    std::shared_ptr<const UserMessage> m_reason; // the last argument, when it is a message
 };
+
+// A reason a lower layer gave by identity (a type with id and args, as FileWriteReason), as
+// a message to fill a caller's message with.
+template <typename Reason>
+UserMessage ReasonMessage(const Reason &reason)
+{
+    return UserMessage(reason.id, reason.args);
+}

@@ -26,6 +26,7 @@
 
 #include <kvlib/kvtdir.h>
 
+#include "app/appmessages.h"
 #include "app/cmainframe.h"
 #include "app/ceditorsession.h"
 #include "app/cfilecommands.h"
@@ -377,8 +378,7 @@ private slots:
         m_dialogs.wizard = [&runs](const std::string &, WizardStart, const std::string &) { return ++runs, WizardEnd::Cancelled; };
         app->SetDialogRunners(&m_dialogs);
         QVERIFY(app->InitInstance(CCommandLine()));
-        m_prompt.ExpectMessage("Please close all schematics in Plotvane before running the Wizard.",
-                               PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+        m_prompt.ExpectMessage(UserMessage(kCloseSchematicsForWizardMessage), PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(!app->RunWizardDialog());
         QCOMPARE(runs, 0);
     }

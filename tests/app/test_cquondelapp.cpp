@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/appmessages.h"
 #include "app/appversion.h"
 #include "app/caboutdlg.h"
 #include "app/cmainframe.h"
@@ -399,7 +400,7 @@ private slots:
         auto app = MakeApp();
         m_dialogs.wizard = [](const std::string &, WizardStart, const std::string &) { return WizardEnd::Finished; };
         app->SetDialogRunners(&m_dialogs);
-        m_prompt.ExpectMessage("Error executing program\nNo such file or directory", PromptIcon::Error,
+        m_prompt.ExpectMessage(UserMessage(kCommandStartFailedMessage, {"No such file or directory"}), PromptIcon::Error,
                                PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /nonexistent/program")));
     }
@@ -410,9 +411,8 @@ private slots:
         m_dialogs.wizard = [](const std::string &, WizardStart, const std::string &) { return WizardEnd::Finished; };
         app->SetDialogRunners(&m_dialogs);
         const std::string marker = Path("started");
-        m_prompt.ExpectMessage("Error executing program\nThe program text has an unmatched quote or ends in a "
-                               "backslash.",
-                               PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        m_prompt.ExpectMessage(UserMessage(kUnmatchedQuoteMessage), PromptIcon::Error, PromptButtons::Ok,
+                               PromptAnswer::Ok);
         const AdoptedStarts starts;
         QVERIFY(app->InitInstance(CCommandLine("/Wizard /Command /bin/touch '" + marker)));
         QCOMPARE(starts.Started(), std::set<pid_t>());

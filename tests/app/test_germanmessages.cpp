@@ -3,6 +3,9 @@
 // German resource covers every message, question and status text, and the tree's root row
 // is translated too.
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -19,11 +23,15 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/appmessages.h"
 #include "app/caboutdlg.h"
 #include "app/ceditorsession.h"
+#include "tools/archive/archivemessages.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
+#include "framework/core/atomicfile.h"
 #include "framework/core/documentfile.h"
+#include "framework/core/programstart.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/translatedmessage.h"
@@ -61,6 +69,15 @@ private:
     // The text and title of the box the prompt shows, read while it is open and then closed.
     static std::pair<QString, QString> Shown(const std::string &text, PromptButtons buttons)
     {
+        return ShownBy([&](CQtUserPrompt &prompt) { prompt.Message(text, PromptIcon::Error, buttons); });
+    }
+    static std::pair<QString, QString> Shown(const UserMessage &message, PromptButtons buttons)
+    {
+        return ShownBy([&](CQtUserPrompt &prompt) { prompt.Show(message, PromptIcon::Error, buttons); });
+    }
+    template <typename Raise>
+    static std::pair<QString, QString> ShownBy(const Raise &raise)
+    {
         std::pair<QString, QString> seen;
         QTimer::singleShot(0, [&seen] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -70,7 +87,7 @@ private:
             box->reject();
         });
         CQtUserPrompt prompt;
-        prompt.Message(text, PromptIcon::Error, buttons);
+        raise(prompt);
         return seen;
     }
 
@@ -130,13 +147,44 @@ private slots:
                                 "Permission denied"));
     }
 
+    // The atomic writer's words around the system's reason are German too: a save into a
+    // directory that is not there.
+    void aSaveFailuresReasonIsInGerman()
+    {
+        // Records what the user would read; answers as the scripted prompt does.
+        struct CTranslatingPrompt : CQtScriptedPrompt {
+            QString shown;
+            PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+            {
+                shown = CQtUserPrompt::Translated(message);
+                return CQtScriptedPrompt::Show(message, icon, buttons);
+            }
+        };
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string missing = dir.filePath("missing").toStdString();
+        const std::string path = missing + "/p.kpj";
+        CTranslatingPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        prompt.ExpectMessage(UserMessage(kDocumentSaveFailure, {path},
+                                         UserMessage(kWriteNoTemporary, {missing, std::strerror(ENOENT)})),
+                             PromptIcon::Error);
+        QVERIFY(!document.OnSaveDocument(path.c_str()));
+        QCOMPARE(prompt.Failures(), std::vector<std::string>());
+        QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path + " kann nicht gespeichert werden: in "
+                                                      + missing + " kann keine temporäre Datei angelegt werden: "
+                                                      + std::strerror(ENOENT) + "."));
+    }
+
     void aMessageBoxShowsTheTextInGerman()
     {
-        QCOMPARE(Shown("Error executing program\n/home/ann/My %s tool: No such file or directory", PromptButtons::Ok),
+        QCOMPARE(Shown(UserMessage(kCommandStartFailedMessage, {"/home/ann/My %s tool: No such file or directory"}),
+                       PromptButtons::Ok),
                  std::make_pair(QStringLiteral("Fehler beim Ausführen des Programms\n/home/ann/My %s tool: No such file or "
                                                "directory"),
                                 QStringLiteral("Korvalent Projektmanager")));
-        QCOMPARE(Shown("Please close all schematics in Plotvane and then run the tutorial.", PromptButtons::YesNo).first,
+        QCOMPARE(Shown(UserMessage(kCloseSchematicsForTutorialMessage), PromptButtons::YesNo).first,
                  QStringLiteral("Bitte schließen Sie alle Schaltpläne in Plotvane und starten Sie dann das Lernprogramm."));
         // Two parts: the path and the system's reason come back as they were.
         QCOMPARE(UserMessage(kShadowedFormat, {"2", "std"}).Translated(),
@@ -148,14 +196,8 @@ private slots:
     void everyMessageHasAGermanText()
     {
         std::vector<std::string> texts = {
-            "Please close all schematics in Plotvane before running the Wizard.",
-            "Please close all schematics in Plotvane and then run the tutorial.",
-            CQuondelApp::kAutomationFailed,
-            CQuondelApp::kNoSessionBus,
             CUnattendedPrompt::kNoFileChooser,
             kDuplicateOtherTypeNote,
-            "Error executing program\nThe program text has an unmatched quote or ends in a backslash.",
-            CInstalledTutorial::kErrorTitle,
             "Select Directory",
             "Migrate pre-Tarnwick Office Project(s)",
             "Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||",
@@ -175,7 +217,6 @@ private slots:
                 QVERIFY2(op->GetFailureMessage(document).Translated() != QString::fromStdString(op->GetFailureMessage(document).English()),
                          op->GetFailureMessage(document).English().c_str());
         }
-        const std::vector<const char *> formats = MessageFormats();
         // The messages raised by identity are translated in their own context.
         for (const MessageId &id :
              {CInstalledTutorial::kInsideSource, CInstalledTutorial::kOutsideTutor, CInstalledTutorial::kTooLong,
@@ -188,10 +229,11 @@ private slots:
               kLeadingDigitMessage, kSetActiveProjectFailedMessage, kSearchOrderUnreadableMessage,
               kSearchOrderNoTemporaryMessage, kSearchOrderWriteFailedMessage, kClearAllLibrariesQuestion,
               kEditorWindowsOpenMessage, kEditorRefusedMessage, kBlankPrimaryMessage, kControlCharacterPrimaryMessage,
-              kAliasControlCharacterText, kPrimaryBlankText})
+              kAliasControlCharacterText, kPrimaryBlankText, kAutomationFailedMessage, kNoSessionBusMessage,
+              kCloseSchematicsForWizardMessage, kCloseSchematicsForTutorialMessage, kUnmatchedQuoteMessage,
+              kCommandStartFailedMessage, kArchiveStartFailedMessage, kProgramStartCodeMessage,
+              CInstalledTutorial::kErrorTitle, kArchiveSkippedMessage})
             QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
-        for (const char *format : formats)
-            texts.emplace_back(format);
         for (const std::string &text : texts)
             QVERIFY2(TranslatedMessage(text) != QString::fromStdString(text), text.c_str());
         for (const char *status : {CEditorSession::kWaitingForEditor, CEditorSession::kEditorDropped})

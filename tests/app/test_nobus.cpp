@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/appmessages.h"
 #include "app/cquondelapp.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/cquiethelp.h"
@@ -35,10 +36,10 @@ private slots:
         CQuietHelp help;
         CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
         app.SetProgramToRegister("/usr/bin/quondel");
-        const std::string shown = CQuondelApp::kNoSessionBus;
-        QVERIFY(shown.rfind(CQuondelApp::kAutomationFailed, 0) == 0);
+        const std::string shown = kNoSessionBusMessage.text;
+        QVERIFY(shown.rfind(kAutomationFailedMessage.text, 0) == 0);
         QVERIFY(shown.find("DBUS_SESSION_BUS_ADDRESS") != std::string::npos);
-        prompt.ExpectMessage(shown, PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
+        prompt.ExpectMessage(UserMessage(kNoSessionBusMessage), PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok);
         QVERIFY(!app.InitInstance(CCommandLine()));
         QCOMPARE(app.ExitCode(), 1);
         QVERIFY(app.MainFrame() == nullptr);

@@ -11,6 +11,7 @@
 
 #include <kvlib/kvtdir.h>
 
+#include "app/appmessages.h"
 #include "app/cmainframe.h"
 #include "app/cfilecommands.h"
 #include "app/cquondelapp.h"
@@ -186,7 +187,7 @@ private slots:
         qputenv("PATH", m_dir->filePath("emptybin").toUtf8());
         auto app = MakeApp();
         QVERIFY(app->InitInstance(CCommandLine()));
-        m_prompt.ExpectMessage("Error executing program archive.exe\nNo such file or directory", PromptIcon::Error);
+        m_prompt.ExpectMessage(UserMessage(kArchiveStartFailedMessage, {"No such file or directory"}), PromptIcon::Error);
         QVERIFY(app->MainFrame()->Action(kCmdArchive)->isEnabled());
         app->MainFrame()->Action(kCmdArchive)->trigger();
         QVERIFY(app->MainFrame()->isVisible());

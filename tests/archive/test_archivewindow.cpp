@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "tests/support/cqtscriptedprompt.h"
+#include "tools/archive/archivemessages.h"
 #include "tools/archive/archivewindow.h"
 
 class TestArchiveWindow : public QObject {
@@ -150,8 +151,7 @@ private slots:
 
         QTest::mouseClick(Find<QCheckBox>(window, "skipUnreadable"), Qt::LeftButton);
         QVERIFY(Find<QCheckBox>(window, "skipUnreadable")->isChecked());
-        m_prompt.ExpectMessage("The archive was written without these directories, which could not be read:\n"
-                                   + unreadable + ": Permission denied",
+        m_prompt.ExpectMessage(UserMessage(kArchiveSkippedMessage, {"\n" + unreadable + ": Permission denied"}),
                                PromptIcon::Exclamation);
         QTest::mouseClick(Find<QPushButton>(window, "archive"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window.IsRunning() && m_prompt.Pending() == 0, 60000);

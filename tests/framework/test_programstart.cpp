@@ -69,19 +69,27 @@ TEST(ProgramStart, HowAStartedProgramEndedIsReported)
 
 TEST(ProgramStart, FailureTexts)
 {
+    // The caller's message, whose one argument is the system's reason.
+    constexpr MessageId kArchive{"Test", "Error executing program archive.exe\n%s"};
     struct Case {
         int error;
+        MessageId id;
+        const char *argument;
         const char *text;
     };
     const Case cases[] = {
-        {ENOENT, "Error executing program archive.exe\nNo such file or directory"},
-        {EACCES, "Error executing program archive.exe\nPermission denied"},
-        {0, "Error executing program, CODE=0"},
-        {-1, "Error executing program, CODE=-1"},
-        {100000, "Error executing program, CODE=100000"},
+        {ENOENT, kArchive, "No such file or directory", "Error executing program archive.exe\nNo such file or directory"},
+        {EACCES, kArchive, "Permission denied", "Error executing program archive.exe\nPermission denied"},
+        {0, kProgramStartCodeMessage, "0", "Error executing program, CODE=0"},
+        {-1, kProgramStartCodeMessage, "-1", "Error executing program, CODE=-1"},
+        {100000, kProgramStartCodeMessage, "100000", "Error executing program, CODE=100000"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ProgramStartFailure("Error executing program archive.exe", c.error), c.text) << c.error;
+    for (const Case &c : cases) {
+        const UserMessage failure = ProgramStartFailure(kArchive, c.error);
+        EXPECT_TRUE(failure.Is(c.id)) << c.error;
+        EXPECT_EQ(failure.Args(), std::vector<std::string>{c.argument}) << c.error;
+        EXPECT_EQ(failure.English(), c.text) << c.error;
+    }
 }
 
 // The process in a German locale for its lifetime, the locale made with localedef into a

@@ -90,7 +90,8 @@ TEST_F(WorkingCopy, AnExistingDestinationIsCopiedIntoAndFilesOfTheSameNameReplac
 TEST_F(WorkingCopy, AMissingParentFailsWithTheSystemsTextTitledExpandingPath)
 {
     const std::string destination = m_box / "home/missing/tut1";
-    m_prompt.ExpectMessage("No such file or directory\n" + destination, PromptIcon::Information);
+    m_prompt.ExpectMessage(UserMessage(CInstalledTutorial::kCopyFailedAt, {"No such file or directory", destination}),
+                           PromptIcon::Information);
     EXPECT_FALSE(Installed().MakeWorkingCopy(m_prompt, destination));
     EXPECT_EQ(m_prompt.lastTitle, "Expanding Path");
     EXPECT_EQ(Installed().m_strDirectory, Tutor() + "/tut1");

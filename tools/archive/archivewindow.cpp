@@ -200,10 +200,7 @@ void CArchiveWindow::OnFinished(ArchiveResult result, const QString &error, cons
             m_pStoring->setText(tr("Written: %1 (unreadable directories left out: %2)")
                                     .arg(m_pOutput->text())
                                     .arg(report.skipped.size()));
-            m_prompt.Message(tr("The archive was written without these directories, which could not be read:")
-                                     .toStdString()
-                                 + list,
-                             PromptIcon::Exclamation);
+            m_prompt.Show(UserMessage(kArchiveSkippedMessage, {list}), PromptIcon::Exclamation);
         }
         break;
     case ArchiveResult::Cancelled:

@@ -1,7 +1,9 @@
 // archive.exe --output x.tar.gz of a project tree of 10,000 files (200 MiB in all, text that
-// compresses about as source and netlists do), against `tar czf` of the same tree, both
-// started as processes in the same run. Wall-clock time per archive; the archive's size
-// is reported as the counter archive_bytes.
+// compresses about as source and netlists do), against `bsdtar czf` of the same tree at the
+// same gzip level, both started as processes in the same run. bsdtar deflates with zlib in
+// its own process, as the archiver does through libarchive; `tar czf` would pipe through a
+// separate gzip, which is slower than zlib and no fair measure. Wall-clock time per archive;
+// the archive's size is reported as the counter archive_bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr size_t kFileBytes = 200 * 1024 * 1024 / kFiles;
+// The archiver leaves libarchive's gzip filter at zlib's default level, which is 6.
+constexpr int kGzipLevel = 6;
 
 // The tree, made once per run and removed at exit.
 struct Tree {
@@ -83,16 +87,23 @@ void BM_ArchiveExe(benchmark::State &state)
             output);
 }
 
-void BM_TarCzf(benchmark::State &state)
+void BM_BsdtarCzf(benchmark::State &state)
 {
+    if (std::system("command -v bsdtar >/dev/null 2>&1") != 0) {
+        state.SkipWithError("bsdtar is missing (tools/setup.sh installs libarchive-tools)");
+        return;
+    }
     Tree &tree = TheTree();
     const fs::path output = tree.root / "y.tar.gz";
-    Archive(state, "tar czf '" + output.string() + "' -C '" + tree.primary.parent_path().string() + "' cpu", output);
+    Archive(state,
+            "bsdtar --options gzip:compression-level=" + std::to_string(kGzipLevel) + " -czf '" + output.string()
+                + "' -C '" + tree.primary.parent_path().string() + "' cpu",
+            output);
 }
 
 } // namespace
 
-BENCHMARK(BM_TarCzf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BsdtarCzf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ArchiveExe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

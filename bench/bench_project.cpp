@@ -1,9 +1,13 @@
 // The project model at scale, 10,000 and 100,000 libraries, each against plain stdio on the
 // same bytes in the same run (files in a temporary directory, removed at the end):
-// - Load: reading a .kpj whole and decoding it into the search list; baselines: fread of
+// - Load: the document's open of a .kpj (CQuondelDoc::OnOpenDocument as a program without a
+//   window opens it: the file's checks, the read, the decode into the library list with its
+//   tests on disk), and the file's decoder alone (KpjRead into records); baselines: fread of
 //   the same file, and fread with a bare decoding loop (no checks, plain records).
-// - Save: encoding and replacing the .kpj atomically (temporary file, fsync, rename);
-//   baselines: fwrite of the same bytes, and fwrite followed by fsync.
+// - Save: the document's save (CQuondelDoc::OnSaveDocument: the primary directory's check,
+//   the encoding, the file's lock, the atomic replacement with fsync, the stamp of what was
+//   written), and the record writer alone (encode, replace atomically); baselines: fwrite of
+//   the same bytes, and fwrite followed by fsync.
 // - plotvane.ini: WriteSearchOrderFile (template, backup, temporary file, fsync, rename);
 //   baselines: fwrite of the same resulting bytes, with and without fsync.
 // - UpdateImage over the whole list (read-only libraries: the directory and its sym
@@ -117,7 +121,26 @@ std::string SavedProject(int count)
     return path;
 }
 
+// The open as the program makes it, into the one document it keeps: the list read before is
+// destroyed inside each round, as the baselines destroy theirs.
 void BM_KpjLoad(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = SavedProject(count);
+    CSilentPrompt prompt;
+    CBenchHost host;
+    CQuondelDoc doc{prompt, host};
+    for (auto _ : state) {
+        if (!doc.OnOpenDocument(path.c_str()))
+            std::abort();
+        benchmark::DoNotOptimize(doc.GetNumLibraries());
+    }
+    if (doc.GetNumLibraries() != count)
+        std::abort();
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
+void BM_KpjLoad_Decoder(benchmark::State &state)
 {
     const std::string path = SavedProject(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -183,10 +206,24 @@ void BM_KpjLoad_BaselineStdioDecode(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 
+// The save as the program makes it (without the activation a window adds, which
+// BM_PlotvaneIni times).
 void BM_KpjSave(benchmark::State &state)
 {
     Project project(static_cast<int>(state.range(0)));
     const std::string path = g_root + "/save.kpj";
+    for (auto _ : state) {
+        if (!project.doc.OnSaveDocument(path.c_str()))
+            std::abort();
+    }
+    if (ReadWithStdio(path) != project.doc.ContentsBytes())
+        std::abort();
+}
+
+void BM_KpjSave_RecordWriter(benchmark::State &state)
+{
+    Project project(static_cast<int>(state.range(0)));
+    const std::string path = g_root + "/save-record.kpj";
     for (auto _ : state) {
         std::string error;
         if (!WriteFileAtomically(path, KpjWrite(Record(project.doc)), error))
@@ -196,7 +233,7 @@ void BM_KpjSave(benchmark::State &state)
 
 void SaveBaseline(benchmark::State &state, bool sync)
 {
-    const std::string bytes = ReadWithStdio(SavedProject(static_cast<int>(state.range(0))));
+    const std::string bytes = Project(static_cast<int>(state.range(0))).doc.ContentsBytes(); // what the save writes
     const std::string path = g_root + "/save-baseline.kpj";
     for (auto _ : state)
         WriteWithStdio(path, bytes, sync);
@@ -269,9 +306,11 @@ void BM_UpdateImage_BaselineStat(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_KpjLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjLoad_Decoder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjSave_RecordWriter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjSave_BaselineStdioWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjSave_BaselineStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotvaneIni)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

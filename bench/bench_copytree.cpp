@@ -4,22 +4,21 @@
 // Both run in every round, alternating which goes first, so that both meet the disk and
 // the page cache in the same state; each copies into a fresh destination, removed untimed
 // afterwards. The benchmark's time is the job's; the counters give both medians and their
-// ratio (job / cp -r). BM_CopyTree times the bare copy alone, for comparison.
+// ratio (job / cp -r, alternating.h). BM_CopyTree times the bare copy alone, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "alternating.h"
 #include "tutorial/ctreecopyjob.h"
 #include "tutorial/treecopy.h"
 
@@ -63,17 +62,6 @@ const Tree &TheTree()
     return tree;
 }
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // coreutils' cp -r, started without a shell; the seconds it took, or a negative number.
 double TimeCpR(const Tree &tree)
 {
@@ -87,7 +75,7 @@ double TimeCpR(const Tree &tree)
     if (::posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0 || ::waitpid(pid, &status, 0) != pid
         || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    const double seconds = Seconds(Clock::now() - start);
+    const double seconds = alternating::Since(start);
     fs::remove_all(tree.Destination());
     return seconds;
 }
@@ -100,7 +88,7 @@ double TimeCopyJob(const Tree &tree)
     CTreeCopyJob job(tree.Source(), tree.Destination());
     job.Start();
     job.Wait();
-    const double seconds = Seconds(Clock::now() - start);
+    const double seconds = alternating::Since(start);
     QCoreApplication::sendPostedEvents(&job); // its Finished, as the dialog receives it
     const bool ok = job.Result().ok && job.Total().files == kDirectories * kFilesPerDirectory;
     fs::remove_all(tree.Destination());
@@ -110,25 +98,7 @@ double TimeCopyJob(const Tree &tree)
 void BM_CopyTreeJob_AgainstCpR(benchmark::State &state)
 {
     const Tree &tree = TheTree();
-    std::vector<double> job, cp;
-    bool jobFirst = false;
-    for (auto _ : state) {
-        jobFirst = !jobFirst;
-        const double first = jobFirst ? TimeCopyJob(tree) : TimeCpR(tree);
-        const double second = jobFirst ? TimeCpR(tree) : TimeCopyJob(tree);
-        const double jobSeconds = jobFirst ? first : second;
-        const double cpSeconds = jobFirst ? second : first;
-        if (jobSeconds < 0 || cpSeconds < 0) {
-            state.SkipWithError(jobSeconds < 0 ? "the copy failed" : "cp -r failed");
-            break;
-        }
-        job.push_back(jobSeconds);
-        cp.push_back(cpSeconds);
-        state.SetIterationTime(jobSeconds);
-    }
-    state.counters["job_ms"] = Median(job) * 1e3;
-    state.counters["cp_r_ms"] = Median(cp) * 1e3;
-    state.counters["ratio"] = Median(cp) > 0 ? Median(job) / Median(cp) : 0;
+    alternating::Measure(state, [&tree] { return TimeCopyJob(tree); }, [&tree] { return TimeCpR(tree); }, "cp_r");
     state.SetBytesProcessed(state.iterations() * kDirectories * kFilesPerDirectory * kFileBytes);
 }
 

@@ -4,7 +4,8 @@
 // Both run in every round, alternating which goes first, so that both meet the disk and
 // the page cache in the same state; each copies into a fresh destination, removed untimed
 // afterwards. The benchmark's time is the job's; the counters give both medians and their
-// ratio (job / cp -r, alternating.h). BM_CopyTree times the bare copy alone, for comparison.
+// ratio (job / cp -r, alternating.h). BM_CopyTree_AgainstCpR times the bare copy alone the
+// same way, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -102,23 +103,25 @@ void BM_CopyTreeJob_AgainstCpR(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * kDirectories * kFilesPerDirectory * kFileBytes);
 }
 
-// The bare copy, without the measuring pass or the progress reports.
-void BM_CopyTree(benchmark::State &state)
+// The bare copy, without the measuring pass or the progress reports, against the same cp -r.
+void BM_CopyTree_AgainstCpR(benchmark::State &state)
 {
     const Tree &tree = TheTree();
-    for (auto _ : state) {
-        const TreeCopyResult result = CopyDirectoryTree(tree.Source(), tree.Destination());
-        if (!result.ok)
-            state.SkipWithError("the copy failed");
-        state.PauseTiming();
-        fs::remove_all(tree.Destination());
-        state.ResumeTiming();
-    }
+    alternating::Measure(
+        state,
+        [&tree] {
+            const Clock::time_point start = Clock::now();
+            const bool ok = CopyDirectoryTree(tree.Source(), tree.Destination()).ok;
+            const double seconds = alternating::Since(start);
+            fs::remove_all(tree.Destination());
+            return ok ? seconds : -1;
+        },
+        [&tree] { return TimeCpR(tree); }, "cp_r");
     state.SetBytesProcessed(state.iterations() * kDirectories * kFilesPerDirectory * kFileBytes);
 }
 
 BENCHMARK(BM_CopyTreeJob_AgainstCpR)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
-BENCHMARK(BM_CopyTree)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_CopyTree_AgainstCpR)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 } // namespace
 

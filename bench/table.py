@@ -25,11 +25,11 @@ import tempfile
 
 # (program, routine, baseline, the routine's text, the baseline's text)
 PAIRS = [
-    ("bench_kvstr", "BM_KvStrAllocFree", "BM_MallocFree", "`kvStrAlloc`+`kvStrFree`, 1–62 bytes", "`malloc`+`free`"),
+    ("bench_kvstr", "BM_KvStrAllocFree", "BM_MallocFree", "`kvStrAlloc`+`kvStrFree` of a batch of 1,024 strings of 1–62 bytes", "`malloc`+`free` of the same sizes"),
     ("bench_kvfile", "BM_KvReadLine", "BM_Getline", "`kvReadLine`, 50 MB of lines", "`getline`"),
     ("bench_kvfile", "BM_KvFileCopy", "BM_CpCommand", "`kvFileCopy`, 256 MiB", "`cp --preserve=timestamps` as a process"),
-    ("bench_kvmem", "BM_KvMemFlBatch", "BM_MallocBatch", "`kvMemFlAlloc`/`kvMemFlFree`, 1024 blocks of 8–160 B", "`malloc`/`free`"),
-    ("bench_kvmem", "BM_KvMemFlPair", "BM_MallocPair", "`kvMemFlAlloc`+`kvMemFlFree`, one block", "`malloc`+`free`"),
+    ("bench_kvmem", "BM_KvMemFlBatch", "BM_MallocBatch", "`kvMemFlAlloc`/`kvMemFlFree` of a batch of 1,024 blocks of 8–160 B", "`malloc`/`free`"),
+    ("bench_kvmem", "BM_KvMemFlPair", "BM_MallocPair", "`kvMemFlAlloc`+`kvMemFlFree` of one 32-byte block", "`malloc`+`free`"),
     ("bench_kvhash", "BM_KvHashInsertRemove", "BM_UnorderedMapInsertRemove", "`kvHashInsert`+`kvHashRemove`, string keys", "`std::unordered_map`"),
     ("bench_kvfmt", "BM_KvSprintf", "BM_Snprintf", "`kvSprintf`, 8 of the library's formats", "glibc `snprintf`"),
     ("bench_kvfmt", "BM_KvSprintfPositional", "BM_SnprintfPositional", "`kvSprintf` with positions", "glibc `snprintf`"),

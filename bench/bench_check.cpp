@@ -1,19 +1,21 @@
 // quondelctl check FILE of a project of 5,000, 40,000 and 100,000 libraries, against
-// quondelctl show FILE of the same file, both started as processes in the same run: show
-// reads the file and tests each library on disk as check does, so what check adds is the
-// comparison of each entry with the earlier ones. Wall-clock time per run. The libraries
-// cycle through 1,000 directories (each with sym/), every alias distinct, so that nothing
-// is found and each entry is compared in full; the files go to a temporary directory,
-// removed at exit.
+// quondelctl show FILE of the same file, both started as processes in alternating rounds of
+// the same run (alternating.h): show reads the file and tests each library on disk as check
+// does, so what check adds is the finding of duplicates and shadowed aliases. Wall-clock
+// time per run. The libraries cycle through 1,000 directories (each with sym/), every alias
+// distinct, so that nothing is found and each entry is compared in full; the files go to a
+// temporary directory, removed at exit.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "alternating.h"
 #include "project/kpjfile.h"
 
 namespace fs = std::filesystem;
@@ -58,34 +60,32 @@ Projects &TheProjects()
     return projects;
 }
 
+// Runs quondelctl with the command on the file; the seconds it took, or a negative number.
 // check exits 1 when it finds something: here it must find nothing and exit 0.
-void Run(benchmark::State &state, const char *command)
+double TimeQuondelctl(const char *command, const fs::path &file)
 {
-    const fs::path &file = TheProjects().File(static_cast<int>(state.range(0)));
     const std::string line =
         "'" + std::string(QUONDELCTL_PATH) + "' " + command + " '" + file.string() + "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(line.c_str()) != 0) {
-            state.SkipWithError(("failed: " + line).c_str());
-            break;
-        }
-    }
+    const auto start = std::chrono::steady_clock::now();
+    return std::system(line.c_str()) == 0 ? alternating::Since(start) : -1;
+}
+
+void BM_QuondelctlCheck_AgainstShow(benchmark::State &state)
+{
+    const fs::path &file = TheProjects().File(static_cast<int>(state.range(0)));
+    alternating::Measure(
+        state, [&file] { return TimeQuondelctl("check", file); }, [&file] { return TimeQuondelctl("show", file); },
+        "show");
     state.counters["libraries"] = static_cast<double>(state.range(0));
-}
-
-void BM_QuondelctlShow(benchmark::State &state)
-{
-    Run(state, "show");
-}
-
-void BM_QuondelctlCheck(benchmark::State &state)
-{
-    Run(state, "check");
 }
 
 } // namespace
 
-BENCHMARK(BM_QuondelctlShow)->Arg(5000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuondelctlCheck)->Arg(5000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuondelctlCheck_AgainstShow)
+    ->Arg(5000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -50,14 +50,14 @@ PAIRS = [
     ("bench_automation_window", "BM_Window_BaselineGetNumLibraries", "BM_Window_BaselinePeerPing", "`GetNumLibraries` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
     ("bench_automation_window", "BM_Window_AddLib", "BM_Window_BaselinePeerPing", "`AddLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
     ("bench_automation_window", "BM_Window_MoveLib", "BM_Window_BaselinePeerPing", "`MoveLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
-    ("bench_check", "BM_QuondelctlCheck", "BM_QuondelctlShow", "`quondelctl check FILE`, nothing found", "`quondelctl show FILE` of the same file"),
-    ("bench_archive", "BM_ArchiveExe", "BM_BsdtarCzf", "`archive.exe --output x.tar.gz` of a project tree of 10,000 files, 200 MiB", "`bsdtar czf` of the same tree at the same gzip level"),
 ]
 
 # Alternating benchmarks: routine -> (the routine's text, the baseline's text).
 ALTERNATING = {
     "BM_CopyTreeJob_AgainstCpR": ("the tutorial's copy as its dialog runs it (measuring pass, copy, progress), 10,000 files, 200 MiB", "`cp -r` of the same tree"),
     "BM_CopyTree_AgainstCpR": ("`CopyDirectoryTree` alone, 10,000 files, 200 MiB", "`cp -r` of the same tree"),
+    "BM_QuondelctlCheck_AgainstShow": ("`quondelctl check FILE`, nothing found", "`quondelctl show FILE` of the same file"),
+    "BM_ArchiveExe_AgainstBsdtar": ("`archive.exe --output x.tar.gz` of a project tree of 10,000 files, 200 MiB", "`bsdtar czf` of the same tree at the same gzip level"),
     "BM_QuondelctlAdd_AgainstBareAdd": ("`quondelctl add FILE PATH`", "a bare add: lock, decode, append, write, `fsync`, rename"),
     "BM_QuondelctlShow_AgainstBareShow": ("`quondelctl show FILE`", "a bare show: decode, one `stat` per library, print"),
     "BM_QuondelctlShow_AgainstDecodePrint": ("`quondelctl show FILE`", "decode and print, no disk test"),

@@ -3,7 +3,8 @@
 // - Load: the document's open of a .kpj (CQuondelDoc::OnOpenDocument as a program without a
 //   window opens it: the file's checks, the read, the decode into the library list with its
 //   tests on disk), and the file's decoder alone (KpjRead into records); baselines: fread of
-//   the same file, and fread with a bare decoding loop (no checks, plain records).
+//   the same file, fread with a bare decoding loop (no checks, plain records), and the
+//   same with the two stat calls per library that the open's disk tests make.
 // - Save: the document's save (CQuondelDoc::OnSaveDocument: the primary directory's check,
 //   the encoding, the file's lock, the atomic replacement with fsync, the stamp of what was
 //   written), and the record writer alone (encode, replace atomically); baselines: fwrite of
@@ -169,39 +170,63 @@ struct PlainEntry {
     int32_t type;
 };
 
+std::vector<PlainEntry> BareDecode(const std::string &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    auto u16 = [&p] { const unsigned v = p[0] | p[1] << 8; p += 2; return v; };
+    auto str = [&p, &u16] {
+        unsigned n = *p++;
+        if (n == 0xFF)
+            n = u16();
+        std::string s(reinterpret_cast<const char *>(p), n);
+        p += n;
+        return s;
+    };
+    unsigned count = u16();
+    if (count == 0xFFFF) {
+        std::memcpy(&count, p, 4);
+        p += 4;
+    }
+    std::vector<PlainEntry> entries;
+    entries.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        p += i == 0 ? 22 : 2;
+        PlainEntry e;
+        e.path = str();
+        e.alias = str();
+        std::memcpy(&e.type, p, 4);
+        p += 4;
+        entries.push_back(std::move(e));
+    }
+    benchmark::DoNotOptimize(str());
+    return entries;
+}
+
 void BM_KpjLoad_BaselineStdioDecode(benchmark::State &state)
 {
     const std::string path = SavedProject(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const std::string bytes = ReadWithStdio(path);
-        const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-        auto u16 = [&p] { const unsigned v = p[0] | p[1] << 8; p += 2; return v; };
-        auto str = [&p, &u16] {
-            unsigned n = *p++;
-            if (n == 0xFF)
-                n = u16();
-            std::string s(reinterpret_cast<const char *>(p), n);
-            p += n;
-            return s;
-        };
-        unsigned count = u16();
-        if (count == 0xFFFF) {
-            std::memcpy(&count, p, 4);
-            p += 4;
-        }
-        std::vector<PlainEntry> entries;
-        entries.reserve(count);
-        for (unsigned i = 0; i < count; ++i) {
-            p += i == 0 ? 22 : 2;
-            PlainEntry e;
-            e.path = str();
-            e.alias = str();
-            std::memcpy(&e.type, p, 4);
-            p += 4;
-            entries.push_back(std::move(e));
-        }
-        benchmark::DoNotOptimize(str());
+        const std::vector<PlainEntry> entries = BareDecode(ReadWithStdio(path));
         benchmark::DoNotOptimize(entries.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
+// The same, and the disk tests the open makes of each read-only library: its directory and
+// its sym subdirectory.
+void BM_KpjLoad_BaselineStdioDecodeStat(benchmark::State &state)
+{
+    const std::string path = SavedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::vector<PlainEntry> entries = BareDecode(ReadWithStdio(path));
+        int missing = 0;
+        for (const PlainEntry &entry : entries) {
+            struct stat st;
+            if (::stat(entry.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)
+                || ::stat((entry.path + "/sym").c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                ++missing;
+        }
+        benchmark::DoNotOptimize(missing);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
@@ -309,6 +334,7 @@ BENCHMARK(BM_KpjLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_Decoder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjLoad_BaselineStdioDecodeStat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjSave_RecordWriter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjSave_BaselineStdioWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

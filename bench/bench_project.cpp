@@ -8,13 +8,15 @@
 // - Save: the document's save (CQuondelDoc::OnSaveDocument: the primary directory's check,
 //   the encoding, the file's lock, the atomic replacement with fsync, the stamp of what was
 //   written), and the record writer alone (encode, replace atomically); baselines: fwrite of
-//   the same bytes, and fwrite followed by fsync.
+//   the same bytes, and fwrite followed by fsync, which takes turns with the routine in the
+//   same rounds (alternating.h), as the disk's write-back would otherwise favour one side.
 // - plotvane.ini: WriteSearchOrderFile (template, backup, temporary file, fsync, rename);
-//   baselines: fwrite of the same resulting bytes, with and without fsync.
+//   baselines: fwrite of the same resulting bytes, with fsync (taking turns) and without.
 // - UpdateImage over the whole list (read-only libraries: the directory and its sym
 //   subdirectory are tested); baseline: a bare loop of the same two stat calls.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,7 @@
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 
+#include "alternating.h"
 #include "benchdoubles.h"
 
 namespace fs = std::filesystem;
@@ -231,71 +234,97 @@ void BM_KpjLoad_BaselineStdioDecodeStat(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 
+// The bytes of a document of count libraries, as its save writes them.
+std::string SavedBytes(int count)
+{
+    return Project(count).doc.ContentsBytes();
+}
+
+// One stdio write + fsync of bytes to path; its seconds.
+double TimeStdioWriteFsync(const std::string &path, const std::string &bytes)
+{
+    const auto start = std::chrono::steady_clock::now();
+    WriteWithStdio(path, bytes, true);
+    return alternating::Since(start);
+}
+
 // The save as the program makes it (without the activation a window adds, which
-// BM_PlotvaneIni times).
-void BM_KpjSave(benchmark::State &state)
+// BM_PlotvaneIni_AgainstStdioWriteFsync times), taking turns with stdio write + fsync of
+// the same bytes: both meet the disk's write-back in the same state.
+void BM_KpjSave_AgainstStdioWriteFsync(benchmark::State &state)
 {
     Project project(static_cast<int>(state.range(0)));
     const std::string path = g_root + "/save.kpj";
-    for (auto _ : state) {
-        if (!project.doc.OnSaveDocument(path.c_str()))
-            std::abort();
-    }
-    if (ReadWithStdio(path) != project.doc.ContentsBytes())
+    const std::string bytes = project.doc.ContentsBytes();
+    alternating::Measure(
+        state,
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            return project.doc.OnSaveDocument(path.c_str()) ? alternating::Since(start) : -1;
+        },
+        [&] { return TimeStdioWriteFsync(g_root + "/save-baseline.kpj", bytes); }, "stdio_write_fsync");
+    if (ReadWithStdio(path) != bytes)
         std::abort();
 }
 
-void BM_KpjSave_RecordWriter(benchmark::State &state)
+// The record writer alone: encode, replace atomically.
+void BM_KpjSave_RecordWriter_AgainstStdioWriteFsync(benchmark::State &state)
 {
     Project project(static_cast<int>(state.range(0)));
     const std::string path = g_root + "/save-record.kpj";
-    for (auto _ : state) {
-        std::string error;
-        if (!WriteFileAtomically(path, KpjWrite(Record(project.doc)), error))
-            std::abort();
-    }
+    const std::string bytes = project.doc.ContentsBytes();
+    alternating::Measure(
+        state,
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            std::string error;
+            return WriteFileAtomically(path, KpjWrite(Record(project.doc)), error) ? alternating::Since(start) : -1;
+        },
+        [&] { return TimeStdioWriteFsync(g_root + "/save-baseline.kpj", bytes); }, "stdio_write_fsync");
 }
 
-void SaveBaseline(benchmark::State &state, bool sync)
+void BM_KpjSave_BaselineStdioWrite(benchmark::State &state)
 {
-    const std::string bytes = Project(static_cast<int>(state.range(0))).doc.ContentsBytes(); // what the save writes
+    const std::string bytes = SavedBytes(static_cast<int>(state.range(0)));
     const std::string path = g_root + "/save-baseline.kpj";
     for (auto _ : state)
-        WriteWithStdio(path, bytes, sync);
+        WriteWithStdio(path, bytes, false);
 }
-void BM_KpjSave_BaselineStdioWrite(benchmark::State &state) { SaveBaseline(state, false); }
-void BM_KpjSave_BaselineStdioWriteFsync(benchmark::State &state) { SaveBaseline(state, true); }
 
 const char *kTemplate = "[Plotvane]\ngrid=10\ndir [p] /template\n";
 
-void BM_PlotvaneIni(benchmark::State &state)
+// The bytes WriteSearchOrderFile produces for this list.
+std::string IniBytes(CQuondelDoc &doc)
+{
+    WriteWithStdio(g_root + "/prim/plotvane.ini", kTemplate, false);
+    doc.WriteSearchOrderFile();
+    return ReadWithStdio(g_root + "/prim/plotvane.ini");
+}
+
+// Each round starts from the same template, written untimed.
+void BM_PlotvaneIni_AgainstStdioWriteFsync(benchmark::State &state)
 {
     Project project(static_cast<int>(state.range(0)));
     const std::string ini = g_root + "/prim/plotvane.ini";
-    for (auto _ : state) {
-        state.PauseTiming();
-        WriteWithStdio(ini, kTemplate, false); // the same template every round
-        state.ResumeTiming();
-        project.doc.WriteSearchOrderFile();
-    }
+    const std::string bytes = IniBytes(project.doc);
+    alternating::Measure(
+        state,
+        [&] {
+            WriteWithStdio(ini, kTemplate, false);
+            const auto start = std::chrono::steady_clock::now();
+            return project.doc.WriteSearchOrderFile() ? alternating::Since(start) : -1;
+        },
+        [&] { return TimeStdioWriteFsync(g_root + "/prim/baseline.ini", bytes); }, "stdio_write_fsync");
 }
 
-void IniBaseline(benchmark::State &state, bool sync)
+void BM_PlotvaneIni_BaselineStdioWrite(benchmark::State &state)
 {
-    // The bytes WriteSearchOrderFile produces for this list.
-    std::string bytes;
-    {
-        Project project(static_cast<int>(state.range(0)));
-        WriteWithStdio(g_root + "/prim/plotvane.ini", kTemplate, false);
-        project.doc.WriteSearchOrderFile();
-        bytes = ReadWithStdio(g_root + "/prim/plotvane.ini");
-    }
+    Project project(static_cast<int>(state.range(0)));
+    const std::string bytes = IniBytes(project.doc);
     const std::string path = g_root + "/prim/baseline.ini";
     for (auto _ : state)
-        WriteWithStdio(path, bytes, sync);
+        WriteWithStdio(path, bytes, false);
 }
-void BM_PlotvaneIni_BaselineStdioWrite(benchmark::State &state) { IniBaseline(state, false); }
-void BM_PlotvaneIni_BaselineStdioWriteFsync(benchmark::State &state) { IniBaseline(state, true); }
 
 void BM_UpdateImage(benchmark::State &state)
 {
@@ -335,13 +364,15 @@ BENCHMARK(BM_KpjLoad_Decoder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 BENCHMARK(BM_KpjLoad_BaselineStdioRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioDecodeStat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KpjSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KpjSave_RecordWriter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjSave_AgainstStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KpjSave_RecordWriter_AgainstStdioWriteFsync)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_KpjSave_BaselineStdioWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KpjSave_BaselineStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotvaneIni)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotvaneIni_AgainstStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlotvaneIni_BaselineStdioWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotvaneIni_BaselineStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateImage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateImage_BaselineStat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -1,16 +1,21 @@
 // archive.exe --output x.tar.gz of a project tree of 10,000 files (200 MiB in all, text that
-// compresses about as source and netlists do), against `tar czf` of the same tree, both
-// started as processes in the same run. Wall-clock time per archive; the archive's size
-// is reported as the counter archive_bytes.
+// compresses about as source and netlists do), against `bsdtar czf` of the same tree at the
+// same gzip level, both started as processes in the same run. bsdtar deflates with zlib in
+// its own process, as the archiver does through libarchive; `tar czf` would pipe through a
+// separate gzip, which is slower than zlib and no fair measure. The two take turns in the
+// same rounds (alternating.h); wall-clock time per archive; the archives' sizes are reported
+// as the counters archive_bytes and bsdtar_bytes.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
+#include "alternating.h"
 #include "project/kpjfile.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +24,8 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr size_t kFileBytes = 200 * 1024 * 1024 / kFiles;
+// The archiver leaves libarchive's gzip filter at zlib's default level, which is 6.
+constexpr int kGzipLevel = 6;
 
 // The tree, made once per run and removed at exit.
 struct Tree {
@@ -62,37 +69,43 @@ Tree &TheTree()
     return tree;
 }
 
-void Archive(benchmark::State &state, const std::string &command, const fs::path &output)
+// Runs one archiving command into output; the seconds it took, or a negative number. The
+// archive's size is kept in bytes.
+double TimeArchive(const std::string &command, const fs::path &output, double &bytes)
 {
-    for (auto _ : state) {
-        fs::remove(output);
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError(("failed: " + command).c_str());
-    }
-    state.counters["archive_bytes"] = static_cast<double>(fs::file_size(output));
     fs::remove(output);
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    const double seconds = alternating::Since(start);
+    bytes = static_cast<double>(fs::file_size(output));
+    fs::remove(output);
+    return seconds;
 }
 
-void BM_ArchiveExe(benchmark::State &state)
+void BM_ArchiveExe_AgainstBsdtar(benchmark::State &state)
 {
+    if (std::system("command -v bsdtar >/dev/null 2>&1") != 0) {
+        state.SkipWithError("bsdtar is missing (tools/setup.sh installs libarchive-tools)");
+        return;
+    }
     Tree &tree = TheTree();
-    const fs::path output = tree.root / "x.tar.gz";
-    Archive(state,
-            "'" + std::string(ARCHIVE_EXE) + "' --output '" + output.string() + "' --project '" + tree.project.string()
-                + "' 2>/dev/null",
-            output);
-}
-
-void BM_TarCzf(benchmark::State &state)
-{
-    Tree &tree = TheTree();
-    const fs::path output = tree.root / "y.tar.gz";
-    Archive(state, "tar czf '" + output.string() + "' -C '" + tree.primary.parent_path().string() + "' cpu", output);
+    const fs::path archiveOutput = tree.root / "x.tar.gz";
+    const fs::path bsdtarOutput = tree.root / "y.tar.gz";
+    const std::string archive = "'" + std::string(ARCHIVE_EXE) + "' --output '" + archiveOutput.string()
+                                + "' --project '" + tree.project.string() + "' 2>/dev/null";
+    const std::string bsdtar = "bsdtar --options gzip:compression-level=" + std::to_string(kGzipLevel) + " -czf '"
+                               + bsdtarOutput.string() + "' -C '" + tree.primary.parent_path().string() + "' cpu";
+    double archiveBytes = 0, bsdtarBytes = 0;
+    alternating::Measure(
+        state, [&] { return TimeArchive(archive, archiveOutput, archiveBytes); },
+        [&] { return TimeArchive(bsdtar, bsdtarOutput, bsdtarBytes); }, "bsdtar");
+    state.counters["archive_bytes"] = archiveBytes;
+    state.counters["bsdtar_bytes"] = bsdtarBytes;
 }
 
 } // namespace
 
-BENCHMARK(BM_TarCzf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ArchiveExe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ArchiveExe_AgainstBsdtar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,5 @@
-// The project check of a project of 1,000, 10,000 and 100,000 libraries, two ways in the
-// same run:
+// The project check of a project of 1,000, 10,000 and 100,000 libraries, two ways, each
+// against its baseline in alternating rounds of the same run (alternating.h):
 // - in the process: the file read and decoded, then CheckProject, against a bare check of
 //   the same findings (the same read and decode, one stat per library, the duplicates and
 //   shadowed aliases found with two hash tables keyed by the case-folded path and alias);
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 
 #include <sys/stat.h>
 
+#include "alternating.h"
 #include "project/kpjfile.h"
 #include "project/libraryrules.h"
 #include "project/projectcheck.h"
@@ -67,18 +69,22 @@ Projects &TheProjects()
     return projects;
 }
 
+// Runs quondelctl with the command on the file; the seconds it took, or a negative number.
 // check exits 1 when it finds something: here it must find nothing and exit 0.
-void Run(benchmark::State &state, const char *command)
+double TimeQuondelctl(const char *command, const fs::path &file)
 {
-    const fs::path &file = TheProjects().File(static_cast<int>(state.range(0)));
     const std::string line =
         "'" + std::string(QUONDELCTL_PATH) + "' " + command + " '" + file.string() + "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(line.c_str()) != 0) {
-            state.SkipWithError(("failed: " + line).c_str());
-            break;
-        }
-    }
+    const auto start = std::chrono::steady_clock::now();
+    return std::system(line.c_str()) == 0 ? alternating::Since(start) : -1;
+}
+
+void BM_QuondelctlCheck_AgainstShow(benchmark::State &state)
+{
+    const fs::path &file = TheProjects().File(static_cast<int>(state.range(0)));
+    alternating::Measure(
+        state, [&file] { return TimeQuondelctl("check", file); }, [&file] { return TimeQuondelctl("show", file); },
+        "show");
     state.counters["libraries"] = static_cast<double>(state.range(0));
 }
 
@@ -115,49 +121,40 @@ int BareCheck(const KpjProject &project)
     return found;
 }
 
-void InProcess(benchmark::State &state, bool bare)
+// One in-process check of the file, bare or CheckProject: its seconds, or a negative
+// number when the file does not decode or the sound project shows a finding.
+double TimeInProcess(const fs::path &file, bool bare)
+{
+    const auto start = std::chrono::steady_clock::now();
+    KpjProject project;
+    if (!Decode(file, project))
+        return -1;
+    const bool sound = bare ? BareCheck(project) == 0 : CheckProject(project).empty();
+    return sound ? alternating::Since(start) : -1;
+}
+
+void BM_CheckProject_AgainstBareCheck(benchmark::State &state)
 {
     const fs::path &file = TheProjects().File(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        KpjProject project;
-        if (!Decode(file, project)) {
-            state.SkipWithError("the project file does not decode");
-            break;
-        }
-        const bool sound = bare ? BareCheck(project) == 0 : CheckProject(project).empty();
-        if (!sound) {
-            state.SkipWithError("the check found something in a sound project");
-            break;
-        }
-    }
+    alternating::Measure(
+        state, [&file] { return TimeInProcess(file, false); }, [&file] { return TimeInProcess(file, true); },
+        "bare_check");
     state.counters["libraries"] = static_cast<double>(state.range(0));
-}
-
-void BM_BareCheck(benchmark::State &state)
-{
-    InProcess(state, true);
-}
-
-void BM_CheckProject(benchmark::State &state)
-{
-    InProcess(state, false);
-}
-
-void BM_QuondelctlShow(benchmark::State &state)
-{
-    Run(state, "show");
-}
-
-void BM_QuondelctlCheck(benchmark::State &state)
-{
-    Run(state, "check");
 }
 
 } // namespace
 
-BENCHMARK(BM_BareCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CheckProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuondelctlShow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuondelctlCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckProject_AgainstBareCheck)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_QuondelctlCheck_AgainstShow)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -1,15 +1,22 @@
 // The project model at scale, 10,000 and 100,000 libraries, each against plain stdio on the
 // same bytes in the same run (files in a temporary directory, removed at the end):
-// - Load: reading a .kpj whole and decoding it into the search list; baselines: fread of
-//   the same file, and fread with a bare decoding loop (no checks, plain records).
-// - Save: encoding and replacing the .kpj atomically (temporary file, fsync, rename);
-//   baselines: fwrite of the same bytes, and fwrite followed by fsync.
+// - Load: the document's open of a .kpj (CQuondelDoc::OnOpenDocument as a program without a
+//   window opens it: the file's checks, the read, the decode into the library list with its
+//   tests on disk), and the file's decoder alone (KpjRead into records); baselines: fread of
+//   the same file, fread with a bare decoding loop (no checks, plain records), and the
+//   same with the two stat calls per library that the open's disk tests make.
+// - Save: the document's save (CQuondelDoc::OnSaveDocument: the primary directory's check,
+//   the encoding, the file's lock, the atomic replacement with fsync, the stamp of what was
+//   written), and the record writer alone (encode, replace atomically); baselines: fwrite of
+//   the same bytes, and fwrite followed by fsync, which takes turns with the routine in the
+//   same rounds (alternating.h), as the disk's write-back would otherwise favour one side.
 // - plotvane.ini: WriteSearchOrderFile (template, backup, temporary file, fsync, rename);
-//   baselines: fwrite of the same resulting bytes, with and without fsync.
+//   baselines: fwrite of the same resulting bytes, with fsync (taking turns) and without.
 // - UpdateImage over the whole list (read-only libraries: the directory and its sym
 //   subdirectory are tested); baseline: a bare loop of the same two stat calls.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +33,7 @@
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 
+#include "alternating.h"
 #include "benchdoubles.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +125,26 @@ std::string SavedProject(int count)
     return path;
 }
 
+// The open as the program makes it, into the one document it keeps: the list read before is
+// destroyed inside each round, as the baselines destroy theirs.
 void BM_KpjLoad(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = SavedProject(count);
+    CSilentPrompt prompt;
+    CBenchHost host;
+    CQuondelDoc doc{prompt, host};
+    for (auto _ : state) {
+        if (!doc.OnOpenDocument(path.c_str()))
+            std::abort();
+        benchmark::DoNotOptimize(doc.GetNumLibraries());
+    }
+    if (doc.GetNumLibraries() != count)
+        std::abort();
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
+void BM_KpjLoad_Decoder(benchmark::State &state)
 {
     const std::string path = SavedProject(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -146,94 +173,158 @@ struct PlainEntry {
     int32_t type;
 };
 
+std::vector<PlainEntry> BareDecode(const std::string &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    auto u16 = [&p] { const unsigned v = p[0] | p[1] << 8; p += 2; return v; };
+    auto str = [&p, &u16] {
+        unsigned n = *p++;
+        if (n == 0xFF)
+            n = u16();
+        std::string s(reinterpret_cast<const char *>(p), n);
+        p += n;
+        return s;
+    };
+    unsigned count = u16();
+    if (count == 0xFFFF) {
+        std::memcpy(&count, p, 4);
+        p += 4;
+    }
+    std::vector<PlainEntry> entries;
+    entries.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        p += i == 0 ? 22 : 2;
+        PlainEntry e;
+        e.path = str();
+        e.alias = str();
+        std::memcpy(&e.type, p, 4);
+        p += 4;
+        entries.push_back(std::move(e));
+    }
+    benchmark::DoNotOptimize(str());
+    return entries;
+}
+
 void BM_KpjLoad_BaselineStdioDecode(benchmark::State &state)
 {
     const std::string path = SavedProject(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const std::string bytes = ReadWithStdio(path);
-        const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-        auto u16 = [&p] { const unsigned v = p[0] | p[1] << 8; p += 2; return v; };
-        auto str = [&p, &u16] {
-            unsigned n = *p++;
-            if (n == 0xFF)
-                n = u16();
-            std::string s(reinterpret_cast<const char *>(p), n);
-            p += n;
-            return s;
-        };
-        unsigned count = u16();
-        if (count == 0xFFFF) {
-            std::memcpy(&count, p, 4);
-            p += 4;
-        }
-        std::vector<PlainEntry> entries;
-        entries.reserve(count);
-        for (unsigned i = 0; i < count; ++i) {
-            p += i == 0 ? 22 : 2;
-            PlainEntry e;
-            e.path = str();
-            e.alias = str();
-            std::memcpy(&e.type, p, 4);
-            p += 4;
-            entries.push_back(std::move(e));
-        }
-        benchmark::DoNotOptimize(str());
+        const std::vector<PlainEntry> entries = BareDecode(ReadWithStdio(path));
         benchmark::DoNotOptimize(entries.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 
-void BM_KpjSave(benchmark::State &state)
+// The same, and the disk tests the open makes of each read-only library: its directory and
+// its sym subdirectory.
+void BM_KpjLoad_BaselineStdioDecodeStat(benchmark::State &state)
+{
+    const std::string path = SavedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::vector<PlainEntry> entries = BareDecode(ReadWithStdio(path));
+        int missing = 0;
+        for (const PlainEntry &entry : entries) {
+            struct stat st;
+            if (::stat(entry.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)
+                || ::stat((entry.path + "/sym").c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                ++missing;
+        }
+        benchmark::DoNotOptimize(missing);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
+// The bytes of a document of count libraries, as its save writes them.
+std::string SavedBytes(int count)
+{
+    return Project(count).doc.ContentsBytes();
+}
+
+// One stdio write + fsync of bytes to path; its seconds.
+double TimeStdioWriteFsync(const std::string &path, const std::string &bytes)
+{
+    const auto start = std::chrono::steady_clock::now();
+    WriteWithStdio(path, bytes, true);
+    return alternating::Since(start);
+}
+
+// The save as the program makes it (without the activation a window adds, which
+// BM_PlotvaneIni_AgainstStdioWriteFsync times), taking turns with stdio write + fsync of
+// the same bytes: both meet the disk's write-back in the same state.
+void BM_KpjSave_AgainstStdioWriteFsync(benchmark::State &state)
 {
     Project project(static_cast<int>(state.range(0)));
     const std::string path = g_root + "/save.kpj";
-    for (auto _ : state) {
-        std::string error;
-        if (!WriteFileAtomically(path, KpjWrite(Record(project.doc)), error))
-            std::abort();
-    }
+    const std::string bytes = project.doc.ContentsBytes();
+    alternating::Measure(
+        state,
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            return project.doc.OnSaveDocument(path.c_str()) ? alternating::Since(start) : -1;
+        },
+        [&] { return TimeStdioWriteFsync(g_root + "/save-baseline.kpj", bytes); }, "stdio_write_fsync");
+    if (ReadWithStdio(path) != bytes)
+        std::abort();
 }
 
-void SaveBaseline(benchmark::State &state, bool sync)
+// The record writer alone: encode, replace atomically.
+void BM_KpjSave_RecordWriter_AgainstStdioWriteFsync(benchmark::State &state)
 {
-    const std::string bytes = ReadWithStdio(SavedProject(static_cast<int>(state.range(0))));
+    Project project(static_cast<int>(state.range(0)));
+    const std::string path = g_root + "/save-record.kpj";
+    const std::string bytes = project.doc.ContentsBytes();
+    alternating::Measure(
+        state,
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            std::string error;
+            return WriteFileAtomically(path, KpjWrite(Record(project.doc)), error) ? alternating::Since(start) : -1;
+        },
+        [&] { return TimeStdioWriteFsync(g_root + "/save-baseline.kpj", bytes); }, "stdio_write_fsync");
+}
+
+void BM_KpjSave_BaselineStdioWrite(benchmark::State &state)
+{
+    const std::string bytes = SavedBytes(static_cast<int>(state.range(0)));
     const std::string path = g_root + "/save-baseline.kpj";
     for (auto _ : state)
-        WriteWithStdio(path, bytes, sync);
+        WriteWithStdio(path, bytes, false);
 }
-void BM_KpjSave_BaselineStdioWrite(benchmark::State &state) { SaveBaseline(state, false); }
-void BM_KpjSave_BaselineStdioWriteFsync(benchmark::State &state) { SaveBaseline(state, true); }
 
 const char *kTemplate = "[Plotvane]\ngrid=10\ndir [p] /template\n";
 
-void BM_PlotvaneIni(benchmark::State &state)
+// The bytes WriteSearchOrderFile produces for this list.
+std::string IniBytes(CQuondelDoc &doc)
+{
+    WriteWithStdio(g_root + "/prim/plotvane.ini", kTemplate, false);
+    doc.WriteSearchOrderFile();
+    return ReadWithStdio(g_root + "/prim/plotvane.ini");
+}
+
+// Each round starts from the same template, written untimed.
+void BM_PlotvaneIni_AgainstStdioWriteFsync(benchmark::State &state)
 {
     Project project(static_cast<int>(state.range(0)));
     const std::string ini = g_root + "/prim/plotvane.ini";
-    for (auto _ : state) {
-        state.PauseTiming();
-        WriteWithStdio(ini, kTemplate, false); // the same template every round
-        state.ResumeTiming();
-        project.doc.WriteSearchOrderFile();
-    }
+    const std::string bytes = IniBytes(project.doc);
+    alternating::Measure(
+        state,
+        [&] {
+            WriteWithStdio(ini, kTemplate, false);
+            const auto start = std::chrono::steady_clock::now();
+            return project.doc.WriteSearchOrderFile() ? alternating::Since(start) : -1;
+        },
+        [&] { return TimeStdioWriteFsync(g_root + "/prim/baseline.ini", bytes); }, "stdio_write_fsync");
 }
 
-void IniBaseline(benchmark::State &state, bool sync)
+void BM_PlotvaneIni_BaselineStdioWrite(benchmark::State &state)
 {
-    // The bytes WriteSearchOrderFile produces for this list.
-    std::string bytes;
-    {
-        Project project(static_cast<int>(state.range(0)));
-        WriteWithStdio(g_root + "/prim/plotvane.ini", kTemplate, false);
-        project.doc.WriteSearchOrderFile();
-        bytes = ReadWithStdio(g_root + "/prim/plotvane.ini");
-    }
+    Project project(static_cast<int>(state.range(0)));
+    const std::string bytes = IniBytes(project.doc);
     const std::string path = g_root + "/prim/baseline.ini";
     for (auto _ : state)
-        WriteWithStdio(path, bytes, sync);
+        WriteWithStdio(path, bytes, false);
 }
-void BM_PlotvaneIni_BaselineStdioWrite(benchmark::State &state) { IniBaseline(state, false); }
-void BM_PlotvaneIni_BaselineStdioWriteFsync(benchmark::State &state) { IniBaseline(state, true); }
 
 void BM_UpdateImage(benchmark::State &state)
 {
@@ -269,14 +360,19 @@ void BM_UpdateImage_BaselineStat(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_KpjLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjLoad_Decoder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KpjSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjLoad_BaselineStdioDecodeStat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjSave_AgainstStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KpjSave_RecordWriter_AgainstStdioWriteFsync)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_KpjSave_BaselineStdioWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KpjSave_BaselineStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotvaneIni)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotvaneIni_AgainstStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlotvaneIni_BaselineStdioWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotvaneIni_BaselineStdioWriteFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateImage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateImage_BaselineStat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

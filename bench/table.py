@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks of build/bench/ and prints the README's table of figures: for each
+routine its time, the baseline it is measured against in the same run, and the ratio
+routine / baseline (below 1: faster than the baseline).
+
+A routine and its baseline are either two benchmarks of one program, paired in PAIRS below
+(same arguments, e.g. the same number of libraries), or one benchmark that runs both in
+alternating rounds (bench/alternating.h) and reports the counters routine_ms, <baseline>_ms
+and ratio; such a benchmark needs only its texts in ALTERNATING.
+
+  bench/table.py                      run every program of build/bench/ and print the table
+  bench/table.py --only 'kv|project'  run only the programs whose names match
+  bench/table.py --keep DIR           keep each program's JSON output in DIR
+  bench/table.py --from DIR           print the table from JSON outputs kept before
+"""
+
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+# (program, routine, baseline, the routine's text, the baseline's text)
+PAIRS = [
+    ("bench_kvstr", "BM_KvStrAllocFree", "BM_MallocFree", "`kvStrAlloc`+`kvStrFree` of a batch of 1,024 strings of 1–62 bytes", "`malloc`+`free` of the same sizes"),
+    ("bench_kvfile", "BM_KvReadLine", "BM_Getline", "`kvReadLine`, 50 MB of lines", "`getline`"),
+    ("bench_kvfile", "BM_KvFileCopy", "BM_CpCommand", "`kvFileCopy`, 256 MiB", "`cp --preserve=timestamps` as a process"),
+    ("bench_kvmem", "BM_KvMemFlBatch", "BM_MallocBatch", "`kvMemFlAlloc`/`kvMemFlFree` of a batch of 1,024 blocks of 8–160 B", "`malloc`/`free`"),
+    ("bench_kvmem", "BM_KvMemFlPair", "BM_MallocPair", "`kvMemFlAlloc`+`kvMemFlFree` of one 32-byte block", "`malloc`+`free`"),
+    ("bench_kvhash", "BM_KvHashInsertRemove", "BM_UnorderedMapInsertRemove", "`kvHashInsert`+`kvHashRemove`, string keys", "`std::unordered_map`"),
+    ("bench_kvfmt", "BM_KvSprintf", "BM_Snprintf", "`kvSprintf`, 8 of the library's formats", "glibc `snprintf`"),
+    ("bench_kvfmt", "BM_KvSprintfPositional", "BM_SnprintfPositional", "`kvSprintf` with positions", "glibc `snprintf`"),
+    ("bench_kvregexp", "BM_KvRegexec", "BM_PosixRegexec", "`kvRegexec`, the formatter's grammar over 6 texts", "glibc `regexec`"),
+    ("bench_kvmsg", "BM_KvMsgGenerateCached", "BM_SnprintfSameText", "`kvMsgGenerate` of a cached message", "`snprintf` of the same text and arguments"),
+    ("bench_kvmsg", "BM_KvMsgTextUncached", "BM_PreadSameText", "`kvMsgText`, first uncached lookup among 10,000 messages", "one `pread` of the same text"),
+    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecodeStat", "the document's open of a `.kpj` (`OnOpenDocument`: checks, read, decode, the libraries tested on disk)", "stdio read, a bare decode into plain records and the same `stat` calls"),
+    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecode", "the document's open of a `.kpj`, as above", "stdio read and a bare decode into plain records, no disk test"),
+    ("bench_project", "BM_KpjLoad_Decoder", "BM_KpjLoad_BaselineStdioDecode", "the file's decoder alone (`KpjRead` into records)", "stdio read and a bare decode into plain records"),
+    ("bench_project", "BM_UpdateImage", "BM_UpdateImage_BaselineStat", "`UpdateImage` over the list", "a bare loop of the same `stat` calls"),
+    ("bench_project_startup", "BM_QuondelStartup_1000Libraries", "BM_FurnishedWindow_Baseline", "start-up probe with a 1,000-library project on the command line, until its window is shown", "a furnished Qt window (menus, tool bar, status bar, 1,000-row tree)"),
+    ("bench_project_startup", "BM_QuondelPlainStartup_1000Libraries", "BM_FurnishedWindow_Baseline", "start-up probe, plain start with the active 1,000-library project", "a furnished Qt window (menus, tool bar, status bar, 1,000-row tree)"),
+    ("bench_automation", "BM_RoundTrip_GetNumLibraries", "BM_RoundTrip_BaselinePeerPing", "`GetNumLibraries` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
+    ("bench_automation", "BM_RoundTrip_AddLib", "BM_RoundTrip_BaselinePeerPing", "`AddLib` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
+    ("bench_automation", "BM_AddLib10000_EditorLinked", "BM_AddLib10000_BaselineNoEditor", "10,000 `AddLib` with the stand-in editor linked", "the same calls with no editor"),
+    ("bench_automation_window", "BM_Window_BaselineGetNumLibraries", "BM_Window_BaselinePeerPing", "`GetNumLibraries` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_AddLib", "BM_Window_BaselinePeerPing", "`AddLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_MoveLib", "BM_Window_BaselinePeerPing", "`MoveLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
+]
+
+# Alternating benchmarks: routine -> (the routine's text, the baseline's text).
+ALTERNATING = {
+    "BM_CopyTreeJob_AgainstCpR": ("the tutorial's copy as its dialog runs it (measuring pass, copy, progress), 10,000 files, 200 MiB", "`cp -r` of the same tree"),
+    "BM_CopyTree_AgainstCpR": ("`CopyDirectoryTree` alone, 10,000 files, 200 MiB", "`cp -r` of the same tree"),
+    "BM_KpjSave_AgainstStdioWriteFsync": ("the document's save (`OnSaveDocument`: check, encode, lock, atomic write with `fsync`, stamp)", "stdio write + `fsync` of the same bytes"),
+    "BM_KpjSave_RecordWriter_AgainstStdioWriteFsync": ("the record writer alone (encode, atomic write with `fsync`)", "stdio write + `fsync` of the same bytes"),
+    "BM_PlotvaneIni_AgainstStdioWriteFsync": ("write `plotvane.ini` (template, backup, atomic)", "stdio write + `fsync` of the same bytes"),
+    "BM_CheckProject_AgainstBareCheck": ("`CheckProject` in the process (read, decode, the check), nothing found", "a bare check of the same findings: read, decode, one `stat` per library, two hash tables"),
+    "BM_QuondelctlCheck_AgainstShow": ("`quondelctl check FILE`, nothing found", "`quondelctl show FILE` of the same file"),
+    "BM_ArchiveExe_AgainstBsdtar": ("`archive.exe --output x.tar.gz` of a project tree of 10,000 files, 200 MiB", "`bsdtar czf` of the same tree at the same gzip level"),
+    "BM_QuondelctlAdd_AgainstBareAdd": ("`quondelctl add FILE PATH`", "a bare add: lock, decode, append, write, `fsync`, rename"),
+    "BM_QuondelctlShow_AgainstBareShow": ("`quondelctl show FILE`", "a bare show: decode, one `stat` per library, print"),
+    "BM_QuondelctlShow_AgainstDecodePrint": ("`quondelctl show FILE`", "decode and print, no disk test"),
+}
+
+UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def parse_name(run_name):
+    """The family and the arguments of a run: BM_X/100/real_time -> (BM_X, (100,))."""
+    parts = run_name.split("/")
+    args = tuple(p for p in parts[1:] if re.fullmatch(r"-?\d+", p))
+    return parts[0], args
+
+
+def load(json_text):
+    """{(family, args): {"seconds": [...], "counters": {name: [...]}}} of the iterations' runs."""
+    runs = {}
+    for b in json.loads(json_text).get("benchmarks", []):
+        if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+            continue
+        key = parse_name(b.get("run_name", b["name"]))
+        entry = runs.setdefault(key, {"seconds": [], "counters": {}})
+        entry["seconds"].append(b["real_time"] * UNIT_SECONDS[b.get("time_unit", "ns")])
+        for name, value in b.items():
+            if name == "ratio" or name.endswith("_ms"):
+                entry["counters"].setdefault(name, []).append(value)
+    return runs
+
+
+def duration(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if seconds >= scale:
+            break
+    else:
+        unit, scale = "ns", 1e-9
+    value = seconds / scale
+    return f"{value:.3g} {unit}" if value < 100 else f"{value:.0f} {unit}"
+
+
+def size(args):
+    return "" if not args else " (" + " × ".join(f"{int(a):,}" for a in args) + ")"
+
+
+def rows(results):
+    """The table's rows: (program, routine, its text and time, baseline text and time, ratio)."""
+    out = []
+    for program, routine, baseline, routine_text, baseline_text in PAIRS:
+        runs = results.get(program, {})
+        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(a) for a in item[0][1]])):
+            if family != routine:
+                continue
+            base = runs.get((baseline, args)) or runs.get((baseline, ()))
+            if base is None:
+                continue
+            mine = statistics.median(entry["seconds"])
+            theirs = statistics.median(base["seconds"])
+            out.append((program, routine + size(args), f"{routine_text}: {duration(mine)}",
+                        f"{baseline_text}: {duration(theirs)}", mine / theirs))
+    for program, runs in sorted(results.items()):
+        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(a) for a in item[0][1]])):
+            counters = entry["counters"]
+            if "ratio" not in counters or "routine_ms" not in counters:
+                continue
+            texts = ALTERNATING.get(family, (family, "baseline"))
+            base = next((n for n in counters if n.endswith("_ms") and n != "routine_ms"), None)
+            if base is None:
+                continue
+            mine = statistics.median(counters["routine_ms"]) / 1e3
+            theirs = statistics.median(counters[base]) / 1e3
+            out.append((program, family + size(args), f"{texts[0]}: {duration(mine)}",
+                        f"{texts[1]}, alternating: {duration(theirs)}", statistics.median(counters["ratio"])))
+    return out
+
+
+def run_all(build, only, keep, repetitions):
+    bench_dir = os.path.join(build, "bench")
+    programs = sorted(p for p in os.listdir(bench_dir)
+                      if p.startswith("bench_") and os.access(os.path.join(bench_dir, p), os.X_OK)
+                      and os.path.isfile(os.path.join(bench_dir, p)) and re.search(only, p))
+    results = {}
+    for program in programs:
+        out = os.path.join(keep, program + ".json")
+        command = [os.path.join(bench_dir, program), "--benchmark_out=" + out, "--benchmark_out_format=json"]
+        if repetitions > 1:
+            command.append(f"--benchmark_repetitions={repetitions}")
+        print(f"running {program}", file=sys.stderr, flush=True)
+        finished = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if finished.returncode != 0 or not os.path.exists(out):
+            print(f"{program} failed ({finished.returncode}): {finished.stderr.strip()[-400:]}", file=sys.stderr)
+            continue
+        with open(out, encoding="utf-8") as f:
+            results[program] = load(f.read())
+    return results
+
+
+def from_directory(directory):
+    results = {}
+    for name in sorted(os.listdir(directory)):
+        if name.startswith("bench_") and name.endswith(".json"):
+            with open(os.path.join(directory, name), encoding="utf-8") as f:
+                results[name[: -len(".json")]] = load(f.read())
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build"))
+    parser.add_argument("--only", default="", help="run only the programs whose names match this expression")
+    parser.add_argument("--keep", help="a directory for each program's JSON output")
+    parser.add_argument("--from", dest="source", help="print the table from the JSON outputs in this directory")
+    parser.add_argument("--repetitions", type=int, default=1, help="runs of each benchmark (the table takes medians)")
+    options = parser.parse_args()
+    if options.source:
+        results = from_directory(options.source)
+    elif options.keep:
+        os.makedirs(options.keep, exist_ok=True)
+        results = run_all(options.build, options.only, options.keep, options.repetitions)
+    else:
+        with tempfile.TemporaryDirectory(prefix="quondel-bench-table-") as keep:
+            results = run_all(options.build, options.only, keep, options.repetitions)
+    print("| Benchmark | Routine | Baseline | Ratio |")
+    print("|---|---|---|---|")
+    for program, name, routine, baseline, ratio in rows(results):
+        print(f"| `{program}` `{name}` | {routine} | {baseline} | {ratio:.2f}× |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

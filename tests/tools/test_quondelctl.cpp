@@ -169,7 +169,12 @@ TEST_F(QuondelctlTest, EditsLookUpNoLibraryOnDiskAndShowLooksUpEach)
         const std::string trace = dir / "trace";
         std::vector<std::string> traced{"-f", "-qq", "-o", trace, "-e", "trace=%file", QUONDELCTL_PATH};
         traced.insert(traced.end(), args.begin(), args.end());
-        Result result = Wait(Started{StartCtl(traced, CtlEnvironment(dir.Path()), Work(), dir / "stdout",
+        // LeakSanitizer cannot run under a tracer: a sanitized build's tool would end with its
+        // fatal error instead of its work.
+        std::vector<std::string> env = CtlEnvironment(dir.Path());
+        std::erase_if(env, [](const std::string &entry) { return entry.rfind("ASAN_OPTIONS=", 0) == 0; });
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        Result result = Wait(Started{StartCtl(traced, env, Work(), dir / "stdout",
                                               dir / "stderr", false, strace),
                                      dir / "stdout", dir / "stderr"});
         EXPECT_EQ(result.status, 0) << args[0] << ": " << result.err;

@@ -46,6 +46,7 @@ bool CAutomationServer::Serve()
     }
     connect(m_pAutomation.get(), &CDocumentAutomation::LastClientGone, this, &CAutomationServer::OnLastClientGone);
     connect(m_pAutomation.get(), &CDocumentAutomation::MemberDone, this, &CAutomationServer::MemberDone);
+    connect(m_pAutomation.get(), &CDocumentAutomation::MemberStarting, this, &CAutomationServer::MemberStarting);
     QDBusConnectionInterface *daemon = bus.interface();
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
         daemon != nullptr ? daemon->registerService(QLatin1String(CDocumentAutomation::kService),

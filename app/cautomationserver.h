@@ -57,8 +57,11 @@ public:
     bool UserHasWindow() const { return m_bUserControl; }
 
 signals:
-    // A member has run; message is the first thing it said (empty: nothing).
-    void MemberDone(const QString &message);
+    // A member has run; message is the first thing it said (empty: nothing), mayHaveChanged
+    // false for a member that only reads.
+    void MemberDone(const QString &message, bool mayHaveChanged);
+    // A member that may change the document starts; MemberDone follows.
+    void MemberStarting();
     // The main window is to come forward, with the desktop's activation token if any.
     void ActivationRequested(const QString &token);
     // A posted command, delivered once the event loop runs.

@@ -389,6 +389,9 @@ void CMainFrame::ShowHelp(const char *file)
 
 void CMainFrame::SetRecentFiles(const std::vector<std::string> &files)
 {
+    // The entries already show these files (the menu is built with the window).
+    if (files == m_recentFiles)
+        return;
     m_recentFiles = files;
     RebuildRecentFiles();
 }
@@ -451,7 +454,9 @@ void CMainFrame::UpdateFrameTitle(const QString &documentTitle)
     // "[*]" is where Qt shows the unsaved-changes mark (setWindowModified).
     const QString app = tr(kAppTitle);
     setWindowTitle(documentTitle.isEmpty() ? app : QStringLiteral("%1[*] - %2").arg(documentTitle, app));
-    setAccessibleName(ShownTitle());
+    // An unchanged name would only be announced to the accessibility bus again.
+    if (const QString shown = ShownTitle(); accessibleName() != shown)
+        setAccessibleName(shown);
 }
 
 // Placement ----------------------------------------------------------------------------

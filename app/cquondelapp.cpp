@@ -160,6 +160,7 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
     m_pServer = std::make_unique<CAutomationServer>(*m_pDocument, *m_pPromptRouter, *m_pEditorSession, m_commands,
                                                     *this, m_bStartedNormally);
     connect(m_pServer.get(), &CAutomationServer::MemberDone, this, &CQuondelApp::OnAutomationMemberDone);
+    connect(m_pServer.get(), &CAutomationServer::MemberStarting, this, [this] { m_bMemberRunning = true; });
     connect(m_pServer.get(), &CAutomationServer::ActivationRequested, this,
             [this](const QString &token) { BringToFront(token); });
     connect(m_pServer.get(), &CAutomationServer::CommandPosted, this, &CQuondelApp::OnPostedCommand);
@@ -251,11 +252,14 @@ bool CQuondelApp::RegisterProgram()
 }
 
 
-void CQuondelApp::OnAutomationMemberDone(const QString &message)
+void CQuondelApp::OnAutomationMemberDone(const QString &message, bool mayHaveChanged)
 {
     // A save, an open or an edit by another program shows in the window as one of the
-    // user's own would; what it said goes to the status bar, not into a box.
-    AfterDocumentChange();
+    // user's own would; what it said goes to the status bar, not into a box. A member that
+    // only reads leaves the window alone.
+    m_bMemberRunning = false;
+    if (mayHaveChanged)
+        AfterDocumentChange();
     if (m_pFrame && !message.isEmpty())
         m_pFrame->ShowStatusText(TranslatedMessage(message.toStdString()));
 }
@@ -354,7 +358,11 @@ void CQuondelApp::CreateMainWindow()
     m_pView = new CQuondelView(m_pDocument.get(), *m_services.prompt, m_pChoosers->PrimaryDirectory(), &m_commands,
                                m_pFrame.get());
     connect(m_pView, &CQuondelView::Activated, m_pEditorSession.get(), &CEditorSession::ConnectEditor);
-    connect(m_pView, &CQuondelView::Updated, this, &CQuondelApp::AfterDocumentChange);
+    connect(m_pView, &CQuondelView::Updated, this, [this] {
+        // While a member runs, its end brings the window up to date, once.
+        if (!m_bMemberRunning)
+            AfterDocumentChange();
+    });
     connect(m_pView, &CQuondelView::NoActiveProjectHandled, this, [this] { m_bNoActiveProject = false; });
     connect(m_pView, &CQuondelView::MigrateRequested, this, &CQuondelApp::OnMigrate);
     connect(m_pView, &CQuondelView::LibraryActivated, this, &CQuondelApp::OnLibraryActivated);
@@ -407,11 +415,14 @@ void CQuondelApp::AfterDocumentChange()
     if (!m_pFrame)
         return;
     m_pFrame->UpdateFrameTitle(QString::fromUtf8(m_pDocument->GetTitle()));
-    m_pFrame->setWindowModified(m_pDocument->IsModified());
+    // Setting the mark, even to what it was, writes the title to the window system again.
+    if (m_pFrame->isWindowModified() != m_pDocument->IsModified())
+        m_pFrame->setWindowModified(m_pDocument->IsModified());
     m_pFrame->SetRecentFiles(m_recentFiles.Files());
     m_pFrame->UpdateCommandUI();
     if (m_pServer)
         m_pServer->AnnounceChanges();
+    emit WindowRefreshed();
 }
 
 // Commands -----------------------------------------------------------------------------

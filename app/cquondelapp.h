@@ -158,6 +158,11 @@ public:
     static constexpr const char *kFileTypeName = "Korvalent Project Document";
     static constexpr const char *kArchiveProgram = "archive.exe";
 
+signals:
+    // The window has been brought up to date with the document: its title and mark, the
+    // recent files and the command states. Once per change, never for a member that reads.
+    void WindowRefreshed();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -175,13 +180,15 @@ private:
     bool RegisterProgram();
     void OnCommand(int id);
     void OnPostedCommand(int id);
-    void OnAutomationMemberDone(const QString &message);
+    void OnAutomationMemberDone(const QString &message, bool mayHaveChanged);
     // Starts the Command program; false (its message shown) when it cannot be started.
     bool StartCommandProgram();
     // Marks the commands whose dialogs are offered as available.
     void UpdateCommandTable();
     bool Offers(IDialogRunners::Dialog dialog) const { return m_pDialogs && m_pDialogs->Offers(dialog); }
     void AfterDocumentChange();
+    // A member that may change the document is running (its end refreshes the window).
+    bool m_bMemberRunning = false;
 
     std::unique_ptr<IUserPrompt> m_pOwnPrompt;
     IUserPrompt *m_pInteractivePrompt = nullptr; // the one that shows boxes

@@ -333,7 +333,7 @@ void CDocumentAutomation::Answer(const QDBusMessage &message, const QDBusConnect
         const Outcome done = modal();
         bus.send(done.errorName.isEmpty() ? reply(done.value)
                                           : message.createErrorReply(done.errorName, done.errorMessage));
-        emit MemberDone(QString());
+        emit MemberDone(QString(), true);
     });
 }
 
@@ -356,17 +356,20 @@ CDocumentAutomation::Outcome CDocumentAutomation::Unattended(int id, const QVari
         return {{}, QLatin1String(kBusyError), QLatin1String(kBusyText)};
     const Member *member = FindMember(id);
     const Outcome outcome = RunUnattended(member != nullptr ? member->name : "PrimaryDirectory",
+                                          ChangesTheDocument(id, arguments),
                                           [&] { return Dispatch(id, arguments, modal); });
     if (!outcome.errorName.isEmpty())
         modal = {};
     return outcome;
 }
 
-CDocumentAutomation::Outcome CDocumentAutomation::RunUnattended(const char *memberName,
+CDocumentAutomation::Outcome CDocumentAutomation::RunUnattended(const char *memberName, bool changes,
                                                                 const std::function<Outcome()> &work)
 {
     Outcome outcome;
     QString said;
+    if (changes)
+        emit MemberStarting();
     {
         const CUnattendedScope scope(m_prompts);
         outcome = work();
@@ -382,7 +385,8 @@ CDocumentAutomation::Outcome CDocumentAutomation::RunUnattended(const char *memb
         }
     }
     AnnounceChanges();
-    emit MemberDone(said);
+    if (changes || !said.isEmpty())
+        emit MemberDone(said, changes);
     return outcome;
 }
 
@@ -479,7 +483,7 @@ CDocumentAutomation::Outcome CDocumentAutomation::Open(const Call &call)
     call.modal = [this, path = *file]() -> Outcome {
         if (!m_routes.AskToSaveChanges())
             return {{}, QLatin1String(kCancelledError), QLatin1String(kCancelledText)};
-        return RunUnattended("Open", [this, &path] { return OpenFile(path); });
+        return RunUnattended("Open", true, [this, &path] { return OpenFile(path); });
     };
     return {};
 }

@@ -23,7 +23,9 @@
 // nothing, gives the cautious answer and keeps the messages. A member that failed (its own
 // failure, or an error message on the way) answers Korvalent.Document.Error.Failed with the
 // first such message as the error's text; every member that said something hands its first
-// message to MemberDone, for the status bar.
+// message to MemberDone, for the status bar, and so does every member that may change the
+// document (so that the window shows the change); one that only reads and said nothing does
+// not, so that the window does no work for it.
 //
 // While a modal window of the program is up, every member that changes the document or
 // opens a window (all but GetNumLibraries, GetLibraryType, GetLibraryPath, GetLibraryAlias,
@@ -121,9 +123,14 @@ public:
 signals:
     // The last connection that called a member has gone from the bus.
     void LastClientGone();
-    // A member has run (the document may have changed: its title, modified flag, path);
-    // message is the first thing it said, empty when it said nothing.
-    void MemberDone(const QString &message);
+    // A member has run: mayHaveChanged when it is one that changes the document (its title,
+    // modified flag, path, libraries) or opens a window; message is the first thing it
+    // said, empty when it said nothing. A member that only reads and said nothing is not
+    // reported, so that the window does no work for it.
+    void MemberDone(const QString &message, bool mayHaveChanged);
+    // A member that may change the document starts; its MemberDone follows when it has run.
+    // The window brings itself up to date once, then, not at every step of the member.
+    void MemberStarting();
 
 private:
     // What a member answers: a value (invalid: no result), or an error to send.
@@ -186,7 +193,8 @@ private:
     // the document is refused while a modal window is up.
     Outcome Unattended(int id, const QVariantList &arguments, ModalWork &modal);
     // Runs work with nobody asked; a failure becomes the error reply of the member named.
-    Outcome RunUnattended(const char *memberName, const std::function<Outcome()> &work);
+    // changes: the member is one that may change the document (see ChangesTheDocument).
+    Outcome RunUnattended(const char *memberName, bool changes, const std::function<Outcome()> &work);
     // Whether the member (with these arguments) changes the document or opens a window.
     static bool ChangesTheDocument(int id, const QVariantList &arguments);
     Outcome OpenFile(const std::string &file);

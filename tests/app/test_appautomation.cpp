@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 
@@ -162,6 +163,41 @@ private slots:
         QCOMPARE(opened, 1);
         QVERIFY(pinged);
         QVERIFY(!repliedWhileOpen);
+    }
+
+    // A member that only reads, or fails for a bad argument of its own, leaves the window
+    // alone; a change brings it up to date once.
+    void onlyAChangeRefreshesTheWindowAndOnlyOnce()
+    {
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        CMainFrame &frame = *app->MainFrame();
+        QCOMPARE(Call(QStringLiteral("AddLib"), {QStringLiteral("/lib/a"), QString(), QVariant::fromValue(short(0)), -1})
+                     .arguments()
+                     .value(0),
+                 QVariant(true));
+        QSignalSpy refreshed(app.get(), &CQuondelApp::WindowRefreshed);
+        const std::pair<QString, QVariantList> reads[] = {
+            {"GetNumLibraries", {}},
+            {"GetLibraryPath", {0}},
+            {"GetLibraryAlias", {0}},
+            {"GetLibraryType", {0}},
+            {"GetLibraryPath", {99}},
+            {"IsLibDeleteable", {QStringLiteral("/lib/a"), QString(), QVariant::fromValue(short(0))}},
+        };
+        constexpr int kRounds = 5;
+        for (int round = 0; round < kRounds; ++round)
+            for (const auto &[member, arguments] : reads)
+                QVERIFY2(Call(member, arguments).type() != QDBusMessage::InvalidMessage, qPrintable(member));
+        QCOMPARE(refreshed.count(), 0);
+
+        app->Document()->SetModifiedFlag(false);
+        frame.setWindowModified(false);
+        const QDBusMessage add =
+            Call(QStringLiteral("AddLib"), {QStringLiteral("/lib/b"), QString(), QVariant::fromValue(short(0)), -1});
+        QCOMPARE(add.arguments().value(0), QVariant(true));
+        QCOMPARE(refreshed.count(), 1);
+        QVERIFY(frame.isWindowModified());
     }
 
     void savesByAutomationShowInTheTitleAndTheRecentFiles()

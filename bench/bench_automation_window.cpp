@@ -16,6 +16,9 @@
 // machine disturbs far less. For AddLib it includes the DeleteLib that follows, and the
 // drawing that both cause.
 //
+// QUONDEL_BENCH_PLATFORM names the program's Qt platform instead of offscreen (xcb, under
+// Xvfb, so that what the window sends to the window system is timed too).
+//
 // QUONDEL_BENCH_PROGRAM names another build of the program to measure instead (an earlier
 // one, for a before-and-after in one run).
 //
@@ -70,7 +73,9 @@ void PrepareHome()
     setenv("XDG_CONFIG_HOME", (g_work + "/home/.config").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_work + "/home/.local/share").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (g_work + "/runtime").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // QUONDEL_BENCH_PLATFORM=xcb (under Xvfb) counts the window system's share as well.
+    const char *platform = std::getenv("QUONDEL_BENCH_PLATFORM");
+    setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     unsetenv("TDIR");
     // The template of the search-order file, found in the primary directory.
     std::ofstream(g_work + "/primary/plotvane.ini") << "dir [p] x\n";

@@ -31,6 +31,7 @@
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/atomicfile.h"
 #include "framework/core/documentfile.h"
+#include "framework/core/inifile.h"
 #include "framework/core/programstart.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
@@ -175,6 +176,24 @@ private slots:
         QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path + " kann nicht gespeichert werden: in "
                                                       + missing + " kann keine temporäre Datei angelegt werden: "
                                                       + std::strerror(ENOENT) + "."));
+    }
+
+    // A working copy that cannot be recorded: the catalogue writer's words are German too.
+    void aCataloguesWriteFailureIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string missing = dir.filePath("missing").toStdString();
+        const std::string catalogue = missing + "/tutors.ini";
+        std::optional<FileWriteReason> failure;
+        QVERIFY(!CIniFile().Save(catalogue, failure));
+        QVERIFY(failure.has_value());
+        QCOMPARE(CQtUserPrompt::Translated(
+                     UserMessage(CInstalledTutorial::kNotRecorded, {catalogue}, ReasonMessage(*failure))),
+                 QString::fromStdString("Die Arbeitskopie wurde angelegt, konnte aber nicht in " + catalogue
+                                        + " eingetragen werden: in " + missing
+                                        + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOENT)
+                                        + "."));
     }
 
     void aMessageBoxShowsTheTextInGerman()

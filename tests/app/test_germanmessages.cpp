@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include "app/caboutdlg.h"
 #include "app/ceditorsession.h"
 #include "tools/archive/archivemessages.h"
+#include "tools/archive/archivewriter.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/atomicfile.h"
@@ -194,6 +197,33 @@ private slots:
                                         + " eingetragen werden: in " + missing
                                         + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOENT)
                                         + "."));
+    }
+
+    // An archive whose file cannot be written: the atomic writer's words in the window's
+    // message are German (here the archive's directory is a regular file).
+    void anArchiveWriteFailureIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string primary = dir.filePath("alu").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(primary)));
+        const std::string projectFile = primary + "/alu.kpj";
+        std::ofstream(projectFile, std::ios::binary) << "kpj";
+        const std::string blocker = dir.filePath("blocker").toStdString();
+        std::ofstream(blocker, std::ios::binary) << "x";
+        std::string error;
+        ArchiveReport report;
+        QCOMPARE(WriteProjectArchive(ArchiveProject{projectFile, primary, {}},
+                                     ArchiveOptions{blocker + "/alu.zip", false}, nullptr, nullptr, nullptr, error,
+                                     &report),
+                 ArchiveResult::Failed);
+        QVERIFY(report.writeFailure.has_value());
+        QVERIFY2(report.writeFailure->id == kWriteNoTemporary, error.c_str());
+        // The command line's English is what it was.
+        QCOMPARE(error, "cannot create a temporary file in " + blocker + ": " + std::strerror(ENOTDIR));
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.writeFailure))),
+                 QString::fromStdString("Das Projekt kann nicht archiviert werden: in " + blocker
+                                        + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOTDIR)));
     }
 
     void aMessageBoxShowsTheTextInGerman()

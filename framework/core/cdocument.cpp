@@ -129,11 +129,11 @@ bool CDocument::OnSaveDocument(const char *path)
     // The file replaced: a link at the path is followed only where the kernel would follow
     // it, and resolved once, so that the file compared below is the file replaced.
     std::string target;
-    std::string unfollowed;
+    std::optional<LinkReason> unfollowed;
     if (name.empty()) {
         error = FileWriteReason{kWriteNoFileName, {}};
     } else if (!FollowLinkAsKernelWould(name, target, unfollowed)) {
-        error = FileWriteReason{kWriteOtherReason, {unfollowed}};
+        error = FileWriteReason{unfollowed->id, unfollowed->args};
     } else {
         const std::string bytes = WriteToBytes();
         // Bounded: a program that holds the lock and never lets go (stopped, or hung) costs

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -179,6 +182,41 @@ private slots:
         QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path + " kann nicht gespeichert werden: in "
                                                       + missing + " kann keine temporäre Datei angelegt werden: "
                                                       + std::strerror(ENOENT) + "."));
+    }
+
+    // A save refused because the project's name is another user's link in a shared
+    // directory: the reason is German too.
+    void aSaveRefusedAtAnotherUsersLinkIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string shared = dir.path().toStdString();
+        QCOMPARE(::chmod(shared.c_str(), 01777), 0);
+        const std::string path = shared + "/p.kpj";
+        QCOMPARE(::symlink("elsewhere.kpj", path.c_str()), 0);
+        const uid_t other = geteuid() + 4711;
+        if (::lchown(path.c_str(), other, static_cast<gid_t>(-1)) != 0)
+            QSKIP("a link of another user cannot be made here");
+        struct CTranslatingPrompt : CQtScriptedPrompt {
+            QString shown;
+            PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+            {
+                shown = CQtUserPrompt::Translated(message);
+                return CQtScriptedPrompt::Show(message, icon, buttons);
+            }
+        };
+        CTranslatingPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        prompt.ExpectMessage(UserMessage(kDocumentSaveFailure, {path}, UserMessage(kLinkOfAnotherUser, {path, shared})),
+                             PromptIcon::Error);
+        QVERIFY(!document.OnSaveDocument(path.c_str()));
+        QCOMPARE(prompt.Failures(), std::vector<std::string>());
+        QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path + " kann nicht gespeichert werden: " + path
+                                                      + " ist eine symbolische Verknüpfung eines anderen Benutzers im "
+                                                        "gemeinsamen Verzeichnis " + shared
+                                                      + " (mit Sticky-Bit und für alle beschreibbar), der nicht gefolgt "
+                                                        "wird."));
     }
 
     // A working copy that cannot be recorded: the catalogue writer's words are German too.

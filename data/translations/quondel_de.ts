@@ -1213,6 +1213,18 @@ Rückgängig</translation>
         <source>cannot read the symbolic link %s: %s</source>
         <translation>die symbolische Verknüpfung %s kann nicht gelesen werden: %s</translation>
     </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>the file is larger than %s MiB</source>
+        <translation>die Datei ist größer als %s MiB</translation>
+    </message>
+    <message>
+        <source>the file is larger than %s bytes</source>
+        <translation>die Datei ist größer als %s Bytes</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>

@@ -38,6 +38,7 @@
 #include "framework/core/atomicfile.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/inifile.h"
+#include "framework/core/wholefile.h"
 #include "framework/core/programstart.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
@@ -217,6 +218,31 @@ private slots:
                                                         "gemeinsamen Verzeichnis " + shared
                                                       + " (mit Sticky-Bit und für alle beschreibbar), der nicht gefolgt "
                                                         "wird."));
+    }
+
+    // A project that is a directory: the reader's reason is German too.
+    void anOpenFailuresReasonIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string path = dir.filePath("p.kpj").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(path)));
+        struct CTranslatingPrompt : CQtScriptedPrompt {
+            QString shown;
+            PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+            {
+                shown = CQtUserPrompt::Translated(message);
+                return CQtScriptedPrompt::Show(message, icon, buttons);
+            }
+        };
+        CTranslatingPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        prompt.ExpectMessage(UserMessage(kDocumentOpenFailure, {path}, UserMessage(kReadNotRegular)), PromptIcon::Error);
+        QVERIFY(!document.OnOpenDocument(path.c_str()));
+        QCOMPARE(prompt.Failures(), std::vector<std::string>());
+        QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path
+                                                      + " kann nicht geöffnet werden: keine reguläre Datei."));
     }
 
     // A working copy that cannot be recorded: the catalogue writer's words are German too.

@@ -115,8 +115,8 @@ public:
 
     // Records this tutorial, whose directory is now its working copy's, in the catalogue's
     // Working section, unless a working tutorial alive now is the same. False when the
-    // catalogue could not be written (error: why).
-    bool RegisterWorkingCopy(std::string &error);
+    // catalogue could not be written (reason: why, by identity where the writer gave one).
+    bool RegisterWorkingCopy(std::optional<UserMessage> &reason);
 
     // The location names a directory below the Tutor directory: relative, and without a
     // ".." part.

@@ -78,21 +78,27 @@ bool LoadTutorials(TutorialList &list, const std::string &name, const TutorialSo
            && ReadTutorialSection(list, name, source, kInstalledSection, false, error);
 }
 
-bool CInstalledTutorial::RegisterWorkingCopy(std::string &error)
+bool CInstalledTutorial::RegisterWorkingCopy(std::optional<UserMessage> &reason)
 {
+    std::string error;
+    // The reader's and the section's reasons are finished English text.
+    const auto fail = [&] {
+        reason = UserMessage(kWriteOtherReason, {error});
+        return false;
+    };
     for (const CWorkingTutorial *known : g_workingTutorials)
         if (known->SameAs(*this))
             return true;
     const std::string &catalogue = Source().catalogue;
     if (catalogue.empty()) {
         error = "there is no tutorial catalogue";
-        return false;
+        return fail();
     }
     // One reading and one atomic replacement for the whole group, so that a reader never
     // sees half a group and every byte the group does not touch stays.
     CIniFile ini;
     if (!ini.Load(catalogue, error))
-        return false;
+        return fail();
     const int n = g_nWorkingCount + 1;
     const std::pair<const char *, const std::string *> always[] = {
         {"Project", &m_strProject}, {"Title", &m_strTitle}, {"Location", &m_strDirectory}, {"Product", &m_strProduct}};
@@ -102,12 +108,15 @@ bool CInstalledTutorial::RegisterWorkingCopy(std::string &error)
                                                                     {"Specific", &m_strSpecific}};
     for (const auto &[key, value] : always)
         if (!ini.SetString(kWorkingSection, Key(key, n), *value, error))
-            return false;
+            return fail();
     for (const auto &[key, value] : whenSet)
         if (!value->empty() && !ini.SetString(kWorkingSection, Key(key, n), *value, error))
-            return false;
-    if (!ini.Save(catalogue, error))
+            return fail();
+    std::optional<FileWriteReason> failure;
+    if (!ini.Save(catalogue, failure)) {
+        reason = ReasonMessage(*failure);
         return false;
+    }
     g_nWorkingCount = n;
     return true;
 }

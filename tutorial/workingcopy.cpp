@@ -73,8 +73,8 @@ bool CInstalledTutorial::MakeWorkingCopy(IUserPrompt &prompt, const std::string 
         prompt.Show(UserMessage(kCannotEnter, {target, std::strerror(errno)}), PromptIcon::Error);
         return false;
     }
-    std::string error;
-    if (!RegisterWorkingCopy(error))
-        prompt.Show(UserMessage(kNotRecorded, {Source().catalogue, error}), PromptIcon::Exclamation);
+    std::optional<UserMessage> reason;
+    if (!RegisterWorkingCopy(reason))
+        prompt.Show(UserMessage(kNotRecorded, {Source().catalogue}, *reason), PromptIcon::Exclamation);
     return true;
 }

@@ -1197,6 +1197,34 @@ Rückgängig</translation>
         <source>%s</source>
         <translation>%s</translation>
     </message>
+    <message>
+        <source>%s: %s</source>
+        <translation>%s: %s</translation>
+    </message>
+    <message>
+        <source>cannot look at %s: %s</source>
+        <translation>%s kann nicht untersucht werden: %s</translation>
+    </message>
+    <message>
+        <source>%s is a symbolic link of another user in the shared directory %s (sticky and writable by everyone), which is not followed</source>
+        <translation>%s ist eine symbolische Verknüpfung eines anderen Benutzers im gemeinsamen Verzeichnis %s (mit Sticky-Bit und für alle beschreibbar), der nicht gefolgt wird</translation>
+    </message>
+    <message>
+        <source>cannot read the symbolic link %s: %s</source>
+        <translation>die symbolische Verknüpfung %s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>the file is larger than %s MiB</source>
+        <translation>die Datei ist größer als %s MiB</translation>
+    </message>
+    <message>
+        <source>the file is larger than %s bytes</source>
+        <translation>die Datei ist größer als %s Bytes</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>

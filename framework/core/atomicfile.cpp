@@ -222,8 +222,9 @@ bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &wri
     }
     // Resolved once: everything below works on this name in this directory.
     std::string target = path;
-    if (std::string unfollowed; options.followSymlink && !FollowLinkAsKernelWould(path, target, unfollowed)) {
-        error = FileWriteReason{kWriteOtherReason, {unfollowed}};
+    if (std::optional<LinkReason> unfollowed;
+        options.followSymlink && !FollowLinkAsKernelWould(path, target, unfollowed)) {
+        error = FileWriteReason{unfollowed->id, unfollowed->args};
         return false;
     }
     const std::string directory = DirectoryOf(target);

@@ -12,6 +12,8 @@
 #include "framework/core/iuserprompt.h"
 #include "framework/core/settingsstore.h"
 #include "framework/core/textformat.h"
+#include "framework/core/usermessage.h"
+#include "framework/core/wholefile.h"
 
 namespace {
 
@@ -99,21 +101,31 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const char *path)
 {
     const std::string name = path != nullptr ? path : "";
-    std::string bytes;
-    std::string error;
-    bool ok = !name.empty() && ReadWholeFile(name, bytes, error);
+    WholeFile file;
+    WholeFileOptions options;
+    options.maxBytes = kDocumentFileMaxBytes;
+    std::optional<FileReadReason> unread;
+    bool ok = !name.empty() && ReadWholeFile(name, options, file, unread);
+    const std::string &bytes = file.bytes;
+    std::optional<UserMessage> reason;
     if (name.empty())
-        error = "no file name given";
+        reason = UserMessage(kWriteNoFileName);
+    else if (!ok)
+        reason = ReasonMessage(*unread);
     if (ok) {
+        std::string error;
         ok = ReadFromBytes(bytes, error);
         if (!ok && error.empty())
             error = "the file is not a valid project file";
+        // The reader's reasons are finished English text.
+        if (!ok)
+            reason = UserMessage(kReadSystemReason, {error});
     }
     if (!ok) {
         // ReadFromBytes changed nothing: the document keeps its contents, path name and
         // modified flag, so that the next save cannot write an empty project over the
         // file it came from.
-        m_prompt.Show(UserMessage(kDocumentOpenFailure, {name, error}), PromptIcon::Error);
+        m_prompt.Show(UserMessage(kDocumentOpenFailure, {name}, *reason), PromptIcon::Error);
         return false;
     }
     m_fileStamp = StampOfBytes(name, bytes);
@@ -129,11 +141,11 @@ bool CDocument::OnSaveDocument(const char *path)
     // The file replaced: a link at the path is followed only where the kernel would follow
     // it, and resolved once, so that the file compared below is the file replaced.
     std::string target;
-    std::string unfollowed;
+    std::optional<LinkReason> unfollowed;
     if (name.empty()) {
         error = FileWriteReason{kWriteNoFileName, {}};
     } else if (!FollowLinkAsKernelWould(name, target, unfollowed)) {
-        error = FileWriteReason{kWriteOtherReason, {unfollowed}};
+        error = FileWriteReason{unfollowed->id, unfollowed->args};
     } else {
         const std::string bytes = WriteToBytes();
         // Bounded: a program that holds the lock and never lets go (stopped, or hung) costs

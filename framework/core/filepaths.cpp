@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/core/textformat.h"
+
 namespace {
 
 // The kernel's own limit of links followed in one lookup.
@@ -26,7 +28,15 @@ bool MayFollow(const struct stat &link, const struct stat &dir)
 
 bool FollowLinkAsKernelWould(const std::string &path, std::string &target, std::string &error)
 {
-    error.clear();
+    std::optional<LinkReason> reason;
+    const bool followed = FollowLinkAsKernelWould(path, target, reason);
+    error = reason ? FormatTextWith(reason->id.text, reason->args) : std::string();
+    return followed;
+}
+
+bool FollowLinkAsKernelWould(const std::string &path, std::string &target, std::optional<LinkReason> &error)
+{
+    error.reset();
     target = path;
     std::string current = path;
     for (int hops = 0;; ++hops) {
@@ -40,24 +50,23 @@ bool FollowLinkAsKernelWould(const std::string &path, std::string &target, std::
         if (!S_ISLNK(st.st_mode))
             break;
         if (hops == kMaxLinks) {
-            error = path + ": " + std::strerror(ELOOP);
+            error = LinkReason{kLinkLoop, {path, std::strerror(ELOOP)}};
             return false;
         }
         const std::string dir = DirectoryOf(current);
         struct stat dirStatus;
         if (lstat(dir.c_str(), &dirStatus) != 0) {
-            error = "cannot look at " + dir + ": " + std::strerror(errno);
+            error = LinkReason{kLinkDirectoryUnreadable, {dir, std::strerror(errno)}};
             return false;
         }
         if (!MayFollow(st, dirStatus)) {
-            error = current + " is a symbolic link of another user in the shared directory " + dir
-                    + " (sticky and writable by everyone), which is not followed";
+            error = LinkReason{kLinkOfAnotherUser, {current, dir}};
             return false;
         }
         std::string named(static_cast<size_t>(PATH_MAX), '\0');
         const ssize_t length = readlink(current.c_str(), named.data(), named.size());
         if (length < 0 || static_cast<size_t>(length) >= named.size()) {
-            error = "cannot read the symbolic link " + current + ": " + std::strerror(length < 0 ? errno : ENAMETOOLONG);
+            error = LinkReason{kLinkUnreadable, {current, std::strerror(length < 0 ? errno : ENAMETOOLONG)}};
             return false;
         }
         named.resize(static_cast<size_t>(length));

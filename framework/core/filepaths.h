@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
+
+#include "framework/core/messageid.h"
 
 // Which file a path named when it was looked at: a save checks that it replaces that file.
 struct FileIdentity {
@@ -25,6 +28,24 @@ struct FileIdentity {
 // directory resolved, so a later change of a link cannot move it) when one is, or path
 // when the link names no file (the link itself is then replaced); false with the reason.
 bool FollowLinkAsKernelWould(const std::string &path, std::string &target, std::string &error);
+
+// Why a link is not followed: the identity and its arguments, for a caller that shows it in
+// the user's language.
+struct LinkReason {
+    MessageId id;
+    std::vector<std::string> args;
+};
+
+inline constexpr MessageId kLinkLoop{"Framework", QT_TRANSLATE_NOOP("Framework", "%s: %s")};
+inline constexpr MessageId kLinkDirectoryUnreadable{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot look at %s: %s")};
+inline constexpr MessageId kLinkOfAnotherUser{
+    "Framework", QT_TRANSLATE_NOOP("Framework", "%s is a symbolic link of another user in the shared directory %s "
+                                                "(sticky and writable by everyone), which is not followed")};
+inline constexpr MessageId kLinkUnreadable{"Framework",
+                                           QT_TRANSLATE_NOOP("Framework", "cannot read the symbolic link %s: %s")};
+
+// The same with the reason by identity.
+bool FollowLinkAsKernelWould(const std::string &path, std::string &target, std::optional<LinkReason> &reason);
 
 // The same, answering path itself where a link may not be followed (the file lock, which
 // then guards the link's directory).

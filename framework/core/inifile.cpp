@@ -158,9 +158,9 @@ bool CIniFile::Load(const std::string &path, std::string &error)
     return true;
 }
 
-bool CIniFile::Save(const std::string &path, std::string &error) const
+bool CIniFile::Save(const std::string &path, std::optional<FileWriteReason> &reason) const
 {
-    return WriteFileAtomically(path, m_bytes, error);
+    return WriteFileAtomically(path, m_bytes, AtomicWriteOptions{}, reason);
 }
 
 std::optional<std::string> CIniFile::Find(std::string_view section, std::string_view key) const

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/atomicfile.h"
+
 // One line of an initialisation file as the reader sees it, for a caller that rewrites the
 // file by its own rule (the office record): a section header, a key line or anything else
 // (a comment, a blank line, a line without '=').
@@ -45,8 +47,8 @@ public:
     // Reads the file. A missing file is an empty one (true); an unreadable or oversized one
     // is false with the reason in error (one line, no trailing period).
     bool Load(const std::string &path, std::string &error);
-    // Replaces the file atomically with the bytes held.
-    bool Save(const std::string &path, std::string &error) const;
+    // Replaces the file atomically with the bytes held; false with the reason by identity.
+    bool Save(const std::string &path, std::optional<FileWriteReason> &reason) const;
 
     const std::string &Bytes() const { return m_bytes; }
 

@@ -7,35 +7,55 @@
 #include <unistd.h>
 
 #include "framework/core/documentfile.h"
+#include "framework/core/textformat.h"
 
 namespace {
 
-std::string TooLarge(std::int64_t maxBytes)
+FileReadReason TooLarge(std::int64_t maxBytes)
 {
     constexpr std::int64_t kMiB = 1024 * 1024;
-    return "the file is larger than " +
-           (maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB" : std::to_string(maxBytes) + " bytes");
+    return maxBytes % kMiB == 0 ? FileReadReason{kReadLargerThanMiB, {std::to_string(maxBytes / kMiB)}}
+                                : FileReadReason{kReadLargerThanBytes, {std::to_string(maxBytes)}};
+}
+
+FileReadReason SystemReason(int number)
+{
+    return FileReadReason{kReadSystemReason, {std::strerror(number)}};
 }
 
 } // namespace
 
+std::string FileReadReason::English() const
+{
+    return FormatTextWith(id.text, args);
+}
+
 bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, WholeFile &file, std::string &error)
+{
+    std::optional<FileReadReason> reason;
+    const bool read = ReadWholeFile(path, options, file, reason);
+    error = reason ? reason->English() : std::string();
+    return read;
+}
+
+bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, WholeFile &file,
+                   std::optional<FileReadReason> &error)
 {
     file.bytes.clear();
     file.errorNumber = 0;
-    error.clear();
+    error.reset();
     // O_NONBLOCK: a FIFO planted at the path must not hang the open; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (options.followSymlink ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         file.errorNumber = errno;
-        error = std::strerror(errno);
+        error = SystemReason(errno);
         return false;
     }
     if (::fstat(fd, &file.status) != 0) {
         file.errorNumber = errno;
-        error = std::strerror(errno);
+        error = SystemReason(errno);
     } else if (!S_ISREG(file.status.st_mode)) {
-        error = "not a regular file";
+        error = FileReadReason{kReadNotRegular, {}};
     } else if (file.status.st_size > options.maxBytes) {
         error = TooLarge(options.maxBytes);
     } else {
@@ -48,7 +68,7 @@ bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, Who
                 if (errno == EINTR)
                     continue;
                 file.errorNumber = errno;
-                error = std::strerror(errno);
+                error = SystemReason(errno);
                 break;
             }
             if (got == 0)
@@ -61,7 +81,7 @@ bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, Who
         }
     }
     ::close(fd);
-    if (!error.empty()) {
+    if (error) {
         file.bytes.clear();
         file.bytes.shrink_to_fit();
         return false;

@@ -5,10 +5,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -27,10 +32,13 @@
 #include "app/caboutdlg.h"
 #include "app/ceditorsession.h"
 #include "tools/archive/archivemessages.h"
+#include "tools/archive/archivewriter.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/atomicfile.h"
 #include "framework/core/documentfile.h"
+#include "framework/core/inifile.h"
+#include "framework/core/wholefile.h"
 #include "framework/core/programstart.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
@@ -175,6 +183,111 @@ private slots:
         QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path + " kann nicht gespeichert werden: in "
                                                       + missing + " kann keine temporäre Datei angelegt werden: "
                                                       + std::strerror(ENOENT) + "."));
+    }
+
+    // A save refused because the project's name is another user's link in a shared
+    // directory: the reason is German too.
+    void aSaveRefusedAtAnotherUsersLinkIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string shared = dir.path().toStdString();
+        QCOMPARE(::chmod(shared.c_str(), 01777), 0);
+        const std::string path = shared + "/p.kpj";
+        QCOMPARE(::symlink("elsewhere.kpj", path.c_str()), 0);
+        const uid_t other = geteuid() + 4711;
+        if (::lchown(path.c_str(), other, static_cast<gid_t>(-1)) != 0)
+            QSKIP("a link of another user cannot be made here");
+        struct CTranslatingPrompt : CQtScriptedPrompt {
+            QString shown;
+            PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+            {
+                shown = CQtUserPrompt::Translated(message);
+                return CQtScriptedPrompt::Show(message, icon, buttons);
+            }
+        };
+        CTranslatingPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        prompt.ExpectMessage(UserMessage(kDocumentSaveFailure, {path}, UserMessage(kLinkOfAnotherUser, {path, shared})),
+                             PromptIcon::Error);
+        QVERIFY(!document.OnSaveDocument(path.c_str()));
+        QCOMPARE(prompt.Failures(), std::vector<std::string>());
+        QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path + " kann nicht gespeichert werden: " + path
+                                                      + " ist eine symbolische Verknüpfung eines anderen Benutzers im "
+                                                        "gemeinsamen Verzeichnis " + shared
+                                                      + " (mit Sticky-Bit und für alle beschreibbar), der nicht gefolgt "
+                                                        "wird."));
+    }
+
+    // A project that is a directory: the reader's reason is German too.
+    void anOpenFailuresReasonIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string path = dir.filePath("p.kpj").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(path)));
+        struct CTranslatingPrompt : CQtScriptedPrompt {
+            QString shown;
+            PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+            {
+                shown = CQtUserPrompt::Translated(message);
+                return CQtScriptedPrompt::Show(message, icon, buttons);
+            }
+        };
+        CTranslatingPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        prompt.ExpectMessage(UserMessage(kDocumentOpenFailure, {path}, UserMessage(kReadNotRegular)), PromptIcon::Error);
+        QVERIFY(!document.OnOpenDocument(path.c_str()));
+        QCOMPARE(prompt.Failures(), std::vector<std::string>());
+        QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path
+                                                      + " kann nicht geöffnet werden: keine reguläre Datei."));
+    }
+
+    // A working copy that cannot be recorded: the catalogue writer's words are German too.
+    void aCataloguesWriteFailureIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string missing = dir.filePath("missing").toStdString();
+        const std::string catalogue = missing + "/tutors.ini";
+        std::optional<FileWriteReason> failure;
+        QVERIFY(!CIniFile().Save(catalogue, failure));
+        QVERIFY(failure.has_value());
+        QCOMPARE(CQtUserPrompt::Translated(
+                     UserMessage(CInstalledTutorial::kNotRecorded, {catalogue}, ReasonMessage(*failure))),
+                 QString::fromStdString("Die Arbeitskopie wurde angelegt, konnte aber nicht in " + catalogue
+                                        + " eingetragen werden: in " + missing
+                                        + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOENT)
+                                        + "."));
+    }
+
+    // An archive whose file cannot be written: the atomic writer's words in the window's
+    // message are German (here the archive's directory is a regular file).
+    void anArchiveWriteFailureIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string primary = dir.filePath("alu").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(primary)));
+        const std::string projectFile = primary + "/alu.kpj";
+        std::ofstream(projectFile, std::ios::binary) << "kpj";
+        const std::string blocker = dir.filePath("blocker").toStdString();
+        std::ofstream(blocker, std::ios::binary) << "x";
+        std::string error;
+        ArchiveReport report;
+        QCOMPARE(WriteProjectArchive(ArchiveProject{projectFile, primary, {}},
+                                     ArchiveOptions{blocker + "/alu.zip", false}, nullptr, nullptr, nullptr, error,
+                                     &report),
+                 ArchiveResult::Failed);
+        QVERIFY(report.writeFailure.has_value());
+        QVERIFY2(report.writeFailure->id == kWriteNoTemporary, error.c_str());
+        // The command line's English is what it was.
+        QCOMPARE(error, "cannot create a temporary file in " + blocker + ": " + std::strerror(ENOTDIR));
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.writeFailure))),
+                 QString::fromStdString("Das Projekt kann nicht archiviert werden: in " + blocker
+                                        + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOTDIR)));
     }
 
     void aMessageBoxShowsTheTextInGerman()

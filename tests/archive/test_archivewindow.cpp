@@ -12,11 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/core/atomicfile.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tools/archive/archivemessages.h"
 #include "tools/archive/archivewindow.h"
@@ -130,6 +133,19 @@ private slots:
         m_prompt.ExpectMessage("The archive's name must end in .tar.gz, .tgz or .zip.", PromptIcon::Error);
         Find<QLineEdit>(window, "archiveFile")->setText(QString::fromStdString(Path("alu.rar")));
         QTest::mouseClick(Find<QPushButton>(window, "archive"), Qt::LeftButton);
+    }
+
+    // The atomic writer's reason reaches the message with its English unchanged.
+    void aFileThatCannotBeWrittenIsShownWithTheWritersReason()
+    {
+        Write(Path("blocker"), "x");
+        CArchiveWindow window(m_project, m_prompt);
+        Find<QLineEdit>(window, "archiveFile")->setText(QString::fromStdString(Path("blocker/alu.zip")));
+        m_prompt.ExpectMessage(UserMessage(kArchiveFailedMessage, {}, UserMessage(kWriteNoTemporary, {Path("blocker"), std::strerror(ENOTDIR)})),
+                               PromptIcon::Error);
+        QTest::mouseClick(Find<QPushButton>(window, "archive"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.IsRunning() && m_prompt.Pending() == 0, 30000);
+        QCOMPARE(m_prompt.Failures(), std::vector<std::string>());
     }
 
     void anUnreadableDirectoryFailsOrIsLeftOutAndListed()

@@ -158,7 +158,8 @@ TEST(IniFile, LoadAndSaveKeepTheBytesAndReplaceTheFileAtomically)
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(ini.Load(path, error)) << error;
     ASSERT_TRUE(ini.SetString("Working", "Project1", "tut", error));
-    ASSERT_TRUE(ini.Save(path, error)) << error;
+    std::optional<FileWriteReason> failure;
+    ASSERT_TRUE(ini.Save(path, failure)) << failure->English();
 
     WholeFile file;
     ASSERT_TRUE(ReadWholeFile(path, {1 << 20, true}, file, error)) << error;

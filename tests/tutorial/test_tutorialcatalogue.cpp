@@ -2,6 +2,11 @@
 // are offered, and the working copies recorded.
 #include "tests/tutorial/tutorialtest.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "framework/core/atomicfile.h"
+
 namespace {
 
 using TutorialCatalogue = TutorialSuite;
@@ -42,14 +47,33 @@ TEST_F(TutorialCatalogue, ReadingStopsAtTheFirstMissingGroupAndTheNextCopyIsTheG
 
     auto &installed = static_cast<CInstalledTutorial &>(*list[2]);
     installed.m_strDirectory = m_box / "copy";
-    std::string error;
-    ASSERT_TRUE(installed.RegisterWorkingCopy(error)) << error;
+    std::optional<UserMessage> reason;
+    ASSERT_TRUE(installed.RegisterWorkingCopy(reason)) << reason->English();
     EXPECT_EQ(g_nWorkingCount, 3);
     // Group 3 goes after the section's last line; every other byte stays.
     const std::string group3 =
         "Project3=tut\r\nTitle3=Installed\r\nLocation3=" + (m_box / "copy") + "\r\nProduct3=Office\r\n";
     const std::size_t blank = original.find("\r\n\r\n[Installed]") + 2;
     EXPECT_EQ(ReadFile(Catalogue()), original.substr(0, blank) + group3 + original.substr(blank));
+}
+
+TEST_F(TutorialCatalogue, ACopyThatCannotBeRecordedGivesTheWritersReasonByIdentity)
+{
+    MakeTutorialTree("tut1");
+    WriteCatalogue("[Installed]\r\nProject1=tut\r\nTitle1=Installed\r\nLocation1=tut1\r\nProduct1=Office\r\n");
+    TutorialList list = Load();
+    ASSERT_EQ(list.size(), 1u);
+    auto &installed = static_cast<CInstalledTutorial &>(*list[0]);
+    installed.m_strDirectory = m_box / "copy";
+    // The catalogue's directory goes away: the record has nowhere to be written.
+    const std::string directory = m_box / "suite/latest";
+    fs::remove_all(directory);
+    std::optional<UserMessage> reason;
+    ASSERT_FALSE(installed.RegisterWorkingCopy(reason));
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_TRUE(reason->Is(kWriteNoTemporary)) << reason->English();
+    EXPECT_EQ(reason->English(), "cannot create a temporary file in " + directory + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(g_nWorkingCount, 0);
 }
 
 TEST_F(TutorialCatalogue, TheRestrictionKeepsGroupsByProductOrSpecificName)
@@ -166,14 +190,14 @@ TEST_F(TutorialCatalogue, AWorkingTutorialIsListedWhileAliveAndAnIdenticalCopyIs
         EXPECT_EQ(g_workingTutorials[0], list[0].get());
         auto &installed = static_cast<CInstalledTutorial &>(*list[1]);
         installed.m_strDirectory = m_box / "copy";
-        std::string error;
-        EXPECT_TRUE(installed.RegisterWorkingCopy(error)) << error;
+        std::optional<UserMessage> reason;
+        EXPECT_TRUE(installed.RegisterWorkingCopy(reason)) << reason->English();
         EXPECT_EQ(ReadFile(Catalogue()), original);
         EXPECT_EQ(g_nWorkingCount, 1);
 
         // Another directory is another copy; its optional values are written when set.
         installed.m_strDirectory = m_box / "other";
-        ASSERT_TRUE(installed.RegisterWorkingCopy(error)) << error;
+        ASSERT_TRUE(installed.RegisterWorkingCopy(reason)) << reason->English();
         EXPECT_EQ(ReadFile(Catalogue()), original + "Project2=tut\nTitle2=T\nLocation2=" + (m_box / "other") +
                                              "\nProduct2=Office\nHelp2=tut.hlp:Start\nSpecific2=Demo\n");
     }

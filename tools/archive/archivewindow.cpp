@@ -212,7 +212,11 @@ void CArchiveWindow::OnFinished(ArchiveResult result, const QString &error, cons
         m_pProgress->setRange(0, 1);
         m_pProgress->setValue(0);
         m_pStoring->setText(tr("Failed: no archive was written"));
-        m_prompt.Show(UserMessage(kArchiveFailedMessage, {error.toStdString()}), PromptIcon::Error);
+        if (report.writeFailure)
+            m_prompt.Show(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.writeFailure)),
+                          PromptIcon::Error);
+        else
+            m_prompt.Show(UserMessage(kArchiveFailedMessage, {error.toStdString()}), PromptIcon::Error);
         break;
     }
 }

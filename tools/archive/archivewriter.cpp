@@ -424,7 +424,12 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
     };
     AtomicWriteOptions atomic;
     atomic.followSymlink = false;
-    if (!WriteFileAtomically(output.string(), writeArchive, atomic, error))
+    std::optional<FileWriteReason> failure;
+    if (!WriteFileAtomically(output.string(), writeArchive, atomic, failure)) {
+        error = failure ? failure->English() : std::string();
+        if (report != nullptr)
+            report->writeFailure = failure;
         return result;
+    }
     return ArchiveResult::Written;
 }

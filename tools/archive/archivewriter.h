@@ -31,9 +31,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/core/atomicfile.h"
 #include "tools/archive/archiveproject.h"
 
 struct ArchiveOptions {
@@ -64,6 +66,9 @@ struct UnreadableDirectory {
 // What a run left out on request (empty unless skipUnreadableDirectories).
 struct ArchiveReport {
     std::vector<UnreadableDirectory> skipped;
+    // When writing the archive's file failed: the reason by identity (error holds its English),
+    // for a window that shows it in the user's language.
+    std::optional<FileWriteReason> writeFailure;
 };
 
 enum class ArchiveResult { Written, Cancelled, Failed };

@@ -205,41 +205,57 @@ void ReadClassTag(Reader &in, uint32_t entry)
 
 } // namespace
 
-std::string KpjWrite(const KpjProject &project)
+void KpjEncoder::Begin(size_t count, size_t textBytes)
 {
-    std::string out;
-    size_t estimate = 6 + 22 + project.primaryDirectory.size() + 5;
-    for (const KpjEntry &entry : project.entries)
-        estimate += 2 + 4 + entry.path.size() + 5 + entry.alias.size() + 5;
-    out.reserve(estimate);
-
-    const size_t count = project.entries.size();
+    // Each entry: tag, the two strings' longest length prefixes, type; the first adds the
+    // class record; the directory its prefix.
+    m_out.clear();
+    m_out.reserve(6 + 22 + count * (2 + 7 + 7 + 4) + textBytes + 7);
+    m_first = true;
     if (count < 0xFFFF) {
-        PutU16(out, static_cast<uint16_t>(count));
+        PutU16(m_out, static_cast<uint16_t>(count));
     } else {
-        PutU16(out, 0xFFFF);
-        PutU32(out, static_cast<uint32_t>(count));
+        PutU16(m_out, 0xFFFF);
+        PutU32(m_out, static_cast<uint32_t>(count));
     }
-    bool first = true;
-    for (const KpjEntry &entry : project.entries) {
-        if (first) {
-            PutU16(out, kNewClassTag);
-            PutU16(out, kSchema);
-            PutU16(out, static_cast<uint16_t>(kClassName.size()));
-            out.append(kClassName);
-            first = false;
-        } else {
-            PutU16(out, kClassRefTag);
-        }
-        PutString(out, entry.path);
-        PutString(out, entry.alias);
-        PutU32(out, static_cast<uint32_t>(entry.type));
-    }
-    PutString(out, project.primaryDirectory);
-    return out;
 }
 
-bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, KpjText text)
+void KpjEncoder::Add(std::string_view path, std::string_view alias, LibraryType type)
+{
+    if (m_first) {
+        PutU16(m_out, kNewClassTag);
+        PutU16(m_out, kSchema);
+        PutU16(m_out, static_cast<uint16_t>(kClassName.size()));
+        m_out.append(kClassName);
+        m_first = false;
+    } else {
+        PutU16(m_out, kClassRefTag);
+    }
+    PutString(m_out, path);
+    PutString(m_out, alias);
+    PutU32(m_out, static_cast<uint32_t>(type));
+}
+
+std::string KpjEncoder::Finish(std::string_view primaryDirectory)
+{
+    PutString(m_out, primaryDirectory);
+    return std::move(m_out);
+}
+
+std::string KpjWrite(const KpjProject &project)
+{
+    size_t textBytes = project.primaryDirectory.size();
+    for (const KpjEntry &entry : project.entries)
+        textBytes += entry.path.size() + entry.alias.size();
+    KpjEncoder encoder;
+    encoder.Begin(project.entries.size(), textBytes);
+    for (const KpjEntry &entry : project.entries)
+        encoder.Add(entry.path, entry.alias, entry.type);
+    return encoder.Finish(project.primaryDirectory);
+}
+
+bool KpjReadEach(std::string_view bytes, KpjEntrySink &sink, std::string &directoryOut, std::string &error,
+                 KpjText text)
 {
     Reader in(bytes);
     uint32_t count = in.U16();
@@ -250,10 +266,8 @@ bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, Kp
     if (!in.Failed() && count > 0 && (in.Remaining() < 1 || count > (in.Remaining() - 1) / kMinEntryBytes))
         in.Fail("the file claims " + std::to_string(count) + " libraries but holds only " +
                 std::to_string(in.Remaining()) + " bytes after the count");
-
-    std::vector<KpjEntry> entries;
     if (!in.Failed())
-        entries.reserve(count);
+        sink.Reserve(count);
     for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         ReadClassTag(in, i);
         const std::string_view path = in.String(i, "path");
@@ -265,19 +279,41 @@ bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, Kp
             in.Fail(Field(i, "path holds a line break or another control character"));
         else if (text == KpjText::Clean && !IsCleanText(alias))
             in.Fail(Field(i, "alias holds a line break or another control character"));
-        entries.push_back(KpjEntry{std::string(path), std::string(alias), type});
+        if (in.Failed())
+            break;
+        sink.Add(path, alias, type);
     }
     const std::string_view directory = in.String(kNoEntry, "the primary directory");
     if (!in.Failed() && text == KpjText::Clean && !IsCleanText(directory))
         in.Fail("the primary directory holds a line break or another control character");
 
-    // The entries were read into a list of their own, so a refused file leaves the project
-    // it was given as it was.
     if (in.Failed()) {
         error = in.Error();
         return false;
     }
-    project.entries = std::move(entries);
-    project.primaryDirectory.assign(directory);
+    directoryOut.assign(directory);
+    return true;
+}
+
+bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, KpjText text)
+{
+    // The entries are read into a list of their own, so a refused file leaves the project
+    // it was given as it was. The count was checked against the file's size before the
+    // first entry, and bounds what is reserved.
+    class Records final : public KpjEntrySink {
+    public:
+        void Reserve(size_t count) override { entries.reserve(count); }
+        void Add(std::string_view path, std::string_view alias, LibraryType type) override
+        {
+            entries.push_back(KpjEntry{std::string(path), std::string(alias), type});
+        }
+        std::vector<KpjEntry> entries;
+    } records;
+    std::string directory;
+    const bool ok = KpjReadEach(bytes, records, directory, error, text);
+    if (!ok)
+        return false;
+    project.entries = std::move(records.entries);
+    project.primaryDirectory = std::move(directory);
     return true;
 }

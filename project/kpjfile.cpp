@@ -25,7 +25,9 @@
 
 #include "project/kpjfile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 
 #include "framework/core/cleantext.h"
@@ -205,13 +207,53 @@ void ReadClassTag(Reader &in, uint32_t entry)
 
 } // namespace
 
+namespace {
+
+// The most a string takes: the longest length prefix and its bytes.
+constexpr size_t kMaxStringPrefix = 1 + 2 + 4;
+constexpr size_t kClassRecordBytes = 2 + 2 + 2 + 16;
+
+char *PutU16At(char *out, uint16_t v)
+{
+    out[0] = static_cast<char>(v & 0xFF);
+    out[1] = static_cast<char>(v >> 8);
+    return out + 2;
+}
+
+char *PutU32At(char *out, uint32_t v)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        *out++ = static_cast<char>((v >> shift) & 0xFF);
+    return out;
+}
+
+// As PutString, into room the caller made.
+char *PutStringAt(char *out, std::string_view s)
+{
+    const size_t n = s.size();
+    if (n < 0xFF) {
+        *out++ = static_cast<char>(n);
+    } else if (n < 0xFFFE) {
+        *out++ = static_cast<char>(0xFF);
+        out = PutU16At(out, static_cast<uint16_t>(n));
+    } else {
+        *out++ = static_cast<char>(0xFF);
+        out = PutU16At(out, 0xFFFF);
+        out = PutU32At(out, static_cast<uint32_t>(n));
+    }
+    if (n != 0)
+        std::memcpy(out, s.data(), n);
+    return out + n;
+}
+
+} // namespace
+
 void KpjEncoder::Begin(size_t count, size_t textBytes)
 {
-    // Each entry: tag, the two strings' longest length prefixes, type; the first adds the
-    // class record; the directory its prefix.
     m_out.clear();
-    m_out.reserve(6 + 22 + count * (2 + 7 + 7 + 4) + textBytes + 7);
     m_first = true;
+    // Room for the whole file when textBytes is right; Add makes more when it is not.
+    m_out.reserve(6 + kClassRecordBytes + count * (2 + 2 * kMaxStringPrefix + 4) + textBytes + kMaxStringPrefix);
     if (count < 0xFFFF) {
         PutU16(m_out, static_cast<uint16_t>(count));
     } else {
@@ -222,18 +264,28 @@ void KpjEncoder::Begin(size_t count, size_t textBytes)
 
 void KpjEncoder::Add(std::string_view path, std::string_view alias, LibraryType type)
 {
+    const size_t most = kClassRecordBytes + 2 * kMaxStringPrefix + path.size() + alias.size() + 4;
+    const size_t used = m_out.size();
+    if (m_out.capacity() - used < most)
+        m_out.reserve(std::max(m_out.capacity() * 2, used + most));
+    // Written in place past the end, then the size set to what was written: no per-byte
+    // growth checks.
+    m_out.resize(used + most);
+    char *out = m_out.data() + used;
     if (m_first) {
-        PutU16(m_out, kNewClassTag);
-        PutU16(m_out, kSchema);
-        PutU16(m_out, static_cast<uint16_t>(kClassName.size()));
-        m_out.append(kClassName);
+        out = PutU16At(out, kNewClassTag);
+        out = PutU16At(out, kSchema);
+        out = PutU16At(out, static_cast<uint16_t>(kClassName.size()));
+        std::memcpy(out, kClassName.data(), kClassName.size());
+        out += kClassName.size();
         m_first = false;
     } else {
-        PutU16(m_out, kClassRefTag);
+        out = PutU16At(out, kClassRefTag);
     }
-    PutString(m_out, path);
-    PutString(m_out, alias);
-    PutU32(m_out, static_cast<uint32_t>(type));
+    out = PutStringAt(out, path);
+    out = PutStringAt(out, alias);
+    out = PutU32At(out, static_cast<uint32_t>(type));
+    m_out.resize(static_cast<size_t>(out - m_out.data()));
 }
 
 std::string KpjEncoder::Finish(std::string_view primaryDirectory)

@@ -127,6 +127,8 @@ std::string SavedProject(int count)
 
 // The open as the program makes it, into the one document it keeps: the list read before is
 // destroyed inside each round, as the baselines destroy theirs.
+// The document's open; range(1) 0 leaves out the disk tests, as an open that shows no
+// picture makes it (the command-line tool, the bus-only document).
 void BM_KpjLoad(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -134,6 +136,7 @@ void BM_KpjLoad(benchmark::State &state)
     CSilentPrompt prompt;
     CBenchHost host;
     CQuondelDoc doc{prompt, host};
+    doc.SetTestLibrariesWhenRead(state.range(1) != 0);
     for (auto _ : state) {
         if (!doc.OnOpenDocument(path.c_str()))
             std::abort();
@@ -359,7 +362,10 @@ void BM_UpdateImage_BaselineStat(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_KpjLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KpjLoad)
+    ->ArgsProduct({{10000, 100000}, {1, 0}})
+    ->ArgNames({"libraries", "tested"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_Decoder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KpjLoad_BaselineStdioDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

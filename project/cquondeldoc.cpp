@@ -401,20 +401,21 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
 {
     // The file is read into a record of its own and taken over only when the whole file
     // was accepted: a refused file leaves the list and the primary directory as they were.
-    KpjProject project;
-    if (!KpjRead(bytes, project, error))
+    // The libraries are built straight from the file's bytes, with no record in between.
+    class Entries final : public KpjEntrySink {
+    public:
+        void Reserve(size_t count) override { entries.reserve(count); }
+        void Add(std::string_view path, std::string_view alias, LibraryType type) override
+        {
+            entries.push_back(std::make_unique<CPlotvaneLibrary>(nullptr, type, std::string(path), std::string(alias)));
+        }
+        std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+    } read;
+    std::string directory;
+    if (!KpjReadEach(bytes, read, directory, error))
         return false;
-    std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
-    entries.reserve(project.entries.size());
-    for (KpjEntry &record : project.entries) {
-        auto entry = std::make_unique<CPlotvaneLibrary>();
-        entry->SetPath(std::move(record.path));
-        entry->SetAlias(std::move(record.alias));
-        entry->SetType(record.type);
-        entries.push_back(std::move(entry));
-    }
-    m_libraries.Adopt(std::move(entries));
-    m_strPrimaryDirectory = std::move(project.primaryDirectory);
+    m_libraries.Adopt(std::move(read.entries));
+    m_strPrimaryDirectory = std::move(directory);
     if (m_bTestWhenRead)
         m_libraries.UpdateImages();
     // The views are told once the open is complete (OpenDocumentFile).
@@ -433,5 +434,15 @@ KpjProject CQuondelDoc::ToRecord() const
 
 std::string CQuondelDoc::WriteToBytes() const
 {
-    return KpjWrite(ToRecord());
+    // Encoded from the list itself: the same bytes as KpjWrite(ToRecord()), without a copy
+    // of every path and alias.
+    const auto &entries = m_libraries.Entries();
+    size_t textBytes = m_strPrimaryDirectory.size();
+    for (const auto &entry : entries)
+        textBytes += entry->GetPath().size() + entry->GetAlias().size();
+    KpjEncoder encoder;
+    encoder.Begin(entries.size(), textBytes);
+    for (const auto &entry : entries)
+        encoder.Add(entry->GetPath(), entry->GetAlias(), entry->GetType());
+    return encoder.Finish(m_strPrimaryDirectory);
 }

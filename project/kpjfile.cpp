@@ -25,7 +25,9 @@
 
 #include "project/kpjfile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 
 #include "framework/core/cleantext.h"
@@ -205,41 +207,107 @@ void ReadClassTag(Reader &in, uint32_t entry)
 
 } // namespace
 
-std::string KpjWrite(const KpjProject &project)
-{
-    std::string out;
-    size_t estimate = 6 + 22 + project.primaryDirectory.size() + 5;
-    for (const KpjEntry &entry : project.entries)
-        estimate += 2 + 4 + entry.path.size() + 5 + entry.alias.size() + 5;
-    out.reserve(estimate);
+namespace {
 
-    const size_t count = project.entries.size();
-    if (count < 0xFFFF) {
-        PutU16(out, static_cast<uint16_t>(count));
-    } else {
-        PutU16(out, 0xFFFF);
-        PutU32(out, static_cast<uint32_t>(count));
-    }
-    bool first = true;
-    for (const KpjEntry &entry : project.entries) {
-        if (first) {
-            PutU16(out, kNewClassTag);
-            PutU16(out, kSchema);
-            PutU16(out, static_cast<uint16_t>(kClassName.size()));
-            out.append(kClassName);
-            first = false;
-        } else {
-            PutU16(out, kClassRefTag);
-        }
-        PutString(out, entry.path);
-        PutString(out, entry.alias);
-        PutU32(out, static_cast<uint32_t>(entry.type));
-    }
-    PutString(out, project.primaryDirectory);
+// The most a string takes: the longest length prefix and its bytes.
+constexpr size_t kMaxStringPrefix = 1 + 2 + 4;
+constexpr size_t kClassRecordBytes = 2 + 2 + 2 + 16;
+
+char *PutU16At(char *out, uint16_t v)
+{
+    out[0] = static_cast<char>(v & 0xFF);
+    out[1] = static_cast<char>(v >> 8);
+    return out + 2;
+}
+
+char *PutU32At(char *out, uint32_t v)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        *out++ = static_cast<char>((v >> shift) & 0xFF);
     return out;
 }
 
-bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, KpjText text)
+// As PutString, into room the caller made.
+char *PutStringAt(char *out, std::string_view s)
+{
+    const size_t n = s.size();
+    if (n < 0xFF) {
+        *out++ = static_cast<char>(n);
+    } else if (n < 0xFFFE) {
+        *out++ = static_cast<char>(0xFF);
+        out = PutU16At(out, static_cast<uint16_t>(n));
+    } else {
+        *out++ = static_cast<char>(0xFF);
+        out = PutU16At(out, 0xFFFF);
+        out = PutU32At(out, static_cast<uint32_t>(n));
+    }
+    if (n != 0)
+        std::memcpy(out, s.data(), n);
+    return out + n;
+}
+
+} // namespace
+
+void KpjEncoder::Begin(size_t count, size_t textBytes)
+{
+    m_out.clear();
+    m_first = true;
+    // Room for the whole file when textBytes is right; Add makes more when it is not.
+    m_out.reserve(6 + kClassRecordBytes + count * (2 + 2 * kMaxStringPrefix + 4) + textBytes + kMaxStringPrefix);
+    if (count < 0xFFFF) {
+        PutU16(m_out, static_cast<uint16_t>(count));
+    } else {
+        PutU16(m_out, 0xFFFF);
+        PutU32(m_out, static_cast<uint32_t>(count));
+    }
+}
+
+void KpjEncoder::Add(std::string_view path, std::string_view alias, LibraryType type)
+{
+    const size_t most = kClassRecordBytes + 2 * kMaxStringPrefix + path.size() + alias.size() + 4;
+    const size_t used = m_out.size();
+    if (m_out.capacity() - used < most)
+        m_out.reserve(std::max(m_out.capacity() * 2, used + most));
+    // Written in place past the end, then the size set to what was written: no per-byte
+    // growth checks.
+    m_out.resize(used + most);
+    char *out = m_out.data() + used;
+    if (m_first) {
+        out = PutU16At(out, kNewClassTag);
+        out = PutU16At(out, kSchema);
+        out = PutU16At(out, static_cast<uint16_t>(kClassName.size()));
+        std::memcpy(out, kClassName.data(), kClassName.size());
+        out += kClassName.size();
+        m_first = false;
+    } else {
+        out = PutU16At(out, kClassRefTag);
+    }
+    out = PutStringAt(out, path);
+    out = PutStringAt(out, alias);
+    out = PutU32At(out, static_cast<uint32_t>(type));
+    m_out.resize(static_cast<size_t>(out - m_out.data()));
+}
+
+std::string KpjEncoder::Finish(std::string_view primaryDirectory)
+{
+    PutString(m_out, primaryDirectory);
+    return std::move(m_out);
+}
+
+std::string KpjWrite(const KpjProject &project)
+{
+    size_t textBytes = project.primaryDirectory.size();
+    for (const KpjEntry &entry : project.entries)
+        textBytes += entry.path.size() + entry.alias.size();
+    KpjEncoder encoder;
+    encoder.Begin(project.entries.size(), textBytes);
+    for (const KpjEntry &entry : project.entries)
+        encoder.Add(entry.path, entry.alias, entry.type);
+    return encoder.Finish(project.primaryDirectory);
+}
+
+bool KpjReadEach(std::string_view bytes, KpjEntrySink &sink, std::string &directoryOut, std::string &error,
+                 KpjText text)
 {
     Reader in(bytes);
     uint32_t count = in.U16();
@@ -250,10 +318,8 @@ bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, Kp
     if (!in.Failed() && count > 0 && (in.Remaining() < 1 || count > (in.Remaining() - 1) / kMinEntryBytes))
         in.Fail("the file claims " + std::to_string(count) + " libraries but holds only " +
                 std::to_string(in.Remaining()) + " bytes after the count");
-
-    std::vector<KpjEntry> entries;
     if (!in.Failed())
-        entries.reserve(count);
+        sink.Reserve(count);
     for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         ReadClassTag(in, i);
         const std::string_view path = in.String(i, "path");
@@ -265,19 +331,41 @@ bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, Kp
             in.Fail(Field(i, "path holds a line break or another control character"));
         else if (text == KpjText::Clean && !IsCleanText(alias))
             in.Fail(Field(i, "alias holds a line break or another control character"));
-        entries.push_back(KpjEntry{std::string(path), std::string(alias), type});
+        if (in.Failed())
+            break;
+        sink.Add(path, alias, type);
     }
     const std::string_view directory = in.String(kNoEntry, "the primary directory");
     if (!in.Failed() && text == KpjText::Clean && !IsCleanText(directory))
         in.Fail("the primary directory holds a line break or another control character");
 
-    // The entries were read into a list of their own, so a refused file leaves the project
-    // it was given as it was.
     if (in.Failed()) {
         error = in.Error();
         return false;
     }
-    project.entries = std::move(entries);
-    project.primaryDirectory.assign(directory);
+    directoryOut.assign(directory);
+    return true;
+}
+
+bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, KpjText text)
+{
+    // The entries are read into a list of their own, so a refused file leaves the project
+    // it was given as it was. The count was checked against the file's size before the
+    // first entry, and bounds what is reserved.
+    class Records final : public KpjEntrySink {
+    public:
+        void Reserve(size_t count) override { entries.reserve(count); }
+        void Add(std::string_view path, std::string_view alias, LibraryType type) override
+        {
+            entries.push_back(KpjEntry{std::string(path), std::string(alias), type});
+        }
+        std::vector<KpjEntry> entries;
+    } records;
+    std::string directory;
+    const bool ok = KpjReadEach(bytes, records, directory, error, text);
+    if (!ok)
+        return false;
+    project.entries = std::move(records.entries);
+    project.primaryDirectory = std::move(directory);
     return true;
 }

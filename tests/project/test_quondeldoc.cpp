@@ -763,3 +763,29 @@ TEST_F(QuondelDoc, EditorClearedForAnOpenThatFailsGetsTheProjectBack)
     }
     m_host.m_pEditor = nullptr;
 }
+
+// The document reads straight into its list and encodes from it: the bytes it takes are
+// the bytes it gives back, through every string length form and past the long count form.
+TEST_F(QuondelDoc, ItsBytesAreTheFileItTookInEveryLengthForm)
+{
+    KpjProject one;
+    for (const size_t length : {size_t{0}, size_t{1}, size_t{0xFE}, size_t{0xFF}, size_t{0xFFFD}, size_t{0xFFFE},
+                                size_t{0x10001}})
+        one.entries.push_back(KpjEntry{"/" + std::string(length, 'p'), std::string(length, 'a'),
+                                       static_cast<LibraryType>(length % 4)});
+    one.primaryDirectory = "/" + std::string(0x100, 'd');
+    KpjProject many;
+    for (int i = 0; i < 0x10000; ++i)
+        many.entries.push_back(KpjEntry{"/lib/" + std::to_string(i), i % 3 == 0 ? "" : "x", LibWriteable});
+    many.primaryDirectory = "/p";
+
+    for (const KpjProject *project : {&one, &many}) {
+        const std::string bytes = KpjWrite(*project);
+        std::string error;
+        ASSERT_TRUE(m_doc.TakeContents(bytes, error)) << error;
+        ASSERT_EQ(m_doc.GetNumLibraries(), static_cast<int>(project->entries.size()));
+        EXPECT_EQ(m_doc.GetLibraryAlias(3), project->entries[3].alias);
+        EXPECT_EQ(m_doc.GetPrimaryDirectory(), project->primaryDirectory);
+        EXPECT_TRUE(m_doc.ContentsBytes() == bytes);
+    }
+}

@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -22,6 +20,7 @@
 #include <unistd.h>
 
 #include "project/cquondeldoc.h"
+#include "benchprojects.h"
 #include "project/kpjfile.h"
 
 #include "benchdoubles.h"
@@ -30,56 +29,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDirectories = 1000;
-
-struct Projects {
-    fs::path root;
-    std::map<int, fs::path> files; // by the number of libraries
-
-    Projects()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quondel-bench-add-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        for (int i = 0; i < kDirectories; ++i)
-            fs::create_directories(root / ("libs/library" + std::to_string(i)) / "sym");
-        fs::create_directories(root / "prim");
-        fs::create_directories(root / "new/sym");
-    }
-    ~Projects() { fs::remove_all(root); }
-
-    const fs::path &File(int count)
-    {
-        auto found = files.find(count);
-        if (found != files.end())
-            return found->second;
-        KpjProject project;
-        project.primaryDirectory = (root / "prim").string();
-        for (int i = 0; i < count; ++i)
-            project.entries.push_back({(root / ("libs/library" + std::to_string(i % kDirectories))).string(),
-                                       "a" + std::to_string(i), LibReadonly});
-        const fs::path file = root / ("p" + std::to_string(count) + ".kpj");
-        std::ofstream(file, std::ios::binary) << KpjWrite(project);
-        return files.emplace(count, file).first->second;
-    }
-
-    // A fresh copy of the project of count libraries, the file each round changes.
-    fs::path Fresh(int count)
-    {
-        const fs::path work = root / "work.kpj";
-        fs::copy_file(File(count), work, fs::copy_options::overwrite_existing);
-        return work;
-    }
-};
-
-Projects &TheProjects()
+BenchProjects &TheProjects()
 {
-    static Projects projects;
+    static BenchProjects projects("quondel-bench-add", {"new/sym"});
     return projects;
 }
 
 std::string NewLibrary()
 {
-    return (TheProjects().root / "new").string();
+    return (TheProjects().Root() / "new").string();
 }
 
 void BM_QuondelctlAdd(benchmark::State &state)
@@ -87,7 +45,7 @@ void BM_QuondelctlAdd(benchmark::State &state)
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path work = TheProjects().Fresh(count);
+        const fs::path work = TheProjects().Fresh(count, "work.kpj");
         const std::string line = "'" + std::string(QUONDELCTL_PATH) + "' add '" + work.string() + "' '" +
                                  NewLibrary() + "' --alias added >/dev/null 2>&1";
         state.ResumeTiming();
@@ -152,7 +110,7 @@ void BM_BareAdd(benchmark::State &state)
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path work = TheProjects().Fresh(count);
+        const fs::path work = TheProjects().Fresh(count, "work.kpj");
         state.ResumeTiming();
         if (!BareAdd(work)) {
             state.SkipWithError("the bare add failed");
@@ -169,7 +127,7 @@ void DocumentAdd(benchmark::State &state, bool testedAtRead)
     long tests = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path work = TheProjects().Fresh(count);
+        const fs::path work = TheProjects().Fresh(count, "work.kpj");
         CSilentPrompt prompt;
         CBenchHost host;
         CQuondelDoc document(prompt, host);

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -23,6 +22,7 @@
 #include <sys/stat.h>
 
 #include "alternating.h"
+#include "benchprojects.h"
 #include "project/kpjfile.h"
 #include "project/libraryrules.h"
 #include "project/projectcheck.h"
@@ -31,41 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDirectories = 1000;
-
-struct Projects {
-    fs::path root;
-    std::map<int, fs::path> files; // by the number of libraries
-
-    Projects()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quondel-bench-check-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        for (int i = 0; i < kDirectories; ++i)
-            fs::create_directories(root / ("libs/library" + std::to_string(i)) / "sym");
-        fs::create_directories(root / "prim");
-    }
-    ~Projects() { fs::remove_all(root); }
-
-    const fs::path &File(int count)
-    {
-        auto found = files.find(count);
-        if (found != files.end())
-            return found->second;
-        KpjProject project;
-        project.primaryDirectory = (root / "prim").string();
-        for (int i = 0; i < count; ++i)
-            project.entries.push_back({(root / ("libs/library" + std::to_string(i % kDirectories))).string(),
-                                       "a" + std::to_string(i), LibReadonly});
-        const fs::path file = root / ("p" + std::to_string(count) + ".kpj");
-        std::ofstream(file, std::ios::binary) << KpjWrite(project);
-        return files.emplace(count, file).first->second;
-    }
-};
-
-Projects &TheProjects()
+BenchProjects &TheProjects()
 {
-    static Projects projects;
+    static BenchProjects projects("quondel-bench-check", {});
     return projects;
 }
 

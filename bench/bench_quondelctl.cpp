@@ -18,8 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +30,7 @@
 #include <unistd.h>
 
 #include "alternating.h"
+#include "benchprojects.h"
 #include "project/kpjfile.h"
 
 extern char **environ;
@@ -40,48 +39,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDirectories = 1000;
-
-struct Projects {
-    fs::path root;
-    std::map<int, std::string> bytes; // each project file's bytes, by the number of libraries
-
-    Projects()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quondel-bench-ctl-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        for (int i = 0; i < kDirectories; ++i)
-            fs::create_directories(root / ("libs/library" + std::to_string(i)) / "sym");
-        fs::create_directories(root / "prim");
-        fs::create_directories(root / "added");
-    }
-    ~Projects() { fs::remove_all(root); }
-
-    const std::string &Bytes(int count)
-    {
-        auto found = bytes.find(count);
-        if (found != bytes.end())
-            return found->second;
-        KpjProject project;
-        project.primaryDirectory = (root / "prim").string();
-        for (int i = 0; i < count; ++i)
-            project.entries.push_back({(root / ("libs/library" + std::to_string(i % kDirectories))).string(),
-                                       "a" + std::to_string(i), LibReadonly});
-        return bytes.emplace(count, KpjWrite(project)).first->second;
-    }
-
-    // A project file of count libraries at name, written afresh.
-    std::string Fresh(int count, const std::string &name)
-    {
-        const std::string path = (root / name).string();
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << Bytes(count);
-        return path;
-    }
-};
-
-Projects &TheProjects()
+BenchProjects &TheProjects()
 {
-    static Projects projects;
+    static BenchProjects projects("quondel-bench-ctl", {"added"});
     return projects;
 }
 
@@ -174,21 +134,21 @@ int BareShow(const std::string &file, bool stat)
 void BM_QuondelctlAdd_AgainstBareAdd(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    Projects &projects = TheProjects();
-    const std::string library = (projects.root / "added").string();
+    BenchProjects &projects = TheProjects();
+    const std::string library = (projects.Root() / "added").string();
     const std::string self = Self();
     alternating::Measure(
         state,
-        [&] { return TimeProcess({QUONDELCTL_PATH, "add", projects.Fresh(count, "ctl.kpj"), library}); },
-        [&] { return TimeProcess({self, "--bare-add", projects.Fresh(count, "bare.kpj"), library}); }, "bare_add");
+        [&] { return TimeProcess({QUONDELCTL_PATH, "add", projects.Fresh(count, "ctl.kpj").string(), library}); },
+        [&] { return TimeProcess({self, "--bare-add", projects.Fresh(count, "bare.kpj").string(), library}); }, "bare_add");
     state.counters["libraries"] = count;
 }
 
 void Show(benchmark::State &state, bool stat)
 {
     const int count = static_cast<int>(state.range(0));
-    Projects &projects = TheProjects();
-    const std::string file = projects.Fresh(count, "show.kpj");
+    BenchProjects &projects = TheProjects();
+    const std::string file = projects.Fresh(count, "show.kpj").string();
     const std::string self = Self();
     alternating::Measure(
         state, [&] { return TimeProcess({QUONDELCTL_PATH, "show", file}); },

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/scratch.h"
+#include "scratch.h"
 
 constexpr uid_t kOtherUserId = 65534;
 constexpr gid_t kOtherGroupId = 65534;

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "otheruser.h"
+
 // What the child answered, one number for each step; or why it could not run (skipped:
 // the other user cannot reach the tree, e.g. under a private TMPDIR; failed: no child).
 struct UnprivilegedRun {
@@ -24,14 +26,13 @@ struct UnprivilegedRun {
 // given to the other user first.
 inline UnprivilegedRun RunWithoutPrivilege(const std::string &owned, const std::function<std::vector<int>()> &body)
 {
-    constexpr uid_t kOther = 65534;
     constexpr int kCannotReach = 77;
     const bool root = geteuid() == 0;
     if (root) {
         std::error_code error;
-        lchown(owned.c_str(), kOther, kOther);
+        lchown(owned.c_str(), kOtherUserId, kOtherGroupId);
         for (const auto &entry : std::filesystem::recursive_directory_iterator(owned, error))
-            lchown(entry.path().c_str(), kOther, kOther);
+            lchown(entry.path().c_str(), kOtherUserId, kOtherGroupId);
     }
     UnprivilegedRun run;
     int answers[2];
@@ -42,7 +43,7 @@ inline UnprivilegedRun RunWithoutPrivilege(const std::string &owned, const std::
     const pid_t pid = fork();
     if (pid == 0) {
         close(answers[0]);
-        if (root && (setgid(kOther) != 0 || setuid(kOther) != 0))
+        if (root && !BecomeOtherUser())
             _exit(1);
         if (access(owned.c_str(), X_OK) != 0)
             _exit(kCannotReach);
@@ -59,7 +60,7 @@ inline UnprivilegedRun RunWithoutPrivilege(const std::string &owned, const std::
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
         run.failed = true;
     } else if (WEXITSTATUS(status) == kCannotReach) {
-        run.skipped = "uid 65534 cannot reach " + owned + " (a private TMPDIR or home above it)";
+        run.skipped = "uid " + std::to_string(kOtherUserId) + " cannot reach " + owned + " (a private TMPDIR or home above it)";
     } else if (WEXITSTATUS(status) != 0) {
         run.failed = true;
     }

@@ -28,6 +28,7 @@ PAIRS = [
     ("bench_kvstr", "BM_KvStrAllocFree", "BM_MallocFree", "`kvStrAlloc`+`kvStrFree` of a batch of 1,024 strings of 1–62 bytes", "`malloc`+`free` of the same sizes"),
     ("bench_kvfile", "BM_KvReadLine", "BM_Getline", "`kvReadLine`, 50 MB of lines", "`getline`"),
     ("bench_kvfile", "BM_KvFileCopy", "BM_CpCommand", "`kvFileCopy`, 256 MiB", "`cp --preserve=timestamps` as a process"),
+    ("bench_kvfile", "BM_KvFileCopy", "BM_CopyFileRangeLoop", "`kvFileCopy`, 256 MiB", "an in-process `copy_file_range` loop, `futimens`"),
     ("bench_kvmem", "BM_KvMemFlBatch", "BM_MallocBatch", "`kvMemFlAlloc`/`kvMemFlFree` of a batch of 1,024 blocks of 8–160 B", "`malloc`/`free`"),
     ("bench_kvmem", "BM_KvMemFlPair", "BM_MallocPair", "`kvMemFlAlloc`+`kvMemFlFree` of one 32-byte block", "`malloc`+`free`"),
     ("bench_kvhash", "BM_KvHashInsertRemove", "BM_UnorderedMapInsertRemove", "`kvHashInsert`+`kvHashRemove`, string keys", "`std::unordered_map`"),

@@ -44,6 +44,8 @@ constexpr ToolIcon kToolIcons[] = {
     {kCmdFileNew, "document-new", "new"},
     {kCmdFileOpen, "document-open", "open"},
     {kCmdFileSave, "document-save", "save"},
+    {kCmdEditUndo, "edit-undo", "undo"},
+    {kCmdEditRedo, "edit-redo", "redo"},
     {kCmdLibraries, nullptr, "libraries"},
     {kCmdWizard, nullptr, "wizard"},
     {kCmdHelpFinder, "help-contents", "help"},
@@ -160,8 +162,11 @@ void CMainFrame::CreateActions()
               {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)});
     AddAction(kCmdEditPaste, QT_TR_NOOP("Paste"), QT_TR_NOOP("Insert the clipboard's contents\nPaste"),
               {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)});
-    AddAction(kCmdEditUndo, QT_TR_NOOP("Undo"), QT_TR_NOOP("Undo the last action\nUndo"),
+    // Edit
+    AddAction(kCmdEditUndo, QT_TR_NOOP("&Undo\tCtrl+Z"), QT_TR_NOOP("Undo the last action\nUndo"),
               {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)});
+    AddAction(kCmdEditRedo, QT_TR_NOOP("&Redo\tCtrl+Shift+Z"), QT_TR_NOOP("Redo the last undone action\nRedo"),
+              {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), K(Qt::CTRL | Qt::Key_Y)});
 
     for (const ToolIcon &icon : kToolIcons)
         m_actions.value(icon.id)->setIcon(icon.themeName ? ThemedPicture(icon.themeName, icon.file) : OwnPicture(icon.file));
@@ -194,6 +199,11 @@ void CMainFrame::BuildMenu()
     file->addAction(Action(kCmdAppExit));
     m_pFileMenu = file;
 
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    edit->addAction(Action(kCmdEditUndo));
+    edit->addAction(Action(kCmdEditRedo));
+
     QMenu *project = menuBar()->addMenu(tr("&Project"));
     project->setObjectName(QStringLiteral("menuProject"));
     for (int id : {kCmdArchive, kCmdLibraries, kCmdImport, kCmdMigrate})
@@ -211,7 +221,7 @@ void CMainFrame::BuildMenu()
     for (int id : {kCmdHelpFinder, kCmdGettingStarted, kCmdHelpUsing, kCmdAppAbout})
         help->addAction(Action(id));
 
-    for (QMenu *menu : {file, project, view, help}) {
+    for (QMenu *menu : {file, edit, project, view, help}) {
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     }
@@ -280,7 +290,7 @@ void CMainFrame::CreateStatusBar()
 
 std::vector<int> CMainFrame::ToolBarIds() const
 {
-    return {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdLibraries, kCmdWizard, 0, kCmdHelpFinder, kCmdContextHelp};
+    return {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdEditUndo, kCmdEditRedo, kCmdLibraries, kCmdWizard, 0, kCmdHelpFinder, kCmdContextHelp};
 }
 
 QAction *CMainFrame::Action(int id) const
@@ -426,6 +436,21 @@ void CMainFrame::RebuildRecentFiles()
         m_recentActions.append(action);
     }
     UpdateCommandUI();
+}
+
+void CMainFrame::SetStepNames(const QString &undo, const QString &redo)
+{
+    // A library path may hold '&': doubled, it shows as itself, not as a mnemonic.
+    const QString undoShown = QString(undo).replace(QLatin1Char('&'), QLatin1String("&&"));
+    const QString redoShown = QString(redo).replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (QAction *action = Action(kCmdEditUndo)) {
+        action->setText(undo.isEmpty() ? tr("&Undo\tCtrl+Z") : tr("&Undo %1\tCtrl+Z").arg(undoShown));
+        action->setToolTip(undo.isEmpty() ? tr("Undo") : tr("Undo %1").arg(undo));
+    }
+    if (QAction *action = Action(kCmdEditRedo)) {
+        action->setText(redo.isEmpty() ? tr("&Redo\tCtrl+Shift+Z") : tr("&Redo %1\tCtrl+Shift+Z").arg(redoShown));
+        action->setToolTip(redo.isEmpty() ? tr("Redo") : tr("Redo %1").arg(redo));
+    }
 }
 
 // Title --------------------------------------------------------------------------------

@@ -60,6 +60,9 @@ public:
     void UpdateFrameTitle(const QString &documentTitle);
     // The title as the desktop shows it ("alu.kpj* - ..." while modified).
     QString ShownTitle() const;
+    // The names of the steps that Undo and Redo would take ("" when there is none), shown
+    // in the Edit menu's items and the toolbar's tips.
+    void SetStepNames(const QString &undo, const QString &redo);
     // A message in the status bar in place of a box (kept until the next one, or until a
     // command's prompt replaces it).
     void ShowStatusText(const QString &text);

@@ -27,6 +27,7 @@
 #include "app/instancehandover.h"
 #include "app/registration.h"
 #include "automation/ceditorlink.h"
+#include "libedit/clibrarysteps.h"
 #include "framework/core/commandids.h"
 #include "framework/core/commandwords.h"
 #include "framework/core/cunattendedprompt.h"
@@ -112,6 +113,7 @@ CQuondelApp::~CQuondelApp()
     m_pView = nullptr;
     m_pFrame.reset();
     m_pFileCommands.reset();
+    m_pSteps.reset();
     m_pDocument.reset();
 }
 
@@ -142,6 +144,7 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
     // The view's tree tests each library once as it shows its row (after the open has
     // entered the primary directory); a test at read would only repeat it.
     m_pDocument->SetTestLibrariesWhenRead(false);
+    m_pSteps = std::make_unique<CLibrarySteps>(*m_pDocument);
     m_pGate = std::make_unique<CDocumentGate>(*m_pDocument, *m_services.prompt, [this] {
         // An instance started for automation is a program's until a hand-over gives its
         // window to the user.
@@ -366,6 +369,7 @@ void CQuondelApp::CreateMainWindow()
     connect(m_pView, &CQuondelView::NoActiveProjectHandled, this, [this] { m_bNoActiveProject = false; });
     connect(m_pView, &CQuondelView::MigrateRequested, this, &CQuondelApp::OnMigrate);
     connect(m_pView, &CQuondelView::LibraryActivated, this, &CQuondelApp::OnLibraryActivated);
+    m_pView->SetSteps(m_pSteps.get());
     m_pFrame->setCentralWidget(m_pView);
     m_pView->setFocus();
 
@@ -419,10 +423,20 @@ void CQuondelApp::AfterDocumentChange()
     if (m_pFrame->isWindowModified() != m_pDocument->IsModified())
         m_pFrame->setWindowModified(m_pDocument->IsModified());
     m_pFrame->SetRecentFiles(m_recentFiles.Files());
+    UpdateUndoCommands();
     m_pFrame->UpdateCommandUI();
     if (m_pServer)
         m_pServer->AnnounceChanges();
     emit WindowRefreshed();
+}
+
+void CQuondelApp::UpdateUndoCommands()
+{
+    // A change made meanwhile by anybody but the window's own steps clears the history here.
+    m_pSteps->Synchronize();
+    m_commands.SetAvailable(kCmdEditUndo, m_pSteps->CanUndo());
+    m_commands.SetAvailable(kCmdEditRedo, m_pSteps->CanRedo());
+    m_pFrame->SetStepNames(m_pSteps->UndoName(), m_pSteps->RedoName());
 }
 
 // Commands -----------------------------------------------------------------------------
@@ -446,7 +460,22 @@ void CQuondelApp::OnCommand(int id)
 {
     switch (id) {
     case kCmdAppAbout: OnAppAbout(); break;
-    case kCmdFileNew: m_pFileCommands->New(); break;
+    case kCmdFileNew:
+        // A new project starts a new history, even where its libraries stay.
+        if (m_pFileCommands->New()) {
+            m_pSteps->Reset();
+            UpdateUndoCommands();
+            m_pFrame->UpdateCommandUI();
+        }
+        break;
+    case kCmdEditUndo:
+        m_pSteps->Undo();
+        AfterDocumentChange();
+        break;
+    case kCmdEditRedo:
+        m_pSteps->Redo();
+        AfterDocumentChange();
+        break;
     case kCmdFileOpen: m_pFileCommands->Open(); break;
     case kCmdFileSave: m_pFileCommands->Save(); break;
     case kCmdFileSaveAs: m_pFileCommands->SaveAs(); break;
@@ -621,6 +650,7 @@ void CQuondelApp::OnMigrate(const std::string &projectList)
         const CDocumentGate::ModalRun modal(*m_pGate);
         m_pDialogs->RunMigrate(projectList);
     }
+    m_pSteps->Reset();
     m_bNoActiveProject = false;
     AfterDocumentChange();
 }
@@ -637,6 +667,8 @@ bool CQuondelApp::RunWizardDialog()
         finished = m_pDialogs->RunWizard("Project Manager Wizard", IDialogRunners::WizardStart::Project, std::string())
                    == IDialogRunners::WizardEnd::Finished;
     }
+    if (finished)
+        m_pSteps->Reset();
     if (finished && HasSwitch("Command"))
         StartCommandProgram();
     AfterDocumentChange();
@@ -684,8 +716,10 @@ void CQuondelApp::RunTutorialWizard(const char *name)
             end = m_pDialogs->RunWizard("Tarnwick Office Tutorial Wizard", IDialogRunners::WizardStart::Tutorial,
                                         name ? name : "");
         }
-        if (end == IDialogRunners::WizardEnd::Finished)
+        if (end == IDialogRunners::WizardEnd::Finished) {
             m_pDocument->SetActive();
+            m_pSteps->Reset();
+        }
     }
     AfterDocumentChange();
 }

@@ -37,6 +37,7 @@ class CDocumentGate;
 class CEditorLink;
 class CEditorSession;
 class CFileCommands;
+class CLibrarySteps;
 class CMainFrame;
 class CPromptRouter;
 class CQuondelDoc;
@@ -146,6 +147,9 @@ public:
     CMainFrame *MainFrame() const { return m_pFrame.get(); }
     CQuondelView *View() const { return m_pView; }
     CQuondelDoc *Document() const { return m_pDocument.get(); }
+    // The undo history of the changes made in the program's windows; none before the
+    // start-up has made the document.
+    CLibrarySteps *Steps() const { return m_pSteps.get(); }
     // The directory chooser the program's dialogs use.
     IDirectoryChooser &DirectoryChooser() const { return *m_services.directoryChooser; }
     // The help the program's dialogs open at their topics.
@@ -187,6 +191,8 @@ private:
     void UpdateCommandTable();
     bool Offers(IDialogRunners::Dialog dialog) const { return m_pDialogs && m_pDialogs->Offers(dialog); }
     void AfterDocumentChange();
+    // Undo and Redo: available as the history says, named after its steps.
+    void UpdateUndoCommands();
     // A member that may change the document is running (its end refreshes the window).
     bool m_bMemberRunning = false;
 
@@ -202,6 +208,7 @@ private:
     CCommandLine m_commandLine;
     CCommandTable m_commands;
     std::unique_ptr<CQuondelDoc> m_pDocument;
+    std::unique_ptr<CLibrarySteps> m_pSteps;
     std::unique_ptr<CDocumentGate> m_pGate;
     std::unique_ptr<CFileCommands> m_pFileCommands;
     std::unique_ptr<CEditorSession> m_pEditorSession;

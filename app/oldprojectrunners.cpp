@@ -2,6 +2,7 @@
 
 #include "app/cquondelapp.h"
 #include "framework/core/iuserprompt.h"
+#include "libedit/clibrarysteps.h"
 #include "project/cquondeldoc.h"
 #include "project/projectmigration.h"
 #include "project/searchorderimport.h"
@@ -30,8 +31,13 @@ void RunSearchOrderImport(CQuondelApp &app)
     CQuondelDoc *document = app.Document();
     if (document == nullptr)
         return;
-    if (const auto chosen = document->UserPrompt().ChooseOpenFile(ImportFileRequest()))
-        ImportSearchOrder(*document, chosen->c_str());
+    if (const auto chosen = document->UserPrompt().ChooseOpenFile(ImportFileRequest())) {
+        const auto import = [&] { return ImportSearchOrder(*document, chosen->c_str()); };
+        if (CLibrarySteps *steps = app.Steps())
+            steps->Record(CLibrarySteps::ImportName(*chosen), import);
+        else
+            import();
+    }
     // Also after Cancel: the tree shows the list as it is now.
     if (CQuondelView *view = app.View())
         view->OnUpdate(*document);

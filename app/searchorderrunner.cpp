@@ -12,6 +12,7 @@ bool RunSearchOrderDialog(CQuondelApp &app, QPointer<QDialog> &open)
         return false;
     CSearchOrderDlg dialog(*document, app.DirectoryChooser(), app.MainFrame());
     dialog.SetHelpService(app.HelpService());
+    dialog.SetSteps(app.Steps());
     const int preset = app.LibraryPreset();
     if (preset >= 0 && preset < document->GetNumLibraries()) {
         dialog.m_nInitialSelection = preset;

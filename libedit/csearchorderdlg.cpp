@@ -13,6 +13,7 @@
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/cfpgadlg.h"
+#include "libedit/clibrarysteps.h"
 #include "libedit/fpgastatements.h"
 #include "libedit/librarydirectory.h"
 #include "framework/widgets/programpictures.h"
@@ -351,7 +352,8 @@ void CSearchOrderDlg::OnFpga()
 
 void CSearchOrderDlg::accept()
 {
-    if (!m_operations.Execute(m_document)) {
+    const bool applied = m_pSteps ? m_pSteps->ApplyOperations(m_operations) : m_operations.Execute(m_document);
+    if (!applied) {
         reject();
         return;
     }

@@ -17,6 +17,7 @@
 
 class CQuondelDoc;
 class CDialogHelp;
+class CLibrarySteps;
 class IDirectoryChooser;
 class IHelpService;
 class IUserPrompt;
@@ -32,6 +33,8 @@ public:
 
     // The help that the Help button and F1 open; none: Help is disabled.
     void SetHelpService(IHelpService *help);
+    // The undo history that OK's operations become a step of; none: they are run alone.
+    void SetSteps(CLibrarySteps *steps) { m_pSteps = steps; }
     static constexpr const char *kHelpTopic = "search-order";
 
     // The row that became current: its fields, the row buttons and the in-use question.
@@ -92,4 +95,5 @@ private:
     QPushButton *m_pAdd = nullptr;
     QPushButton *m_pFpga = nullptr;
     CDialogHelp *m_pHelp = nullptr; // child of the dialog
+    CLibrarySteps *m_pSteps = nullptr; // not owned
 };

@@ -222,6 +222,7 @@ void CQuondelDoc::SetPrimaryDirectory(const char *dir)
     if (value == m_strPrimaryDirectory)
         return;
     m_strPrimaryDirectory = value;
+    ++m_nContentChanges;
     if (AliveEditor() != nullptr)
         PushToEditor();
     SetModifiedFlag(true);
@@ -291,6 +292,7 @@ bool CQuondelDoc::AddLibrary(const std::string &path, const std::string &alias, 
         m_libraries.InsertAt(type, path.c_str(), alias.c_str(), position);
     const int index = position == -1 ? m_libraries.GetCount() - 1 : position;
     m_libraries.GetAt(index)->TakeAbsence(known);
+    ++m_nContentChanges;
     SetModifiedFlag(true);
     UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, index));
     return true;
@@ -309,6 +311,7 @@ bool CQuondelDoc::DeleteLib(int index)
             return false;
     }
     m_libraries.Remove(entry);
+    ++m_nContentChanges;
     SetModifiedFlag(true);
     UpdateAllViews(CLibraryChange(CLibraryChange::Removed, index));
     return true;
@@ -337,6 +340,7 @@ bool CQuondelDoc::MoveLib(int from, int to)
     if (!AddLibrary(path, alias, type, from, known)) {
         m_libraries.InsertAt(type, path.c_str(), alias.c_str(), from);
         m_libraries.GetAt(from)->TakeAbsence(known);
+        ++m_nContentChanges;
         SetModifiedFlag(true);
         UpdateAllViews(CLibraryChange(CLibraryChange::Inserted, from));
     }
@@ -364,6 +368,7 @@ int CQuondelDoc::RemoveAllLibraries()
             }
         }
     }
+    ++m_nContentChanges;
     SetModifiedFlag(true);
     UpdateAllViews();
     return m_libraries.GetCount() - before;
@@ -416,6 +421,7 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
         return false;
     m_libraries.Adopt(std::move(read.entries));
     m_strPrimaryDirectory = std::move(directory);
+    ++m_nContentChanges;
     if (m_bTestWhenRead)
         m_libraries.UpdateImages();
     // The views are told once the open is complete (OpenDocumentFile).

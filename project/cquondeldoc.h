@@ -56,7 +56,11 @@ public:
     void SetPrimaryDirectory(const char *dir);
     // Takes the directory as it is: no editor call, no view update, the modified flag left
     // alone (the migration of old projects sets each one's directory before saving it).
-    void TakePrimaryDirectory(const std::string &dir) { m_strPrimaryDirectory = dir; }
+    void TakePrimaryDirectory(const std::string &dir)
+    {
+        m_strPrimaryDirectory = dir;
+        ++m_nContentChanges;
+    }
 
     // Rewrites plotvane.ini in the primary directory from its template, keeping the
     // previous file as plotvane.bak. True when plotvane.ini was written; a failure is shown
@@ -110,6 +114,11 @@ public:
     std::string ContentsBytes() const { return WriteToBytes(); }
     bool TakeContents(std::string_view bytes, std::string &error) { return ReadFromBytes(bytes, error); }
 
+    // Counts every change of the list or the primary directory (library operations, a new
+    // primary directory, a file read): whoever keeps its own account of the contents (the
+    // undo history) learns from it that someone else changed them meanwhile.
+    unsigned long ContentChanges() const { return m_nContentChanges; }
+
     // Whether reading a project file tests its libraries on disk right away, relative to
     // the directory current before the open (on by default). Off, each library is tested
     // when its picture is first asked for: the window's tree does so once its rows are
@@ -156,6 +165,7 @@ private:
     std::string m_strPrimaryDirectory;
     CLibraryGroup m_libraries;
     int m_saveDepth = 0;
+    unsigned long m_nContentChanges = 0;
     bool m_bTestWhenRead = true;
     std::optional<PromptAnswer> m_createAnswer;
 };

@@ -8,6 +8,7 @@
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
 #include "framework/widgets/ctreecomponent.h"
+#include "libedit/clibrarysteps.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "framework/core/commandids.h"
@@ -128,7 +129,14 @@ void CQuondelView::CommitEdits(CDocument &)
 
 void CQuondelView::OnDirectoryChanged(const std::string &directory)
 {
-    if (m_pDocument)
+    TakePrimaryDirectory(directory);
+}
+
+void CQuondelView::TakePrimaryDirectory(const std::string &directory)
+{
+    if (m_pSteps)
+        m_pSteps->SetPrimaryDirectory(directory);
+    else if (m_pDocument)
         m_pDocument->SetPrimaryDirectory(directory.c_str());
 }
 
@@ -140,8 +148,7 @@ void CQuondelView::OnBrowse()
     if (!chosen)
         return;
     m_pBar->ShowDirectory(*chosen);
-    if (m_pDocument)
-        m_pDocument->SetPrimaryDirectory(chosen->c_str());
+    TakePrimaryDirectory(*chosen);
 }
 
 void CQuondelView::OnActivateView()

@@ -18,6 +18,7 @@
 #include "libedit/clibtree.h"
 
 class CCommandTable;
+class CLibrarySteps;
 class CPrimaryDirBar;
 class CQuondelDoc;
 class IDirectoryChooser;
@@ -48,6 +49,10 @@ public:
     // true or false for the commands that depend on m_bEditable, nothing for the others.
     std::optional<bool> CommandEnabled(int id) const override;
 
+    // The undo history that a new primary directory becomes a step of; none: the document
+    // takes it alone.
+    void SetSteps(CLibrarySteps *steps) { m_pSteps = steps; }
+
     bool IsEditable() const { return m_bEditable; }
     CLibTree &Tree() { return m_tree; }
     CPrimaryDirBar *Bar() const { return m_pBar; }
@@ -75,6 +80,7 @@ signals:
 private:
     void OnBrowse();
     void OnDirectoryChanged(const std::string &directory);
+    void TakePrimaryDirectory(const std::string &directory);
     void WidenMainWindow();
 
     CQuondelDoc *m_pDocument; // not owned
@@ -84,6 +90,7 @@ private:
     CLibTree m_tree;
     CLibraryGroupDisplay m_display; // the document's libraries in m_tree
     CPrimaryDirBar *m_pBar;
+    CLibrarySteps *m_pSteps = nullptr; // not owned
     bool m_bEditable = true;
     bool m_bUpdated = false; // OnUpdate has run at least once
 };

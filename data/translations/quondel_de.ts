@@ -260,6 +260,33 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
     </message>
 </context>
 <context>
+    <name>CLibrarySteps</name>
+    <message>
+        <source>Add %1</source>
+        <translation>%1 hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>%1 entfernen</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>%1 verschieben</translation>
+    </message>
+    <message>
+        <source>%1 library changes</source>
+        <translation>%1 Bibliotheksänderungen</translation>
+    </message>
+    <message>
+        <source>Primary directory %1</source>
+        <translation>Primärverzeichnis %1</translation>
+    </message>
+    <message>
+        <source>Import %1</source>
+        <translation>Import aus %1</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>Waiting for the project file, which another program has locked...</source>
@@ -586,6 +613,44 @@ Einfügen</translation>
 Undo</source>
         <translation>Die letzte Aktion rückgängig machen
 Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>&amp;Rückgängig	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo	Ctrl+Shift+Z</source>
+        <translation>&amp;Wiederherstellen	Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <source>Redo the last undone action
+Redo</source>
+        <translation>Die zuletzt rückgängig gemachte Aktion wiederherstellen
+Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1	Ctrl+Z</source>
+        <translation>%1 &amp;rückgängig	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>%1 rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1	Ctrl+Shift+Z</source>
+        <translation>%1 &amp;wiederherstellen	Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>%1 wiederherstellen</translation>
     </message>
 </context>
 <context>

@@ -14,11 +14,12 @@ enum CommandId {
     kCmdFileMruLast = 57631,
     kCmdAppExit = 57665,
     kCmdWizard = 32777,
-    // Edit (no handler: always disabled)
+    // Edit (copy, cut and paste have no handler: always disabled)
     kCmdEditCopy = 57634,
     kCmdEditCut = 57635,
     kCmdEditPaste = 57637,
     kCmdEditUndo = 57643,
+    kCmdEditRedo = 57644,
     // Panes (no handler: always disabled)
     kCmdNextPane = 57680,
     kCmdPrevPane = 57681,

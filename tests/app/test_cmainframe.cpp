@@ -95,12 +95,13 @@ private slots:
         };
         const Menu menus[] = {
             {"&File", {57600, 57601, 57603, 57604, 0, 32777, 0, 57616, 0, 57665}},
+            {"&Edit", {57643, 57644}},
             {"&Project", {32775, 32771, 32773, 32774, 0, 32778}},
             {"&View", {59392, 59393}},
             {"&Help", {57666, 32776, 57668, 57664}},
         };
-        QCOMPARE(frame.menuBar()->actions().size(), 4);
-        for (int i = 0; i < 4; ++i) {
+        QCOMPARE(frame.menuBar()->actions().size(), int(std::size(menus)));
+        for (int i = 0; i < int(std::size(menus)); ++i) {
             QMenu *menu = TopMenu(frame, i);
             QCOMPARE(menu->title(), QString::fromLatin1(menus[i].title));
             QCOMPARE(MenuIds(frame, menu), menus[i].ids);
@@ -117,6 +118,8 @@ private slots:
             {32777, "&Wizard..."},
             {57616, "Recent File"},
             {57665, "E&xit\tCtrl+Q"},
+            {57643, "&Undo\tCtrl+Z"},
+            {57644, "&Redo\tCtrl+Shift+Z"},
             {32775, "&Archive..."},
             {32771, "Li&braries...\tIns"},
             {32773, "&Import Existing Searchorder\tCtrl+I"},
@@ -153,6 +156,7 @@ private slots:
             {QKeySequence(Qt::CTRL | Qt::Key_X), 57635},     {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 57635},
             {QKeySequence(Qt::CTRL | Qt::Key_V), 57637},     {QKeySequence(Qt::SHIFT | Qt::Key_Insert), 57637},
             {QKeySequence(Qt::CTRL | Qt::Key_Z), 57643},     {QKeySequence(Qt::ALT | Qt::Key_Backspace), 57643},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), 57644}, {QKeySequence(Qt::CTRL | Qt::Key_Y), 57644},
             {QKeySequence(Qt::CTRL | Qt::Key_Q), 57665},
         };
         for (const Accelerator &accelerator : accelerators) {
@@ -178,7 +182,7 @@ private slots:
     {
         CMainFrame frame;
         QVERIFY(frame.Create());
-        for (int id : {57634, 57635, 57637, 57643, 57680, 57681, 57607, 57600, 32775, 57616})
+        for (int id : {57634, 57635, 57637, 57643, 57644, 57680, 57681, 57607, 57600, 32775, 57616})
             QVERIFY2(!frame.Action(id)->isEnabled(), std::to_string(id).c_str());
         for (int id : {57665, 59392, 59393, 57666, 32776, 57669})
             QVERIFY2(frame.Action(id)->isEnabled(), std::to_string(id).c_str());
@@ -208,7 +212,7 @@ private slots:
     {
         CMainFrame frame;
         QVERIFY(frame.Create());
-        const std::vector<int> expected = {57600, 57601, 57603, 32771, 32777, 0, 57666, 57669};
+        const std::vector<int> expected = {57600, 57601, 57603, 57643, 57644, 32771, 32777, 0, 57666, 57669};
         QCOMPARE(frame.ToolBarIds(), expected);
         const QList<QAction *> buttons = frame.ToolBar()->actions();
         QCOMPARE(buttons.size(), int(expected.size()));

@@ -1,0 +1,271 @@
+#include "libedit/clibrarysteps.h"
+
+#include <QUndoCommand>
+
+#include <memory>
+#include <vector>
+
+#include "libedit/clibop.h"
+#include "libedit/libraryrows.h"
+#include "project/cquondeldoc.h"
+
+struct CLibrarySteps::ProjectState {
+    std::string primaryDirectory;
+    std::vector<LibraryRow> libraries;
+};
+
+// One step: the project before and after it. The work is done by CLibrarySteps before the
+// stack moves (a step the document refuses must not move it), so undo() and redo() of the
+// stack itself have nothing to do.
+class CLibrarySteps::CStep : public QUndoCommand {
+public:
+    CStep(const QString &name, ProjectState before, ProjectState after)
+        : QUndoCommand(name), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    void undo() override {}
+    void redo() override {}
+
+    ProjectState m_before;
+    ProjectState m_after;
+};
+
+namespace {
+
+QString Path(const std::string &path)
+{
+    return QString::fromUtf8(path);
+}
+
+void CollectLeaves(const CLibOpList &list, std::vector<const CLibOp *> &leaves)
+{
+    for (const auto &operation : list.m_ops) {
+        if (const auto *inner = dynamic_cast<const CLibOpList *>(operation.get()))
+            CollectLeaves(*inner, leaves);
+        else
+            leaves.push_back(operation.get());
+    }
+}
+
+// Named before the list runs: a deletion's library is known only then.
+QString NameOf(const CLibOpList &operations, const CQuondelDoc &document)
+{
+    std::vector<const CLibOp *> leaves;
+    CollectLeaves(operations, leaves);
+    if (leaves.size() == 1) {
+        if (const auto *add = dynamic_cast<const CLibAdd *>(leaves.front()))
+            return CLibrarySteps::tr("Add %1").arg(Path(add->m_strPath));
+        if (const auto *remove = dynamic_cast<const CLibDelete *>(leaves.front()))
+            return CLibrarySteps::tr("Remove %1").arg(Path(document.GetLibraryPath(remove->m_nIndex)));
+        if (const auto *move = dynamic_cast<const CLibMove *>(leaves.front()))
+            return CLibrarySteps::tr("Move %1").arg(Path(document.GetLibraryPath(move->m_nFrom)));
+    }
+    return CLibrarySteps::tr("%1 library changes").arg(leaves.size());
+}
+
+// Marks a stretch in which the document changes through the history itself.
+class CBusy {
+public:
+    explicit CBusy(bool &busy) : m_busy(busy) { m_busy = true; }
+    ~CBusy() { m_busy = false; }
+    CBusy(const CBusy &) = delete;
+    CBusy &operator=(const CBusy &) = delete;
+
+private:
+    bool &m_busy;
+};
+
+} // namespace
+
+CLibrarySteps::CLibrarySteps(CQuondelDoc &document, QObject *parent) : QObject(parent), m_document(document)
+{
+    m_stack.setUndoLimit(kUndoLimit);
+    m_document.GetLibraries().SetOwner(this);
+    Reset();
+}
+
+CLibrarySteps::~CLibrarySteps()
+{
+    m_document.GetLibraries().SetOwner(&m_document);
+}
+
+CLibrarySteps::ProjectState CLibrarySteps::Capture() const
+{
+    return ProjectState{m_document.GetPrimaryDirectory(), LibraryRowsOf(m_document)};
+}
+
+void CLibrarySteps::Reset()
+{
+    m_stack.clear();
+    if (m_document.IsModified())
+        m_stack.resetClean();
+    m_nSeenChanges = m_document.ContentChanges();
+    m_strSeenPrimary = m_document.GetPrimaryDirectory();
+    emit Changed();
+}
+
+void CLibrarySteps::Synchronize()
+{
+    if (m_bBusy)
+        return;
+    if (m_document.ContentChanges() != m_nSeenChanges) {
+        Reset();
+        return;
+    }
+    // A save tidies the primary directory it checks (trimmed, made absolute) without
+    // changing the project: the steps on either side of the present one take it over.
+    if (const std::string primary = m_document.GetPrimaryDirectory(); primary != m_strSeenPrimary) {
+        const int index = m_stack.index();
+        if (index > 0)
+            static_cast<CStep *>(const_cast<QUndoCommand *>(m_stack.command(index - 1)))->m_after.primaryDirectory = primary;
+        if (index < m_stack.count())
+            static_cast<CStep *>(const_cast<QUndoCommand *>(m_stack.command(index)))->m_before.primaryDirectory = primary;
+        m_strSeenPrimary = primary;
+    }
+    const bool saved = m_stack.isClean();
+    if (!m_document.IsModified() && !saved) {
+        m_stack.setClean();
+        emit Changed();
+    } else if (m_document.IsModified() && saved) {
+        m_stack.resetClean();
+        emit Changed();
+    }
+}
+
+bool CLibrarySteps::Record(const QString &name, const std::function<bool()> &change)
+{
+    Synchronize();
+    ProjectState before = Capture();
+    const unsigned long changesBefore = m_document.ContentChanges();
+    bool result = false;
+    {
+        const CBusy busy(m_bBusy);
+        result = change();
+    }
+    // A change that changed nothing is no step, and leaves the mark as the change left it.
+    if (m_document.ContentChanges() != changesBefore) {
+        m_stack.push(new CStep(name, std::move(before), Capture()));
+        Settle();
+    }
+    return result;
+}
+
+bool CLibrarySteps::ApplyOperations(CLibOpList &operations)
+{
+    Synchronize();
+    const QString name = NameOf(operations, m_document);
+    return Record(name, [&] { return operations.Execute(m_document); });
+}
+
+bool CLibrarySteps::DeleteLib(int index)
+{
+    Synchronize();
+    const QString name = tr("Remove %1").arg(Path(m_document.GetLibraryPath(index)));
+    return Record(name, [&] { return m_document.DeleteLib(index); });
+}
+
+void CLibrarySteps::SetPrimaryDirectory(const std::string &directory)
+{
+    Record(tr("Primary directory %1").arg(Path(directory)), [&] {
+        m_document.SetPrimaryDirectory(directory.c_str());
+        return true;
+    });
+}
+
+QString CLibrarySteps::ImportName(const std::string &file)
+{
+    return tr("Import %1").arg(Path(file));
+}
+
+bool CLibrarySteps::CanUndo()
+{
+    Synchronize();
+    return m_stack.canUndo();
+}
+
+bool CLibrarySteps::CanRedo()
+{
+    Synchronize();
+    return m_stack.canRedo();
+}
+
+QString CLibrarySteps::UndoName()
+{
+    Synchronize();
+    return m_stack.undoText();
+}
+
+QString CLibrarySteps::RedoName()
+{
+    Synchronize();
+    return m_stack.redoText();
+}
+
+CLibrarySteps::Outcome CLibrarySteps::MoveTo(const ProjectState &target, const ProjectState &current)
+{
+    const std::unique_ptr<CLibOpList> forward = OperationsBetween(current.libraries, target.libraries);
+    if (!forward->IsEmpty()) {
+        forward->Execute(m_document);
+        if (forward->m_bFailed) {
+            // What ran before the refusal is taken back, so that the document is again
+            // what the history says it is.
+            const std::unique_ptr<CLibOpList> back = OperationsBetween(LibraryRowsOf(m_document), current.libraries);
+            if (!back->IsEmpty()) {
+                back->Execute(m_document);
+                if (back->m_bFailed)
+                    return Outcome::Lost;
+            }
+            return Outcome::Refused;
+        }
+    }
+    if (m_document.GetPrimaryDirectory() != target.primaryDirectory)
+        m_document.SetPrimaryDirectory(target.primaryDirectory.c_str());
+    return Outcome::Done;
+}
+
+bool CLibrarySteps::Step(bool back)
+{
+    Synchronize();
+    if (back ? !m_stack.canUndo() : !m_stack.canRedo())
+        return false;
+    const auto *step = static_cast<const CStep *>(m_stack.command(back ? m_stack.index() - 1 : m_stack.index()));
+    Outcome outcome = Outcome::Done;
+    {
+        const CBusy busy(m_bBusy);
+        outcome = back ? MoveTo(step->m_before, step->m_after) : MoveTo(step->m_after, step->m_before);
+    }
+    switch (outcome) {
+    case Outcome::Done:
+        if (back)
+            m_stack.undo();
+        else
+            m_stack.redo();
+        break;
+    case Outcome::Refused: break;
+    case Outcome::Lost:
+        // The document is in a state no step describes.
+        m_stack.clear();
+        m_stack.resetClean();
+        break;
+    }
+    Settle();
+    return outcome == Outcome::Done;
+}
+
+bool CLibrarySteps::Undo()
+{
+    return Step(true);
+}
+
+bool CLibrarySteps::Redo()
+{
+    return Step(false);
+}
+
+void CLibrarySteps::Settle()
+{
+    m_document.SetModifiedFlag(!m_stack.isClean());
+    m_nSeenChanges = m_document.ContentChanges();
+    m_strSeenPrimary = m_document.GetPrimaryDirectory();
+    emit Changed();
+}

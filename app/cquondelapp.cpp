@@ -145,6 +145,15 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
     // entered the primary directory); a test at read would only repeat it.
     m_pDocument->SetTestLibrariesWhenRead(false);
     m_pSteps = std::make_unique<CLibrarySteps>(*m_pDocument);
+    // A step ends after the views were told of its change: Undo, Redo and the mark follow it.
+    connect(m_pSteps.get(), &CLibrarySteps::Changed, this, [this] {
+        if (!m_pFrame)
+            return;
+        UpdateUndoCommands();
+        if (m_pFrame->isWindowModified() != m_pDocument->IsModified())
+            m_pFrame->setWindowModified(m_pDocument->IsModified());
+        m_pFrame->UpdateCommandUI();
+    });
     m_pGate = std::make_unique<CDocumentGate>(*m_pDocument, *m_services.prompt, [this] {
         // An instance started for automation is a program's until a hand-over gives its
         // window to the user.

@@ -506,6 +506,21 @@ def press_key(keysym):
     pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
 
 
+CONTROL_MASK = 1 << 2
+SHIFT_MASK = 1 << 0
+
+
+def press_key_with(keysym, modifiers):
+    """Presses and releases a key with modifiers held (an X modifier mask such as
+    CONTROL_MASK | SHIFT_MASK), through XTest, to the window with the input focus."""
+    pyatspi = atspi()
+    pyatspi.Registry.generateKeyboardEvent(modifiers, None, pyatspi.KEY_LOCKMODIFIERS)
+    try:
+        pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    finally:
+        pyatspi.Registry.generateKeyboardEvent(modifiers, None, pyatspi.KEY_UNLOCKMODIFIERS)
+
+
 def choose_from_list(combo, item):
     """Opens a drop-down list and clicks one of its items."""
     pyatspi = atspi()

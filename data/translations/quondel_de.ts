@@ -634,15 +634,15 @@ Wiederherstellen</translation>
     </message>
     <message>
         <source>&amp;Undo %1	Ctrl+Z</source>
-        <translation>%1 &amp;rückgängig	Ctrl+Z</translation>
+        <translation>&amp;Rückgängig: %1	Ctrl+Z</translation>
     </message>
     <message>
         <source>Undo %1</source>
-        <translation>%1 rückgängig</translation>
+        <translation>Rückgängig: %1</translation>
     </message>
     <message>
         <source>&amp;Redo %1	Ctrl+Shift+Z</source>
-        <translation>%1 &amp;wiederherstellen	Ctrl+Shift+Z</translation>
+        <translation>&amp;Wiederherstellen: %1	Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>Redo</source>
@@ -650,7 +650,7 @@ Wiederherstellen</translation>
     </message>
     <message>
         <source>Redo %1</source>
-        <translation>%1 wiederherstellen</translation>
+        <translation>Wiederherstellen: %1</translation>
     </message>
 </context>
 <context>

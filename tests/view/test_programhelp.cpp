@@ -123,7 +123,7 @@ private slots:
         for (const char *topic : {"id=\"projects\"", "id=\"primary\"", "id=\"tree\"", "id=\"active\"",
                                   "id=\"plotvane\"", "id=\"keys\"", "id=\"quondelctl\"", "id=\"menus\"",
                                   "id=\"tutorials\"", "id=\"import\"", "id=\"migrate\"", "id=\"archive\"",
-                                  "id=\"about\"", "id=\"start\""})
+                                  "id=\"about\"", "id=\"start\"", "id=\"undo\""})
             QVERIFY2(html.contains(QLatin1String(topic)), topic);
         // Every picture is placed beside the help and described for those who cannot see it.
         static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\" alt=\"([^\"]*)\""));
@@ -135,7 +135,7 @@ private slots:
         }
         QCOMPARE(pictures.size(), int(html.count(QStringLiteral("<img "))));
         for (const char *dialog : {"libraries", "addlibrary", "selectdir", "fpga", "wizard-setup", "archive", "check",
-                                   "tutorial-select", "tutorial-copy"})
+                                   "tutorial-select", "tutorial-copy", "edit"})
             QVERIFY2(pictures.contains(QStringLiteral("images/%1.png").arg(dialog)), dialog);
         // Every dialog's Help button lands on a section of its own.
         for (const char *topic : kHelpTopics)

@@ -15,11 +15,16 @@
 //   tutorial-select, tutorial-copy
 //               the tutorial wizard's list with its installed tutorial chosen, and the copy
 //               page it leads to
+//   edit        the window with its Edit menu open, after two libraries were deleted with
+//               the Delete key and the second deletion undone (Undo and Redo both named)
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -33,7 +38,9 @@
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
 #include "app/programdialogs.h"
+#include "framework/core/commandids.h"
 #include "libedit/caddlibdlg.h"
+#include "libedit/clibrarysteps.h"
 #include "libedit/cselectdirdlg.h"
 #include "framework/widgets/buttonpicturerule.h"
 #include "framework/widgets/cresourcelanguage.h"
@@ -144,6 +151,15 @@ const std::map<std::string, Opener> &Openers()
              CArchiveWindow window(std::move(project), quondel.Document()->UserPrompt(), quondel.MainFrame());
              window.exec();
          }},
+        {"edit",
+         [](CQuondelApp &quondel) {
+             CLibrarySteps &steps = *quondel.Steps();
+             for (int i = 0; i < 2; ++i)
+                 steps.DeleteLib(quondel.Document()->GetNumLibraries() - 1);
+             quondel.MainFrame()->Action(kCmdEditUndo)->trigger();
+             if (auto *edit = quondel.MainFrame()->findChild<QMenu *>(QStringLiteral("menuEdit")))
+                 quondel.MainFrame()->menuBar()->setActiveAction(edit->menuAction());
+         }},
         {"tutorial-select", TutorialPage(false)},
         {"tutorial-copy", TutorialPage(true)},
     };
@@ -186,12 +202,26 @@ int main(int argc, char *argv[])
     int status = 0;
     QTimer::singleShot(dialogName == "libraries" || dialogName.empty() ? 500 : 900, frame, [&] {
         QWidget *shown = frame;
-        if (dialog)
+        if (dialog && dialogName != "edit")
             shown = QApplication::activeModalWidget();
-        if (shown == nullptr || !shown->grab().save(output, "PNG")) {
+        QPixmap picture;
+        if (dialogName == "edit") {
+            // The open menu is a window of its own: the screen is taken where the two are.
+            const auto *menu = frame->findChild<QMenu *>(QStringLiteral("menuEdit"));
+            QRect area = frame->frameGeometry();
+            if (menu != nullptr && menu->isVisible())
+                area = area.united(menu->geometry());
+            if (QScreen *screen = frame->screen())
+                picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        } else if (shown != nullptr) {
+            picture = shown->grab();
+        }
+        if (picture.isNull() || !picture.save(output, "PNG")) {
             std::fprintf(stderr, "quondel-screenshot: cannot write %s\n", argv[1]);
             status = 1;
         }
+        // A picture's changes are not to be saved: no question holds up the end.
+        quondel.Document()->SetModifiedFlag(false);
         // Each modal dialog's loop ends before the application's.
         while (QWidget *modal = QApplication::activeModalWidget())
             static_cast<QDialog *>(modal)->reject();

@@ -440,6 +440,12 @@ void CMainFrame::RebuildRecentFiles()
 
 void CMainFrame::SetStepNames(const QString &undo, const QString &redo)
 {
+    // Called at every refresh of the window: the actions are told only of a change.
+    if (m_bStepNamesSet && undo == m_strUndoName && redo == m_strRedoName)
+        return;
+    m_bStepNamesSet = true;
+    m_strUndoName = undo;
+    m_strRedoName = redo;
     // A library path may hold '&': doubled, it shows as itself, not as a mnemonic.
     const QString undoShown = QString(undo).replace(QLatin1Char('&'), QLatin1String("&&"));
     const QString redoShown = QString(redo).replace(QLatin1Char('&'), QLatin1String("&&"));

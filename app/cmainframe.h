@@ -128,4 +128,7 @@ private:
     QLabel *m_pMessage = nullptr;
     IHelpService *m_pHelp = nullptr;
     bool m_bPlacementApplied = false;
+    QString m_strUndoName; // as SetStepNames was last given them
+    QString m_strRedoName;
+    bool m_bStepNamesSet = false;
 };

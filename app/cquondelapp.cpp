@@ -659,7 +659,8 @@ void CQuondelApp::OnMigrate(const std::string &projectList)
         const CDocumentGate::ModalRun modal(*m_pGate);
         m_pDialogs->RunMigrate(projectList);
     }
-    m_pSteps->Reset();
+    if (m_pSteps)
+        m_pSteps->Reset();
     m_bNoActiveProject = false;
     AfterDocumentChange();
 }
@@ -676,7 +677,7 @@ bool CQuondelApp::RunWizardDialog()
         finished = m_pDialogs->RunWizard("Project Manager Wizard", IDialogRunners::WizardStart::Project, std::string())
                    == IDialogRunners::WizardEnd::Finished;
     }
-    if (finished)
+    if (finished && m_pSteps)
         m_pSteps->Reset();
     if (finished && HasSwitch("Command"))
         StartCommandProgram();
@@ -727,7 +728,8 @@ void CQuondelApp::RunTutorialWizard(const char *name)
         }
         if (end == IDialogRunners::WizardEnd::Finished) {
             m_pDocument->SetActive();
-            m_pSteps->Reset();
+            if (m_pSteps)
+                m_pSteps->Reset();
         }
     }
     AfterDocumentChange();

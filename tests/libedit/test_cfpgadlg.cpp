@@ -20,6 +20,7 @@
 
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/cfpgadlg.h"
+#include "libedit/clibrarysteps.h"
 #include "libedit/csearchorderdlg.h"
 #include "project/cquondeldoc.h"
 #include "tests/support/cqtscriptedprompt.h"
@@ -388,7 +389,9 @@ private slots:
         doc.AddLib((one + "/lib/liba").c_str(), "liba", LibReadonly, -1); // in the project already
         doc.AddLib("/old/other", "other", LibWriteable, -1);
         doc.SetModifiedFlag(false);
+        CLibrarySteps steps(doc);
         CSearchOrderDlg dialog(doc, prompt);
+        dialog.SetSteps(&steps);
         dialog.show();
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("fpgaButton"))->isEnabled());
 
@@ -422,6 +425,25 @@ private slots:
         // The duplicate went with the deletions.
         QCOMPARE(entries, (Strings{"0 " + two + "/lib/second second", "2 " + one + "/lib/mega mega"}));
         QVERIFY(doc.IsModified());
+
+        // The replacement is one step: undone, the project is as it was, unmodified; redone,
+        // the FPGA library's directories are back.
+        auto entriesNow = [&doc] {
+            Strings now;
+            for (int i = 0; i < doc.GetNumLibraries(); ++i)
+                now.push_back(std::to_string(doc.GetLibraryType(i)) + " " + doc.GetLibraryPath(i) + " " +
+                              doc.GetLibraryAlias(i));
+            return now;
+        };
+        QCOMPARE(steps.Count(), 1);
+        QCOMPARE(steps.UndoName(), QStringLiteral("5 library changes"));
+        QVERIFY(steps.Undo());
+        QCOMPARE(entriesNow(), (Strings{"3 /old/primary ", "0 " + one + "/lib/liba liba", "1 /old/other other"}));
+        QVERIFY(!doc.IsModified());
+        QVERIFY(steps.Redo());
+        QCOMPARE(entriesNow(), entries);
+        QVERIFY(doc.IsModified());
+        QVERIFY(prompt.Failures().empty());
     }
 
     void CancelOrNoChoiceChangesNothing()

@@ -3,7 +3,7 @@
 // import) is one step, taken back and forth by the Edit menu's commands and their keys, with
 // the document and the modified mark checked against a model of the expected history after
 // every step; a save makes its step the one without the mark; a change from a bus client,
-// an open, New and the wizard's Finish leave nothing to undo.
+// an open, New, the wizard's Finish and a migration leave nothing to undo.
 
 #include <QAction>
 #include <QApplication>
@@ -312,7 +312,7 @@ private slots:
         QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
     }
 
-    void openNewAndTheWizardsFinishStartAFreshHistory()
+    void openNewTheWizardsFinishAndAMigrationStartAFreshHistory()
     {
         const CScratchHome home;
         MakeSuite(home.path());
@@ -326,6 +326,9 @@ private slots:
             m_dialogs.wizard = [](const std::string &, IDialogRunners::WizardStart, const std::string &) {
                 return IDialogRunners::WizardEnd::Finished;
             };
+            // The migration's own work is not what this is about: it only has to have run.
+            bool migrated = false;
+            m_dialogs.migrate = [&migrated](const std::string &) { migrated = true; };
             app.SetDialogRunners(&m_dialogs);
             CMainFrame &frame = *app.MainFrame();
             QAction *undo = frame.Action(kCmdEditUndo);
@@ -343,6 +346,12 @@ private slots:
                      QCOMPARE(app.Document()->GetPathName(), std::string());
                  }},
                 {"wizard", [&] { frame.Action(kCmdWizard)->trigger(); }},
+                {"migration",
+                 [&] {
+                     migrated = false;
+                     frame.Action(kCmdMigrate)->trigger();
+                     QVERIFY(migrated);
+                 }},
             };
             for (const auto &start : starts) {
                 const QString name = QString::fromLatin1(start.name);

@@ -3,12 +3,15 @@
 // import) is one step, taken back and forth by the Edit menu's commands and their keys, with
 // the document and the modified mark checked against a model of the expected history after
 // every step; a save makes its step the one without the mark; a change from a bus client,
-// an open, New, the wizard's Finish and a migration leave nothing to undo.
+// an open, New, the wizard's Finish and a migration leave nothing to undo. The stand-in
+// editor follows undo and redo, and its refusal leaves the step where it was.
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
@@ -38,6 +41,7 @@
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
 #include "tests/app/ctestdialogs.h"
+#include "tests/support/buschild.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/cquiethelp.h"
 #include "view/cprimarydirbar.h"
@@ -82,6 +86,37 @@ void AddInDialog(CSearchOrderDlg &dialog, const QString &path)
     dialog.findChild<QComboBox *>("typeList")->setCurrentIndex(1);
     dialog.findChild<QPushButton *>("addButton")->click();
 }
+
+// The stand-in editor with its debug interface: its search list and its switches.
+class CStandInEditor {
+public:
+    bool Start(const QStringList &switches)
+    {
+        m_child = std::make_unique<BusChild>(QStringLiteral(PLOTVANE_SIM_PATH), QStringList{"--quiet"} + switches);
+        return m_child->Start(QStringLiteral("Plotvane.Application"));
+    }
+    // Its libraries' paths, in search order (its primary directory is not among them).
+    QStringList Paths()
+    {
+        QDBusInterface debug(QStringLiteral("Plotvane.Application"), QStringLiteral("/Plotvane/Debug"),
+                             QStringLiteral("Plotvane.Debug"));
+        const QDBusReply<QString> reply = debug.call(QStringLiteral("Dump"));
+        QStringList paths;
+        for (const QString &line : reply.value().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line.startsWith(QStringLiteral("library\t")))
+                paths << line.section(QLatin1Char('\t'), 2, 2);
+        return paths;
+    }
+    void RefuseRemovals(bool refuse)
+    {
+        QDBusInterface debug(QStringLiteral("Plotvane.Application"), QStringLiteral("/Plotvane/Debug"),
+                             QStringLiteral("Plotvane.Debug"));
+        debug.call(QStringLiteral("SetRefuseRemove"), refuse);
+    }
+
+private:
+    std::unique_ptr<BusChild> m_child;
+};
 
 } // namespace
 
@@ -275,6 +310,60 @@ private slots:
             stepped("Remove /lib/a");
             check("after a new step from the saved one");
             doc.SetModifiedFlag(false); // no save question at the end
+        }
+        QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
+        QVERIFY2(prompt.Pending() == 0, Joined(prompt.PendingDescriptions()).c_str());
+    }
+
+    void theStandInEditorFollowsAndItsRefusalLeavesTheStep()
+    {
+        const CScratchHome home;
+        MakeSuite(home.path());
+        const QString primary = home.filePath("designs");
+        QVERIFY(QDir().mkpath(primary));
+        const std::string saved = QFile::encodeName(home.filePath("linked.kpj")).toStdString();
+        CStandInEditor editor;
+        QVERIFY(editor.Start({"--primary", primary}));
+        CQtScriptedPrompt prompt;
+        CQuietHelp help;
+        {
+            CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
+            QVERIFY(app.InitInstance(CCommandLine()));
+            QVERIFY(app.IsEditorAlive());
+            m_dialogs.libraries = [&app](QPointer<QDialog> &open) { return RunSearchOrderDialog(app, open); };
+            app.SetDialogRunners(&m_dialogs);
+            CQuondelDoc &doc = *app.Document();
+            QAction *undo = app.MainFrame()->Action(kCmdEditUndo);
+            QAction *redo = app.MainFrame()->Action(kCmdEditRedo);
+            // With an editor linked, the Libraries command saves what its OK did.
+            prompt.ExpectSaveFile(saved);
+            EditInDialog(app, [](CSearchOrderDlg &dialog) { AddInDialog(dialog, "/opt/lib/std"); });
+            QCOMPARE(editor.Paths(), QStringList{"/opt/lib/std"});
+            QVERIFY(!doc.IsModified());
+
+            // The editor keeps the library: the undo says so, as a refused removal does,
+            // and leaves the step to be tried again.
+            editor.RefuseRemovals(true);
+            prompt.ExpectMessage("Failed deleting /opt/lib/std\nLibrary is in use.", PromptIcon::Exclamation);
+            undo->trigger();
+            QCOMPARE(doc.GetNumLibraries(), 1);
+            QCOMPARE(editor.Paths(), QStringList{"/opt/lib/std"});
+            QVERIFY(undo->isEnabled());
+            QVERIFY(!redo->isEnabled());
+            QVERIFY(!doc.IsModified());
+            QVERIFY(!app.MainFrame()->isWindowModified());
+
+            editor.RefuseRemovals(false);
+            undo->trigger();
+            QCOMPARE(doc.GetNumLibraries(), 0);
+            QCOMPARE(editor.Paths(), QStringList());
+            QVERIFY(doc.IsModified());
+            redo->trigger();
+            QCOMPARE(doc.GetLibraryPath(0), std::string("/opt/lib/std"));
+            QCOMPARE(editor.Paths(), QStringList{"/opt/lib/std"});
+            // Back at the step that was saved.
+            QVERIFY(!doc.IsModified());
+            QVERIFY(!app.MainFrame()->isWindowModified());
         }
         QVERIFY2(prompt.Failures().empty(), Joined(prompt.Failures()).c_str());
         QVERIFY2(prompt.Pending() == 0, Joined(prompt.PendingDescriptions()).c_str());

@@ -212,6 +212,26 @@ private slots:
         QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
     }
 
+    void anUndoWhoseTakingBackIsRefusedTooClearsTheHistory()
+    {
+        CEditorKeepingOne editor(-1);
+        StepsFixture f({"/lib/base"}, &editor);
+        QVERIFY(f.Apply({new CLibAdd("/lib/end", "", LibReadonly, -1), new CLibAdd("/lib/head", "", LibReadonly, 0)}));
+        // /lib/head is kept, and /lib/end, removed first, cannot come back.
+        editor.m_nKept = 1;
+        editor.m_answer = false;
+        f.prompt.ExpectMessage("Failed deleting /lib/head\nLibrary is in use.", PromptIcon::Exclamation);
+        f.prompt.ExpectMessage("Failed adding a library", PromptIcon::Exclamation);
+        QVERIFY(!f.steps->Undo());
+        // The document is neither step's state: no step is left to take it anywhere.
+        QCOMPARE(PathsOf(f.doc), (Paths{"/lib/head", "/lib/base"}));
+        QCOMPARE(f.steps->Count(), 0);
+        QVERIFY(!f.steps->CanUndo());
+        QVERIFY(!f.steps->CanRedo());
+        QVERIFY(f.doc.IsModified());
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
     void aChangeMadeOutsideTheStepsClearsThem()
     {
         StepsFixture f({"/lib/base"});

@@ -89,6 +89,14 @@ CLibrarySteps::~CLibrarySteps()
     m_document.GetLibraries().SetOwner(&m_document);
 }
 
+CLibrarySteps::CStep *CLibrarySteps::StepAt(int index) const
+{
+    // The stack hands out its commands as const; they are ours, made by Record.
+    return index >= 0 && index < m_stack.count()
+               ? static_cast<CStep *>(const_cast<QUndoCommand *>(m_stack.command(index)))
+               : nullptr;
+}
+
 CLibrarySteps::ProjectState CLibrarySteps::Capture() const
 {
     return ProjectState{m_document.GetPrimaryDirectory(), LibraryRowsOf(m_document)};
@@ -116,10 +124,10 @@ void CLibrarySteps::Synchronize()
     // changing the project: the steps on either side of the present one take it over.
     if (const std::string primary = m_document.GetPrimaryDirectory(); primary != m_strSeenPrimary) {
         const int index = m_stack.index();
-        if (index > 0)
-            static_cast<CStep *>(const_cast<QUndoCommand *>(m_stack.command(index - 1)))->m_after.primaryDirectory = primary;
-        if (index < m_stack.count())
-            static_cast<CStep *>(const_cast<QUndoCommand *>(m_stack.command(index)))->m_before.primaryDirectory = primary;
+        if (CStep *done = StepAt(index - 1))
+            done->m_after.primaryDirectory = primary;
+        if (CStep *undone = StepAt(index))
+            undone->m_before.primaryDirectory = primary;
         m_strSeenPrimary = primary;
     }
     const bool saved = m_stack.isClean();
@@ -228,7 +236,7 @@ bool CLibrarySteps::Step(bool back)
     Synchronize();
     if (back ? !m_stack.canUndo() : !m_stack.canRedo())
         return false;
-    const auto *step = static_cast<const CStep *>(m_stack.command(back ? m_stack.index() - 1 : m_stack.index()));
+    const CStep *step = StepAt(back ? m_stack.index() - 1 : m_stack.index());
     Outcome outcome = Outcome::Done;
     {
         const CBusy busy(m_bBusy);

@@ -83,6 +83,8 @@ private:
     enum class Outcome { Done, Refused, Lost };
 
     ProjectState Capture() const;
+    // The step at this place of the stack, none outside it.
+    CStep *StepAt(int index) const;
     // Takes the document from the state it is in (current) to target; on a refusal, back
     // to current (Refused), or, should that be refused too, nowhere known (Lost).
     Outcome MoveTo(const ProjectState &target, const ProjectState &current);

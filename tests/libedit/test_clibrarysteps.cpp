@@ -3,6 +3,8 @@
 // editor follows them, and its refusal is reported and leaves the step where it was), the
 // modified mark after a save, and the history cleared by a change made outside it.
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -254,6 +256,32 @@ private slots:
         QVERIFY(f.doc.IsModified());
         QCOMPARE(PathsOf(f.doc), (Paths{"/bus/lib", "/lib/base"}));
         QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
+    void aPrimaryDirectoryTheSaveMadeAbsoluteIsTheOneRedone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir("designs"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        {
+            StepsFixture f;
+            f.steps->SetPrimaryDirectory("designs");
+            // What a save does before it writes: the directory checked, made absolute.
+            QVERIFY(f.doc.CheckPrimaryDirectory());
+            f.doc.SetModifiedFlag(false);
+            const std::string absolute = f.doc.GetPrimaryDirectory();
+            QCOMPARE(absolute.front(), '/');
+            f.steps->Synchronize();
+            QVERIFY(f.steps->IsAtSavedStep());
+            QVERIFY(f.steps->Undo());
+            QVERIFY(f.steps->Redo());
+            QCOMPARE(f.doc.GetPrimaryDirectory(), absolute);
+            QVERIFY(!f.doc.IsModified());
+            QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+        }
+        QVERIFY(QDir::setCurrent(before));
     }
 
     void theDeleteKeysLibraryGoesThroughTheSteps()

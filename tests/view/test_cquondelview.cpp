@@ -200,7 +200,7 @@ private slots:
         const std::vector<NodeItem> first = rows();
         // A directory typed but not yet committed stays as it is.
         view.Bar()->Field()->setText(QStringLiteral("typing"));
-        tree.setCurrentItem(tree.RowOf(first[1]));
+        tree.setCurrentIndex(tree.IndexOf(first[1]));
         updates = 0;
 
         QVERIFY(m_document->AddLib(Path("new").c_str(), "n", LibReadonly, 1));

@@ -22,7 +22,10 @@ CNodeTreeModel::Node *CNodeTreeModel::NodeOf(NodeItem item) const
 
 CNodeTreeModel::Node *CNodeTreeModel::NodeAt(const QModelIndex &index) const
 {
-    return index.isValid() && index.model() == this ? static_cast<Node *>(index.internalPointer()) : nullptr;
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    const auto &rows = ChildrenOf(static_cast<const Node *>(index.internalPointer()));
+    return index.row() < static_cast<int>(rows.size()) ? rows[index.row()].get() : nullptr;
 }
 
 const std::vector<std::unique_ptr<CNodeTreeModel::Node>> &CNodeTreeModel::ChildrenOf(const Node *node) const
@@ -64,7 +67,13 @@ QModelIndex CNodeTreeModel::IndexOf(const Node *node) const
     if (!node)
         return {};
     const int row = RowOf(node);
-    return row < 0 ? QModelIndex() : createIndex(row, 0, const_cast<Node *>(node));
+    return row < 0 ? QModelIndex() : createIndex(row, 0, node->parent);
+}
+
+void CNodeTreeModel::CountParent(Node *node, bool hadChildren)
+{
+    if (node && hadChildren != !node->children.empty())
+        ParentsAmong(node->parent) += hadChildren ? -1 : 1;
 }
 
 void CNodeTreeModel::Insert(Node *parent, int position, std::vector<NodeItemList::Entry> &entries)
@@ -90,10 +99,12 @@ void CNodeTreeModel::Insert(Node *parent, int position, std::vector<NodeItemList
         rows.push_back(std::move(node));
     }
     beginInsertRows(IndexOf(parent), position, position + count - 1);
+    const bool hadChildren = !siblings.empty();
     for (const auto &row : rows)
         m_nodes.emplace(row->item, row.get());
     siblings.insert(siblings.begin() + position, std::make_move_iterator(rows.begin()),
                     std::make_move_iterator(rows.end()));
+    CountParent(parent, hadChildren);
     endInsertRows();
 }
 
@@ -114,9 +125,13 @@ void CNodeTreeModel::Remove(Node *parent, int first, int count)
     beginRemoveRows(IndexOf(parent), first, first + count - 1);
     const auto begin = siblings.begin() + first;
     const auto end = begin + count;
-    for (auto row = begin; row != end; ++row)
+    for (auto row = begin; row != end; ++row) {
         Forget(**row);
+        if (!(*row)->children.empty())
+            --ParentsAmong(parent);
+    }
     siblings.erase(begin, end); // the nodes go only after the view has let go of them
+    CountParent(parent, true);
     endRemoveRows();
 }
 
@@ -148,6 +163,7 @@ void CNodeTreeModel::RemoveAll()
     beginResetModel();
     m_top.clear();
     m_nodes.clear();
+    m_topParents = 0;
     endResetModel();
 }
 
@@ -173,27 +189,29 @@ QModelIndex CNodeTreeModel::index(int row, int column, const QModelIndex &parent
 {
     if (column != 0 || (parent.isValid() && parent.model() != this))
         return {};
-    const auto &rows = ChildrenOf(NodeAt(parent));
-    if (row < 0 || row >= static_cast<int>(rows.size()))
+    const Node *node = NodeAt(parent);
+    if (parent.isValid() && !node)
         return {};
-    Node *node = rows[row].get();
-    node->rowGuess = row;
-    return createIndex(row, 0, node);
+    if (row < 0 || row >= static_cast<int>(ChildrenOf(node).size()))
+        return {};
+    return createIndex(row, 0, const_cast<Node *>(node));
 }
 
 QModelIndex CNodeTreeModel::parent(const QModelIndex &child) const
 {
-    const Node *node = NodeAt(child);
-    return node ? IndexOf(node->parent) : QModelIndex();
+    if (!child.isValid() || child.model() != this)
+        return {};
+    return IndexOf(static_cast<const Node *>(child.internalPointer()));
 }
 
 int CNodeTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0)
         return 0;
-    if (parent.isValid() && parent.model() != this)
-        return 0;
-    return static_cast<int>(ChildrenOf(NodeAt(parent)).size());
+    if (!parent.isValid())
+        return static_cast<int>(m_top.size());
+    const Node *node = NodeAt(parent);
+    return node ? static_cast<int>(node->children.size()) : 0;
 }
 
 int CNodeTreeModel::columnCount(const QModelIndex &) const
@@ -230,10 +248,13 @@ QVariant CNodeTreeModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags CNodeTreeModel::flags(const QModelIndex &index) const
 {
-    const Node *node = NodeAt(index);
-    if (!node)
+    if (!index.isValid() || index.model() != this)
         return Qt::ItemIsDropEnabled;
     // A row without children says so, until it gets some: laying out a long list then asks
-    // nothing more of each row.
-    return node->children.empty() ? kRowFlags | Qt::ItemNeverHasChildren : kRowFlags;
+    // nothing more of each row. Where none of the siblings has children, the parent alone
+    // tells.
+    const auto *parent = static_cast<const Node *>(index.internalPointer());
+    const int parents = parent ? parent->parentsAmongChildren : m_topParents;
+    const Node *node = parents > 0 ? NodeAt(index) : nullptr;
+    return node && !node->children.empty() ? kRowFlags : kRowFlags | Qt::ItemNeverHasChildren;
 }

@@ -4,6 +4,10 @@
 // handles. Rows come, go and move through the model's own signals, one change at a time,
 // so that a view updates what changed; the text, the picture and the tool tip are turned
 // into what the view shows only when the view asks for them (data()).
+//
+// An index carries the node's parent (none at the top level) and its row: a view that
+// walks every row of a long list (a tree view lays them all out after each change) then
+// reads only the parent, not each row's node.
 
 #include <QAbstractItemModel>
 #include <QBrush>
@@ -30,6 +34,7 @@ public:
         void *data = nullptr;
         bool unavailable = false;
         mutable int rowGuess = 0; // where the node was last seen among its siblings
+        int parentsAmongChildren = 0; // children that have children of their own
     };
 
     // A registered picture: the item picture, or the collapsed and expanded boxes.
@@ -82,8 +87,12 @@ private:
     std::vector<std::unique_ptr<Node>> &MutableChildrenOf(Node *node);
     // Forgets the handles of a node and its descendants.
     void Forget(const Node &node);
+    // The node's children became none or some: its parent counts it among its parents.
+    void CountParent(Node *node, bool hadChildren);
+    int &ParentsAmong(Node *parent) { return parent ? parent->parentsAmongChildren : m_topParents; }
 
     std::vector<std::unique_ptr<Node>> m_top;
+    int m_topParents = 0; // top-level rows with children
     std::unordered_map<NodeItem, Node *> m_nodes;
     std::vector<Picture> m_pictures; // handle = index + 1
     NodeItem m_nextItem = 1;

@@ -48,6 +48,7 @@ PAIRS = [
     ("bench_automation", "BM_AddLib10000_EditorLinked", "BM_AddLib10000_BaselineNoEditor", "10,000 `AddLib` with the stand-in editor linked", "the same calls with no editor"),
     ("bench_automation_window", "BM_Window_BaselineGetNumLibraries", "BM_Window_BaselinePeerPing", "`GetNumLibraries` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
     ("bench_automation_window", "BM_Window_AddLib", "BM_Window_BaselinePeerPing", "`AddLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_DeleteLib", "BM_Window_BaselinePeerPing", "`DeleteLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
     ("bench_automation_window", "BM_Window_MoveLib", "BM_Window_BaselinePeerPing", "`MoveLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
 ]
 

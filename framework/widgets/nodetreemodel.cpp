@@ -20,19 +20,6 @@ CNodeTreeModel::Node *CNodeTreeModel::NodeOf(NodeItem item) const
     return found == m_nodes.end() ? nullptr : found->second;
 }
 
-CNodeTreeModel::Node *CNodeTreeModel::NodeAt(const QModelIndex &index) const
-{
-    if (!index.isValid() || index.model() != this)
-        return nullptr;
-    const auto &rows = ChildrenOf(static_cast<const Node *>(index.internalPointer()));
-    return index.row() < static_cast<int>(rows.size()) ? rows[index.row()].get() : nullptr;
-}
-
-const std::vector<std::unique_ptr<CNodeTreeModel::Node>> &CNodeTreeModel::ChildrenOf(const Node *node) const
-{
-    return node ? node->children : m_top;
-}
-
 std::vector<std::unique_ptr<CNodeTreeModel::Node>> &CNodeTreeModel::MutableChildrenOf(Node *node)
 {
     return node ? node->children : m_top;
@@ -192,7 +179,7 @@ QModelIndex CNodeTreeModel::index(int row, int column, const QModelIndex &parent
     const Node *node = NodeAt(parent);
     if (parent.isValid() && !node)
         return {};
-    if (row < 0 || row >= static_cast<int>(ChildrenOf(node).size()))
+    if (row < 0 || static_cast<size_t>(row) >= ChildrenOf(node).size())
         return {};
     return createIndex(row, 0, const_cast<Node *>(node));
 }

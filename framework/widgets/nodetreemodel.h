@@ -49,13 +49,23 @@ public:
 
     // Rows -------------------------------------------------------------------------------
     Node *NodeOf(NodeItem item) const;
-    // The node of an index of this model (none for the invalid index).
-    Node *NodeAt(const QModelIndex &index) const;
+    // The node of an index of this model (none for the invalid index). Inline: a view asks
+    // it of every row it lays out.
+    Node *NodeAt(const QModelIndex &index) const
+    {
+        if (!index.isValid() || index.model() != this)
+            return nullptr;
+        const auto &rows = ChildrenOf(static_cast<const Node *>(index.internalPointer()));
+        return static_cast<size_t>(index.row()) < rows.size() ? rows[index.row()].get() : nullptr;
+    }
     QModelIndex IndexOf(const Node *node) const;
     // The row of a node among its siblings.
     int RowOf(const Node *node) const;
     // The children of a node, or the top-level rows for none.
-    const std::vector<std::unique_ptr<Node>> &ChildrenOf(const Node *node) const;
+    const std::vector<std::unique_ptr<Node>> &ChildrenOf(const Node *node) const
+    {
+        return node ? node->children : m_top;
+    }
 
     // New rows from the entries, at position among the children of parent (none: the top
     // level; clamped to the rows there); each entry learns its item.

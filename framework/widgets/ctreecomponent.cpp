@@ -379,7 +379,9 @@ NodeItem CTreeComponent::GetChildAt(NodeItem item, int index) const
     const Node *row = m_model->NodeOf(item);
     if (!row || index < 0 || index >= static_cast<int>(row->children.size()))
         return 0;
-    return row->children[index]->item;
+    const Node &child = *row->children[index];
+    child.rowGuess = index; // a caller that goes on to name the row by its handle finds it at once
+    return child.item;
 }
 
 void CTreeComponent::DeleteRow(Node *row)

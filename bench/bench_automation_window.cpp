@@ -1,20 +1,25 @@
 // Library changes into the running program: quondel itself is started on a private bus of
 // the benchmark's own (never the user's), on the offscreen platform, with a project of 100
-// or of 10,000 libraries on its command line, so its window, view and tree are there as a
+// or of 100,000 libraries on its command line, so its window, view and tree are there as a
 // user has them. Each call is a D-Bus round trip from this process to the program's main
 // thread; the figure that matters is how the same call grows with the size of the list.
 //
-// - AddLib of one library at the end, at 100 and at 10,000 libraries; after each timed
+// - AddLib of one library at the end, at 100 and at 100,000 libraries; after each timed
 //   call the library is taken out again (DeleteLib, not timed), so every call meets the
 //   same list.
+// - DeleteLib of the last library, at both sizes; after each timed call the library is put
+//   back (AddLib, not timed).
 // - MoveLib of the first library to the end (timed), at both sizes; the list keeps its size.
+//   Its program_cpu_us includes the Peer.Ping after it, as the others' do.
 // - Baselines in the same run and to the same program: org.freedesktop.DBus.Peer.Ping (the
 //   bus's smallest round trip) and GetNumLibraries (a member that changes nothing).
 //
 // Besides the wall-clock time of a call, each benchmark reports program_cpu_us: the CPU
 // time the program itself spent per iteration (all its threads, from /proc), which a busy
-// machine disturbs far less. For AddLib it includes the DeleteLib that follows, and the
-// drawing that both cause.
+// machine disturbs far less. The untimed call that restores the list is taken out of it:
+// the program's CPU is read around it and subtracted, so program_cpu_us is one AddLib or
+// one DeleteLib with the drawing it causes (and one Peer.Ping after it, which lets the
+// drawing finish before the next call; BM_Window_BaselinePeerPing shows what that costs).
 //
 // QUONDEL_BENCH_PLATFORM names the program's Qt platform instead of offscreen (xcb, under
 // Xvfb, so that what the window sends to the window system is timed too).
@@ -137,20 +142,40 @@ public:
     }
     ~ProgramCpu()
     {
-        m_state.counters["program_cpu_us"] =
-            benchmark::Counter((CpuNanoseconds(m_pid) - m_start) / 1000.0, benchmark::Counter::kAvgIterations);
+        m_state.counters["program_cpu_us"] = benchmark::Counter(
+            (CpuNanoseconds(m_pid) - m_start - m_excluded) / 1000.0, benchmark::Counter::kAvgIterations);
+    }
+
+    // Runs an untimed call whose CPU in the program is not counted. The caller ends it with
+    // a round trip (Settle), so that the drawing it caused is over too.
+    template <typename Call> auto Excluding(Call call)
+    {
+        const double before = CpuNanoseconds(m_pid);
+        auto result = call();
+        m_excluded += CpuNanoseconds(m_pid) - before;
+        return result;
     }
 
 private:
     benchmark::State &m_state;
     qint64 m_pid;
     double m_start;
+    double m_excluded = 0;
 };
 
 int Count()
 {
     const QDBusMessage reply = QDBusConnection::sessionBus().call(Member("GetNumLibraries"));
     return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
+}
+
+// One Peer.Ping round trip: the program has been back in its event loop, so the repaint a
+// change scheduled after its reply is done.
+bool Settle()
+{
+    const QDBusMessage ping = QDBusMessage::createMethodCall(g_program.uniqueName, CDocumentAutomation::kObjectPath,
+                                                             "org.freedesktop.DBus.Peer", "Ping");
+    return QDBusConnection::sessionBus().call(ping).type() == QDBusMessage::ReplyMessage;
 }
 
 // quondel running with a project of n libraries; false (and the benchmark skipped) when it
@@ -200,29 +225,54 @@ void BM_Window_BaselineGetNumLibraries(benchmark::State &state)
             return;
 }
 
-void BM_Window_AddLib(benchmark::State &state)
+// One timed call of a library operation, then the untimed one that undoes it; both must
+// answer true.
+void TimeWithUndo(benchmark::State &state, const QDBusMessage &operation, const QDBusMessage &undo, int n)
 {
-    const int n = static_cast<int>(state.range(0));
-    if (!ProgramWith(n, state))
-        return;
-    const QDBusMessage add = Member(
-        "AddLib", {QString::fromStdString(LibraryDir(0)), QStringLiteral("added"), QVariant::fromValue(short(0)), -1});
-    const QDBusMessage remove = Member("DeleteLib", {n});
     QDBusConnection bus = QDBusConnection::sessionBus();
     ProgramCpu cpu(state);
     for (auto _ : state) {
-        const QDBusMessage reply = bus.call(add);
+        const QDBusMessage reply = bus.call(operation);
         state.PauseTiming();
-        const bool ok = Succeeded(reply, state) && reply.arguments().value(0).toBool() &&
-                        Succeeded(bus.call(remove), state);
+        bool ok = Succeeded(reply, state) && reply.arguments().value(0).toBool() && Settle();
+        ok = ok && cpu.Excluding([&] {
+            const QDBusMessage undone = bus.call(undo);
+            return Succeeded(undone, state) && undone.arguments().value(0).toBool() && Settle();
+        });
         state.ResumeTiming();
         if (!ok) {
-            state.SkipWithError("AddLib or DeleteLib failed");
+            state.SkipWithError("the operation or its undoing failed");
             return;
         }
     }
     if (Count() != n)
         state.SkipWithError("the list did not keep its size");
+}
+
+QDBusMessage AddAtEnd()
+{
+    return Member("AddLib",
+                  {QString::fromStdString(LibraryDir(0)), QStringLiteral("added"), QVariant::fromValue(short(0)), -1});
+}
+
+void BM_Window_AddLib(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    if (ProgramWith(n, state))
+        TimeWithUndo(state, AddAtEnd(), Member("DeleteLib", {n}), n);
+}
+
+void BM_Window_DeleteLib(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    if (!ProgramWith(n, state))
+        return;
+    // The last library, put back as it was (the same path, alias and type).
+    const int last = n - 1;
+    const QDBusMessage put = Member("AddLib", {QString::fromStdString(LibraryDir(last)),
+                                               QStringLiteral("alias") + QString::number(last),
+                                               QVariant::fromValue(short(last % 3 == 2 ? LibWriteable : LibReadonly)), -1});
+    TimeWithUndo(state, Member("DeleteLib", {last}), put, n);
 }
 
 void BM_Window_MoveLib(benchmark::State &state)
@@ -235,7 +285,10 @@ void BM_Window_MoveLib(benchmark::State &state)
     ProgramCpu cpu(state);
     for (auto _ : state) {
         const QDBusMessage reply = bus.call(move);
-        if (!Succeeded(reply, state) || !reply.arguments().value(0).toBool()) {
+        state.PauseTiming();
+        const bool ok = Succeeded(reply, state) && reply.arguments().value(0).toBool() && Settle();
+        state.ResumeTiming();
+        if (!ok) {
             state.SkipWithError("MoveLib failed");
             return;
         }
@@ -257,11 +310,12 @@ int main(int argc, char **argv)
     {
         QCoreApplication app(argc, argv);
         // By size, so that each program is started once.
-        for (const int n : {100, 10000}) {
+        for (const int n : {100, 100000}) {
             benchmark::RegisterBenchmark("BM_Window_BaselinePeerPing", BM_Window_BaselinePeerPing)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
             benchmark::RegisterBenchmark("BM_Window_BaselineGetNumLibraries", BM_Window_BaselineGetNumLibraries)
                 ->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
             benchmark::RegisterBenchmark("BM_Window_AddLib", BM_Window_AddLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
+            benchmark::RegisterBenchmark("BM_Window_DeleteLib", BM_Window_DeleteLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
             benchmark::RegisterBenchmark("BM_Window_MoveLib", BM_Window_MoveLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
         }
         benchmark::Initialize(&argc, argv);

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr int kItemRole = Qt::UserRole;
-constexpr int kDataRole = Qt::UserRole + 1;
-constexpr int kUnavailableRole = Qt::UserRole + 2;
-constexpr int kPictureRole = Qt::UserRole + 3;
-
 bool ValidEntry(const NodeItemList *list, int entry)
 {
     return list && entry >= 0 && entry < static_cast<int>(list->entries.size());
@@ -37,12 +32,13 @@ private:
 
 } // namespace
 
-CTreeComponent::CTreeComponent(QWidget *parent) : QTreeWidget(parent)
+CTreeComponent::CTreeComponent(QWidget *parent) : QTreeView(parent), m_model(new CNodeTreeModel(this))
 {
+    m_model->SetUnavailableBrush(palette().brush(QPalette::Disabled, QPalette::Text));
+    setModel(m_model);
     setItemDelegate(new CRowDelegate(this));
     setUniformRowHeights(true);
     setHeaderHidden(true);
-    setColumnCount(1);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -52,14 +48,17 @@ CTreeComponent::CTreeComponent(QWidget *parent) : QTreeWidget(parent)
     // at each change would dominate the cost of showing it.
     header()->setResizeContentsPrecision(0);
 
-    connect(this, &QTreeWidget::currentItemChanged, this, &CTreeComponent::OnCurrentChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CTreeComponent::OnCurrentChanged);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_nHeld > 0)
             m_bHeldSelectionChanged = true;
     });
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Notify(kNotifyItemActivated); });
-    connect(this, &QTreeWidget::itemExpanded, this, [this] { Notify(kNotifyItemExpanded); });
-    connect(this, &QTreeWidget::itemCollapsed, this, [this] { Notify(kNotifyItemCollapsed); });
+    connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Notify(kNotifyItemActivated);
+    });
+    connect(this, &QTreeView::expanded, this, [this] { Notify(kNotifyItemExpanded); });
+    connect(this, &QTreeView::collapsed, this, [this] { Notify(kNotifyItemCollapsed); });
 }
 
 void CTreeComponent::OnCurrentChanged()
@@ -78,7 +77,7 @@ template <typename Handling> void CTreeComponent::WithSelectionNoticeHeld(Handli
     handling();
     if (--m_nHeld > 0)
         return;
-    const bool changed = m_bHeldCurrentChanged || (m_bHeldSelectionChanged && currentItem());
+    const bool changed = m_bHeldCurrentChanged || (m_bHeldSelectionChanged && currentIndex().isValid());
     m_bHeldCurrentChanged = m_bHeldSelectionChanged = false;
     if (changed && m_nDeleting == 0)
         Notify(kNotifyItemSelected);
@@ -153,51 +152,25 @@ void CTreeComponent::FreeItemList(NodeItemList *list)
     std::erase_if(m_lists, [list](const auto &owned) { return owned.get() == list; });
 }
 
-QTreeWidgetItem *CTreeComponent::MakeRow(const NodeItemList::Entry &entry)
-{
-    auto *row = new QTreeWidgetItem; // owned by the tree once inserted
-    const NodeItem item = m_nextItem++;
-    row->setText(0, QString::fromUtf8(entry.text));
-    if (!entry.toolTip.empty())
-        row->setToolTip(0, QString::fromUtf8(entry.toolTip));
-    row->setData(0, kItemRole, item);
-    row->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry.data)));
-    // A row without children says so, until it gets some: laying out a long list (which
-    // the view does again after every row that comes or goes) then asks nothing more of
-    // each row.
-    row->setFlags(row->flags() | Qt::ItemNeverHasChildren);
-    ApplyPicture(row, entry.picture);
-    m_rows.emplace(item, row);
-    return row;
-}
-
-void CTreeComponent::InsertRows(QTreeWidgetItem *parent, int position, int count, NodeItemList *list)
+void CTreeComponent::InsertRows(Node *parent, int position, int count, NodeItemList *list)
 {
     if (!list)
         return;
     count = std::clamp(count, 0, static_cast<int>(list->entries.size()));
-    QList<QTreeWidgetItem *> rows;
-    for (int i = 0; i < count; ++i) {
-        rows.append(MakeRow(list->entries[i]));
-        list->entries[i].item = ItemOf(rows.back());
-    }
-    if (parent) {
-        // Changing a row's flags redraws it and its neighbours: only when they change.
-        if (count > 0 && parent->flags().testFlag(Qt::ItemNeverHasChildren))
-            parent->setFlags(parent->flags() & ~Qt::ItemNeverHasChildren);
-        parent->insertChildren(std::clamp(position, 0, parent->childCount()), rows);
-        parent->setExpanded(true);
-    } else {
-        insertTopLevelItems(std::clamp(position, 0, topLevelItemCount()), rows);
-    }
+    std::vector<NodeItemList::Entry> entries(list->entries.begin(), list->entries.begin() + count);
+    m_model->Insert(parent, position, entries);
+    for (int i = 0; i < count; ++i)
+        list->entries[i].item = entries[i].item;
+    if (parent && count > 0)
+        expand(m_model->IndexOf(parent)); // nothing when it is open already
 }
 
 void CTreeComponent::InsertItems(NodeItem parent, int count, NodeItemList *list)
 {
     if (parent == 0) {
-        InsertRows(nullptr, topLevelItemCount(), count, list);
-    } else if (QTreeWidgetItem *row = RowOf(parent)) {
-        InsertRows(row, row->childCount(), count, list);
+        InsertRows(nullptr, GetItemCount(), count, list);
+    } else if (Node *row = m_model->NodeOf(parent)) {
+        InsertRows(row, static_cast<int>(row->children.size()), count, list);
     }
 }
 
@@ -210,35 +183,29 @@ void CTreeComponent::InsertChildItemsAt(NodeItem parent, int position, int count
 {
     if (parent == 0)
         InsertRows(nullptr, position, count, list);
-    else if (QTreeWidgetItem *row = RowOf(parent))
+    else if (Node *row = m_model->NodeOf(parent))
         InsertRows(row, position, count, list);
 }
 
 // Pictures -----------------------------------------------------------------------------
 
-NodePicture CTreeComponent::RegisterPicture(Picture picture)
-{
-    m_pictures.push_back(std::move(picture));
-    return static_cast<NodePicture>(m_pictures.size());
-}
-
 NodePicture CTreeComponent::AddPicture(int tag, int bitmap)
 {
-    Picture picture;
+    CNodeTreeModel::Picture picture;
     picture.tag = tag;
     if (m_pictureSource)
         picture.icon = m_pictureSource(bitmap);
-    return RegisterPicture(std::move(picture));
+    return m_model->AddPicture(std::move(picture));
 }
 
 NodePicture CTreeComponent::AddExpandPicture(int collapsedBitmap, int expandedBitmap)
 {
-    Picture picture;
+    CNodeTreeModel::Picture picture;
     if (m_pictureSource) {
         picture.icon = m_pictureSource(collapsedBitmap);
         picture.expandedIcon = m_pictureSource(expandedBitmap);
     }
-    const NodePicture handle = RegisterPicture(std::move(picture));
+    const NodePicture handle = m_model->AddPicture(std::move(picture));
     if (m_expandPicture == 0)
         m_expandPicture = handle;
     return handle;
@@ -246,22 +213,14 @@ NodePicture CTreeComponent::AddExpandPicture(int collapsedBitmap, int expandedBi
 
 QIcon CTreeComponent::PictureIcon(NodePicture picture) const
 {
-    if (picture == 0 || picture > m_pictures.size())
-        return {};
-    return m_pictures[picture - 1].icon;
+    const CNodeTreeModel::Picture *registered = m_model->PictureOf(picture);
+    return registered ? registered->icon : QIcon();
 }
 
 int CTreeComponent::PictureTag(NodePicture picture) const
 {
-    if (picture == 0 || picture > m_pictures.size())
-        return -1;
-    return m_pictures[picture - 1].tag;
-}
-
-void CTreeComponent::ApplyPicture(QTreeWidgetItem *row, NodePicture picture)
-{
-    row->setData(0, kPictureRole, picture);
-    row->setIcon(0, PictureIcon(picture));
+    const CNodeTreeModel::Picture *registered = m_model->PictureOf(picture);
+    return registered ? registered->tag : -1;
 }
 
 void CTreeComponent::SetPictureSize(int slot, int width, int height)
@@ -274,49 +233,56 @@ void CTreeComponent::SetPictureSize(int slot, int width, int height)
 
 // Items --------------------------------------------------------------------------------
 
-NodeItem CTreeComponent::ItemOf(const QTreeWidgetItem *row) const
+NodeItem CTreeComponent::ItemOf(const QModelIndex &row) const
 {
-    return row ? row->data(0, kItemRole).value<NodeItem>() : 0;
+    const Node *node = m_model->NodeAt(row);
+    return node ? node->item : 0;
 }
 
-QTreeWidgetItem *CTreeComponent::RowOf(NodeItem item) const
+QModelIndex CTreeComponent::IndexOf(NodeItem item) const
 {
-    const auto found = m_rows.find(item);
-    return found == m_rows.end() ? nullptr : found->second;
+    return m_model->IndexOf(m_model->NodeOf(item));
+}
+
+CTreeComponent::Node *CTreeComponent::TopAt(int index) const
+{
+    const auto &rows = m_model->ChildrenOf(nullptr);
+    return index >= 0 && index < static_cast<int>(rows.size()) ? rows[index].get() : nullptr;
 }
 
 void *CTreeComponent::GetItemData(NodeItem item) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row ? reinterpret_cast<void *>(row->data(0, kDataRole).value<quintptr>()) : nullptr;
+    const Node *row = m_model->NodeOf(item);
+    return row ? row->data : nullptr;
 }
 
 NodeItem CTreeComponent::GetCurrentItem() const
 {
-    return ItemOf(currentItem());
+    return ItemOf(currentIndex());
 }
 
 NodeItem CTreeComponent::GetItemAt(int index) const
 {
-    return ItemOf(topLevelItem(index));
+    const Node *row = TopAt(index);
+    return row ? row->item : 0;
 }
 
 int CTreeComponent::GetItemIndex(NodeItem item) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row && !row->parent() ? indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(row)) : -1;
+    const Node *row = m_model->NodeOf(item);
+    return row && !row->parent ? m_model->RowOf(row) : -1;
 }
 
 std::string CTreeComponent::GetItemText(NodeItem item) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row ? row->text(0).toStdString() : std::string();
+    const Node *row = m_model->NodeOf(item);
+    return row ? row->text : std::string();
 }
 
 std::string CTreeComponent::GetItemToolTip(NodeItem item) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row ? row->toolTip(0).toStdString() : std::string();
+    const Node *row = m_model->NodeOf(item);
+    return row ? row->toolTip : std::string();
 }
 
 std::string CTreeComponent::GetItemTextAt(int index) const
@@ -326,26 +292,30 @@ std::string CTreeComponent::GetItemTextAt(int index) const
 
 void CTreeComponent::SetItemTextAt(int index, const std::string &text)
 {
-    if (QTreeWidgetItem *row = topLevelItem(index))
-        row->setText(0, QString::fromUtf8(text));
+    if (Node *row = TopAt(index)) {
+        row->text = text;
+        m_model->Changed(row);
+    }
 }
 
 NodePicture CTreeComponent::GetItemPicture(NodeItem item) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row ? row->data(0, kPictureRole).value<NodePicture>() : 0;
+    const Node *row = m_model->NodeOf(item);
+    return row ? row->picture : 0;
 }
 
 void CTreeComponent::SetItemPictureAt(int index, NodePicture picture)
 {
-    if (QTreeWidgetItem *row = topLevelItem(index))
-        ApplyPicture(row, picture);
+    if (Node *row = TopAt(index)) {
+        row->picture = picture;
+        m_model->Changed(row);
+    }
 }
 
 void CTreeComponent::SelectItemAt(int index)
 {
-    if (QTreeWidgetItem *row = topLevelItem(index))
-        setCurrentItem(row);
+    if (const Node *row = TopAt(index))
+        setCurrentIndex(m_model->IndexOf(row));
 }
 
 void CTreeComponent::ClearCurrentItem()
@@ -358,119 +328,114 @@ void CTreeComponent::ClearCurrentItem()
 
 void CTreeComponent::EnsureVisibleAt(int index)
 {
-    if (QTreeWidgetItem *row = topLevelItem(index))
-        scrollToItem(row);
+    if (const Node *row = TopAt(index))
+        scrollTo(m_model->IndexOf(row));
 }
 
 void CTreeComponent::SetItemSelected(NodeItem item, bool selected)
 {
-    if (QTreeWidgetItem *row = RowOf(item))
-        row->setSelected(selected);
+    const QModelIndex row = IndexOf(item);
+    if (row.isValid())
+        selectionModel()->select(row, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void CTreeComponent::SetItemUnavailable(NodeItem item, bool unavailable)
 {
-    QTreeWidgetItem *row = RowOf(item);
-    if (!row)
-        return;
-    row->setData(0, kUnavailableRole, unavailable);
-    // Shown greyed, as the style shows disabled text.
-    row->setForeground(0, unavailable ? palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
+    if (Node *row = m_model->NodeOf(item); row && row->unavailable != unavailable) {
+        row->unavailable = unavailable;
+        m_model->Changed(row);
+    }
 }
 
 bool CTreeComponent::IsItemUnavailable(NodeItem item) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row && row->data(0, kUnavailableRole).toBool();
+    const Node *row = m_model->NodeOf(item);
+    return row && row->unavailable;
 }
 
 NodeItem CTreeComponent::GetFirstChild(NodeItem item) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row && row->childCount() > 0 ? ItemOf(row->child(0)) : 0;
+    return GetChildAt(item, 0);
 }
 
 NodeItem CTreeComponent::GetNextSibling(NodeItem item) const
 {
-    QTreeWidgetItem *row = RowOf(item);
+    const Node *row = m_model->NodeOf(item);
     if (!row)
         return 0;
-    if (QTreeWidgetItem *parent = row->parent())
-        return ItemOf(parent->child(parent->indexOfChild(row) + 1));
-    return ItemOf(topLevelItem(indexOfTopLevelItem(row) + 1));
+    const auto &siblings = m_model->ChildrenOf(row->parent);
+    const int next = m_model->RowOf(row) + 1;
+    return next > 0 && next < static_cast<int>(siblings.size()) ? siblings[next]->item : 0;
 }
 
 int CTreeComponent::GetChildCount(NodeItem item) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row ? row->childCount() : 0;
+    const Node *row = m_model->NodeOf(item);
+    return row ? static_cast<int>(row->children.size()) : 0;
 }
 
 NodeItem CTreeComponent::GetChildAt(NodeItem item, int index) const
 {
-    const QTreeWidgetItem *row = RowOf(item);
-    return row ? ItemOf(row->child(index)) : 0; // child() answers none outside the children
+    const Node *row = m_model->NodeOf(item);
+    if (!row || index < 0 || index >= static_cast<int>(row->children.size()))
+        return 0;
+    const Node &child = *row->children[index];
+    child.rowGuess = index; // a caller that goes on to name the row by its handle finds it at once
+    return child.item;
 }
 
-void CTreeComponent::ForgetRow(QTreeWidgetItem *row)
-{
-    for (int i = 0; i < row->childCount(); ++i)
-        ForgetRow(row->child(i));
-    m_rows.erase(ItemOf(row));
-}
-
-void CTreeComponent::DeleteRow(QTreeWidgetItem *row)
+void CTreeComponent::DeleteRow(Node *row)
 {
     ++m_nDeleting;
-    ForgetRow(row);
-    delete row; // takes the row out of the tree
+    m_model->Remove(row->parent, m_model->RowOf(row), 1);
     --m_nDeleting;
 }
 
 void CTreeComponent::DeleteItem(NodeItem item)
 {
-    if (QTreeWidgetItem *row = RowOf(item))
+    if (Node *row = m_model->NodeOf(item))
         DeleteRow(row);
 }
 
 void CTreeComponent::DeleteItemAt(int index)
 {
-    if (QTreeWidgetItem *row = topLevelItem(index))
+    if (Node *row = TopAt(index))
         DeleteRow(row);
 }
 
 void CTreeComponent::DeleteChildren(NodeItem item)
 {
-    QTreeWidgetItem *row = RowOf(item);
+    Node *row = m_model->NodeOf(item);
     if (!row)
         return;
     ++m_nDeleting;
-    for (int i = 0; i < row->childCount(); ++i)
-        ForgetRow(row->child(i));
-    const QList<QTreeWidgetItem *> children = row->takeChildren(); // one removal, not one per row
-    qDeleteAll(children);
+    m_model->Remove(row, 0, static_cast<int>(row->children.size())); // one removal, not one per row
     --m_nDeleting;
 }
 
 void CTreeComponent::DeleteAllItems()
 {
     ++m_nDeleting;
-    m_rows.clear();
-    clear();
+    m_model->RemoveAll();
     --m_nDeleting;
+}
+
+bool CTreeComponent::MoveItem(NodeItem item, int position)
+{
+    return m_model->Move(m_model->NodeOf(item), position);
 }
 
 int CTreeComponent::QueryCount() const
 {
-    return static_cast<int>(selectedItems().size());
+    return static_cast<int>(selectionModel()->selectedIndexes().size());
 }
 
 // Events -------------------------------------------------------------------------------
 
 void CTreeComponent::keyPressEvent(QKeyEvent *event)
 {
-    WithSelectionNoticeHeld([&] { QTreeWidget::keyPressEvent(event); });
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem())
+    WithSelectionNoticeHeld([&] { QTreeView::keyPressEvent(event); });
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid())
         Notify(kNotifyItemActivated); // the keyboard's double-click
     // The view leaves Escape and Enter (and keys it has no use for) unaccepted, so that they
     // reach the dialog; only a slot that acted on the key keeps it here.
@@ -484,33 +449,40 @@ void CTreeComponent::keyPressEvent(QKeyEvent *event)
 
 void CTreeComponent::mousePressEvent(QMouseEvent *event)
 {
-    WithSelectionNoticeHeld([&] { QTreeWidget::mousePressEvent(event); });
+    WithSelectionNoticeHeld([&] { QTreeView::mousePressEvent(event); });
 }
 
 void CTreeComponent::mouseReleaseEvent(QMouseEvent *event)
 {
-    WithSelectionNoticeHeld([&] { QTreeWidget::mouseReleaseEvent(event); });
+    WithSelectionNoticeHeld([&] { QTreeView::mouseReleaseEvent(event); });
 }
 
 void CTreeComponent::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    WithSelectionNoticeHeld([&] { QTreeWidget::mouseDoubleClickEvent(event); });
+    WithSelectionNoticeHeld([&] { QTreeView::mouseDoubleClickEvent(event); });
 }
 
 void CTreeComponent::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
 {
-    const QTreeWidgetItem *row = itemFromIndex(index);
-    if (m_expandPicture == 0 || !row || row->childCount() == 0) {
-        QTreeWidget::drawBranches(painter, rect, index);
+    const Node *row = m_model->NodeAt(index);
+    const CNodeTreeModel::Picture *picture = m_model->PictureOf(m_expandPicture);
+    if (!picture || !row || row->children.empty()) {
+        QTreeView::drawBranches(painter, rect, index);
         return;
     }
     // Our own plus and minus boxes in the indentation cell just before the row.
-    const Picture &picture = m_pictures[m_expandPicture - 1];
-    const QIcon &box = row->isExpanded() ? picture.expandedIcon : picture.icon;
+    const QIcon &box = isExpanded(index) ? picture->expandedIcon : picture->icon;
     const int side = std::min({indentation(), rect.height(), 16});
     const QRect cell(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
     const QRect target(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
     box.paint(painter, target);
+}
+
+void CTreeComponent::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        m_model->SetUnavailableBrush(palette().brush(QPalette::Disabled, QPalette::Text));
+    QTreeView::changeEvent(event);
 }
 
 int CTreeComponent::VirtualKeyCode(int qtKey)

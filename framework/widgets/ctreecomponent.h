@@ -3,19 +3,20 @@
 // value of the caller's, built in item lists and addressed by stable item handles, with
 // four notifications and the key presses reported as signals. Its window object
 // (CNodeCtrl) connects to them; the displays call the row and picture operations here
-// directly.
+// directly. The rows live in an item model (CNodeTreeModel) that the view shows; each
+// operation here is one change of that model.
 
 #include <QIcon>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/core/nodeitems.h"
+#include "framework/widgets/nodetreemodel.h"
 
-class CTreeComponent : public QTreeWidget {
+class CTreeComponent : public QTreeView {
     Q_OBJECT
 
 public:
@@ -57,7 +58,7 @@ public:
 
     void *GetItemData(NodeItem item) const;
     NodeItem GetCurrentItem() const;
-    int GetItemCount() const { return topLevelItemCount(); }
+    int GetItemCount() const { return m_model->rowCount(); }
     NodeItem GetItemAt(int index) const;
     int GetItemIndex(NodeItem item) const; // -1 for none or a row not at the top
     std::string GetItemText(NodeItem item) const;
@@ -84,14 +85,18 @@ public:
     void DeleteItemAt(int index);
     void DeleteChildren(NodeItem item);
     void DeleteAllItems();
+    // Moves a row among its siblings so that it ends at position (counted without it);
+    // false, with nothing moved, for no row or a position outside its siblings.
+    bool MoveItem(NodeItem item, int position);
     // The number of selected rows: a key reaches the current node only when it is above 0.
     int QueryCount() const;
     // The cell size of one of the two picture slots (0 or 1) of a row, in pixels.
     void SetPictureSize(int slot, int width, int height);
 
     // The handle of a row and the row of a handle (tests and accessibility helpers).
-    NodeItem ItemOf(const QTreeWidgetItem *row) const;
-    QTreeWidgetItem *RowOf(NodeItem item) const;
+    NodeItem ItemOf(const QModelIndex &row) const;
+    QModelIndex IndexOf(NodeItem item) const;
+    const CNodeTreeModel &Model() const { return *m_model; }
 
     // The Windows virtual key code of a Qt key (Delete is 46), or 0 for a key without one.
     static int VirtualKeyCode(int qtKey);
@@ -110,21 +115,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    struct Picture {
-        int tag = -1;
-        QIcon icon;         // the item picture, or the collapsed box
-        QIcon expandedIcon; // the expanded box
-    };
+    using Node = CNodeTreeModel::Node;
 
-    NodePicture RegisterPicture(Picture picture);
-    QTreeWidgetItem *MakeRow(const NodeItemList::Entry &entry);
-    void ApplyPicture(QTreeWidgetItem *row, NodePicture picture);
-    // Forgets the handles of a row and its descendants before the row is deleted.
-    void ForgetRow(QTreeWidgetItem *row);
-    void DeleteRow(QTreeWidgetItem *row);
-    void InsertRows(QTreeWidgetItem *parent, int position, int count, NodeItemList *list);
+    Node *TopAt(int index) const;
+    void DeleteRow(Node *row);
+    // parent none: the top level.
+    void InsertRows(Node *parent, int position, int count, NodeItemList *list);
     // Runs the view's own handling of an input event with the selection notification held
     // back, then sends it once when the current row or the selection changed: a mouse press
     // makes a row current before it selects it, and a handler that takes the selection off
@@ -133,10 +132,8 @@ private:
     void OnCurrentChanged();
 
     PictureSource m_pictureSource;
-    std::vector<Picture> m_pictures;                    // handle = index + 1
+    CNodeTreeModel *m_model; // owned by this widget
     std::vector<std::unique_ptr<NodeItemList>> m_lists; // lists not yet freed
-    std::unordered_map<NodeItem, QTreeWidgetItem *> m_rows;
-    NodeItem m_nextItem = 1;
     NodePicture m_expandPicture = 0;
     int m_nDeleting = 0; // rows going away raise no notifications
     int m_nHeld = 0;     // inside WithSelectionNoticeHeld

@@ -104,7 +104,7 @@ private slots:
             CTreeComponent *tree = app.View()->Tree().Component();
             const NodeItem root = tree->GetItemAt(0);
             QCOMPARE(tree->GetChildCount(root), 3);
-            tree->setCurrentItem(tree->RowOf(tree->GetChildAt(root, 2)));
+            tree->setCurrentIndex(tree->IndexOf(tree->GetChildAt(root, 2)));
 
             int selection = -2;
             QString path, alias;

@@ -109,7 +109,7 @@ NodeItem Row(const CTreeComponent &tree, int vendor, int library = -1)
 
 void MakeCurrent(CTreeComponent &tree, NodeItem item)
 {
-    tree.setCurrentItem(tree.RowOf(item));
+    tree.setCurrentIndex(tree.IndexOf(item));
 }
 
 void DoubleClick(CTreeComponent &tree, NodeItem item)
@@ -117,7 +117,7 @@ void DoubleClick(CTreeComponent &tree, NodeItem item)
     MakeCurrent(tree, item);
     QVERIFY(QTest::qWaitForWindowExposed(tree.window()));
     // On the row's text (the row may be wider than the view).
-    const QRect place = tree.visualItemRect(tree.RowOf(item));
+    const QRect place = tree.visualRect(tree.IndexOf(item));
     const QPoint at(place.left() + 8, place.center().y());
     // A double-click is a press, a release and the double-click press, as a mouse sends it.
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
@@ -247,9 +247,9 @@ private slots:
         CTreeComponent *tree = TreeOf(&dialog);
         MakeCurrent(*tree, Row(*tree, 0, 0));
         MakeCurrent(*tree, Row(*tree, 1, 0));
-        QVERIFY(!tree->RowOf(Row(*tree, 1, 0))->isSelected());
+        QVERIFY(!tree->selectionModel()->isSelected(tree->IndexOf(Row(*tree, 1, 0))));
         MakeCurrent(*tree, Row(*tree, 0));
-        QVERIFY(!tree->RowOf(Row(*tree, 0))->isSelected());
+        QVERIFY(!tree->selectionModel()->isSelected(tree->IndexOf(Row(*tree, 0))));
         // OK with nothing chosen still asks, and closes handing back nothing.
         prompt.ExpectMessage(kQuestion, PromptIcon::None, PromptButtons::OkCancel, PromptAnswer::Ok);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
@@ -273,11 +273,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         CTreeComponent *tree = TreeOf(&dialog);
         const auto click = [tree](NodeItem item) {
-            const QRect place = tree->visualItemRect(tree->RowOf(item));
+            const QRect place = tree->visualRect(tree->IndexOf(item));
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 8, place.center().y()));
         };
         click(Row(*tree, 0, 0));
-        QVERIFY(tree->RowOf(Row(*tree, 0, 0))->isSelected());
+        QVERIFY(tree->selectionModel()->isSelected(tree->IndexOf(Row(*tree, 0, 0))));
         const auto *chosen = static_cast<const CLibInfoList *>(tree->GetItemData(Row(*tree, 0, 0)));
         QVERIFY(chosen != nullptr);
 
@@ -291,7 +291,7 @@ private slots:
         for (const Case &c : cases) {
             click(c.row);
             QCOMPARE(tree->GetCurrentItem(), c.row);
-            QVERIFY2(tree->selectedItems().isEmpty(), c.what);
+            QVERIFY2(tree->selectionModel()->selectedIndexes().isEmpty(), c.what);
         }
         // OK then behaves as with nothing chosen: it asks, and hands back nothing.
         prompt.ExpectMessage(kQuestion, PromptIcon::None, PromptButtons::OkCancel, PromptAnswer::Ok);

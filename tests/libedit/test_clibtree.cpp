@@ -417,7 +417,7 @@ private slots:
         component.setFocus();
         QVERIFY(QTest::qWaitForWindowExposed(&m_parent));
 
-        component.setCurrentItem(component.RowOf(component.GetFirstChild(display.GetRootItem())));
+        component.setCurrentIndex(component.IndexOf(component.GetFirstChild(display.GetRootItem())));
         QTest::keyClick(&component, Qt::Key_Insert); // another key deletes nothing
         QCOMPARE(document.GetNumLibraries(), 2);
         QVERIFY(!document.IsModified());

@@ -65,7 +65,7 @@ struct DialogFixture {
     // A real mouse click on the row's text.
     void Click(int row)
     {
-        const QRect place = Rows()->visualItemRect(Rows()->topLevelItem(row));
+        const QRect place = Rows()->visualRect(Rows()->IndexOf(Rows()->GetItemAt(row)));
         QTest::mouseClick(Rows()->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 8, place.center().y()));
     }
     // Shown as a user gets it: active, with the focus where the dialog puts it.
@@ -200,7 +200,7 @@ private slots:
         }
         QVERIFY(f.PathText().isEmpty());
         QCOMPARE(f.Rows()->GetCurrentItem(), NodeItem(0));
-        QVERIFY(f.Rows()->selectedItems().isEmpty());
+        QVERIFY(f.Rows()->selectionModel()->selectedIndexes().isEmpty());
 
         f.Click(clicked);
         QCOMPARE(f.dialog->m_nSelection, clicked);

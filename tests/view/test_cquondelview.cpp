@@ -15,6 +15,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "framework/widgets/ctreecomponent.h"
+#include "libedit/clibop.h"
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 #include "framework/core/commandids.h"
@@ -174,6 +175,44 @@ private slots:
         QCOMPARE(group.DiskTests(), long(count + 1));
     }
 
+    void anEditedListTestsOnlyTheLibrariesWhosePathIsNewWhenTheTreeIsRedrawn()
+    {
+        // What the search-order dialog's OK does: its recorded operations one by one, then
+        // every view drawn again. Only the added library is tested on disk; the moved one
+        // and those left alone keep their pictures.
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("edit/here/sym"))));
+        CLibraryGroup &group = m_document->GetLibraries();
+        for (const char *name : {"edit/here", "edit/gone1", "edit/gone2", "edit/here"})
+            group.Add(LibReadonly, Path(name).c_str(), "");
+        CQuondelView view(m_document.get(), m_prompt, m_prompt);
+        view.OnInitialUpdate();
+        QCOMPARE(group.DiskTests(), 4L);
+
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("edit/gone1/sym")))); // the disk changes unseen
+        CLibOpList operations;
+        operations.Append(std::make_unique<CLibMove>(0, 3));
+        operations.Append(std::make_unique<CLibDelete>(1));
+        operations.Append(std::make_unique<CLibAdd>(Path("edit/gone1"), "again", LibReadonly, 0));
+        QVERIFY(operations.Execute(*m_document));
+        m_document->UpdateAllViews();
+        QCOMPARE(group.DiskTests(), 5L);
+
+        CTreeComponent &tree = *view.Tree().Component();
+        const NodeItem root = tree.GetItemAt(0);
+        const std::vector<std::pair<std::string, int>> expected{
+            {Path("edit/gone1") + " (again)", int(LibReadonly)},          // new: tested now
+            {Path("edit/gone1"), LibReadonly + kMissingImageOffset},       // as tested before
+            {Path("edit/here"), int(LibReadonly)},
+            {Path("edit/here"), int(LibReadonly)},                         // moved
+        };
+        QCOMPARE(tree.GetChildCount(root), int(expected.size()));
+        for (int i = 0; i < int(expected.size()); ++i) {
+            const NodeItem row = tree.GetChildAt(root, i);
+            QCOMPARE(tree.GetItemText(row), expected[i].first);
+            QCOMPARE(tree.PictureTag(tree.GetItemPicture(row)), expected[i].second);
+        }
+    }
+
     void libraryOperationsRedrawOnlyTheirRowAndLeaveTheBarAlone()
     {
         CLibraryGroup &group = m_document->GetLibraries();
@@ -200,7 +239,7 @@ private slots:
         const std::vector<NodeItem> first = rows();
         // A directory typed but not yet committed stays as it is.
         view.Bar()->Field()->setText(QStringLiteral("typing"));
-        tree.setCurrentItem(tree.RowOf(first[1]));
+        tree.setCurrentIndex(tree.IndexOf(first[1]));
         updates = 0;
 
         QVERIFY(m_document->AddLib(Path("new").c_str(), "n", LibReadonly, 1));

@@ -158,14 +158,14 @@ private slots:
         // Rows are made as rows without children; the first children change that.
         CTreeComponent tree;
         const NodeItem root = AddTopRows(tree, {"root"})[0];
-        QVERIFY(tree.RowOf(root)->flags().testFlag(Qt::ItemNeverHasChildren));
+        QVERIFY(tree.IndexOf(root).flags().testFlag(Qt::ItemNeverHasChildren));
         const NodeItem child = AddTopRows(tree, {"child"}, root)[0];
-        QVERIFY(!tree.RowOf(root)->flags().testFlag(Qt::ItemNeverHasChildren));
-        QVERIFY(tree.RowOf(root)->isExpanded());
+        QVERIFY(!tree.IndexOf(root).flags().testFlag(Qt::ItemNeverHasChildren));
+        QVERIFY(tree.isExpanded(tree.IndexOf(root)));
         tree.resize(200, 200);
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
-        QVERIFY(tree.visualItemRect(tree.RowOf(child)).isValid()); // the child is laid out in view
+        QVERIFY(tree.visualRect(tree.IndexOf(child)).isValid()); // the child is laid out in view
         tree.hide();
     }
 
@@ -187,7 +187,7 @@ private slots:
         tree.SetItemPictureAt(1, other);
         QCOMPARE(tree.GetItemTextAt(1), std::string("B"));
         QCOMPARE(tree.GetItemPicture(rows[1]), other);
-        QVERIFY(!tree.RowOf(rows[1])->icon(0).isNull());
+        QVERIFY(!tree.IndexOf(rows[1]).data(Qt::DecorationRole).value<QIcon>().isNull());
 
         tree.DeleteItemAt(0);
         QCOMPARE(TopTexts(tree), (std::vector<std::string>{"B", "c"}));
@@ -241,7 +241,7 @@ private slots:
                          [&selections](int code, int *) { selections += code == kNotifyItemSelected; });
         const NodeItem root = AddTopRows(tree, {"root"})[0];
         AddTopRows(tree, {"one", "two"}, root);
-        tree.setCurrentItem(tree.RowOf(tree.GetFirstChild(root)));
+        tree.setCurrentIndex(tree.IndexOf(tree.GetFirstChild(root)));
         selections = 0;
         tree.DeleteChildren(root);
         QCOMPARE(selections, 0);
@@ -259,9 +259,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
         codes.clear();
 
-        tree.collapseItem(tree.RowOf(root));
-        tree.expandItem(tree.RowOf(root));
-        const QRect rect = tree.visualItemRect(tree.RowOf(tree.GetFirstChild(root)));
+        tree.collapse(tree.IndexOf(root));
+        tree.expand(tree.IndexOf(root));
+        const QRect rect = tree.visualRect(tree.IndexOf(tree.GetFirstChild(root)));
         QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
 
@@ -332,7 +332,7 @@ private slots:
         QObject::connect(&tree, &CTreeComponent::Notified, [&](int code, int *) {
             if (code == kNotifyItemSelected) {
                 const NodeItem item = tree.GetCurrentItem();
-                seen.emplace_back(item, tree.RowOf(item) && tree.RowOf(item)->isSelected());
+                seen.emplace_back(item, tree.selectionModel()->isSelected(tree.IndexOf(item)));
                 tree.SetItemSelected(item, false); // as the FPGA tree does for a vendor row
             }
         });
@@ -340,15 +340,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
         seen.clear(); // the focus may have made the first row current
         const auto click = [&tree](NodeItem item) {
-            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.RowOf(item)).center());
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(tree.IndexOf(item)).center());
         };
         click(rows[1]);
         QCOMPARE(seen, (std::vector<std::pair<NodeItem, bool>>{{rows[1], true}}));
-        QVERIFY(tree.selectedItems().isEmpty());
+        QVERIFY(tree.selectionModel()->selectedIndexes().isEmpty());
         click(rows[1]); // the same row again: selected by the click, reported, unselected
         QCOMPARE(seen.size(), size_t(2));
         QCOMPARE(seen[1], std::make_pair(rows[1], true));
-        QVERIFY(tree.selectedItems().isEmpty());
+        QVERIFY(tree.selectionModel()->selectedIndexes().isEmpty());
     }
 
     // After ClearCurrentItem no row is current or selected, and taking the focus makes none
@@ -365,7 +365,7 @@ private slots:
         QObject::connect(tree, &CTreeComponent::Notified, [&](int code, int *) { notices += code == kNotifyItemSelected; });
         tree->ClearCurrentItem();
         QCOMPARE(tree->GetCurrentItem(), NodeItem(0));
-        QVERIFY(tree->selectedItems().isEmpty());
+        QVERIFY(tree->selectionModel()->selectedIndexes().isEmpty());
         QCOMPARE(notices, 1); // the current row went away
         window.show();
         before->setFocus();

@@ -155,7 +155,7 @@ private:
     {
         CTreeComponent *tree = app.View()->Tree().Component();
         const NodeItem root = tree->GetItemAt(0);
-        tree->setCurrentItem(tree->RowOf(tree->GetChildAt(root, index)));
+        tree->setCurrentIndex(tree->IndexOf(tree->GetChildAt(root, index)));
         tree->setFocus();
     }
 

@@ -26,6 +26,7 @@
 #include "project/ieditorlink.h"
 #include "project/libraryrules.h"
 #include "project/iquondelhost.h"
+#include "framework/widgets/rememberedsize.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ void CSearchOrderDlg::BuildControls()
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(column);
+    new CRememberedSize(*this, "searchOrder", {rows, m_fields.path});
 
     connect(cancel, &QPushButton::clicked, this, &CSearchOrderDlg::reject);
     connect(m_pOk, &QPushButton::clicked, this, &CSearchOrderDlg::accept);

@@ -21,6 +21,7 @@
 #include "framework/widgets/dialogbuttons.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/mountedvolumes.h"
+#include "framework/widgets/rememberedsize.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ CSelectDirDlg::CSelectDirDlg(WorkingDirectory afterwards, std::optional<std::str
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    new CRememberedSize(*this, "selectDirectory", {m_directoryEdit, m_directoryList});
 
     // Start where asked; a start directory that does not exist leaves the working directory.
     m_strWorkingDir = CurrentDirectory();

@@ -31,6 +31,7 @@
 #include "wizard/cwiztutselect.h"
 #include "wizard/tutorialstart.h"
 #include "wizard/wizardcontrols.h"
+#include "framework/widgets/rememberedsize.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ void CWizard::BuildSheet(const std::string &caption)
     layout->addLayout(body, 1);
     layout->addWidget(line);
     layout->addLayout(buttons);
+    new CRememberedSize(*this, "projectWizard", {m_pStack});
 
     connect(m_pBack, &QPushButton::clicked, this, &CWizard::OnBack);
     connect(m_pNext, &QPushButton::clicked, this, &CWizard::OnNext);

@@ -43,12 +43,13 @@ DroppedUrls ReadDroppedUrls(const QMimeData *data, const QString &projectExtensi
         result.kind = DroppedUrls::Kind::Directories;
         return result;
     }
-    const QFileInfo only(QFile::decodeName(result.paths.front().c_str()));
-    if (urls.size() == 1 && only.isFile() && !projectExtension.isEmpty() &&
-        only.fileName().endsWith(projectExtension, Qt::CaseInsensitive) &&
-        only.fileName().size() > projectExtension.size()) {
-        result.kind = DroppedUrls::Kind::Project;
-        return result;
+    // Project files alone: the target opens the first (one document at a time).
+    for (const std::string &path : result.paths) {
+        const QFileInfo file(QFile::decodeName(path.c_str()));
+        if (!file.isFile() || projectExtension.isEmpty() || !file.fileName().endsWith(projectExtension, Qt::CaseInsensitive) ||
+            file.fileName().size() <= projectExtension.size())
+            return refused;
     }
-    return refused;
+    result.kind = DroppedUrls::Kind::Project;
+    return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What a drag from a file manager carries (text/uri-list), read once for every drop target
-// of the program: local directories, one project file, or something no target takes. A
+// of the program: local directories, project files, or something no target takes. A
 // drag is taken whole or refused whole, so a user never gets half of what was dropped.
 
 #include <QString>
@@ -14,7 +14,7 @@ struct DroppedUrls {
     enum class Kind {
         Refused,     // no URL, a non-local URL, a missing file, a mix, or any other file
         Directories, // every URL a local directory that exists
-        Project,     // exactly one URL, an existing regular file with the project extension
+        Project,     // every URL an existing regular file with the project extension
     };
     Kind kind = Kind::Refused;
     // The local paths in the drag's order (file names in the system's encoding), without

@@ -1,7 +1,8 @@
 // Drag and drop on the Library Search Order list: a row dropped on another row's place
 // records exactly the moves the Move Up and Move Down buttons record (so OK, Cancel and the
 // document's Primary entries behave as for them), directories from a file manager are
-// added as Add adds them, and anything else is refused at the door.
+// added as Add adds them, and anything else is refused at the door. And the additions of
+// directories dropped on the project tree, run against the document at once.
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,9 @@
 #include "framework/widgets/rowdrag.h"
 #include "libedit/clibop.h"
 #include "libedit/csearchorderdlg.h"
+#include "libedit/droppedlibraries.h"
 #include "project/cquondeldoc.h"
+#include "tests/support/cfakeeditor.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
 #include "tests/support/simulateddrop.h"
@@ -233,6 +236,35 @@ private slots:
         QVERIFY(!DragEnters(f.Viewport(), *f.Drag()->RowData(7), f.RowPoint(0)));
         QCoreApplication::processEvents();
         QVERIFY(f.dialog->m_operations.IsEmpty());
+    }
+
+    // The project tree's drop runs the additions against the document at once.
+    void TreeAdditionsReachTheEditorAndStopAtItsRefusal()
+    {
+        QTemporaryDir root;
+        const QString first = root.filePath("first"), second = root.filePath("second");
+        for (const QString &dir : {first, second})
+            QVERIFY(QDir().mkpath(dir));
+        CFakeEditor editor;
+        CQtScriptedPrompt prompt;
+        CTestHost host;
+        host.m_pRunningEditor = &editor; // linked by the drop, as the dialog links it
+        CQuondelDoc doc{prompt, host};
+        doc.SetModifiedFlag(false);
+
+        QVERIFY(AddDroppedLibraries(doc, {first.toStdString(), first.toStdString()}));
+        QCOMPARE(doc.GetNumLibraries(), 1); // named twice, added once
+        QVERIFY(doc.IsModified());
+        // A read-only library at the editor's first place.
+        QCOMPARE(editor.m_calls, Strings({"add " + first.toStdString() + "  2 1"}));
+
+        doc.SetModifiedFlag(false);
+        editor.m_answer = false;
+        prompt.ExpectMessage("Failed adding a library", PromptIcon::Exclamation);
+        QVERIFY(!AddDroppedLibraries(doc, {second.toStdString()}));
+        QCOMPARE(doc.GetNumLibraries(), 1);
+        QVERIFY(!doc.IsModified());
+        QCOMPARE(prompt.Failures(), Strings());
     }
 };
 

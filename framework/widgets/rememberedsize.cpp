@@ -7,6 +7,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QSettings>
 #include <QTreeView>
 #include <QWidget>
@@ -40,7 +43,14 @@ int ShownPathWidth(const QFontMetrics &metrics)
 int PathRoomOf(const QWidget &widget)
 {
     if (const auto *view = qobject_cast<const QAbstractItemView *>(&widget)) {
-        int room = view->viewport()->width() - view->iconSize().width() - 2 * view->fontMetrics().averageCharWidth();
+        // From the view's own width: its viewport follows a new size only once it is shown.
+        int room = view->width() - 2 * view->frameWidth() - view->iconSize().width() -
+                   2 * view->fontMetrics().averageCharWidth();
+        if (view->verticalScrollBar()->isVisible())
+            room -= view->verticalScrollBar()->width();
+        // Rows that come later may bring the scroll bar: the path keeps its room beside it.
+        else if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            room -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
         if (const auto *tree = qobject_cast<const QTreeView *>(view); tree && tree->rootIsDecorated())
             room -= tree->indentation();
         return room;
@@ -82,20 +92,40 @@ bool CRememberedSize::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+int CRememberedSize::LackingWidth() const
+{
+    int lacking = 0;
+    for (const QWidget *widget : m_pathWidgets)
+        lacking = std::max(lacking, ShownPathWidth(widget->fontMetrics()) - PathRoomOf(*widget));
+    return lacking;
+}
+
 void CRememberedSize::Apply()
 {
     m_bApplied = true;
     if (QLayout *layout = m_window.layout())
         layout->activate();
     QSize size = KeptSize(m_key);
-    if (!size.isValid()) {
+    const bool firstUse = !size.isValid();
+    if (firstUse) {
         // First use: as laid out, widened by what the narrowest path widget lacks.
         size = m_window.size();
-        int lacking = 0;
-        for (const QWidget *widget : m_pathWidgets)
-            lacking = std::max(lacking, ShownPathWidth(widget->fontMetrics()) - PathRoomOf(*widget));
-        size.rwidth() += lacking;
+        size.rwidth() += LackingWidth();
     }
+    Resize(size);
+    // A window that fills its widgets as it opens (their pictures, their rows) is measured
+    // again once it has.
+    if (firstUse)
+        QTimer::singleShot(0, this, [this] {
+            if (QLayout *layout = m_window.layout())
+                layout->activate();
+            if (const int lacking = LackingWidth(); lacking > 0)
+                Resize(m_window.size() + QSize(lacking, 0));
+        });
+}
+
+void CRememberedSize::Resize(QSize size)
+{
     size = size.expandedTo(m_window.minimumSizeHint()).expandedTo(m_window.minimumSize());
     if (const QScreen *screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size());

@@ -38,6 +38,10 @@ protected:
 
 private:
     void Apply();
+    // The most that a path widget lacks of the room for a path (0: none lacks any).
+    int LackingWidth() const;
+    // Resizes the window, never below its smallest size nor beyond the screen's area.
+    void Resize(QSize size);
     void Keep() const;
 
     QWidget &m_window;

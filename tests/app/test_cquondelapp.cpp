@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
@@ -37,6 +39,7 @@
 #include "framework/core/ihelpservice.h"
 #include "framework/core/settingsstore.h"
 #include "framework/widgets/ctreecomponent.h"
+#include "framework/widgets/rememberedsize.h"
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
@@ -44,6 +47,7 @@
 #include "framework/core/commandids.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/simulateddrop.h"
+#include "view/cprimarydirbar.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -355,6 +359,24 @@ private slots:
         for (const QStringList &urls : {QStringList{notes.fileName()}, QStringList{"https://example.com/lib"},
                                         QStringList{named, notes.fileName()}})
             QVERIFY2(!DragEnters(viewport, *UriListData(urls), QPoint(10, 10)), qPrintable(urls.join(' ')));
+    }
+
+    void theVeryFirstStartShowsThePrimaryDirectoryAndLibraryPathsWhole()
+    {
+        const std::string file = MakeProject("alu.kpj");
+        QVERIFY(CMainFrame::ReadPlacement().flags == -1); // nothing saved in the scratch home
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine::FromArguments({file})));
+        CMainFrame &frame = *app->MainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QSize screen = frame.screen()->availableGeometry().size();
+        QVERIFY(frame.width() <= screen.width() && frame.height() <= screen.height());
+        // The test screen has room for what the window wants.
+        QVERIFY(frame.WantedFirstSize().width() <= screen.width());
+        QLineEdit &field = *app->View()->Bar()->Field();
+        QVERIFY(PathRoomOf(field) >= ShownPathWidth(field.fontMetrics()));
+        auto *tree = app->View()->findChild<QAbstractItemView *>();
+        QVERIFY(PathRoomOf(*tree) - tree->fontMetrics().averageCharWidth() * 4 >= ShownPathWidth(tree->fontMetrics()));
     }
 
     void aboutShowsTheSuitesBoxWithTheProgramsTexts()

@@ -1,6 +1,6 @@
-// The library dialogs keep the size the user gave them across a new dialog of the same kind,
-// open on first use wide enough for a library path of 60 characters in their path widgets,
-// and never take a kept size larger than the screen's available area.
+// The program's dialogs and the wizard keep the size the user gave them across a new window
+// of the same kind, open on first use wide enough for a library path of 60 characters in
+// their path widgets, and never take a kept size larger than the screen's available area.
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -17,11 +17,15 @@
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/rememberedsize.h"
 #include "libedit/caddlibdlg.h"
+#include "libedit/cfpgadlg.h"
 #include "libedit/csearchorderdlg.h"
 #include "libedit/cselectdirdlg.h"
 #include "project/cquondeldoc.h"
+#include "project/libraryrules.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
+#include "view/ccheckprojectdlg.h"
+#include "wizard/cwizard.h"
 
 namespace {
 
@@ -37,6 +41,14 @@ struct Services {
     CQtScriptedPrompt prompt;
     CTestHost host;
     CQuondelDoc doc{prompt, host};
+    QTemporaryDir dir;
+    // An FPGA library list without vendors.
+    std::string EmptyLibsList()
+    {
+        QFile file(dir.filePath("libs.lst"));
+        file.open(QIODevice::WriteOnly);
+        return file.fileName().toStdString();
+    }
 };
 
 using Maker = std::function<std::unique_ptr<QDialog>(Services &)>;
@@ -78,6 +90,22 @@ private slots:
             << Maker([](Services &) { return std::make_unique<CSelectDirDlg>(WorkingDirectory::Restore, std::nullopt); })
             << PathWidgets([](QDialog &d) { return Named(d, {"directoryEdit", "directoryList"}); })
             << "selectDirectory";
+        QTest::newRow("FPGA Libraries")
+            << Maker([](Services &s) { return std::make_unique<CFPGADlg>(s.prompt, s.EmptyLibsList()); })
+            << PathWidgets([](QDialog &d) { return QList<QWidget *>{d.findChild<CTreeComponent *>()}; })
+            << "fpgaLibraries";
+        QTest::newRow("Check Project")
+            << Maker([](Services &) {
+                   const std::vector<ProjectFinding> findings{
+                       {ProjectFinding::MissingLibrary, 0, -1, UserMessage(kNoDirectoryFormat, {"/a"})}};
+                   return std::make_unique<CCheckProjectDlg>(findings, std::vector<KpjEntry>{{"/a", "", LibReadonly}});
+               })
+            << PathWidgets([](QDialog &d) { return Named(d, {"findingList"}); }) << "checkProject";
+        QTest::newRow("wizard")
+            << Maker([](Services &s) {
+                   return std::make_unique<CWizard>("Project Wizard", nullptr, 0, CWizard::Services{s.doc, s.prompt});
+               })
+            << PathWidgets([](QDialog &d) { return Named(d, {"wizardPages"}); }) << "projectWizard";
     }
 
     void Dialogs()
@@ -92,6 +120,7 @@ private slots:
             std::unique_ptr<QDialog> dialog = make(services);
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            QCoreApplication::processEvents(); // a window filled as it opens is measured again
             // First use: every path widget has room for the path, a field shows it whole.
             for (QWidget *widget : paths(*dialog)) {
                 QVERIFY(widget != nullptr);

@@ -148,7 +148,8 @@ void CSearchOrderDlg::AcceptDrops()
         if (urls.kind == DroppedUrls::Kind::Directories)
             AddDirectories(urls.paths);
     };
-    new CDropFilter(*rows->viewport(), accepts, dropped);
+    auto hovering = [this](const QMimeData *data, const QPoint &position) { m_pRowDrag->MarkDrop(data, position); };
+    new CDropFilter(*rows->viewport(), accepts, dropped, hovering);
 }
 
 void CSearchOrderDlg::showEvent(QShowEvent *event)

@@ -8,8 +8,9 @@
 
 #include <memory>
 
-CDropFilter::CDropFilter(QWidget &target, Accepts accepts, Dropped dropped)
-    : QObject(&target), m_target(target), m_accepts(std::move(accepts)), m_dropped(std::move(dropped))
+CDropFilter::CDropFilter(QWidget &target, Accepts accepts, Dropped dropped, Hovering hovering)
+    : QObject(&target), m_target(target), m_accepts(std::move(accepts)), m_dropped(std::move(dropped)),
+      m_hovering(std::move(hovering))
 {
     m_target.setAcceptDrops(true);
     m_target.installEventFilter(this);
@@ -23,17 +24,24 @@ bool CDropFilter::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (drag->mimeData() != nullptr && m_accepts(*drag->mimeData()))
+        const bool taken = drag->mimeData() != nullptr && m_accepts(*drag->mimeData());
+        if (taken)
             drag->acceptProposedAction();
         else
             drag->ignore();
+        if (m_hovering)
+            m_hovering(taken ? drag->mimeData() : nullptr, drag->position().toPoint());
         return true;
     }
     case QEvent::DragLeave:
+        if (m_hovering)
+            m_hovering(nullptr, {});
         return true;
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
         const QMimeData *data = drop->mimeData();
+        if (m_hovering)
+            m_hovering(nullptr, {});
         if (data == nullptr || !m_accepts(*data)) {
             drop->ignore();
             return true;

@@ -20,9 +20,12 @@ class CDropFilter : public QObject {
 public:
     using Accepts = std::function<bool(const QMimeData &data)>;
     using Dropped = std::function<void(const QMimeData &data, const QPoint &position)>;
+    // Where a drag that the widget takes is now (to show where it would land); none when it
+    // has left or been dropped or refused.
+    using Hovering = std::function<void(const QMimeData *data, const QPoint &position)>;
 
     // Becomes a child of target, which it makes accept drops.
-    CDropFilter(QWidget &target, Accepts accepts, Dropped dropped);
+    CDropFilter(QWidget &target, Accepts accepts, Dropped dropped, Hovering hovering = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,4 +34,5 @@ private:
     QWidget &m_target;
     Accepts m_accepts;
     Dropped m_dropped;
+    Hovering m_hovering;
 };

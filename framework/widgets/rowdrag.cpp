@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDrag>
+#include <QFrame>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUuid>
@@ -11,6 +12,32 @@ CRowDrag::CRowDrag(QAbstractItemView &view)
     : QObject(&view), m_view(view), m_token(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     m_view.viewport()->installEventFilter(this);
+    m_pMarker = new QFrame(m_view.viewport());
+    m_pMarker->setObjectName(QStringLiteral("rowDropMarker"));
+    m_pMarker->setAutoFillBackground(true);
+    m_pMarker->setBackgroundRole(QPalette::Highlight);
+    m_pMarker->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pMarker->hide();
+}
+
+void CRowDrag::MarkDrop(const QMimeData *data, const QPoint &position)
+{
+    const int from = data ? RowOf(*data) : -1;
+    const int to = from == -1 ? -1 : RowAt(position);
+    if (to == -1 || to == from) {
+        m_pMarker->hide();
+        return;
+    }
+    const QRect row = m_view.visualRect(m_view.model()->index(to, 0));
+    const int y = to < from ? row.top() : row.bottom();
+    m_pMarker->setGeometry(0, y - 1, m_view.viewport()->width(), 3);
+    m_pMarker->show();
+    m_pMarker->raise();
+}
+
+const QWidget *CRowDrag::DropMarker() const
+{
+    return m_pMarker->isVisible() ? m_pMarker : nullptr;
 }
 
 std::unique_ptr<QMimeData> CRowDrag::RowData(int row) const

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QAbstractItemView;
+class QFrame;
 class QMimeData;
 
 class CRowDrag : public QObject {
@@ -31,12 +32,19 @@ public:
     // The row that a drop at this point of the viewport takes the place of: the row there,
     // or the last row below the rows (-1 without rows).
     int RowAt(const QPoint &position) const;
+    // Shows where a row of this list dragged to that point would land: a line above the
+    // row whose place it takes when it goes up, below it when it goes down. Other data, or
+    // none, or the row's own place: no line.
+    void MarkDrop(const QMimeData *data, const QPoint &position);
+    // The line, while it is shown (for tests and pictures).
+    const QWidget *DropMarker() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QAbstractItemView &m_view;
+    QFrame *m_pMarker = nullptr; // child of the viewport
     QString m_token; // tells this list's data from any other's
     QPoint m_pressedAt;
     int m_nPressedRow = -1;

@@ -134,6 +134,32 @@ private slots:
         QCOMPARE(dropped.prompt.Failures(), Strings());
     }
 
+    void ALineShowsWhereTheDraggedRowWouldLand()
+    {
+        Fixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}, {LibReadonly, "/c"}, {LibReadonly, "/d"}});
+        const auto third = f.Drag()->RowData(2);
+        auto rowRect = [&f](int row) { return f.Rows()->visualItemRect(f.Rows()->topLevelItem(row)); };
+        // Up: above the row whose place it takes.
+        QVERIFY(DragMoves(f.Viewport(), *third, f.RowPoint(2), f.RowPoint(0)));
+        QVERIFY(f.Drag()->DropMarker() != nullptr);
+        QVERIFY(std::abs(f.Drag()->DropMarker()->geometry().center().y() - rowRect(0).top()) <= 1);
+        // Down: below it.
+        QVERIFY(DragMoves(f.Viewport(), *third, f.RowPoint(2), f.RowPoint(3)));
+        QVERIFY(std::abs(f.Drag()->DropMarker()->geometry().center().y() - rowRect(3).bottom()) <= 1);
+        // Its own place, a drag that left, a drag of directories: no line.
+        QVERIFY(DragMoves(f.Viewport(), *third, f.RowPoint(3), f.RowPoint(2)));
+        QVERIFY(f.Drag()->DropMarker() == nullptr);
+        QVERIFY(DragMoves(f.Viewport(), *third, f.RowPoint(2), f.RowPoint(0)));
+        DragLeaves(f.Viewport());
+        QVERIFY(f.Drag()->DropMarker() == nullptr);
+        QTemporaryDir dir;
+        QVERIFY(DragMoves(f.Viewport(), *UriListData({dir.path()}), f.RowPoint(2), f.RowPoint(0)));
+        QVERIFY(f.Drag()->DropMarker() == nullptr);
+        // Gone once the row is dropped.
+        QVERIFY(DropOn(f.Viewport(), *third, f.RowPoint(0)));
+        QVERIFY(f.Drag()->DropMarker() == nullptr);
+    }
+
     void CancelAfterARowDropLeavesTheDocument()
     {
         Fixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});

@@ -30,6 +30,24 @@ inline bool DragEnters(QWidget &target, const QMimeData &data, const QPoint &poi
     return enter.isAccepted();
 }
 
+// Enters at from, then moves to point (the drag stays over the widget); whether the widget
+// takes it there.
+inline bool DragMoves(QWidget &target, const QMimeData &data, const QPoint &from, const QPoint &point)
+{
+    if (!DragEnters(target, data, from))
+        return false;
+    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &move);
+    return move.isAccepted();
+}
+
+// The drag leaves the widget.
+inline void DragLeaves(QWidget &target)
+{
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&target, &leave);
+}
+
 // Enters, then drops at point; whether the drop was taken.
 inline bool DropOn(QWidget &target, const QMimeData &data, const QPoint &point)
 {

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QUuid>
 
+#include <algorithm>
+
 CRowDrag::CRowDrag(QAbstractItemView &view)
     : QObject(&view), m_view(view), m_token(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
@@ -30,7 +32,10 @@ void CRowDrag::MarkDrop(const QMimeData *data, const QPoint &position)
     }
     const QRect row = m_view.visualRect(m_view.model()->index(to, 0));
     const int y = to < from ? row.top() : row.bottom();
-    m_pMarker->setGeometry(0, y - 1, m_view.viewport()->width(), 3);
+    // Inside the viewport also at its first and last rows.
+    constexpr int kThickness = 3;
+    const int top = std::clamp(y - 1, 0, std::max(0, m_view.viewport()->height() - kThickness));
+    m_pMarker->setGeometry(0, top, m_view.viewport()->width(), kThickness);
     m_pMarker->show();
     m_pMarker->raise();
 }

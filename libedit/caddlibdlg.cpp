@@ -11,8 +11,8 @@
 #include "project/librarytype.h"
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
-#include "libedit/librarydirectory.h"
 #include "framework/widgets/rememberedsize.h"
+#include "libedit/librarydirectory.h"
 
 CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget *parent)
     : QDialog(parent), m_prompt(prompt), m_chooser(chooser)

@@ -21,12 +21,10 @@
 #include "libedit/librarydirectory.h"
 #include "libedit/libraryentrycheck.h"
 #include "framework/widgets/programpictures.h"
-#include "project/cplotvanelibrary.h"
+#include "framework/widgets/rememberedsize.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
-#include "project/libraryrules.h"
 #include "project/iquondelhost.h"
-#include "framework/widgets/rememberedsize.h"
 
 namespace {
 
@@ -291,13 +289,12 @@ void CSearchOrderDlg::OnChange()
     m_list.ChangeRow(m_nSelection, ChosenType(), m_strPath, m_strAlias);
 }
 
-bool CSearchOrderDlg::AddEntry()
+void CSearchOrderDlg::AddEntry()
 {
     if (!Validate())
-        return false;
+        return;
     m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), -1));
     m_list.AddRow(ChosenType(), m_strPath, m_strAlias);
-    return true;
 }
 
 void CSearchOrderDlg::OnAdd()
@@ -312,12 +309,13 @@ void CSearchOrderDlg::MoveRowTo(int from, int to)
     if (from < 0 || from >= rows || to < 0 || to >= rows || from == to)
         return;
     m_list.SelectAt(from);
-    if (m_nSelection != from)
-        return;
-    while (m_nSelection > to)
-        OnMoveUp();
-    while (m_nSelection < to)
-        OnMoveDown();
+    // One place per step, as the buttons move it; a step that moved nothing ends the walk.
+    for (int at = from; at == m_nSelection && at != to; at += at > to ? -1 : 1) {
+        if (at > to)
+            OnMoveUp();
+        else
+            OnMoveDown();
+    }
 }
 
 void CSearchOrderDlg::AddDirectories(const std::vector<std::string> &directories)

@@ -75,7 +75,7 @@ private:
     void BuildControls();
     void AcceptDrops();
     // Records the fields' entry as an addition at the end once Validate passes it.
-    bool AddEntry();
+    void AddEntry();
     QPushButton *AddButton(const char *text, const char *name, const char *accessible);
     void UpdateEditorIndicator();
     void FromControls();

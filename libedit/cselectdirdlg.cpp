@@ -19,9 +19,9 @@
 
 #include "framework/core/filepaths.h"
 #include "framework/widgets/dialogbuttons.h"
+#include "framework/widgets/rememberedsize.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/mountedvolumes.h"
-#include "framework/widgets/rememberedsize.h"
 
 namespace {
 

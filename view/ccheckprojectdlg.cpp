@@ -6,8 +6,8 @@
 
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
-#include "framework/widgets/translatedmessage.h"
 #include "framework/widgets/rememberedsize.h"
+#include "framework/widgets/translatedmessage.h"
 
 namespace {
 

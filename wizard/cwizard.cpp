@@ -20,6 +20,7 @@
 #include <kvlib/kvfile.h>
 #include <kvlib/kvresult.h>
 #include "framework/widgets/programpictures.h"
+#include "framework/widgets/rememberedsize.h"
 #include "project/cquondeldoc.h"
 #include "wizard/cnewprojectinfodlg.h"
 #include "wizard/cwiznewfpga.h"
@@ -31,7 +32,6 @@
 #include "wizard/cwiztutselect.h"
 #include "wizard/tutorialstart.h"
 #include "wizard/wizardcontrols.h"
-#include "framework/widgets/rememberedsize.h"
 
 namespace {
 

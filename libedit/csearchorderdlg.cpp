@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/cdialoghelp.h"
@@ -322,7 +324,10 @@ void CSearchOrderDlg::AddDirectories(const std::vector<std::string> &directories
 {
     // New entries: none of them is the selected row's.
     ClearSelection();
+    std::set<std::string> seen;
     for (const std::string &directory : directories) {
+        if (!seen.insert(directory).second)
+            continue; // named twice in one drop: added once
         m_strPath = directory;
         m_strAlias = GetDefaultAlias(directory);
         m_nType = DefaultLibraryType(directory);

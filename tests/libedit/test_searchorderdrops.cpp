@@ -189,7 +189,7 @@ private slots:
 
         Fixture f({{LibReadonly, "/a"}});
         f.Rows()->SelectItemAt(0); // a selected row is not what a drop changes
-        const auto data = UriListData({named, mega + "/", plain});
+        const auto data = UriListData({named, mega + "/", plain, named}); // the last: named twice
         QVERIFY(DropOn(f.Viewport(), *data, f.RowPoint(0)));
         QTRY_COMPARE(f.dialog->m_operations.GetCount(), 3);
         const std::string base = root.path().toStdString();

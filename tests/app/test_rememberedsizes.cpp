@@ -2,6 +2,7 @@
 // of the same kind, open on first use wide enough for a library path of 60 characters in
 // their path widgets, and never take a kept size larger than the screen's available area.
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -14,7 +15,6 @@
 #include <memory>
 
 #include "framework/core/settingsstore.h"
-#include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/rememberedsize.h"
 #include "libedit/caddlibdlg.h"
 #include "libedit/cfpgadlg.h"
@@ -92,7 +92,7 @@ private slots:
             << "selectDirectory";
         QTest::newRow("FPGA Libraries")
             << Maker([](Services &s) { return std::make_unique<CFPGADlg>(s.prompt, s.EmptyLibsList()); })
-            << PathWidgets([](QDialog &d) { return QList<QWidget *>{d.findChild<CTreeComponent *>()}; })
+            << PathWidgets([](QDialog &d) { return QList<QWidget *>{d.findChild<QAbstractItemView *>()}; })
             << "fpgaLibraries";
         QTest::newRow("Check Project")
             << Maker([](Services &) {

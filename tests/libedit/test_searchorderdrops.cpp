@@ -4,6 +4,7 @@
 // added as Add adds them, and anything else is refused at the door. And the additions of
 // directories dropped on the project tree, run against the document at once.
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -16,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/rowdrag.h"
 #include "libedit/clibop.h"
 #include "libedit/csearchorderdlg.h"
@@ -41,16 +41,20 @@ struct Fixture {
         dialog = std::make_unique<CSearchOrderDlg>(doc, prompt);
         dialog->show();
     }
-    CTreeComponent *Rows() { return dialog->findChild<CTreeComponent *>(QStringLiteral("searchOrderList")); }
+    // Through the item view's own interface, whichever class the list has.
+    QAbstractItemView *Rows() { return dialog->findChild<QAbstractItemView *>(QStringLiteral("searchOrderList")); }
+    QModelIndex Row(int row) { return Rows()->model()->index(row, 0); }
+    int RowCount() { return Rows()->model()->rowCount(); }
+    void Select(int row) { Rows()->setCurrentIndex(Row(row)); }
     QWidget &Viewport() { return *Rows()->viewport(); }
     CRowDrag *Drag() { return Rows()->findChild<CRowDrag *>(); }
-    QPoint RowPoint(int row) { return Rows()->visualItemRect(Rows()->topLevelItem(row)).center(); }
+    QPoint RowPoint(int row) { return Rows()->visualRect(Row(row)).center(); }
     QPushButton *Button(const char *name) { return dialog->findChild<QPushButton *>(QLatin1String(name)); }
     Strings RowTexts()
     {
         Strings texts;
-        for (int i = 0; i < Rows()->GetItemCount(); ++i)
-            texts.push_back(Rows()->GetItemTextAt(i));
+        for (int i = 0; i < RowCount(); ++i)
+            texts.push_back(Row(i).data().toString().toStdString());
         return texts;
     }
     Strings DocPaths() const
@@ -110,7 +114,7 @@ private slots:
                               std::pair{LibReadonly, "/c"}, std::pair{LibReadonly, "/d"}};
         Fixture dropped(entries);
         Fixture clicked(entries);
-        const int last = dropped.Rows()->GetItemCount() - 1;
+        const int last = dropped.RowCount() - 1;
         const QPoint target = to == -1 ? QPoint(5, dropped.Viewport().height() - 2) : dropped.RowPoint(to);
         const int place = to == -1 ? last : to;
 
@@ -119,7 +123,7 @@ private slots:
         QTRY_COMPARE(dropped.dialog->m_operations.GetCount(), std::abs(place - from));
 
         // The same row moved with the buttons, one place per click.
-        clicked.Rows()->SelectItemAt(from);
+        clicked.Select(from);
         for (int i = from; i != place; i += place > from ? 1 : -1)
             clicked.Button(place > from ? "moveDownButton" : "moveUpButton")->click();
         QCOMPARE(dropped.RecordedMoves(), clicked.RecordedMoves());
@@ -138,7 +142,7 @@ private slots:
     {
         Fixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}, {LibReadonly, "/c"}, {LibReadonly, "/d"}});
         const auto third = f.Drag()->RowData(2);
-        auto rowRect = [&f](int row) { return f.Rows()->visualItemRect(f.Rows()->topLevelItem(row)); };
+        auto rowRect = [&f](int row) { return f.Rows()->visualRect(f.Row(row)); };
         // Up: above the row whose place it takes.
         QVERIFY(DragMoves(f.Viewport(), *third, f.RowPoint(2), f.RowPoint(0)));
         QVERIFY(f.Drag()->DropMarker() != nullptr);
@@ -188,7 +192,7 @@ private slots:
         WriteFile(mega + "/sym.lib", "");
 
         Fixture f({{LibReadonly, "/a"}});
-        f.Rows()->SelectItemAt(0); // a selected row is not what a drop changes
+        f.Select(0); // a selected row is not what a drop changes
         const auto data = UriListData({named, mega + "/", plain, named}); // the last: named twice
         QVERIFY(DropOn(f.Viewport(), *data, f.RowPoint(0)));
         QTRY_COMPARE(f.dialog->m_operations.GetCount(), 3);

@@ -18,6 +18,7 @@
 //               the tutorial wizard's list with its installed tutorial chosen, and the copy
 //               page it leads to
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -109,15 +110,15 @@ void DragLastRowUp(CQuondelApp &quondel)
 {
     QTimer::singleShot(300, quondel.MainFrame(), [] {
         QWidget *dialog = QApplication::activeModalWidget();
-        auto *rows = dialog ? dialog->findChild<QTreeWidget *>(QStringLiteral("searchOrderList")) : nullptr;
+        auto *rows = dialog ? dialog->findChild<QAbstractItemView *>(QStringLiteral("searchOrderList")) : nullptr;
         auto *drag = rows ? rows->findChild<CRowDrag *>() : nullptr;
-        if (drag == nullptr || rows->topLevelItemCount() < 2)
+        if (drag == nullptr || rows->model()->rowCount() < 2)
             return;
-        const int last = rows->topLevelItemCount() - 1;
-        rows->setCurrentItem(rows->topLevelItem(last));
+        const int last = rows->model()->rowCount() - 1;
+        rows->setCurrentIndex(rows->model()->index(last, 0));
         const std::unique_ptr<QMimeData> data = drag->RowData(last);
-        const QPoint from = rows->visualItemRect(rows->topLevelItem(last)).center();
-        const QPoint to = rows->visualItemRect(rows->topLevelItem(1)).center();
+        const QPoint from = rows->visualRect(rows->model()->index(last, 0)).center();
+        const QPoint to = rows->visualRect(rows->model()->index(1, 0)).center();
         QDragEnterEvent enter(from, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(rows->viewport(), &enter);
         QDragMoveEvent move(to, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);

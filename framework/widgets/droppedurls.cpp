@@ -29,7 +29,8 @@ DroppedUrls ReadDroppedUrls(const QMimeData *data, const QString &projectExtensi
         // A file URL naming another host is a network file, not one of this machine.
         if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
             return refused;
-        const QString local = url.toLocalFile();
+        // Qt would give a localhost URL's file in the network form ("//localhost/...").
+        const QString local = url.host().isEmpty() ? url.toLocalFile() : url.path(QUrl::FullyDecoded);
         if (local.isEmpty() || !QDir::isAbsolutePath(local))
             return refused;
         const QString clean = QDir::cleanPath(local);

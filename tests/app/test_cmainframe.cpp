@@ -511,7 +511,10 @@ private slots:
         QVERIFY(frame.Create());
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QCOMPARE(frame.size(), CMainFrame::FirstStartSize(frame.WantedFirstSize(), frame.screen()->availableGeometry().size()));
+        // The first start's size, as a window never shown wants it, not the saved one.
+        CMainFrame unshown;
+        QVERIFY(unshown.Create());
+        QCOMPARE(frame.size(), CMainFrame::FirstStartSize(unshown.WantedFirstSize(), frame.screen()->availableGeometry().size()));
         QVERIFY(frame.x() < screen.width() - 32); // not within an icon's width of the right edge
     }
 

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <QSettings>
 #include <QSizeGrip>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -21,12 +23,15 @@
 #include <kvlib/kvresult.h>
 #include <kvlib/kvtdir.h>
 
+#include "app/cfilecommands.h"
 #include "framework/core/commandids.h"
 #include "framework/core/icommandstates.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/programname.h"
 #include "framework/core/settingsstore.h"
+#include "framework/widgets/droppedurls.h"
 #include "framework/widgets/programpictures.h"
+#include "framework/widgets/rememberedsize.h"
 #include "view/ccommandtable.h"
 
 namespace {
@@ -565,8 +570,29 @@ void CMainFrame::RestorePlacement()
         setGeometry(placement.x1, placement.y1, placement.x2 - placement.x1, placement.y2 - placement.y1);
         // A saved maximised state comes back as normal, a minimised one (0 once the bit
         // is cleared) as normal too: a main window must not open hidden.
+    } else {
+        resize(FirstStartSize(WantedFirstSize(), screen ? screen->availableGeometry().size() : QSize()));
     }
     m_bPlacementApplied = true;
+}
+
+QSize CMainFrame::WantedFirstSize() const
+{
+    // The fields and rows stretch with the window: what they need beyond the smallest
+    // layout is the room for a path.
+    if (QLayout *layout = this->layout())
+        layout->activate();
+    const QSize smallest = minimumSizeHint().expandedTo(QSize(0, 0));
+    const int width = smallest.width() + ShownPathWidth(fontMetrics());
+    const int height = smallest.height() + fontMetrics().height() * kFirstStartRows;
+    return QSize(width, height).expandedTo(size());
+}
+
+QSize CMainFrame::FirstStartSize(const QSize &wanted, const QSize &available)
+{
+    if (!available.isValid() || available.isEmpty())
+        return wanted;
+    return wanted.boundedTo(available);
 }
 
 void CMainFrame::SavePlacement()
@@ -591,19 +617,41 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 
 // Dropped files ------------------------------------------------------------------------
 
+namespace {
+
+DroppedUrls DroppedProjects(const QMimeData *data)
+{
+    return ReadDroppedUrls(data, QLatin1String(CFileCommands::kExtension));
+}
+
+} // namespace
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    if (DroppedProjects(event->mimeData()).kind == DroppedUrls::Kind::Project)
         event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (DroppedProjects(event->mimeData()).kind == DroppedUrls::Kind::Project)
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void CMainFrame::dropEvent(QDropEvent *event)
 {
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            emit FileDropped(url.toLocalFile());
-            break; // one document: the first file is opened
-        }
+    const DroppedUrls dropped = DroppedProjects(event->mimeData());
+    if (dropped.kind != DroppedUrls::Kind::Project) {
+        event->ignore();
+        return;
     }
     event->acceptProposedAction();
+    // One document: the first file is opened, once the drop has ended (the save question
+    // may come first, and the file manager waits for the drop's end).
+    const QString path = QFile::decodeName(dropped.paths.front().c_str());
+    QTimer::singleShot(0, this, [this, path] { emit FileDropped(path); });
 }

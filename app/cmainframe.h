@@ -72,7 +72,8 @@ signals:
     void CommandRequested(int id);
     // A recent-file entry was chosen: its index in the list.
     void RecentFileRequested(int index);
-    // A file was dropped on the window (the first, when several were).
+    // A project file was dropped on the window (the first, when several were), signalled
+    // once the drop has ended.
     void FileDropped(const QString &path);
 
 public:
@@ -84,6 +85,14 @@ public:
     static bool IsUsablePlacement(const WindowPlacement &placement, const QSize &screen);
     // The window's placement as it would be saved now.
     WindowPlacement CurrentPlacement() const;
+    // The size of the very first start, where nothing usable is saved: the size wanted,
+    // never larger than the screen's available area (none known: the size wanted).
+    static QSize FirstStartSize(const QSize &wanted, const QSize &available);
+    // What the window wants at its first start: its smallest layout widened so that the
+    // primary-directory field and the library rows show a path of 60 characters, and
+    // kFirstStartRows rows of text higher; never less than its size now.
+    QSize WantedFirstSize() const;
+    static constexpr int kFirstStartRows = 20;
 
     static constexpr const char *kSuiteHelpFile = "TWK.HLP";
     // The suite's Getting Started page as HTML, as the sample suite ships it.
@@ -99,7 +108,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // A project file dropped anywhere on the window opens; anything else is refused here
+    // (the library tree takes directories itself).
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:

@@ -25,6 +25,7 @@
 #include "app/cmainframe.h"
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
+#include "app/projectviewdrops.h"
 #include "app/registration.h"
 #include "automation/ceditorlink.h"
 #include "libedit/clibrarysteps.h"
@@ -40,6 +41,7 @@
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/translatedmessage.h"
+#include "libedit/droppedlibraries.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/projectcheck.h"
@@ -381,6 +383,12 @@ void CQuondelApp::CreateMainWindow()
     m_pView->SetSteps(m_pSteps.get());
     m_pFrame->setCentralWidget(m_pView);
     m_pView->setFocus();
+    AcceptProjectViewDrops(*m_pView,
+                           {[this] { return !ModalWindowOpen(); },
+                            [this](const std::vector<std::string> &directories) {
+                                AddDroppedLibraries(*m_pDocument, directories);
+                            },
+                            [this](const std::string &project) { m_pFileCommands->OpenProject(project); }});
 
     CMainFrame &frame = *m_pFrame;
     connect(&frame, &CMainFrame::CommandRequested, this, &CQuondelApp::OnCommand);

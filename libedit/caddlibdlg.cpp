@@ -11,6 +11,7 @@
 #include "project/librarytype.h"
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
+#include "framework/widgets/rememberedsize.h"
 #include "libedit/librarydirectory.h"
 
 CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget *parent)
@@ -26,6 +27,7 @@ CAddLibDlg::CAddLibDlg(IUserPrompt &prompt, IDirectoryChooser &chooser, QWidget 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fields.group);
     layout->addWidget(buttons.box);
+    new CRememberedSize(*this, "addLibrary", {m_fields.path});
     connect(m_fields.browse, &QPushButton::clicked, this, &CAddLibDlg::OnBrowse);
 }
 

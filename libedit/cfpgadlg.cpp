@@ -9,6 +9,7 @@
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/dialogbuttons.h"
+#include "framework/widgets/rememberedsize.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ CFPGADlg::CFPGADlg(IUserPrompt &prompt, std::string path, QWidget *parent)
     const DialogButtons buttons = MakeDialogButtons(*this, kHelpTopic);
     m_pHelp = buttons.help;
     layout->addWidget(buttons.box);
+    new CRememberedSize(*this, "fpgaLibraries", {tree});
 }
 
 void CFPGADlg::SetHelpService(IHelpService *help)

@@ -5,22 +5,28 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <set>
 
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/ctreecomponent.h"
+#include "framework/widgets/dropfilter.h"
+#include "framework/widgets/droppedurls.h"
+#include "framework/widgets/rowdrag.h"
 #include "libedit/cfpgadlg.h"
 #include "libedit/clibrarysteps.h"
 #include "libedit/fpgastatements.h"
 #include "libedit/librarydirectory.h"
+#include "libedit/libraryentrycheck.h"
 #include "framework/widgets/programpictures.h"
-#include "project/cplotvanelibrary.h"
+#include "framework/widgets/rememberedsize.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
-#include "project/libraryrules.h"
 #include "project/iquondelhost.h"
 
 namespace {
@@ -70,6 +76,7 @@ void CSearchOrderDlg::BuildControls()
     // Wide enough for a typical library path with its alias at the default size.
     rows->setMinimumWidth(fontMetrics().averageCharWidth() * 56);
     m_fields.Build(this);
+    AcceptDrops();
 
     m_pOk = AddButton(QT_TR_NOOP("OK"), "okButton", QT_TR_NOOP("OK"));
     m_pOk->setDefault(true);
@@ -111,6 +118,7 @@ void CSearchOrderDlg::BuildControls()
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(column);
+    new CRememberedSize(*this, "searchOrder", {rows, m_fields.path});
 
     connect(cancel, &QPushButton::clicked, this, &CSearchOrderDlg::reject);
     connect(m_pOk, &QPushButton::clicked, this, &CSearchOrderDlg::accept);
@@ -121,6 +129,28 @@ void CSearchOrderDlg::BuildControls()
     connect(m_pAdd, &QPushButton::clicked, this, &CSearchOrderDlg::OnAdd);
     connect(m_fields.browse, &QPushButton::clicked, this, &CSearchOrderDlg::OnBrowse);
     connect(m_pFpga, &QPushButton::clicked, this, &CSearchOrderDlg::OnFpga);
+}
+
+void CSearchOrderDlg::AcceptDrops()
+{
+    CTreeComponent *rows = m_list.Component();
+    m_pRowDrag = new CRowDrag(*rows);
+    // Rows of this list and directories from a file manager; a project file is refused
+    // here, since opening one would replace the document this dialog edits.
+    auto accepts = [this](const QMimeData &data) {
+        return m_pRowDrag->RowOf(data) != -1 || ReadDroppedUrls(&data, {}).kind == DroppedUrls::Kind::Directories;
+    };
+    auto dropped = [this](const QMimeData &data, const QPoint &position) {
+        if (const int row = m_pRowDrag->RowOf(data); row != -1) {
+            MoveRowTo(row, m_pRowDrag->RowAt(position));
+            return;
+        }
+        const DroppedUrls urls = ReadDroppedUrls(&data, {});
+        if (urls.kind == DroppedUrls::Kind::Directories)
+            AddDirectories(urls.paths);
+    };
+    auto hovering = [this](const QMimeData *data, const QPoint &position) { m_pRowDrag->MarkDrop(data, position); };
+    new CDropFilter(*rows->viewport(), accepts, dropped, hovering);
 }
 
 void CSearchOrderDlg::showEvent(QShowEvent *event)
@@ -217,36 +247,8 @@ void CSearchOrderDlg::ClearSelection()
 
 bool CSearchOrderDlg::Validate()
 {
-    if (m_strPath.empty() || m_nType == -1) {
-        m_prompt.Show(kEmptyPathOrTypeMessage, PromptIcon::Error);
+    if (!CheckLibraryEntry(m_document, m_prompt, m_strPath, m_strAlias, m_nType, m_list.DocumentIndex(m_nSelection)))
         return false;
-    }
-    // The document refuses such text anyway; the user learns why before anything is
-    // recorded.
-    const AliasVerdict verdict = JudgeAlias(m_strAlias);
-    if (!CPlotvaneLibrary::IsCleanText(m_strPath) || verdict.controlCharacter) {
-        m_prompt.Show(kControlCharacterMessage, PromptIcon::Error);
-        return false;
-    }
-    // Compared as they will be stored: "(std)" and "std " name the entry std.
-    const std::string alias = NormalizeAlias(m_strAlias);
-    const int selected = m_list.DocumentIndex(m_nSelection);
-    for (int i = 0; i < m_document.GetNumLibraries(); ++i) {
-        if (!SameLibrary(m_document.GetLibraryPath(i), NormalizeAlias(m_document.GetLibraryAlias(i)), m_strPath, alias))
-            continue;
-        if (m_document.GetLibraryType(i) == m_nType) {
-            m_prompt.Show(kDuplicateEntryMessage, PromptIcon::Exclamation);
-            return false;
-        }
-        if (i != selected &&
-            m_prompt.Show(kDuplicateOtherTypeQuestion, PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
-            return false;
-    }
-    m_strAlias = alias;
-    if (verdict.leadingDigit) {
-        m_prompt.Show(kLeadingDigitMessage, PromptIcon::Error);
-        return false;
-    }
     ToControls();
     return true;
 }
@@ -290,13 +292,50 @@ void CSearchOrderDlg::OnChange()
     m_list.ChangeRow(m_nSelection, ChosenType(), m_strPath, m_strAlias);
 }
 
-void CSearchOrderDlg::OnAdd()
+void CSearchOrderDlg::AddEntry()
 {
-    FromControls();
     if (!Validate())
         return;
     m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), -1));
     m_list.AddRow(ChosenType(), m_strPath, m_strAlias);
+}
+
+void CSearchOrderDlg::OnAdd()
+{
+    FromControls();
+    AddEntry();
+}
+
+void CSearchOrderDlg::MoveRowTo(int from, int to)
+{
+    const int rows = m_list.GetRowCount();
+    if (from < 0 || from >= rows || to < 0 || to >= rows || from == to)
+        return;
+    m_list.SelectAt(from);
+    // One place per step, as the buttons move it; a step that moved nothing ends the walk.
+    for (int at = from; at == m_nSelection && at != to; at += at > to ? -1 : 1) {
+        if (at > to)
+            OnMoveUp();
+        else
+            OnMoveDown();
+    }
+}
+
+void CSearchOrderDlg::AddDirectories(const std::vector<std::string> &directories)
+{
+    // New entries: none of them is the selected row's.
+    ClearSelection();
+    std::set<std::string> seen;
+    for (const std::string &directory : directories) {
+        if (!seen.insert(directory).second)
+            continue; // named twice in one drop: added once
+        m_strPath = directory;
+        m_strAlias = GetDefaultAlias(directory);
+        m_nType = DefaultLibraryType(directory);
+        // The fields show the entry that a message may be about.
+        ToControls();
+        AddEntry();
+    }
 }
 
 void CSearchOrderDlg::OnBrowse()
@@ -339,11 +378,8 @@ void CSearchOrderDlg::OnFpga()
         for (const CLibInfo &entry : *chosen) {
             m_strPath = entry.m_strPath;
             m_strAlias = entry.m_strAlias;
-            m_nType = IsMegafileDir(m_strPath) ? LibMegafile : LibReadonly;
-            if (!Validate())
-                continue;
-            m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), -1));
-            m_list.AddRow(ChosenType(), m_strPath, m_strAlias);
+            m_nType = DefaultLibraryType(m_strPath);
+            AddEntry();
         }
         ClearSelection();
     }

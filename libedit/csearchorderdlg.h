@@ -7,6 +7,7 @@
 // Primary entries too), m_strPath, m_strAlias and m_nType before the dialog is shown.
 
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -18,6 +19,7 @@
 class CQuondelDoc;
 class CDialogHelp;
 class CLibrarySteps;
+class CRowDrag;
 class IDirectoryChooser;
 class IHelpService;
 class IUserPrompt;
@@ -43,6 +45,12 @@ public:
     void ClearSelection() override;
     // Checks the fields before Add and Change; false after telling the user why.
     bool Validate();
+    // A row dragged and dropped on another row's place: the moves that Move Up or Move
+    // Down would record, one place at a time, each recorded as theirs is.
+    void MoveRowTo(int from, int to);
+    // Directories dropped on the list: each added as Add adds a browsed directory, its
+    // alias from lib.cfg, Megafile when it holds sym.lib or sch.lib, Readonly otherwise.
+    void AddDirectories(const std::vector<std::string> &directories);
 
     // OK: all applied closes with OK; nothing applied closes as Cancel; a run that stopped
     // at a failure shows the document as it now is and stays open.
@@ -68,6 +76,9 @@ private:
     LibraryType ChosenType() const { return static_cast<LibraryType>(m_nType); }
     void Start();
     void BuildControls();
+    void AcceptDrops();
+    // Records the fields' entry as an addition at the end once Validate passes it.
+    void AddEntry();
     QPushButton *AddButton(const char *text, const char *name, const char *accessible);
     void UpdateEditorIndicator();
     void FromControls();
@@ -96,4 +107,5 @@ private:
     QPushButton *m_pFpga = nullptr;
     CDialogHelp *m_pHelp = nullptr; // child of the dialog
     CLibrarySteps *m_pSteps = nullptr; // not owned
+    CRowDrag *m_pRowDrag = nullptr;  // child of the list
 };

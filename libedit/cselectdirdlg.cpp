@@ -19,6 +19,7 @@
 
 #include "framework/core/filepaths.h"
 #include "framework/widgets/dialogbuttons.h"
+#include "framework/widgets/rememberedsize.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/mountedvolumes.h"
 
@@ -95,6 +96,7 @@ CSelectDirDlg::CSelectDirDlg(WorkingDirectory afterwards, std::optional<std::str
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    new CRememberedSize(*this, "selectDirectory", {m_directoryEdit, m_directoryList});
 
     // Start where asked; a start directory that does not exist leaves the working directory.
     m_strWorkingDir = CurrentDirectory();

@@ -58,3 +58,8 @@ bool IsMegafileDir(const std::string &directory)
     char path[kvPathBufSize];
     return IsPlainFileIn(directory, "sym", "lib", path) || IsPlainFileIn(directory, "sch", "lib", path);
 }
+
+LibraryType DefaultLibraryType(const std::string &directory)
+{
+    return IsMegafileDir(directory) ? LibMegafile : LibReadonly;
+}

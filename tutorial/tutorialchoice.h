@@ -16,9 +16,11 @@ struct TutorialButtons {
     bool operator==(const TutorialButtons &) const = default;
 };
 
+inline constexpr int kInstalledPicture = 1;
+
 struct TutorialRow {
     std::string title;
-    // The list's picture: 0 a working tutorial, 1 an installed one.
+    // The list's picture: 0 a working tutorial, 1 (kInstalledPicture) an installed one.
     int picture = 0;
     std::string location;
     CTutorial *tutorial = nullptr;

@@ -6,6 +6,7 @@
 
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
+#include "framework/widgets/rememberedsize.h"
 #include "framework/widgets/translatedmessage.h"
 
 namespace {
@@ -60,6 +61,7 @@ CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, 
     layout->addWidget(m_pSummary);
     layout->addWidget(m_pList, 1);
     layout->addWidget(buttons.box);
+    new CRememberedSize(*this, "checkProject", {m_pList});
 }
 
 void CCheckProjectDlg::SetHelpService(IHelpService *help)

@@ -20,6 +20,7 @@
 #include <kvlib/kvfile.h>
 #include <kvlib/kvresult.h>
 #include "framework/widgets/programpictures.h"
+#include "framework/widgets/rememberedsize.h"
 #include "project/cquondeldoc.h"
 #include "wizard/cnewprojectinfodlg.h"
 #include "wizard/cwiznewfpga.h"
@@ -130,6 +131,7 @@ void CWizard::BuildSheet(const std::string &caption)
     layout->addLayout(body, 1);
     layout->addWidget(line);
     layout->addLayout(buttons);
+    new CRememberedSize(*this, "projectWizard", {m_pStack});
 
     connect(m_pBack, &QPushButton::clicked, this, &CWizard::OnBack);
     connect(m_pNext, &QPushButton::clicked, this, &CWizard::OnNext);

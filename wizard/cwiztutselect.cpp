@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "framework/core/iuserprompt.h"
 #include "framework/core/textformat.h"
 #include "framework/widgets/programpictures.h"
@@ -36,8 +38,8 @@ CWizTutSelect::CWizTutSelect(IWizardSheet &wizard)
     m_pList = new QTreeWidget(this);
     m_pList->setObjectName(QStringLiteral("tutorialList"));
     m_pList->setAccessibleName(tr("Tutorial Projects"));
-    m_pList->setColumnCount(2);
-    m_pList->setHeaderLabels({tr("Name"), tr("Location")});
+    m_pList->setColumnCount(3);
+    m_pList->setHeaderLabels({tr("Name"), tr("Location"), tr("Kind")});
     m_pList->header()->setSectionsClickable(false);
     m_pList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pList->setRootIsDecorated(false);
@@ -46,7 +48,8 @@ CWizTutSelect::CWizTutSelect(IWizardSheet &wizard)
     m_pList->setSortingEnabled(false);
     m_pList->setIconSize(QSize(16, 16));
     m_pList->setTextElideMode(Qt::ElideMiddle); // a path keeps its end in sight
-    m_pList->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
+    // Name and location as before, and the kind beside them.
+    m_pList->setMinimumWidth(fontMetrics().averageCharWidth() * 44 + KindColumnWidth());
     m_pList->viewport()->installEventFilter(this);
     m_pList->installEventFilter(this);
     auto *label = new QLabel(tr("&Tutorial Projects:"), this);
@@ -77,9 +80,12 @@ CWizTutSelect::CWizTutSelect(IWizardSheet &wizard)
 bool CWizTutSelect::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_pList && event->type() == QEvent::Resize) {
-        const TutorialColumns widths = TutorialColumnWidths(m_pList->width());
+        // The kind keeps the room its words take; name and location share the rest.
+        const int kind = KindColumnWidth();
+        const TutorialColumns widths = TutorialColumnWidths(m_pList->width() - kind);
         m_pList->setColumnWidth(0, widths.name);
         m_pList->setColumnWidth(1, widths.location);
+        m_pList->setColumnWidth(2, kind);
     }
     // After the list has handled the click: the row under the mouse, or none.
     if (watched == m_pList->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -90,6 +96,21 @@ bool CWizTutSelect::eventFilter(QObject *watched, QEvent *event)
         return handled;
     }
     return CWizPage::eventFilter(watched, event);
+}
+
+QString CWizTutSelect::KindText(bool installed)
+{
+    return installed ? tr("Installed") : tr("Working copy");
+}
+
+int CWizTutSelect::KindColumnWidth() const
+{
+    const QFontMetrics metrics = m_pList->fontMetrics();
+    int widest = metrics.horizontalAdvance(m_pList->headerItem()->text(2));
+    for (bool installed : {true, false})
+        widest = std::max(widest, metrics.horizontalAdvance(KindText(installed)));
+    // The cell's margins on both sides, as for the other columns.
+    return widest + 2 * metrics.averageCharWidth() + 8;
 }
 
 void CWizTutSelect::OnSetActive()
@@ -109,8 +130,11 @@ void CWizTutSelect::ReloadTutorials()
     const TutorialSource source = FindTutorialSource(&m_fpga);
     const bool read = m_choice.Reload(GetWizard().m_strTutorialName, source, error);
     for (const TutorialRow &row : m_choice.Rows()) {
-        auto *item = new QTreeWidgetItem(m_pList, {ControlText(row.title), ControlText(row.location)});
+        auto *item = new QTreeWidgetItem(m_pList, {ControlText(row.title), ControlText(row.location),
+                                                   KindText(row.picture == kInstalledPicture)});
         item->setIcon(0, TutorialStripPicture(row.picture));
+        // The whole texts where a column is too narrow for them.
+        item->setToolTip(0, ControlText(row.title));
         item->setToolTip(1, ControlText(row.location));
     }
     QApplication::restoreOverrideCursor();

@@ -34,6 +34,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "Installed" or "Working copy": the kind in words, beside the row's picture.
+    static QString KindText(bool installed);
+    int KindColumnWidth() const;
     void ReloadTutorials();
     // A click on a row (-1 off the rows): the buttons by what it chose.
     void OnClick(int row);

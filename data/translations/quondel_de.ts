@@ -1113,6 +1113,18 @@ Wiederherstellen</translation>
         <source>Clear</source>
         <translation>Zurücksetzen</translation>
     </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Installiert</translation>
+    </message>
+    <message>
+        <source>Working copy</source>
+        <translation>Arbeitskopie</translation>
+    </message>
 </context>
 <context>
     <name>CWizard</name>

@@ -14,6 +14,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QSettings>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
@@ -27,6 +30,8 @@
 
 #include "app/cmainframe.h"
 #include "framework/core/settingsstore.h"
+#include "framework/widgets/rememberedsize.h"
+#include "tests/support/simulateddrop.h"
 #include "framework/core/commandids.h"
 #include "framework/core/icommandstates.h"
 #include "tests/support/cquiethelp.h"
@@ -406,30 +411,70 @@ private slots:
         QVERIFY(!frame.Action(57617));
     }
 
-    void aDroppedFileIsHandedOnToBeOpened()
+    void aDroppedProjectFileIsHandedOnToBeOpened()
     {
+        QTemporaryDir dir;
+        for (const char *name : {"alu.kpj", "b.kpj", "notes.txt"})
+            QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
         CMainFrame frame;
         QVERIFY(frame.Create());
         QStringList dropped;
         QObject::connect(&frame, &CMainFrame::FileDropped, [&dropped](const QString &path) { dropped << path; });
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile("/home/me/alu.kpj"), QUrl::fromLocalFile("/home/me/b.kpj")});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&frame, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&frame, &drop);
-        QCOMPARE(dropped, QStringList{"/home/me/alu.kpj"}); // one document: the first file
+        const auto projects = UriListData({dir.filePath("alu.kpj"), dir.filePath("b.kpj")});
+        QVERIFY(DropOn(frame, *projects, QPoint(5, 5)));
+        QTRY_COMPARE(dropped, QStringList{dir.filePath("alu.kpj")}); // one document: the first file
+
+        // Anything else gets the "no" cursor and is not handed on.
+        dropped.clear();
+        for (const QStringList &urls : {QStringList{dir.filePath("notes.txt")}, QStringList{dir.path()},
+                                        QStringList{dir.filePath("alu.kpj"), dir.filePath("notes.txt")},
+                                        QStringList{dir.filePath("gone.kpj")}, QStringList{"https://example.com/alu.kpj"}}) {
+            const auto data = UriListData(urls);
+            QVERIFY2(!DragEnters(frame, *data, QPoint(5, 5)), qPrintable(urls.join(' ')));
+            QVERIFY(!DropOn(frame, *data, QPoint(5, 5)));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(dropped, QStringList());
     }
 
-    void withNothingSavedTheWindowOpensAtTheAskedSize()
+    void withNothingSavedTheWindowOpensWideEnoughForAPath()
     {
+        // A stand-in for the project view: a field that stretches with the window.
         CMainFrame frame;
         QVERIFY(frame.Create());
+        auto *view = new QWidget;
+        auto *field = new QLineEdit(view);
+        auto *layout = new QHBoxLayout(view);
+        layout->addWidget(new QLabel(QStringLiteral("Primary Directory:"), view));
+        layout->addWidget(field, 1);
+        layout->addWidget(new QPushButton(QStringLiteral("Browse..."), view));
+        frame.setCentralWidget(view);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QVERIFY(frame.PlacementApplied());
-        QCOMPARE(frame.size(), QSize(300, 300));
+        const QSize screen = frame.screen()->availableGeometry().size();
+        QVERIFY(frame.width() <= screen.width() && frame.height() <= screen.height());
+        // The asked size is where it begins: never smaller.
+        QVERIFY(frame.width() >= 300 && frame.height() >= 300);
+        // The test screen is wide enough for it (smaller screens: the case table below).
+        QVERIFY(frame.WantedFirstSize().width() <= screen.width());
+        QVERIFY(PathRoomOf(*field) >= ShownPathWidth(field->fontMetrics()));
+    }
+
+    void theFirstStartSizeIsBoundedByTheScreen()
+    {
+        struct Case {
+            QSize wanted, available, size;
+        };
+        const Case cases[] = {
+            {{900, 500}, {1920, 1050}, {900, 500}},
+            {{900, 500}, {800, 570}, {800, 500}},  // a small screen: its width
+            {{900, 700}, {1024, 600}, {900, 600}}, // its height
+            {{900, 700}, {640, 480}, {640, 480}},
+            {{900, 700}, {}, {900, 700}},          // no screen known
+        };
+        for (const Case &c : cases)
+            QCOMPARE(CMainFrame::FirstStartSize(c.wanted, c.available), c.size);
     }
 
     void savedPlacementIsRestoredAndAMaximisedWindowComesBackNormal()
@@ -470,7 +515,10 @@ private slots:
         QVERIFY(frame.Create());
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QCOMPARE(frame.size(), QSize(300, 300));
+        // The first start's size, as a window never shown wants it, not the saved one.
+        CMainFrame unshown;
+        QVERIFY(unshown.Create());
+        QCOMPARE(frame.size(), CMainFrame::FirstStartSize(unshown.WantedFirstSize(), frame.screen()->availableGeometry().size()));
         QVERIFY(frame.x() < screen.width() - 32); // not within an icon's width of the right edge
     }
 

@@ -2,12 +2,15 @@
 // without one; the New, Open and About commands; the Libraries and Wizard routes and the
 // Command program; and the program itself started as a process with a project file.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
@@ -36,12 +39,15 @@
 #include "framework/core/ihelpservice.h"
 #include "framework/core/settingsstore.h"
 #include "framework/widgets/ctreecomponent.h"
+#include "framework/widgets/rememberedsize.h"
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
 #include "tests/app/ctestdialogs.h"
 #include "framework/core/commandids.h"
 #include "tests/support/cqtscriptedprompt.h"
+#include "tests/support/simulateddrop.h"
+#include "view/cprimarydirbar.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -299,6 +305,78 @@ private slots:
                                PromptAnswer::Ok);
         app->MainFrame()->Action(kCmdFileMru1)->trigger();
         QVERIFY(app->FileCommands()->RecentFiles().Files().empty());
+    }
+
+    void dropsOnTheProjectTreeAddLibrariesOrOpenAProjectAsOpenDoes()
+    {
+        const std::string file = MakeProject("alu.kpj");
+        const std::string other = MakeProject("other.kpj");
+        const QString named = m_dir->filePath("named"), mega = m_dir->filePath("mega");
+        for (const QString &dir : {named, mega})
+            QVERIFY(QDir().mkpath(dir));
+        QFile cfg(named + "/lib.cfg");
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write("alias mine\n");
+        cfg.close();
+        QVERIFY(QFile(mega + "/sch.lib").open(QIODevice::WriteOnly));
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine::FromArguments({file})));
+        auto *tree = app->View()->findChild<QAbstractItemView *>();
+        QVERIFY(tree != nullptr);
+        QWidget &viewport = *tree->viewport();
+
+        // Directories: libraries at the end, as the library dialog's Add and OK make them.
+        QVERIFY(DropOn(viewport, *UriListData({named, mega}), QPoint(10, 10)));
+        QTRY_COMPARE(app->Document()->GetNumLibraries(), 4);
+        QCOMPARE(app->Document()->GetLibraryPath(2), named.toStdString());
+        QCOMPARE(app->Document()->GetLibraryAlias(2), std::string("mine"));
+        QCOMPARE(app->Document()->GetLibraryType(2), int(LibReadonly));
+        QCOMPARE(app->Document()->GetLibraryType(3), int(LibMegafile));
+        QVERIFY(app->Document()->IsModified());
+        QVERIFY(app->MainFrame()->isWindowModified());
+
+        // The same again: refused with the dialog's message, nothing added.
+        m_prompt.ExpectMessage("Duplicate library entry, ignored.", PromptIcon::Exclamation);
+        QVERIFY(DropOn(viewport, *UriListData({mega}), QPoint(10, 10)));
+        QTRY_VERIFY(m_prompt.PendingDescriptions().empty());
+        QCOMPARE(app->Document()->GetNumLibraries(), 4);
+
+        // A project file: the save question first; Cancel keeps the document.
+        m_prompt.ExpectMessage("Save changes to " + file + "?", PromptIcon::Exclamation, PromptButtons::YesNoCancel,
+                               PromptAnswer::Cancel);
+        QVERIFY(DropOn(viewport, *UriListData({QString::fromStdString(other)}), QPoint(10, 10)));
+        QTRY_VERIFY(m_prompt.PendingDescriptions().empty());
+        QCOMPARE(app->Document()->GetPathName(), file);
+        m_prompt.ExpectMessage("Save changes to " + file + "?", PromptIcon::Exclamation, PromptButtons::YesNoCancel,
+                               PromptAnswer::No);
+        QVERIFY(DropOn(viewport, *UriListData({QString::fromStdString(other)}), QPoint(10, 10)));
+        QTRY_COMPARE(app->Document()->GetPathName(), other);
+
+        // Anything else: the "no" cursor.
+        QFile notes(m_dir->filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        for (const QStringList &urls : {QStringList{notes.fileName()}, QStringList{"https://example.com/lib"},
+                                        QStringList{named, notes.fileName()}})
+            QVERIFY2(!DragEnters(viewport, *UriListData(urls), QPoint(10, 10)), qPrintable(urls.join(' ')));
+    }
+
+    void theVeryFirstStartShowsThePrimaryDirectoryAndLibraryPathsWhole()
+    {
+        const std::string file = MakeProject("alu.kpj");
+        QVERIFY(CMainFrame::ReadPlacement().flags == -1); // nothing saved in the scratch home
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine::FromArguments({file})));
+        CMainFrame &frame = *app->MainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QSize screen = frame.screen()->availableGeometry().size();
+        QVERIFY(frame.width() <= screen.width() && frame.height() <= screen.height());
+        // The test screen has room for what the window wants.
+        QVERIFY(frame.WantedFirstSize().width() <= screen.width());
+        QLineEdit &field = *app->View()->Bar()->Field();
+        QVERIFY(PathRoomOf(field) >= ShownPathWidth(field.fontMetrics()));
+        auto *tree = app->View()->findChild<QAbstractItemView *>();
+        QVERIFY(PathRoomOf(*tree) - tree->fontMetrics().averageCharWidth() * 4 >= ShownPathWidth(tree->fontMetrics()));
     }
 
     void aboutShowsTheSuitesBoxWithTheProgramsTexts()

@@ -496,6 +496,27 @@ def click(control):
     _mouse(control, "b1c")
 
 
+def drag(source, target, steps=8):
+    """Drags the middle of one control onto the middle of another with the first mouse
+    button (through XTest), moving in steps as a hand does, so that the drag starts."""
+    pyatspi = atspi()
+
+    def middle(control):
+        extents = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if extents.width <= 0 or extents.height <= 0:
+            raise E2EFailure(f"{control.name!r} has no area on the screen to drag")
+        return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+    (x1, y1), (x2, y2) = middle(source), middle(target)
+    pyatspi.Registry.generateMouseEvent(x1, y1, "abs")
+    pyatspi.Registry.generateMouseEvent(x1, y1, "b1p")
+    for step in range(1, steps + 1):
+        time.sleep(0.05)  # pacing of the hand's movement; the test waits on its outcome
+        pyatspi.Registry.generateMouseEvent(x1 + (x2 - x1) * step // steps, y1 + (y2 - y1) * step // steps, "abs")
+    time.sleep(0.05)
+    pyatspi.Registry.generateMouseEvent(x2, y2, "b1r")
+
+
 ESCAPE_KEYSYM = 0xff1b
 
 

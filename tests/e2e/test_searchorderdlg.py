@@ -2,7 +2,8 @@
 the fields, pick its type from the drop-down list, press Add, move the new row up, press OK,
 and the document (read over D-Bus) has the new library first, with its alias and type. The
 status line is read with its text and the Type list by its name; opened again, a click on a
-row and Escape in the list close the dialog and change nothing."""
+row and Escape in the list close the dialog and change nothing; a row dragged with the mouse
+to the top is the document's first library after OK."""
 
 import os
 import sys
@@ -76,6 +77,17 @@ def test(session):
         node.getRole() == pyatspi.ROLE_DIALOG))
     if session.libraries() != expected:
         raise e2e.E2EFailure(f"Escape changed the document: {session.libraries()}")
+
+    # A row dragged with the mouse onto the first row takes its place once OK is pressed.
+    e2e.choose_menu_command(app, "Project", "Libraries...")
+    dialog = e2e.find(app, "Library Search Order", pyatspi.ROLE_DIALOG)
+    rows = e2e.find(dialog, "Library Search Order", pyatspi.ROLE_TREE)
+    e2e.drag(e2e.find(rows, f"[r] {std} (std)", pyatspi.ROLE_TABLE_CELL),
+             e2e.find(rows, new_row, pyatspi.ROLE_TABLE_CELL))
+    e2e.wait_for("the dragged library to become the first row",
+                 lambda: rows.getChildAtIndex(1).name == f"[r] {std} (std)")
+    e2e.press(e2e.find(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON))
+    session.wait_for_libraries([(std, "std", 0), (mine, "mine", WRITEABLE)], "the drag to reach the document at OK")
 
 
 if __name__ == "__main__":

@@ -43,6 +43,9 @@ def test(session):
     names = [child.name for child in tutorials if child is not None]
     if "Another product" in names:
         raise e2e.E2EFailure(f"a tutorial of another product is listed: {names!r}")
+    # A screen reader hears the kind in words, not only the row's picture.
+    if "Installed" not in names:
+        raise e2e.E2EFailure(f"the list does not say which tutorial is installed: {names!r}")
     if e2e.find(wizard, "Back", pyatspi.ROLE_PUSH_BUTTON).getState().contains(pyatspi.STATE_ENABLED):
         raise e2e.E2EFailure("the tutorial wizard's first page offers Back")
     next_button = e2e.find(wizard, "Next", pyatspi.ROLE_PUSH_BUTTON)

@@ -126,6 +126,16 @@ private slots:
         QCOMPARE(f.Rows(), (Strings{"Mine | " + working, "Gates | " + f.Tutor() + "/tut1"}));
         QCOMPARE(f.List()->headerItem()->text(0), QString("Name"));
         QCOMPARE(f.List()->headerItem()->text(1), QString("Location"));
+        // The kind in words, not only by the picture; the whole texts as tooltips.
+        QCOMPARE(f.List()->headerItem()->text(2), QString("Kind"));
+        QCOMPARE(f.List()->topLevelItem(0)->text(2), QString("Working copy"));
+        QCOMPARE(f.List()->topLevelItem(1)->text(2), QString("Installed"));
+        QCOMPARE(f.List()->topLevelItem(0)->toolTip(0), QString("Mine"));
+        QCOMPARE(f.List()->topLevelItem(0)->toolTip(1), QString::fromStdString(working));
+        QCOMPARE(f.List()->topLevelItem(1)->toolTip(1), QString::fromStdString(f.Tutor() + "/tut1"));
+        // The words are never cut: their column keeps the room they take.
+        const QFontMetrics metrics = f.List()->fontMetrics();
+        QVERIFY(f.List()->columnWidth(2) > metrics.horizontalAdvance(QString("Working copy")));
         QVERIFY(!f.List()->header()->sectionsClickable());
         QVERIFY(!f.List()->topLevelItem(0)->icon(0).isNull());
         QVERIFY(f.List()->topLevelItem(0)->icon(0).cacheKey() != f.List()->topLevelItem(1)->icon(0).cacheKey());

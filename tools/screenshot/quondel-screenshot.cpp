@@ -4,6 +4,8 @@
 // the user's language (the German help's pictures with LANG=de_DE.UTF-8).
 // QUONDEL_SCREENSHOT_DIALOG names a dialog to picture instead, opened over the window:
 //   libraries   the Library Search Order dialog, as the Libraries command opens it
+//   libraries-drag
+//               the same dialog while its last row is dragged over its second row
 //   addlibrary  the Add Library dialog, filled in with the project's first library
 //   selectdir   the Select Directory dialog at the project's first library
 //   fpga        the FPGA Libraries dialog, opened by the search-order dialog's FPGA Lib...
@@ -18,9 +20,12 @@
 //   edit        the window with its Edit menu open, after two libraries were deleted with
 //               the Delete key and the second deletion undone (Undo and Redo both named)
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,7 @@
 #include "framework/widgets/buttonpicturerule.h"
 #include "framework/widgets/cresourcelanguage.h"
 #include "framework/widgets/programpictures.h"
+#include "framework/widgets/rowdrag.h"
 #include "project/cquondeldoc.h"
 #include "tools/archive/archivewindow.h"
 
@@ -104,10 +111,34 @@ Opener TutorialPage(bool copy)
     };
 }
 
+// The Library Search Order dialog with a drag in progress: its last row, selected, over
+// the second row, above which the line shows it would land.
+void DragLastRowUp(CQuondelApp &quondel)
+{
+    QTimer::singleShot(300, quondel.MainFrame(), [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *rows = dialog ? dialog->findChild<QAbstractItemView *>(QStringLiteral("searchOrderList")) : nullptr;
+        auto *drag = rows ? rows->findChild<CRowDrag *>() : nullptr;
+        if (drag == nullptr || rows->model()->rowCount() < 2)
+            return;
+        const int last = rows->model()->rowCount() - 1;
+        rows->setCurrentIndex(rows->model()->index(last, 0));
+        const std::unique_ptr<QMimeData> data = drag->RowData(last);
+        const QPoint from = rows->visualRect(rows->model()->index(last, 0)).center();
+        const QPoint to = rows->visualRect(rows->model()->index(1, 0)).center();
+        QDragEnterEvent enter(from, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rows->viewport(), &enter);
+        QDragMoveEvent move(to, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rows->viewport(), &move);
+    });
+    quondel.OnLibraries();
+}
+
 const std::map<std::string, Opener> &Openers()
 {
     static const std::map<std::string, Opener> openers = {
         {"libraries", [](CQuondelApp &quondel) { quondel.OnLibraries(); }},
+        {"libraries-drag", DragLastRowUp},
         {"fpga",
          [](CQuondelApp &quondel) {
              QTimer::singleShot(300, quondel.MainFrame(), [] {

@@ -1,0 +1,37 @@
+#include "libedit/droppedlibraries.h"
+
+#include <memory>
+#include <set>
+
+#include "libedit/librarydirectory.h"
+#include "libedit/libraryentrycheck.h"
+#include "project/cquondeldoc.h"
+#include "project/iquondelhost.h"
+
+CLibOpList DroppedLibraryAdditions(CQuondelDoc &document, const std::vector<std::string> &directories)
+{
+    CLibOpList additions;
+    std::set<std::string> seen;
+    for (const std::string &directory : directories) {
+        if (!seen.insert(directory).second)
+            continue;
+        std::string alias = GetDefaultAlias(directory);
+        const LibraryType type = DefaultLibraryType(directory);
+        if (CheckLibraryEntry(document, document.UserPrompt(), directory, alias, type, -1))
+            additions.Append(std::make_unique<CLibAdd>(directory, alias, type, -1));
+    }
+    return additions;
+}
+
+bool AddDroppedLibraries(CQuondelDoc &document, const std::vector<std::string> &directories)
+{
+    // As the library dialog does when it opens: an editor started after the program hears
+    // of the additions.
+    document.Host().ConnectEditor();
+    CLibOpList additions = DroppedLibraryAdditions(document, directories);
+    if (!additions.Execute(document))
+        return false;
+    document.SetModifiedFlag(true);
+    document.UpdateAllViews();
+    return true;
+}

@@ -26,6 +26,7 @@
 #include "suite/ctarnwickoffice.h"
 #include "tools/quondelctl/checkcommand.h"
 #include "tools/quondelctl/ctlhost.h"
+#include "tools/quondelctl/diffcommand.h"
 #include "tools/quondelctl/ctlprompt.h"
 #include "tools/quondelctl/json.h"
 
@@ -624,6 +625,16 @@ int RunCheck(Invocation &invocation)
     return RunProjectCheck(*file, invocation.Has("json"), invocation.out, invocation.err, invocation.Prefix());
 }
 
+int RunDiff(Invocation &invocation)
+{
+    const auto first = PathArgument(invocation, 0);
+    const auto second = first ? PathArgument(invocation, 1) : std::nullopt;
+    if (!first || !second)
+        return kExitUsage;
+    return RunProjectDiff(*first, *second, invocation.Has("json"), invocation.out, invocation.err,
+                          invocation.Prefix());
+}
+
 const OptionRow kJson{"json", nullptr, "print JSON instead of text"};
 
 // Every command: its arguments, its options, its help texts and its runner.
@@ -687,6 +698,15 @@ const std::vector<CommandRow> kCommands = {
      "entry's number counted from 1 (- for the primary directory), its kind and a sentence,\n"
      "separated by tabs; --json gives the entries' indexes from 0, as show counts them.",
      RunCheck},
+    {"diff", {"FIRST", "SECOND"}, {kJson},
+     "Print how the project SECOND differs from FIRST; exit status 1 when they differ.",
+     "Compares the primary directories and the search orders. Each difference is one line:\n"
+     "its kind (primary, removed, added, moved, type, alias), the library's index in FIRST\n"
+     "and in SECOND (- where it is not), its type, path and alias, separated by tabs; a\n"
+     "changed type or alias reads \"old -> new\". Libraries are the same when their paths and\n"
+     "aliases are (letter case ignored); of those in both, the fewest that explain the new\n"
+     "order are moved.",
+     RunDiff},
 };
 
 void PrintToolHelp(std::FILE *out)

@@ -1,0 +1,84 @@
+// quondelctl diff end to end: two project files compared, the output held against golden
+// files, and the exit status telling same from different.
+
+#include <gtest/gtest.h>
+
+#include "project/kpjfile.h"
+#include "tests/tools/ctlgolden.h"
+
+namespace {
+
+class CtlDiffTest : public ::testing::Test {
+protected:
+    CtlScratch scratch;
+
+    void SetUp() override
+    {
+        Write("first.kpj", {{{"/lib/std", "std", LibReadonly},
+                             {"/lib/old", "old", LibReadonly},
+                             {"/lib/work", "", LibWriteable},
+                             {"/lib/mega", "m", LibMegafile},
+                             {"/lib/io", "io", LibReadonly}},
+                            "/designs/alu"});
+        // io taken to the top, old gone, work read-only now, mega renamed, new added.
+        Write("second.kpj", {{{"/lib/io", "io", LibReadonly},
+                              {"/lib/std", "std", LibReadonly},
+                              {"/lib/work", "", LibReadonly},
+                              {"/lib/mega", "mega", LibMegafile},
+                              {"/lib/new", "new", LibReadonly}},
+                             "/designs/alu2"});
+    }
+
+    void Write(const std::string &name, const KpjProject &project) const
+    {
+        WriteFileBytes(scratch.Work(name), KpjWrite(project));
+    }
+};
+
+} // namespace
+
+TEST_F(CtlDiffTest, EveryKindOfDifferenceIsOneLineAndTheStatusIsOne)
+{
+    const CtlResult result = scratch.Run({"diff", "first.kpj", "second.kpj"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.out, scratch.Golden("diff.txt"));
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CtlDiffTest, JsonNamesBothSidesOfEveryDifference)
+{
+    const CtlResult result = scratch.Run({"diff", "--json", "first.kpj", "second.kpj"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.out, scratch.Golden("diff.json"));
+}
+
+TEST_F(CtlDiffTest, AProjectAgainstItselfIsTheSameWithStatusZero)
+{
+    CtlResult result = scratch.Run({"diff", "first.kpj", "first.kpj"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    result = scratch.Run({"diff", "first.kpj", "first.kpj", "--json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "{\n  \"first\": \"" + scratch.Work("first.kpj") + "\",\n  \"second\": \""
+                              + scratch.Work("first.kpj")
+                              + "\",\n  \"same\": true,\n  \"primaryDirectory\": null,\n  \"libraries\": []\n}\n");
+}
+
+TEST_F(CtlDiffTest, AFileThatCannotBeReadSaysWhichAndWhy)
+{
+    WriteFileBytes(scratch.Work("broken.kpj"), "not a project");
+    const struct {
+        std::vector<std::string> args;
+        std::string named;
+    } cases[] = {
+        {{"diff", "first.kpj", "gone.kpj"}, scratch.Work("gone.kpj")},
+        {{"diff", "broken.kpj", "first.kpj"}, scratch.Work("broken.kpj")},
+    };
+    for (const auto &c : cases) {
+        const CtlResult result = scratch.Run(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("quondelctl diff: error: cannot read " + c.named + ": ", 0), 0u) << result.err;
+    }
+    EXPECT_EQ(scratch.Run({"diff", "first.kpj"}).status, 2);
+}

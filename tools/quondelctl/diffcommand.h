@@ -1,0 +1,11 @@
+#pragma once
+// quondelctl diff: the differences of two project files' primary directories and search
+// orders, as lines or as JSON.
+
+#include <cstdio>
+#include <string>
+
+// 0 when the projects are the same, 1 when they differ or a file could not be read (the
+// reason on err).
+int RunProjectDiff(const std::string &first, const std::string &second, bool json, std::FILE *out, std::FILE *err,
+                   const std::string &prefix);

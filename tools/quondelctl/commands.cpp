@@ -298,9 +298,14 @@ int RunShow(Invocation &invocation)
     const auto file = PathArgument(invocation, 0);
     if (!file)
         return kExitUsage;
+    // As a text converter, only what the file holds: no file name (which differs between
+    // the sides of a comparison) and no test on disk (which tells of now, not of the file).
+    const bool contentOnly = invocation.Has("textconv");
+    if (contentOnly && invocation.Has("json"))
+        return UsageError(&invocation.command, "--json and --textconv exclude each other", invocation.err);
     Session session(invocation, *file);
     // Tested as they are read, relative to the directory the command was started in.
-    session.m_document.SetTestLibrariesWhenRead(true);
+    session.m_document.SetTestLibrariesWhenRead(!contentOnly);
     if (const int status = Open(session, *file))
         return status;
     const CQuondelDoc &doc = session.m_document;
@@ -321,11 +326,18 @@ int RunShow(Invocation &invocation)
         std::fprintf(out, "%s]\n}\n", entries.empty() ? "" : "\n  ");
         return kExitOk;
     }
-    std::fprintf(out, "Project file: %s\nPrimary directory: %s\n", file->c_str(), doc.GetPrimaryDirectory().c_str());
+    if (!contentOnly)
+        std::fprintf(out, "Project file: %s\n", file->c_str());
+    std::fprintf(out, "Primary directory: %s\n", doc.GetPrimaryDirectory().c_str());
     for (size_t i = 0; i < entries.size(); ++i) {
         const CPlotvaneLibrary &entry = *entries[i];
-        std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\n", i, TypeText(entry).c_str(), entry.GetPath().c_str(),
-                     entry.GetAlias().c_str(), entry.IsMissing() ? "missing" : "present");
+        // Without the index as well, so that a library inserted changes one line only.
+        if (contentOnly)
+            std::fprintf(out, "%s\t%s\t%s\n", TypeText(entry).c_str(), entry.GetPath().c_str(),
+                         entry.GetAlias().c_str());
+        else
+            std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\n", i, TypeText(entry).c_str(), entry.GetPath().c_str(),
+                         entry.GetAlias().c_str(), entry.IsMissing() ? "missing" : "present");
     }
     return kExitOk;
 }
@@ -643,10 +655,13 @@ const std::vector<CommandRow> kCommands = {
      {{"primary", "DIR", "the primary directory (default: the current directory)"},
       {"force", nullptr, "replace FILE when it exists"}, kCreatePrimary},
      "Create FILE as a project without libraries.", "", RunNew},
-    {"show", {"FILE"}, {kJson},
+    {"show", {"FILE"},
+     {kJson, {"textconv", nullptr, "print only what the file holds, for git diff (no file name, index or disk test)"}},
      "Print the project's primary directory and its libraries in search order.",
      "Each library is one line: index, type letter, path, alias and whether it is present\n"
-     "on disk, separated by tabs.",
+     "on disk, separated by tabs. With --textconv the project file's line, the index and\n"
+     "the last column are left out, so that two versions of a file compare by what they\n"
+     "hold (a text converter for git diff: see the manual page).",
      RunShow},
     {"add", {"FILE", "PATH"},
      {{"alias", "A", "the library's alias (default: none)"},

@@ -29,6 +29,7 @@
 #include "tools/quondelctl/diffcommand.h"
 #include "tools/quondelctl/ctlprompt.h"
 #include "tools/quondelctl/json.h"
+#include "tools/quondelctl/relocatecommand.h"
 
 namespace {
 
@@ -647,6 +648,41 @@ int RunDiff(Invocation &invocation)
                           invocation.Prefix());
 }
 
+int RunRelocate(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    std::string from;
+    std::string to;
+    for (const auto &[name, value] : {std::pair{"from", &from}, std::pair{"to", &to}}) {
+        if (!invocation.Has(name))
+            return UsageError(&invocation.command, std::string("missing --") + name, invocation.err);
+        std::string error;
+        const auto absolute = MakeAbsolute(invocation.Option(name), error);
+        if (!absolute)
+            return UsageError(&invocation.command, error, invocation.err);
+        *value = *absolute;
+    }
+    if (invocation.Has("dry-run")) {
+        Session session(invocation, *file);
+        if (const int status = Open(session, *file))
+            return status;
+        return RelocateLibraries(session.m_document, from, to, false, invocation.out, invocation.err,
+                                 invocation.Prefix()) < 0
+                   ? kExitRefused
+                   : kExitOk;
+    }
+    // An edit that changes nothing is not saved: the file stays as it is.
+    constexpr int kNothingChanged = -1;
+    const int status = EditProject(invocation, *file, EditStart::OpenFile, [&](Session &session) {
+        const int changed =
+            RelocateLibraries(session.m_document, from, to, true, invocation.out, invocation.err, invocation.Prefix());
+        return changed < 0 ? kExitRefused : changed == 0 ? kNothingChanged : kExitOk;
+    });
+    return status == kNothingChanged ? kExitOk : status;
+}
+
 const OptionRow kJson{"json", nullptr, "print JSON instead of text"};
 
 // Every command: its arguments, its options, its help texts and its runner.
@@ -722,6 +758,18 @@ const std::vector<CommandRow> kCommands = {
      "aliases are (letter case ignored); of those in both, the fewest that explain the new\n"
      "order are moved.",
      RunDiff},
+    {"relocate", {"FILE"},
+     {{"from", "OLD", "the path prefix the missing libraries have now"},
+      {"to", "NEW", "the prefix they are found under"},
+      {"dry-run", nullptr, "print the changes without saving them"}, kCreatePrimary},
+     "Replace the prefix OLD of library paths by NEW where that finds a missing library again.",
+     "Only a library that is missing on disk, whose path starts with the whole components\n"
+     "of OLD (letter case ignored) and that the type's test finds present under NEW is\n"
+     "changed; each change is one line: relocated, index, old path, new path, separated by\n"
+     "tabs. A library under OLD that is missing under NEW too, would be too long or would\n"
+     "repeat another entry is left as it is, with a note on standard error. Nothing to\n"
+     "change leaves the file as it is.",
+     RunRelocate},
 };
 
 void PrintToolHelp(std::FILE *out)

@@ -285,7 +285,7 @@ std::vector<std::string> LibrarySearchRootsSetting()
     return roots;
 }
 
-UserMessage UnreadableDirectoryMessage(const UnreadableDirectory &directory)
+UserMessage UnreadableDirectoryMessage(const UnreadableSearchDirectory &directory)
 {
     std::string reason = SystemErrorText(directory.errorNumber);
     if (reason.empty())

@@ -33,7 +33,7 @@ struct LibraryCandidate {
     int matchingComponents = 0; // trailing path components shared with the missing path
 };
 
-struct UnreadableDirectory {
+struct UnreadableSearchDirectory {
     std::string path;
     int errorNumber = 0;
 };
@@ -42,7 +42,7 @@ struct LibraryFinderResult {
     // For each missing library in the order given: the proposals, the most matching trailing
     // components first, then the shortest path, then by bytes.
     std::vector<std::vector<LibraryCandidate>> candidates;
-    std::vector<UnreadableDirectory> unreadable;
+    std::vector<UnreadableSearchDirectory> unreadable;
     std::size_t moreUnreadable = 0; // unreadable directories past maxUnreadable
     std::size_t directoriesRead = 0;
     bool stoppedAtLimit = false; // maxDirectories was reached or proceed said stop
@@ -70,4 +70,4 @@ std::vector<std::string> LibrarySearchRootsSetting();
 // What the user is told of a directory the search could not read.
 inline constexpr MessageId kUnreadableDirectoryFormat{
     "Project", QT_TRANSLATE_NOOP("Project", "The directory %s could not be read: %s.")};
-UserMessage UnreadableDirectoryMessage(const UnreadableDirectory &directory);
+UserMessage UnreadableDirectoryMessage(const UnreadableSearchDirectory &directory);

@@ -229,6 +229,54 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <source>Entry %1, %2</source>
         <translation>Eintrag %1, %2</translation>
     </message>
+    <message>
+        <source>Find...</source>
+        <translation>Suchen...</translation>
+    </message>
+    <message>
+        <source>Use this</source>
+        <translation>Diesen verwenden</translation>
+    </message>
+    <message>
+        <source>Proposed places:</source>
+        <translation>Vorgeschlagene Orte:</translation>
+    </message>
+    <message>
+        <source>Proposed places</source>
+        <translation>Vorgeschlagene Orte</translation>
+    </message>
+    <message>
+        <source>Search result</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Search for the library under</source>
+        <translation>Bibliothek suchen unter</translation>
+    </message>
+    <message>
+        <source>No search roots are set.</source>
+        <translation>Es sind keine Suchwurzeln eingestellt.</translation>
+    </message>
+    <message>
+        <source>No place was found under the search roots.</source>
+        <translation>Unter den Suchwurzeln wurde kein Ort gefunden.</translation>
+    </message>
+    <message>
+        <source>Places found: %1.</source>
+        <translation>Gefundene Orte: %1.</translation>
+    </message>
+    <message>
+        <source>Directories that could not be read: %1.</source>
+        <translation>Verzeichnisse, die nicht gelesen werden konnten: %1.</translation>
+    </message>
+    <message>
+        <source>The search stopped at its limit; not every directory was read.</source>
+        <translation>Die Suche hielt an ihrer Grenze an; nicht jedes Verzeichnis wurde gelesen.</translation>
+    </message>
+    <message>
+        <source>Found again: the library is now at %1.</source>
+        <translation>Wiedergefunden: Die Bibliothek liegt jetzt in %1.</translation>
+    </message>
 </context>
 <context>
     <name>CEditorSession</name>

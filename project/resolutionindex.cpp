@@ -7,10 +7,10 @@ namespace {
 
 std::size_t SlotCount(std::size_t names)
 {
-    std::size_t slots = 8;
-    while (slots < names + names / 2)
-        slots *= 2;
-    return slots;
+    std::size_t cells = 8;
+    while (cells < names + names / 2)
+        cells *= 2;
+    return cells;
 }
 
 bool IsTwin(const NameSet &set, int index)
@@ -39,8 +39,8 @@ void ResolutionIndex::Link()
             total += static_cast<std::size_t>(source.names->names[kind].Count());
         table.entries.clear();
         table.entries.reserve(total);
-        table.slots.assign(SlotCount(total), 0);
-        const std::size_t mask = table.slots.size() - 1;
+        table.cells.assign(SlotCount(total), 0);
+        const std::size_t mask = table.cells.size() - 1;
         for (std::size_t s = 0; s < m_sources.size(); ++s) {
             const LibraryNames &names = *m_sources[s].names;
             if (names.opaque[kind] && m_firstOpaque[kind] < 0)
@@ -51,8 +51,8 @@ void ResolutionIndex::Link()
                 const std::uint32_t hash = FoldedNameHash(name);
                 std::size_t slot = hash & mask;
                 Entry *found = nullptr;
-                while (table.slots[slot] != 0) {
-                    Entry &entry = table.entries[table.slots[slot] - 1];
+                while (table.cells[slot] != 0) {
+                    Entry &entry = table.entries[table.cells[slot] - 1];
                     if (entry.hash == hash
                         && SameNameIgnoringCase(
                             m_sources[entry.winner].names->names[kind].At(static_cast<int>(entry.nameIndex)), name)) {
@@ -68,7 +68,7 @@ void ResolutionIndex::Link()
                     continue;
                 }
                 table.entries.push_back({hash, static_cast<std::uint32_t>(s), 1, static_cast<std::uint32_t>(i)});
-                table.slots[slot] = static_cast<std::uint32_t>(table.entries.size());
+                table.cells[slot] = static_cast<std::uint32_t>(table.entries.size());
             }
         }
     }
@@ -77,11 +77,11 @@ void ResolutionIndex::Link()
 const ResolutionIndex::Entry *ResolutionIndex::Lookup(std::string_view name, std::uint32_t hash, NameKind kind) const
 {
     const Table &table = m_tables[static_cast<int>(kind)];
-    if (table.slots.empty())
+    if (table.cells.empty())
         return nullptr;
-    const std::size_t mask = table.slots.size() - 1;
-    for (std::size_t slot = hash & mask; table.slots[slot] != 0; slot = (slot + 1) & mask) {
-        const Entry &entry = table.entries[table.slots[slot] - 1];
+    const std::size_t mask = table.cells.size() - 1;
+    for (std::size_t slot = hash & mask; table.cells[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry &entry = table.entries[table.cells[slot] - 1];
         if (entry.hash == hash
             && SameNameIgnoringCase(
                 m_sources[entry.winner].names->names[static_cast<int>(kind)].At(static_cast<int>(entry.nameIndex)),
@@ -94,6 +94,13 @@ const ResolutionIndex::Entry *ResolutionIndex::Lookup(std::string_view name, std
 int ResolutionIndex::Winner(std::string_view name, NameKind kind) const
 {
     const Entry *entry = Lookup(name, FoldedNameHash(name), kind);
+    return entry ? static_cast<int>(entry->winner) : -1;
+}
+
+int ResolutionIndex::Winner(std::string_view name, std::uint32_t hash, NameKind kind, int *holders) const
+{
+    const Entry *entry = Lookup(name, hash, kind);
+    *holders = entry ? static_cast<int>(entry->holders) : 0;
     return entry ? static_cast<int>(entry->winner) : -1;
 }
 
@@ -184,7 +191,7 @@ std::size_t ResolutionIndex::OverheadBytes() const
 {
     std::size_t bytes = m_sources.capacity() * sizeof(ResolutionSource);
     for (const Table &table : m_tables)
-        bytes += table.entries.capacity() * sizeof(Entry) + table.slots.capacity() * 4;
+        bytes += table.entries.capacity() * sizeof(Entry) + table.cells.capacity() * 4;
     for (const std::shared_ptr<const LibraryNames> &names : DirectoryReads()) {
         bytes += sizeof(LibraryNames);
         for (const NameSet &set : names->names)

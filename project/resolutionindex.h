@@ -82,6 +82,8 @@ public:
     // The place used, -1 when no listed place holds the name; how many places hold it.
     int Winner(std::string_view name, NameKind kind) const;
     int HolderCount(std::string_view name, NameKind kind) const;
+    // Both at once for a name whose FoldedNameHash is known (one look-up).
+    int Winner(std::string_view name, std::uint32_t hash, NameKind kind, int *holders) const;
     // The first source that is a Megafile with this kind's file, -1 when none.
     int FirstOpaque(NameKind kind) const { return m_firstOpaque[static_cast<int>(kind)]; }
     // Whether the name at nameIndex of the source is shadowed, and by which source.
@@ -116,7 +118,7 @@ private:
     };
     struct Table {
         std::vector<Entry> entries;
-        std::vector<std::uint32_t> slots; // entry index + 1, 0 empty
+        std::vector<std::uint32_t> cells; // entry index + 1, 0 empty
     };
     const Entry *Lookup(std::string_view name, std::uint32_t hash, NameKind kind) const;
     void Link();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include <dirent.h>
@@ -170,4 +171,9 @@ std::string LibraryDirectory(const std::string &primaryDirectory, const std::str
     if (path.empty() || path == ".")
         return base;
     return base + "/" + path;
+}
+
+UserMessage ReadFaultMessage(const LibraryReadFault &fault)
+{
+    return UserMessage(kReadFaultFormat, {fault.path, std::strerror(fault.error)});
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/usermessage.h"
 #include "project/librarytype.h"
 #include "project/nameset.h"
 
@@ -73,3 +74,7 @@ bool IsDirectoryLibrary(LibraryType type);
 // (the editor's working directory), a relative primary directory from the current one.
 std::string LibraryDirectory(const std::string &primaryDirectory, const std::string &path);
 std::string AbsolutePrimaryDirectory(const std::string &primaryDirectory);
+
+// "<path> could not be read: <the system's reason>".
+UserMessage ReadFaultMessage(const LibraryReadFault &fault);
+inline constexpr MessageId kReadFaultFormat{"Project", QT_TRANSLATE_NOOP("Project", "%s could not be read: %s")};

@@ -1573,6 +1573,10 @@ in %s: %s.</translation>
         <source>The primary directory %s is not writable.</source>
         <translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>%s could not be read: %s</source>
+        <translation>%s konnte nicht gelesen werden: %s</translation>
+    </message>
 </context>
 <context>
     <name>Tutorial</name>

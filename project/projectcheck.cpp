@@ -10,6 +10,7 @@
 #include "framework/core/textformat.h"
 #include "project/cquondeldoc.h"
 #include "project/libraryrules.h"
+#include "project/shadowednames.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ std::optional<std::vector<ProjectFinding>> CheckProject(const KpjProject &projec
     if (control.proceed && !control.proceed(count))
         return std::nullopt;
     CheckPrimaryDirectory(project.primaryDirectory, findings);
+    if (!control.testOnDisk && !AddShadowedNameFindings(project, control.proceed, count, findings))
+        return std::nullopt;
     return findings;
 }
 
@@ -185,6 +188,7 @@ const char *FindingKindName(ProjectFinding::Kind kind)
     case ProjectFinding::AliasControlCharacter: return "alias-control-character";
     case ProjectFinding::PrimaryMissing: return "primary-missing";
     case ProjectFinding::PrimaryNotWritable: return "primary-not-writable";
+    case ProjectFinding::ShadowedNames: return "shadowed-names";
     }
     return "unknown";
 }

@@ -1,10 +1,14 @@
 #include "view/ccheckprojectdlg.h"
 
+#include <algorithm>
+
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "framework/core/idirectorychooser.h"
@@ -49,6 +53,34 @@ QPushButton *Button(const QString &text, const char *name, QWidget *parent)
     button->setAccessibleName(QString(text).remove(QLatin1String("...")));
     button->setAutoDefault(false);
     return button;
+}
+
+// The hidden copies, one group a winning place.
+QTreeWidget *MakeHiddenNames(const std::vector<ProjectFinding> &findings, const std::vector<KpjEntry> &entries,
+                             QWidget *parent)
+{
+    auto *tree = new QTreeWidget(parent);
+    tree->setObjectName(QStringLiteral("hiddenNames"));
+    tree->setAccessibleName(CCheckProjectDlg::tr("Hidden names"));
+    tree->setHeaderLabels({CCheckProjectDlg::tr("Name"), CCheckProjectDlg::tr("Kind"), CCheckProjectDlg::tr("Hidden in")});
+    for (const ProjectFinding &finding : findings) {
+        if (finding.kind != ProjectFinding::ShadowedNames)
+            continue;
+        auto *group = new QTreeWidgetItem(tree, {CCheckProjectDlg::tr("%1: %2 hidden")
+                                                     .arg(WhereText(finding, entries))
+                                                     .arg(finding.hidden.size())});
+        group->setFirstColumnSpanned(true);
+        for (const ProjectFinding::HiddenName &hidden : finding.hidden) {
+            ProjectFinding where{ProjectFinding::ShadowedNames, hidden.entry, -1, kShadowedNamesFormat};
+            new QTreeWidgetItem(group, {QString::fromUtf8(hidden.name),
+                                        hidden.kind == "sch" ? CCheckProjectDlg::tr("Schematic")
+                                                             : CCheckProjectDlg::tr("Symbol"),
+                                        WhereText(where, entries)});
+        }
+    }
+    tree->expandAll();
+    tree->setVisible(false);
+    return tree;
 }
 
 } // namespace
@@ -118,6 +150,18 @@ CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, 
     layout->addWidget(m_pPlacesLabel);
     layout->addWidget(m_pPlaces);
     layout->addWidget(m_pFindStatus);
+    const bool hidesNames = std::any_of(findings.begin(), findings.end(), [](const ProjectFinding &f) {
+        return f.kind == ProjectFinding::ShadowedNames;
+    });
+    if (hidesNames) {
+        m_pHidden = MakeHiddenNames(findings, entries, this);
+        m_pDetails = buttons.box->addButton(tr("&Details"), QDialogButtonBox::ActionRole);
+        m_pDetails->setObjectName(QStringLiteral("detailsButton"));
+        m_pDetails->setAccessibleName(tr("Details"));
+        m_pDetails->setCheckable(true);
+        connect(m_pDetails, &QPushButton::toggled, m_pHidden, &QWidget::setVisible);
+        layout->addWidget(m_pHidden, 1);
+    }
     layout->addWidget(buttons.box);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The Check Project dialog: what the project check found, one row a finding, in the user's
-// language. OK closes it. With relocation services, a missing library's row offers Find...
-// (its proposed places under the search roots) and Use this (the library's path changed
-// to the chosen place, as one change of the project).
+// language. OK closes it. When names are shadowed, a Details button shows the hidden
+// copies grouped by the place that wins. With relocation services, a missing library's row
+// offers Find... (its proposed places under the search roots) and Use this (the library's
+// path changed to the chosen place, as one change of the project).
 
 #include <QDialog>
 
@@ -19,6 +20,7 @@ class IHelpService;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTreeWidget;
 
 // What finding a library again needs of the program around the dialog.
 struct LibraryRelocationServices {
@@ -53,6 +55,9 @@ public:
     // Whether Use this changed a library (the project then wants saving where an editor
     // follows it).
     bool ChangedLibraries() const { return m_bChanged; }
+    // None when no finding hides names.
+    QPushButton *DetailsButton() const { return m_pDetails; }
+    QTreeWidget *HiddenNames() const { return m_pHidden; }
 
     static constexpr const char *kHelpTopic = "check-project";
 
@@ -76,5 +81,7 @@ private:
     QLabel *m_pPlacesLabel;
     QListWidget *m_pPlaces;
     QLabel *m_pFindStatus;
+    QPushButton *m_pDetails = nullptr;
+    QTreeWidget *m_pHidden = nullptr;
     CDialogHelp *m_pHelp;
 };

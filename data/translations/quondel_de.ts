@@ -274,6 +274,42 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <translation>Die Suche hielt an ihrer Grenze an; nicht jedes Verzeichnis wurde gelesen.</translation>
     </message>
     <message>
+        <source>Hidden names</source>
+        <translation>Verdeckte Namen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Hidden in</source>
+        <translation>Verdeckt in</translation>
+    </message>
+    <message>
+        <source>%1: %2 hidden</source>
+        <translation>%1: %2 verdeckt</translation>
+    </message>
+    <message>
+        <source>Schematic</source>
+        <translation>Schaltplan</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
         <source>Found again: the library is now at %1.</source>
         <translation>Wiedergefunden: Die Bibliothek liegt jetzt in %1.</translation>
     </message>
@@ -1620,6 +1656,14 @@ in %s: %s.</translation>
     <message>
         <source>The primary directory %s is not writable.</source>
         <translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%s could not be read: %s</source>
+        <translation>%s konnte nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>Hides %s same-named symbols or schematics of later libraries.</source>
+        <translation>Verdeckt %s gleichnamige Symbole oder Schaltpläne späterer Bibliotheken.</translation>
     </message>
     <message>
         <source>The directory %s could not be read: %s.</source>

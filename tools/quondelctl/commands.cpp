@@ -28,6 +28,7 @@
 #include "tools/quondelctl/ctlhost.h"
 #include "tools/quondelctl/diffcommand.h"
 #include "tools/quondelctl/ctlprompt.h"
+#include "tools/quondelctl/resolvecommands.h"
 #include "tools/quondelctl/json.h"
 #include "tools/quondelctl/relocatecommand.h"
 
@@ -685,6 +686,26 @@ int RunRelocate(Invocation &invocation)
 
 const OptionRow kJson{"json", nullptr, "print JSON instead of text"};
 
+int RunResolveName(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    const std::string kind = invocation.Option("kind");
+    if (invocation.Has("kind") && kind != "sym" && kind != "sch")
+        return UsageError(&invocation.command, "--kind must be sym or sch", invocation.err);
+    return RunResolve(*file, invocation.args[1], kind, invocation.Has("json"), invocation.out, invocation.err,
+                      invocation.Prefix());
+}
+
+int RunShadowedNames(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    return RunShadowed(*file, invocation.Has("json"), invocation.out, invocation.err, invocation.Prefix());
+}
+
 // Every command: its arguments, its options, its help texts and its runner.
 const std::vector<CommandRow> kCommands = {
     {"new", {"FILE"},
@@ -770,6 +791,17 @@ const std::vector<CommandRow> kCommands = {
      "repeat another entry is left as it is, with a note on standard error. Nothing to\n"
      "change leaves the file as it is.",
      RunRelocate},
+    {"resolve", {"FILE", "NAME"}, {{"kind", "K", "sym or sch (default: both)"}, kJson},
+     "Print where the schematic editor finds the symbol or schematic NAME; exit status 1 when nowhere.",
+     "The primary directory is searched first, then the libraries in order; letter case is\n"
+     "ignored. Each place is one line: kind, role (used, shadowed, or possible for a Megafile\n"
+     "that may hold the name), index (- for the primary directory), type letter, path and\n"
+     "alias, separated by tabs.",
+     RunResolveName},
+    {"shadowed", {"FILE"}, {kJson}, "Print every symbol and schematic name hidden by an earlier copy.",
+     "Each copy is one line: kind, name, index and path of the library whose copy is hidden,\n"
+     "index and path of the place used, separated by tabs.",
+     RunShadowedNames},
 };
 
 void PrintToolHelp(std::FILE *out)

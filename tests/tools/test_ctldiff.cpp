@@ -1,6 +1,8 @@
 // quondelctl diff end to end: two project files compared, the output held against golden
 // files, and the exit status telling same from different.
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "project/kpjfile.h"
@@ -81,4 +83,42 @@ TEST_F(CtlDiffTest, AFileThatCannotBeReadSaysWhichAndWhy)
         EXPECT_EQ(result.err.rfind("quondelctl diff: error: cannot read " + c.named + ": ", 0), 0u) << result.err;
     }
     EXPECT_EQ(scratch.Run({"diff", "first.kpj"}).status, 2);
+}
+
+// Two projects over the same libraries in another order, with another primary directory and
+// one library less: the names that come from another place now.
+TEST(CtlDiffNames, NamesThatResolveElsewhereAreListedAfterTheLibraries)
+{
+    CtlScratch scratch;
+    for (const char *dir : {"p1", "p2/sym", "std/sym", "std/sch", "own/sym", "extra/sym"})
+        std::filesystem::create_directories(scratch.Work(dir));
+    for (const char *file : {"p2/sym/cap.sym", "std/sym/res.sym", "std/sym/Gate.sym", "std/sch/top", "own/sym/res.sym",
+                             "own/sym/cap.sym", "own/sym/gate.sym", "extra/sym/only.sym"})
+        WriteFileBytes(scratch.Work(file), "");
+    const std::string std_ = scratch.Work("std");
+    const std::string own = scratch.Work("own");
+    const std::string extra = scratch.Work("extra");
+    WriteFileBytes(scratch.Work("first.kpj"),
+                   KpjWrite({{{std_, "std", LibReadonly}, {own, "", LibReadonly}, {extra, "", LibReadonly}},
+                             scratch.Work("p1")}));
+    WriteFileBytes(scratch.Work("second.kpj"),
+                   KpjWrite({{{own, "", LibReadonly}, {std_, "std", LibReadonly}}, scratch.Work("p2")}));
+
+    CtlResult result = scratch.Run({"diff", "first.kpj", "second.kpj", "--names"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.out, scratch.Golden("diff-names.txt"));
+    EXPECT_EQ(result.err, "");
+    result = scratch.Run({"diff", "first.kpj", "second.kpj", "--names", "--json"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.out, scratch.Golden("diff-names.json"));
+
+    // The same libraries in another order that sends no name elsewhere: only the move.
+    WriteFileBytes(scratch.Work("third.kpj"),
+                   KpjWrite({{{extra, "", LibReadonly}, {std_, "std", LibReadonly}, {own, "", LibReadonly}},
+                             scratch.Work("p1")}));
+    result = scratch.Run({"diff", "first.kpj", "third.kpj", "--names"});
+    EXPECT_EQ(result.out, "moved\t2\t0\tr\t" + extra + "\t\n");
+    result = scratch.Run({"diff", "first.kpj", "first.kpj", "--names"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
 }

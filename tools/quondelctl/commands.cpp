@@ -645,8 +645,8 @@ int RunDiff(Invocation &invocation)
     const auto second = first ? PathArgument(invocation, 1) : std::nullopt;
     if (!first || !second)
         return kExitUsage;
-    return RunProjectDiff(*first, *second, invocation.Has("json"), invocation.out, invocation.err,
-                          invocation.Prefix());
+    return RunProjectDiff(*first, *second, invocation.Has("json"), invocation.Has("names"), invocation.out,
+                          invocation.err, invocation.Prefix());
 }
 
 int RunRelocate(Invocation &invocation)
@@ -770,14 +770,18 @@ const std::vector<CommandRow> kCommands = {
      "entry's number counted from 1 (- for the primary directory), its kind and a sentence,\n"
      "separated by tabs; --json gives the entries' indexes from 0, as show counts them.",
      RunCheck},
-    {"diff", {"FIRST", "SECOND"}, {kJson},
+    {"diff", {"FIRST", "SECOND"},
+     {kJson, {"names", nullptr, "also the symbol and schematic names that resolve to another place"}},
      "Print how the project SECOND differs from FIRST; exit status 1 when they differ.",
      "Compares the primary directories and the search orders. Each difference is one line:\n"
      "its kind (primary, removed, added, moved, type, alias), the library's index in FIRST\n"
      "and in SECOND (- where it is not), its type, path and alias, separated by tabs; a\n"
      "changed type or alias reads \"old -> new\". Libraries are the same when their paths and\n"
      "aliases are (letter case ignored); of those in both, the fewest that explain the new\n"
-     "order are moved.",
+     "order are moved. --names reads the libraries' directories and adds a line for each\n"
+     "name whose winning place differs: name, kind, the name, then the index (- for the\n"
+     "primary directory, none where no place holds it) and path of the place in FIRST and\n"
+     "in SECOND, and \"uncertain\" where a Megafile before it may hide it.",
      RunDiff},
     {"relocate", {"FILE"},
      {{"from", "OLD", "the path prefix the missing libraries have now"},

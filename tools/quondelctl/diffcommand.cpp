@@ -4,6 +4,8 @@
 #include "project/cplotvanelibrary.h"
 #include "project/kpjfile.h"
 #include "project/projectdiff.h"
+#include "project/resolveddifference.h"
+#include "project/resolutionindex.h"
 #include "tools/quondelctl/ctlexit.h"
 #include "tools/quondelctl/json.h"
 
@@ -60,11 +62,12 @@ std::string IndexJson(int index)
     return index >= 0 ? std::to_string(index) : "null";
 }
 
-void PrintJson(const std::string &first, const std::string &second, const ProjectDifference &difference,
-               std::FILE *out)
+// names: the "names" member's JSON, or "" without one.
+void PrintJson(const std::string &first, const std::string &second, const ProjectDifference &difference, bool same,
+               const std::string &names, std::FILE *out)
 {
     std::fprintf(out, "{\n  \"first\": %s,\n  \"second\": %s,\n  \"same\": %s,\n  \"primaryDirectory\": ",
-                 JsonString(first).c_str(), JsonString(second).c_str(), difference.Same() ? "true" : "false");
+                 JsonString(first).c_str(), JsonString(second).c_str(), same ? "true" : "false");
     if (difference.primaryDirectory)
         std::fprintf(out, "{\"first\": %s, \"second\": %s}", JsonString(difference.primaryDirectory->first).c_str(),
                      JsonString(difference.primaryDirectory->second).c_str());
@@ -77,7 +80,82 @@ void PrintJson(const std::string &first, const std::string &second, const Projec
                      i == 0 ? "" : ",", DifferenceKindName(d.kind), IndexJson(d.from).c_str(), IndexJson(d.to).c_str(),
                      EntryJson(d.before).c_str(), EntryJson(d.after).c_str());
     }
-    std::fprintf(out, "%s]\n}\n", difference.libraries.empty() ? "" : "\n  ");
+    std::fprintf(out, "%s]", difference.libraries.empty() ? "" : "\n  ");
+    if (!names.empty())
+        std::fprintf(out, ",\n  \"names\": %s", names.c_str());
+    std::fprintf(out, "\n}\n");
+}
+
+// A name on its line: a byte below 0x20, 0x7f and the backslash written as escapes.
+std::string NameField(std::string_view bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            text += "\\\\";
+        } else if (u < 0x20 || u == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", u);
+            text += escape;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// The winning place of one side: its index ("-" for the primary directory) and its path as
+// the project names it; "none" and "" where no place holds the name.
+std::pair<std::string, std::string> PlaceText(const ResolutionIndex &index, int source)
+{
+    if (source < 0)
+        return {"none", ""};
+    const ResolutionSource &place = index.Source(source);
+    return {IndexText(place.entry), place.path};
+}
+
+std::string PlaceJson(const ResolutionIndex &index, int source)
+{
+    if (source < 0)
+        return "null";
+    const ResolutionSource &place = index.Source(source);
+    return "{\"entry\": " + IndexJson(place.entry) + ", \"path\": " + JsonString(place.path) + "}";
+}
+
+// One line a name: "name", kind, name, the first project's place (index, path), the
+// second's, and "uncertain" where a Megafile may hide it.
+void PrintNameLines(const ResolutionIndex &first, const ResolutionIndex &second,
+                    const std::vector<ResolvedNameDifference> &names, std::FILE *out)
+{
+    for (const ResolvedNameDifference &d : names) {
+        const auto [fromIndex, fromPath] = PlaceText(first, d.firstWinner);
+        const auto [toIndex, toPath] = PlaceText(second, d.secondWinner);
+        std::fprintf(out, "name\t%s\t%s\t%s\t%s\t%s\t%s%s\n", NameKindWord(d.kind), NameField(d.name).c_str(),
+                     fromIndex.c_str(), NameField(fromPath).c_str(), toIndex.c_str(), NameField(toPath).c_str(),
+                     d.uncertain ? "\tuncertain" : "");
+    }
+}
+
+std::string NamesJson(const ResolutionIndex &first, const ResolutionIndex &second,
+                      const std::vector<ResolvedNameDifference> &names)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < names.size(); ++i) {
+        const ResolvedNameDifference &d = names[i];
+        text += std::string(i == 0 ? "" : ",") + "\n    {\"kind\": \"" + NameKindWord(d.kind) + "\", \"name\": "
+                + JsonString(d.name) + ", \"first\": " + PlaceJson(first, d.firstWinner)
+                + ", \"second\": " + PlaceJson(second, d.secondWinner)
+                + ", \"uncertain\": " + (d.uncertain ? "true" : "false") + "}";
+    }
+    return text + (names.empty() ? "]" : "\n  ]");
+}
+
+void WarnFaults(const ResolutionIndex &index, std::FILE *err, const std::string &prefix)
+{
+    for (const int s : index.FaultySources())
+        for (const LibraryReadFault &fault : index.Source(s).names->faults)
+            std::fprintf(err, "%s: warning: %s\n", prefix.c_str(), ReadFaultMessage(fault).English().c_str());
 }
 
 bool ReadProject(const std::string &file, KpjProject &project, std::FILE *err, const std::string &prefix)
@@ -93,17 +171,39 @@ bool ReadProject(const std::string &file, KpjProject &project, std::FILE *err, c
 
 } // namespace
 
-int RunProjectDiff(const std::string &first, const std::string &second, bool json, std::FILE *out, std::FILE *err,
-                   const std::string &prefix)
+int RunProjectDiff(const std::string &first, const std::string &second, bool json, bool names, std::FILE *out,
+                   std::FILE *err, const std::string &prefix)
 {
     KpjProject a;
     KpjProject b;
     if (!ReadProject(first, a, err, prefix) || !ReadProject(second, b, err, prefix))
         return kExitRefused;
     const ProjectDifference difference = DiffProjects(a, b);
-    if (json)
-        PrintJson(first, second, difference, out);
-    else
+    std::optional<ResolutionIndex> firstIndex;
+    std::optional<ResolutionIndex> secondIndex;
+    std::vector<ResolvedNameDifference> renamed;
+    if (names) {
+        firstIndex = BuildResolutionIndex(a);
+        // A directory both projects search is read once.
+        ResolutionBuildControl control;
+        if (firstIndex)
+            control.known = firstIndex->DirectoryReads();
+        secondIndex = BuildResolutionIndex(b, control);
+        if (!firstIndex || !secondIndex) {
+            std::fprintf(err, "%s: error: the libraries' names could not be read\n", prefix.c_str());
+            return kExitRefused;
+        }
+        WarnFaults(*firstIndex, err, prefix);
+        WarnFaults(*secondIndex, err, prefix);
+        renamed = DiffResolvedNames(*firstIndex, *secondIndex);
+    }
+    const bool same = difference.Same() && renamed.empty();
+    if (json) {
+        PrintJson(first, second, difference, same, names ? NamesJson(*firstIndex, *secondIndex, renamed) : "", out);
+    } else {
         PrintLines(difference, out);
-    return difference.Same() ? kExitOk : kExitRefused;
+        if (names)
+            PrintNameLines(*firstIndex, *secondIndex, renamed, out);
+    }
+    return same ? kExitOk : kExitRefused;
 }

@@ -122,3 +122,16 @@ TEST(CtlDiffNames, NamesThatResolveElsewhereAreListedAfterTheLibraries)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
 }
+
+TEST(CtlDiffHelp, DiffAndRelocateAreListedWithTheirSynopses)
+{
+    CtlScratch scratch;
+    const CtlResult tool = scratch.Run({"--help"});
+    for (const char *name : {"  diff ", "  relocate "})
+        EXPECT_NE(tool.out.find(name), std::string::npos) << name;
+    EXPECT_NE(scratch.Run({"diff", "--help"}).out.find("Usage: quondelctl diff FIRST SECOND [--json] [--names]\n"),
+              std::string::npos);
+    EXPECT_NE(scratch.Run({"relocate", "--help"})
+                  .out.find("Usage: quondelctl relocate FILE --from OLD --to NEW [--dry-run] [--create-primary]\n"),
+              std::string::npos);
+}

@@ -42,6 +42,7 @@ struct OptionRow {
     const char *value; // the value's name in help texts, or null for a switch
     const char *help;
     bool repeatable = false; // may be given more than once (every value is kept)
+    bool required = false;   // must be given (shown without brackets)
 };
 
 struct Invocation;
@@ -88,10 +89,11 @@ std::string Synopsis(const CommandRow &command)
     for (const char *positional : command.positionals)
         text += std::string(" ") + positional;
     for (const OptionRow &option : command.options) {
-        text += std::string(" [--") + option.name;
+        text += std::string(option.required ? " --" : " [--") + option.name;
         if (option.value != nullptr)
             text += std::string(" ") + option.value;
-        text += option.repeatable ? "]..." : "]";
+        if (!option.required)
+            text += option.repeatable ? "]..." : "]";
     }
     return text;
 }
@@ -657,8 +659,6 @@ int RunRelocate(Invocation &invocation)
     std::string from;
     std::string to;
     for (const auto &[name, value] : {std::pair{"from", &from}, std::pair{"to", &to}}) {
-        if (!invocation.Has(name))
-            return UsageError(&invocation.command, std::string("missing --") + name, invocation.err);
         std::string error;
         const auto absolute = MakeAbsolute(invocation.Option(name), error);
         if (!absolute)
@@ -784,8 +784,8 @@ const std::vector<CommandRow> kCommands = {
      "in SECOND, and \"uncertain\" where a Megafile before it may hide it.",
      RunDiff},
     {"relocate", {"FILE"},
-     {{"from", "OLD", "the path prefix the missing libraries have now"},
-      {"to", "NEW", "the prefix they are found under"},
+     {{"from", "OLD", "the path prefix the missing libraries have now", false, true},
+      {"to", "NEW", "the prefix they are found under", false, true},
       {"dry-run", nullptr, "print the changes without saving them"}, kCreatePrimary},
      "Replace the prefix OLD of library paths by NEW where that finds a missing library again.",
      "Only a library that is missing on disk, whose path starts with the whole components\n"
@@ -824,7 +824,8 @@ void PrintToolHelp(std::FILE *out)
     std::fprintf(out,
                  "\nRelative paths are taken from the current directory and recorded absolute.\n"
                  "Exit status: 0 success, 1 the project refused (a file that does not open, an\n"
-                 "index out of range, a failed save) or check found something, 2 wrong usage.\n"
+                 "index out of range, a failed save), check found something or diff a difference,\n"
+                 "2 wrong usage.\n"
                  "'%s COMMAND --help' describes one command; '%s --version' prints the\n"
                  "version and the commit the tool was built from.\n",
                  kTool, kTool);
@@ -902,6 +903,9 @@ int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
         if (option->value != nullptr)
             invocation.repeated[name].push_back(invocation.options[name]);
     }
+    for (const OptionRow &option : command->options)
+        if (option.required && invocation.options.count(option.name) == 0)
+            return UsageError(command, std::string("missing --") + option.name, err);
     if (invocation.args.size() < command->positionals.size())
         return UsageError(command,
                           std::string("missing ") + command->positionals[invocation.args.size()], err);

@@ -1,7 +1,12 @@
 #include "view/ccheckprojectdlg.h"
 
+#include <algorithm>
+
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "framework/widgets/cdialoghelp.h"
@@ -23,6 +28,34 @@ QString WhereText(const ProjectFinding &finding, const std::vector<KpjEntry> &en
                               ? QString::fromUtf8(entry.path)
                               : QStringLiteral("%1 (%2)").arg(QString::fromUtf8(entry.path), QString::fromUtf8(entry.alias));
     return CCheckProjectDlg::tr("Entry %1, %2").arg(finding.entry + 1).arg(label);
+}
+
+// The hidden copies, one group a winning place.
+QTreeWidget *MakeHiddenNames(const std::vector<ProjectFinding> &findings, const std::vector<KpjEntry> &entries,
+                             QWidget *parent)
+{
+    auto *tree = new QTreeWidget(parent);
+    tree->setObjectName(QStringLiteral("hiddenNames"));
+    tree->setAccessibleName(CCheckProjectDlg::tr("Hidden names"));
+    tree->setHeaderLabels({CCheckProjectDlg::tr("Name"), CCheckProjectDlg::tr("Kind"), CCheckProjectDlg::tr("Hidden in")});
+    for (const ProjectFinding &finding : findings) {
+        if (finding.kind != ProjectFinding::ShadowedNames)
+            continue;
+        auto *group = new QTreeWidgetItem(tree, {CCheckProjectDlg::tr("%1: %2 hidden")
+                                                     .arg(WhereText(finding, entries))
+                                                     .arg(finding.hidden.size())});
+        group->setFirstColumnSpanned(true);
+        for (const ProjectFinding::HiddenName &hidden : finding.hidden) {
+            ProjectFinding where{ProjectFinding::ShadowedNames, hidden.entry, -1, kShadowedNamesFormat};
+            new QTreeWidgetItem(group, {QString::fromUtf8(hidden.name),
+                                        hidden.kind == "sch" ? CCheckProjectDlg::tr("Schematic")
+                                                             : CCheckProjectDlg::tr("Symbol"),
+                                        WhereText(where, entries)});
+        }
+    }
+    tree->expandAll();
+    tree->setVisible(false);
+    return tree;
 }
 
 } // namespace
@@ -59,6 +92,18 @@ CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pSummary);
     layout->addWidget(m_pList, 1);
+    const bool hidesNames = std::any_of(findings.begin(), findings.end(), [](const ProjectFinding &f) {
+        return f.kind == ProjectFinding::ShadowedNames;
+    });
+    if (hidesNames) {
+        m_pHidden = MakeHiddenNames(findings, entries, this);
+        m_pDetails = buttons.box->addButton(tr("&Details"), QDialogButtonBox::ActionRole);
+        m_pDetails->setObjectName(QStringLiteral("detailsButton"));
+        m_pDetails->setAccessibleName(tr("Details"));
+        m_pDetails->setCheckable(true);
+        connect(m_pDetails, &QPushButton::toggled, m_pHidden, &QWidget::setVisible);
+        layout->addWidget(m_pHidden, 1);
+    }
     layout->addWidget(buttons.box);
 }
 

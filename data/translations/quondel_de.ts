@@ -229,6 +229,42 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <source>Entry %1, %2</source>
         <translation>Eintrag %1, %2</translation>
     </message>
+    <message>
+        <source>Hidden names</source>
+        <translation>Verdeckte Namen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Hidden in</source>
+        <translation>Verdeckt in</translation>
+    </message>
+    <message>
+        <source>%1: %2 hidden</source>
+        <translation>%1: %2 verdeckt</translation>
+    </message>
+    <message>
+        <source>Schematic</source>
+        <translation>Schaltplan</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
 </context>
 <context>
     <name>CEditorSession</name>
@@ -1576,6 +1612,10 @@ in %s: %s.</translation>
     <message>
         <source>%s could not be read: %s</source>
         <translation>%s konnte nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>Hides %s same-named symbols or schematics of later libraries.</source>
+        <translation>Verdeckt %s gleichnamige Symbole oder Schaltpläne späterer Bibliotheken.</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-// quondelctl resolve and shadowed against golden outputs: a project whose libraries share
+// quondelctl resolve, shadowed and the check's shadowed-names finding against golden outputs: a project whose libraries share
 // names, in letter cases of their own, with a Megafile between them and one library the
 // tool cannot read as a whole. The outputs name the work directory as @WORK@.
 
@@ -133,6 +133,17 @@ TEST_F(QuondelctlResolveTest, ResolveAndShadowedPrintEveryPlaceInSearchOrder)
          "  ],\n  \"unreadable\": []\n}\n",
          ""},
         {{"shadowed", "missing.kpj"}, 1, "", ""},
+        {{"check", "board.kpj", "--json"}, 1,
+         "{\n  \"projectFile\": \"@WORK@/board.kpj\",\n  \"sound\": false,\n  \"findings\": [\n"
+         "    {\"kind\": \"shadowed-names\", \"entry\": 0, \"other\": null, \"message\": \"Hides 2 same-named "
+         "symbols or schematics of later libraries.\", \"hidden\": [{\"kind\": \"sym\", \"name\": \"odd\\u000aname\", "
+         "\"entry\": 2}, {\"kind\": \"sym\", \"name\": \"res.sym\", \"entry\": 2}]},\n"
+         "    {\"kind\": \"missing-library\", \"entry\": 3, \"other\": null, \"message\": \"The directory @WORK@/gone "
+         "does not exist.\"},\n"
+         "    {\"kind\": \"shadowed-names\", \"entry\": null, \"other\": null, \"message\": \"Hides 2 same-named "
+         "symbols or schematics of later libraries.\", \"hidden\": [{\"kind\": \"sch\", \"name\": \"top.sch\", "
+         "\"entry\": 0}, {\"kind\": \"sch\", \"name\": \"TOP.SCH\", \"entry\": 2}]}\n  ]\n}\n",
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[2 < c.args.size() ? 2 : 1]);

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "tests/support/cquiethelp.h"
 #include "project/libraryrules.h"
@@ -36,6 +37,46 @@ private slots:
         QCOMPARE(list->item(2)->text(), QStringLiteral("Primary directory: The primary directory /p does not exist."));
         QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), 1); // the index, from 0
         QCOMPARE(list->item(2)->data(Qt::UserRole).toInt(), -1);
+    }
+
+    void detailsShowTheHiddenNamesGroupedByTheWinner()
+    {
+        const std::vector<KpjEntry> entries = {{"/lib/std", "std", LibReadonly}, {"/lib/own", "", LibWriteable}};
+        ProjectFinding byStd{ProjectFinding::ShadowedNames, 0, -1, UserMessage(kShadowedNamesFormat, {"2"})};
+        byStd.hidden = {{"sym", "res.sym", 1}, {"sch", "top", 1}};
+        ProjectFinding byPrimary{ProjectFinding::ShadowedNames, -1, -1, UserMessage(kShadowedNamesFormat, {"1"})};
+        byPrimary.hidden = {{"sym", "cap.sym", 0}};
+        CCheckProjectDlg dialog({byStd, byPrimary}, entries);
+        QCOMPARE(dialog.FindingList()->item(0)->text(),
+                 QStringLiteral("Entry 1, /lib/std (std): Hides 2 same-named symbols or schematics of later libraries."));
+        QPushButton *details = dialog.DetailsButton();
+        QTreeWidget *hidden = dialog.HiddenNames();
+        QVERIFY(details && hidden);
+        QCOMPARE(details->accessibleName(), QStringLiteral("Details"));
+        dialog.show();
+        QVERIFY(hidden->isHidden());
+        details->click();
+        QVERIFY(hidden->isVisible());
+        QCOMPARE(hidden->topLevelItemCount(), 2);
+        QTreeWidgetItem *std = hidden->topLevelItem(0);
+        QCOMPARE(std->text(0), QStringLiteral("Entry 1, /lib/std (std): 2 hidden"));
+        QCOMPARE(std->childCount(), 2);
+        QCOMPARE(std->child(0)->text(0), QStringLiteral("res.sym"));
+        QCOMPARE(std->child(0)->text(1), QStringLiteral("Symbol"));
+        QCOMPARE(std->child(0)->text(2), QStringLiteral("Entry 2, /lib/own"));
+        QCOMPARE(std->child(1)->text(1), QStringLiteral("Schematic"));
+        QCOMPARE(hidden->topLevelItem(1)->text(0), QStringLiteral("Primary directory: 1 hidden"));
+        QCOMPARE(hidden->topLevelItem(1)->child(0)->text(2), QStringLiteral("Entry 1, /lib/std (std)"));
+        details->click();
+        QVERIFY(hidden->isHidden());
+    }
+
+    void withoutHiddenNamesThereAreNoDetails()
+    {
+        CCheckProjectDlg dialog({{ProjectFinding::PrimaryMissing, -1, -1, UserMessage(kPrimaryMissingFormat, {"/p"})}},
+                                {});
+        QVERIFY(!dialog.DetailsButton());
+        QVERIFY(!dialog.findChild<QTreeWidget *>());
     }
 
     void aSoundProjectIsSaidToBeSound()

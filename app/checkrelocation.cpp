@@ -7,6 +7,7 @@
 #include "libedit/fpgavendorroots.h"
 #include "libedit/librarypathchange.h"
 #include "project/cquondeldoc.h"
+#include "project/kpjfile.h"
 #include "project/libraryfinder.h"
 
 LibraryRelocationServices CheckRelocationServices(CQuondelDoc &document, IUserPrompt &prompt,
@@ -22,13 +23,24 @@ LibraryRelocationServices CheckRelocationServices(CQuondelDoc &document, IUserPr
     };
     services.chooser = &chooser;
     services.use = [&document](int index, const std::string &path) {
+        const CPlotvaneLibrary *entry = document.GetLibraries().GetAt(index);
         const std::unique_ptr<CLibOpList> change = LibraryPathChange(document, index, path);
-        // As the dialog's OK: a refusal is shown by the list and leaves the entry as it was.
-        if (!change || !change->Execute(document) || change->m_bFailed)
+        if (entry == nullptr || !change)
             return false;
-        document.SetModifiedFlag(true);
+        const KpjEntry before{entry->GetPath(), entry->GetAlias(), entry->GetType()};
+        const int count = document.GetNumLibraries();
+        // As the dialog's OK runs its operations; a refusal has been shown by the list.
+        const bool ran = change->Execute(document);
+        if (ran && !change->m_bFailed) {
+            document.SetModifiedFlag(true);
+            document.UpdateAllViews();
+            return true;
+        }
+        // Removed but not added again: the library goes back where it was, not lost.
+        if (document.GetNumLibraries() < count)
+            document.AddLib(before.path.c_str(), before.alias.c_str(), before.type, index);
         document.UpdateAllViews();
-        return true;
+        return false;
     };
     return services;
 }

@@ -18,6 +18,7 @@
 
 #include <kvlib/kvresult.h>
 
+#include "framework/core/cleantext.h"
 #include "framework/core/programstart.h"
 #include "framework/core/settingsstore.h"
 #include "project/libraryrules.h"
@@ -178,6 +179,12 @@ private:
         Propose(pending.path, kinds);
         std::sort(subdirectories.begin(), subdirectories.end());
         for (const std::string &name : subdirectories) {
+            // No more waits in the queue than could still be read: a directory of a million
+            // subdirectories costs no million paths.
+            if (m_result.directoriesRead + m_queue.size() >= m_limits.maxDirectories) {
+                m_result.stoppedAtLimit = true;
+                break;
+            }
             std::string path = Joined(pending.path, name.c_str());
             // A longer path cannot be a library's, and nothing below it can either.
             if (path.size() <= static_cast<size_t>(kvPathMax))
@@ -208,7 +215,8 @@ private:
             return;
         for (const auto &[index, componentsIndex] : found->second) {
             const MissingLibrary &library = m_missing[index];
-            if (!HoldsKind(kinds, library.type) || path == library.path)
+            // A path with a line break or another control character cannot be a library's.
+            if (!HoldsKind(kinds, library.type) || path == library.path || !IsCleanText(path))
                 continue;
             // The type's own test, so that taking the proposal makes the library present.
             if (TestLibraryOnDisk(library.type, path) != LibraryAbsence::Present)

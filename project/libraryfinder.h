@@ -50,7 +50,7 @@ struct LibraryFinderResult {
 
 // A directory is proposed for a library when its last component equals the library's last
 // component (letter case ignored, as the project's rules compare paths), it is not the
-// library's own path, it holds the same kind of library (a Readonly library the sym
+// library's own path, its path holds no control character (a library's path may not), it holds the same kind of library (a Readonly library the sym
 // subdirectory, a Writeable one sym or sch, a Megafile one sym.lib or sch.lib), and the
 // library's type would find it present there. Primary entries and codes beyond the four
 // names are never missing and get no proposals. Links to directories are followed, each

@@ -39,6 +39,7 @@ protected:
         File("mega/io/sym.lib");
         File("notmega/io/readme");
         Dir("a/lib/std/sym/std/sym"); // inside a library's names: not searched
+        Dir("line\nbreak/std/sym");   // no library's path may hold a control character
         // A link back to the root: the tree is read once all the same.
         fs::create_directory_symlink(root, root + "/loop");
     }

@@ -11,7 +11,7 @@
 #include "project/libraryfinder.h"
 
 LibraryRelocationServices CheckRelocationServices(CQuondelDoc &document, IUserPrompt &prompt,
-                                                  IDirectoryChooser &chooser)
+                                                  IDirectoryChooser &chooser, LibraryChangeRunner apply)
 {
     LibraryRelocationServices services;
     services.roots = [&prompt] {
@@ -22,7 +22,7 @@ LibraryRelocationServices CheckRelocationServices(CQuondelDoc &document, IUserPr
         return roots;
     };
     services.chooser = &chooser;
-    services.use = [&document](int index, const std::string &path) {
+    services.use = [&document, apply = std::move(apply)](int index, const std::string &path) {
         const CPlotvaneLibrary *entry = document.GetLibraries().GetAt(index);
         const std::unique_ptr<CLibOpList> change = LibraryPathChange(document, index, path);
         if (entry == nullptr || !change)
@@ -30,7 +30,7 @@ LibraryRelocationServices CheckRelocationServices(CQuondelDoc &document, IUserPr
         const KpjEntry before{entry->GetPath(), entry->GetAlias(), entry->GetType()};
         const int count = document.GetNumLibraries();
         // As the dialog's OK runs its operations; a refusal has been shown by the list.
-        const bool ran = change->Execute(document);
+        const bool ran = apply ? apply(*change) : change->Execute(document);
         if (ran && !change->m_bFailed) {
             document.SetModifiedFlag(true);
             document.UpdateAllViews();

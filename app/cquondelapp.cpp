@@ -19,6 +19,7 @@
 #include "app/caboutdlg.h"
 #include "app/cautomationserver.h"
 #include "app/ceditorsession.h"
+#include "app/checkrelocation.h"
 #include "app/cfilecommands.h"
 #include "app/directorychoosers.h"
 #include "app/appmessages.h"
@@ -646,7 +647,12 @@ void CQuondelApp::OnCheckProject()
         {
             CCheckProjectDlg dialog(findings, run.Project().entries, m_pFrame.get());
             dialog.SetHelpService(m_services.help);
+            dialog.SetRelocation(CheckRelocationServices(*m_pDocument, *m_services.prompt, DirectoryChooser()));
             dialog.exec();
+            // Libraries found again are saved where an editor follows, as the Library
+            // Search Order dialog's changes are.
+            if (dialog.ChangedLibraries() && IsEditorAlive())
+                m_pDocument->OnFileSave();
         }
         m_pCheck.reset();
         AfterDocumentChange();

@@ -10,6 +10,7 @@
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QFile>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -17,6 +18,7 @@
 #include <kvlib/kvtdir.h>
 
 #include "automation/iautomationroutes.h"
+#include "automation/resolutionreplies.h"
 #include "framework/core/commandids.h"
 #include "framework/core/cunattendedprompt.h"
 #include "framework/core/iuserprompt.h"
@@ -116,11 +118,10 @@ private:
     const QVariantList &m_list;
 };
 
-QString ArgumentXml(const char *name, char type, const char *direction)
+QString ArgumentXml(const char *name, const QString &type, const char *direction)
 {
     const QString named = name != nullptr ? QStringLiteral("name=\"%1\" ").arg(QLatin1String(name)) : QString();
-    return QStringLiteral("<arg %1type=\"%2\" direction=\"%3\"/>")
-        .arg(named, QString(QLatin1Char(type)), QLatin1String(direction));
+    return QStringLiteral("<arg %1type=\"%2\" direction=\"%3\"/>").arg(named, type, QLatin1String(direction));
 }
 
 } // namespace
@@ -164,6 +165,8 @@ const std::vector<CDocumentAutomation::Member> &CDocumentAutomation::Members()
         {idRunWizard, "RunWizard", "b", "b", {"now"}, "finished", &C::RunWizard},
         {idSetEnvVariable, "SetEnvVariable", "ss", "b", {"name", "value"}, "result", &C::SetEnvVariable},
         {idRunTutorial, "RunTutorial", "s", "", {"name"}, nullptr, &C::RunTutorial},
+        {idResolveName, "ResolveName", "ss", "a(ssi)", {"name", "kind"}, "places", &C::ResolveName},
+        {idPreviewMove, "PreviewMove", "ii", "a(ssss)", {"from", "to"}, "changes", &C::PreviewMove},
     };
     return members;
 }
@@ -210,14 +213,14 @@ QString CDocumentAutomation::introspect(const QString &) const
     for (const Member &member : Members()) {
         xml += QStringLiteral("<method name=\"%1\">").arg(QLatin1String(member.name));
         for (int i = 0; member.in[i] != '\0'; ++i)
-            xml += ArgumentXml(member.argNames[i], member.in[i], "in");
+            xml += ArgumentXml(member.argNames[i], QString(QLatin1Char(member.in[i])), "in");
         if (member.out[0] != '\0')
-            xml += ArgumentXml(member.outName, member.out[0], "out");
+            xml += ArgumentXml(member.outName, QLatin1String(member.out), "out");
         xml += QStringLiteral("</method>");
     }
-    xml += QStringLiteral("<method name=\"Invoke\">") + ArgumentXml("dispatchId", 'i', "in") +
+    xml += QStringLiteral("<method name=\"Invoke\">") + ArgumentXml("dispatchId", QStringLiteral("i"), "in") +
            QStringLiteral("<arg name=\"arguments\" type=\"av\" direction=\"in\"/>") +
-           ArgumentXml("result", 'v', "out") + QStringLiteral("</method></interface>");
+           ArgumentXml("result", QStringLiteral("v"), "out") + QStringLiteral("</method></interface>");
     // org.freedesktop.DBus.Properties (with PropertiesChanged), Introspectable and Peer are
     // added by the bus layer.
     return xml;
@@ -345,7 +348,9 @@ bool CDocumentAutomation::ChangesTheDocument(int id, const QVariantList &argumen
     case idGetLibraryType:
     case idGetLibraryPath:
     case idGetLibraryAlias:
-    case idIsLibDeleteable: return false;
+    case idIsLibDeleteable:
+    case idResolveName:
+    case idPreviewMove: return false;
     default: return true;
     }
 }
@@ -661,4 +666,33 @@ CDocumentAutomation::Outcome CDocumentAutomation::RunTutorial(const Call &call)
         return QVariant();
     };
     return {};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::ResolveName(const Call &call)
+{
+    const Arguments &args = call.args;
+    if (!args.Text(0) || !args.Text(1))
+        return Unfitting(idResolveName);
+    NameKind kind = NameKind::Symbol;
+    const QByteArray name = QFile::encodeName(*args.Text(0));
+    if (!NameKindFromWord(args.Text(1)->toStdString(), kind))
+        return {{}, kInvalidArgs, QStringLiteral("the kind must be sym or sch")};
+    if (name.isEmpty() || name.size() > kvPathMax || !CPlotvaneLibrary::IsCleanText(name.toStdString()))
+        return {{}, kInvalidArgs,
+                QStringLiteral("the name must be 1 to %1 bytes without control characters").arg(kvPathMax)};
+    return {QVariant::fromValue(ResolvePlaces(m_doc.ToRecord(), name.toStdString(), kind))};
+}
+
+CDocumentAutomation::Outcome CDocumentAutomation::PreviewMove(const Call &call)
+{
+    const Arguments &args = call.args;
+    if (!args.Integer(0) || !args.Integer(1))
+        return Unfitting(idPreviewMove);
+    const int from = *args.Integer(0);
+    const int to = *args.Integer(1);
+    const int count = m_doc.GetNumLibraries();
+    // The same bounds as MoveLib's.
+    if (from < 0 || from >= count || to < -1 || to > count - 1)
+        return {{}, kInvalidArgs, QStringLiteral("from must be 0 to %1 and to -1 to %1").arg(count - 1)};
+    return {QVariant::fromValue(PreviewMoveChanges(m_doc.ToRecord(), from, to))};
 }

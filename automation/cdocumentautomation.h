@@ -29,7 +29,7 @@
 //
 // While a modal window of the program is up, every member that changes the document or
 // opens a window (all but GetNumLibraries, GetLibraryType, GetLibraryPath, GetLibraryAlias,
-// IsLibDeleteable and reading PrimaryDirectory) answers kBusyError. Open of a modified
+// IsLibDeleteable, ResolveName, PreviewMove and reading PrimaryDirectory) answers kBusyError. Open of a modified
 // document asks the person at the window the save question first and answers when it has
 // been answered (Cancel: kCancelledError); with nobody at the window it answers kUnsavedError.
 // A refused or failed open leaves the document and its modified mark as they were.
@@ -96,6 +96,8 @@ public:
         idRunWizard,
         idSetEnvVariable,
         idRunTutorial,
+        idResolveName,
+        idPreviewMove,
     };
 
     // Longest environment value accepted (TDIR can hold many directories).
@@ -189,6 +191,8 @@ private:
     Outcome RunWizard(const Call &call);
     Outcome SetEnvVariable(const Call &call);
     Outcome RunTutorial(const Call &call);
+    Outcome ResolveName(const Call &call);
+    Outcome PreviewMove(const Call &call);
     // Dispatch with nobody asked; a failure becomes its error reply. A member that changes
     // the document is refused while a modal window is up.
     Outcome Unattended(int id, const QVariantList &arguments, ModalWork &modal);

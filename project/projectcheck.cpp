@@ -1,5 +1,8 @@
 #include "project/projectcheck.h"
 
+#include <algorithm>
+#include <climits>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -10,6 +13,7 @@
 #include "framework/core/textformat.h"
 #include "project/cquondeldoc.h"
 #include "project/libraryrules.h"
+#include "project/resolutionindex.h"
 
 namespace {
 
@@ -138,6 +142,53 @@ void CheckPrimaryDirectory(const std::string &stored, std::vector<ProjectFinding
     }
 }
 
+// One finding for each place that hides at least one copy, in search order.
+std::vector<ProjectFinding> ShadowedNameFindings(const ResolutionIndex &index)
+{
+    std::map<int, std::vector<ProjectFinding::HiddenName>> byWinner;
+    std::vector<ShadowedCopy> copies = index.ShadowedCopies();
+    std::stable_sort(copies.begin(), copies.end(), [&](const ShadowedCopy &a, const ShadowedCopy &b) {
+        if (a.source != b.source)
+            return a.source < b.source;
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        return index.Name(a.source, a.kind, a.nameIndex) < index.Name(b.source, b.kind, b.nameIndex);
+    });
+    for (const ShadowedCopy &copy : copies)
+        byWinner[copy.winner].push_back({NameKindWord(copy.kind), std::string(index.Name(copy.source, copy.kind, copy.nameIndex)),
+                                         index.Source(copy.source).entry});
+    std::vector<ProjectFinding> findings;
+    for (auto &[winner, hidden] : byWinner) {
+        ProjectFinding finding{ProjectFinding::ShadowedNames, index.Source(winner).entry, -1,
+                               UserMessage(kShadowedNamesFormat, {std::to_string(hidden.size())})};
+        finding.hidden = std::move(hidden);
+        findings.push_back(std::move(finding));
+    }
+    return findings;
+}
+
+// Reads the project's names and merges their findings into findings (each after the other
+// findings of its entry, the primary directory's last); proceed(done) is asked while the
+// names are read. False when proceed stopped it.
+bool AddShadowedNameFindings(const KpjProject &project, const std::function<bool(int)> &proceed, int done,
+                             std::vector<ProjectFinding> &findings)
+{
+    ResolutionBuildControl control;
+    if (proceed)
+        control.proceed = [&](int, int) { return proceed(done); };
+    const std::optional<ResolutionIndex> index = BuildResolutionIndex(project, control);
+    if (!index)
+        return false;
+    for (ProjectFinding &finding : ShadowedNameFindings(*index))
+        findings.push_back(std::move(finding));
+    // The findings are in list order with the primary directory's last; a stable sort on
+    // that order puts each new one after the others of its place.
+    std::stable_sort(findings.begin(), findings.end(), [](const ProjectFinding &a, const ProjectFinding &b) {
+        return (a.entry < 0 ? INT_MAX : a.entry) < (b.entry < 0 ? INT_MAX : b.entry);
+    });
+    return true;
+}
+
 } // namespace
 
 std::optional<std::vector<ProjectFinding>> CheckProject(const KpjProject &project, const ProjectCheckControl &control)
@@ -159,6 +210,8 @@ std::optional<std::vector<ProjectFinding>> CheckProject(const KpjProject &projec
     if (control.proceed && !control.proceed(count))
         return std::nullopt;
     CheckPrimaryDirectory(project.primaryDirectory, findings);
+    if (!control.testOnDisk && !AddShadowedNameFindings(project, control.proceed, count, findings))
+        return std::nullopt;
     return findings;
 }
 
@@ -185,6 +238,7 @@ const char *FindingKindName(ProjectFinding::Kind kind)
     case ProjectFinding::AliasControlCharacter: return "alias-control-character";
     case ProjectFinding::PrimaryMissing: return "primary-missing";
     case ProjectFinding::PrimaryNotWritable: return "primary-not-writable";
+    case ProjectFinding::ShadowedNames: return "shadowed-names";
     }
     return "unknown";
 }

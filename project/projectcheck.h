@@ -26,11 +26,20 @@ struct ProjectFinding {
         AliasControlCharacter,
         PrimaryMissing,      // the primary directory is blank, missing or not a directory
         PrimaryNotWritable,
+        ShadowedNames,       // names of this place hide same-named files of later libraries
+    };
+    // A copy a ShadowedNames finding's place hides: kind "sym" or "sch", the name as the
+    // hidden copy spells it, the entry whose copy it is.
+    struct HiddenName {
+        std::string kind;
+        std::string name;
+        int entry = -1;
     };
     Kind kind;
     int entry = -1; // the entry's index in the list; -1 for the primary directory
     int other = -1; // the earlier entry a duplicate or shadowed entry refers to, else -1
     UserMessage message;
+    std::vector<HiddenName> hidden; // ShadowedNames: every copy hidden, by entry, kind, name
 };
 
 // The findings in list order (each entry's in the order of Kind), the primary directory's
@@ -43,9 +52,12 @@ struct ProjectCheckControl {
     // The type's test on disk; none: TestLibraryOnDisk. Called on the checking thread.
     std::function<LibraryAbsence(LibraryType, const std::string &)> testOnDisk;
     // Asked before each entry and before the primary directory's test, with the number of
-    // entries done so far; false stops the check there. None: the check runs to its end.
+    // entries done so far (and, with the count of entries, while the libraries' names are
+    // read); false stops the check there. None: the check runs to its end.
     std::function<bool(int done)> proceed;
 };
+// The ShadowedNames findings come from the libraries' names on disk; a check with a
+// stand-in testOnDisk reads no names and has none.
 // The same findings as above; none when proceed stopped the check.
 std::optional<std::vector<ProjectFinding>> CheckProject(const KpjProject &project, const ProjectCheckControl &control);
 
@@ -54,6 +66,8 @@ const char *FindingKindName(ProjectFinding::Kind kind);
 
 // The message formats of the findings (beside those of AbsenceMessage); an entry's number in
 // them counts from 1, as a person reads the list.
+inline constexpr MessageId kShadowedNamesFormat{
+    "Project", QT_TRANSLATE_NOOP("Project", "Hides %s same-named symbols or schematics of later libraries.")};
 inline constexpr MessageId kDuplicateFormat{
     "Project", QT_TRANSLATE_NOOP("Project", "Duplicates entry %s with the same access type.")};
 inline constexpr MessageId kDuplicateOtherTypeFormat{

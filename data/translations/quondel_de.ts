@@ -229,6 +229,90 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <source>Entry %1, %2</source>
         <translation>Eintrag %1, %2</translation>
     </message>
+    <message>
+        <source>Find...</source>
+        <translation>Suchen...</translation>
+    </message>
+    <message>
+        <source>Use this</source>
+        <translation>Diesen verwenden</translation>
+    </message>
+    <message>
+        <source>Proposed places:</source>
+        <translation>Vorgeschlagene Orte:</translation>
+    </message>
+    <message>
+        <source>Proposed places</source>
+        <translation>Vorgeschlagene Orte</translation>
+    </message>
+    <message>
+        <source>Search result</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Search for the library under</source>
+        <translation>Bibliothek suchen unter</translation>
+    </message>
+    <message>
+        <source>No search roots are set.</source>
+        <translation>Es sind keine Suchwurzeln eingestellt.</translation>
+    </message>
+    <message>
+        <source>No place was found under the search roots.</source>
+        <translation>Unter den Suchwurzeln wurde kein Ort gefunden.</translation>
+    </message>
+    <message>
+        <source>Places found: %1.</source>
+        <translation>Gefundene Orte: %1.</translation>
+    </message>
+    <message>
+        <source>Directories that could not be read: %1.</source>
+        <translation>Verzeichnisse, die nicht gelesen werden konnten: %1.</translation>
+    </message>
+    <message>
+        <source>The search stopped at its limit; not every directory was read.</source>
+        <translation>Die Suche hielt an ihrer Grenze an; nicht jedes Verzeichnis wurde gelesen.</translation>
+    </message>
+    <message>
+        <source>Hidden names</source>
+        <translation>Verdeckte Namen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Hidden in</source>
+        <translation>Verdeckt in</translation>
+    </message>
+    <message>
+        <source>%1: %2 hidden</source>
+        <translation>%1: %2 verdeckt</translation>
+    </message>
+    <message>
+        <source>Schematic</source>
+        <translation>Schaltplan</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Found again: the library is now at %1.</source>
+        <translation>Wiedergefunden: Die Bibliothek liegt jetzt in %1.</translation>
+    </message>
 </context>
 <context>
     <name>CEditorSession</name>
@@ -1649,6 +1733,18 @@ in %s: %s.</translation>
     <message>
         <source>The primary directory %s is not writable.</source>
         <translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%s could not be read: %s</source>
+        <translation>%s konnte nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>Hides %s same-named symbols or schematics of later libraries.</source>
+        <translation>Verdeckt %s gleichnamige Symbole oder Schaltpläne späterer Bibliotheken.</translation>
+    </message>
+    <message>
+        <source>The directory %s could not be read: %s.</source>
+        <translation>Das Verzeichnis %s konnte nicht gelesen werden: %s.</translation>
     </message>
 </context>
 <context>

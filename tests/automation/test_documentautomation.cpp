@@ -542,7 +542,7 @@ TEST_F(DocumentService, InvokeRefusesUnknownIdsAndUnfittingArguments)
     const QString invalid = QStringLiteral("!") + kInvalidArgs;
     const Case cases[] = {
         {"id 0", 0, {}, unknown},
-        {"id 19", 19, {}, unknown},
+        {"id past the last", 21, {}, unknown},
         {"negative id", -12, {"/a", "", N(0), -1}, unknown},
         {"too few", 12, {"/a", "", N(0)}, invalid},
         {"too many", 13, {0, 0}, invalid},

@@ -1,5 +1,7 @@
 """The Check Project dialog from the Project menu: a project with a missing library and a
-duplicate shows both findings with their entries; OK closes the dialog."""
+duplicate shows both findings with their entries; Find... proposes the missing library's new
+place under the search roots of the settings, Use this gives the library that path, and OK
+closes the dialog."""
 
 import os
 import sys
@@ -11,9 +13,14 @@ import quondele2e as e2e  # noqa: E402
 
 def test(session):
     tree = tempfile.mkdtemp(prefix="tree-", dir=session.dir)
-    for sub in ("designs", "std/sym"):
+    for sub in ("designs", "std/sym", "moved/gone/sch"):
         os.makedirs(os.path.join(tree, sub))
     std, gone = os.path.join(tree, "std"), os.path.join(tree, "gone")
+    found = os.path.join(tree, "moved", "gone")
+    settings = os.path.join(session.env["XDG_CONFIG_HOME"], "Korvalent", "Korvalent Project Manager.ini")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    with open(settings, "a") as out:
+        out.write(f"[Libraries]\nSearchRoots={os.path.join(tree, 'moved')}\n")
 
     session.start_quondel()
     session.set_primary_directory(os.path.join(tree, "designs"))
@@ -39,13 +46,24 @@ def test(session):
     except e2e.E2EFailure as failure:
         raise e2e.E2EFailure(f"{failure}; the list shows {rows()}") from None
 
+    # The missing library found again under the search root and taken.
+    e2e.click(e2e.find(findings, expected[0], pyatspi.ROLE_LIST_ITEM))
+    e2e.press(e2e.find(dialog, "Find", pyatspi.ROLE_PUSH_BUTTON))
+    places = e2e.find(dialog, "Proposed places", pyatspi.ROLE_LIST)
+    e2e.find(places, found, pyatspi.ROLE_LIST_ITEM)
+    e2e.press(e2e.find(dialog, "Use this", pyatspi.ROLE_PUSH_BUTTON))
+    expected[0] = f"Entry 2, {found}: Found again: the library is now at {found}."
+    try:
+        e2e.wait_for("the finding to say the library was found again", lambda: rows() == expected)
+    except e2e.E2EFailure as failure:
+        raise e2e.E2EFailure(f"{failure}; the list shows {rows()}") from None
+
     e2e.press(e2e.find(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON))
     e2e.wait_for("the dialog to close", lambda: pyatspi.findDescendant(
         app, lambda node: node is not None and node.name == "Check Project" and node.getRole() == pyatspi.ROLE_DIALOG
         and node.getState().contains(pyatspi.STATE_SHOWING)) is None)
-    # The check changed nothing.
-    if session.document("Korvalent.Document.GetNumLibraries") != "(3,)":
-        raise e2e.E2EFailure("the check changed the project's libraries")
+    # Only the library taken has changed, in its place.
+    session.wait_for_libraries([(std, "std", 0), (found, "", 1), (std, "std", 1)], "the library found again")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,18 @@
 
 namespace {
 
+// The copies a shadowed-names finding hides: ", \"hidden\": [...]"; nothing for other kinds.
+std::string HiddenJson(const ProjectFinding &f)
+{
+    if (f.kind != ProjectFinding::ShadowedNames)
+        return "";
+    std::string text = ", \"hidden\": [";
+    for (size_t i = 0; i < f.hidden.size(); ++i)
+        text += std::string(i == 0 ? "" : ", ") + "{\"kind\": \"" + f.hidden[i].kind + "\", \"name\": "
+                + JsonString(f.hidden[i].name) + ", \"entry\": " + std::to_string(f.hidden[i].entry) + "}";
+    return text + "]";
+}
+
 void PrintJson(const std::string &file, const std::vector<ProjectFinding> &findings, std::FILE *out)
 {
     std::fprintf(out, "{\n  \"projectFile\": %s,\n  \"sound\": %s,\n  \"findings\": [", JsonString(file).c_str(),
@@ -16,9 +28,9 @@ void PrintJson(const std::string &file, const std::vector<ProjectFinding> &findi
         const ProjectFinding &f = findings[i];
         const std::string entry = f.entry >= 0 ? std::to_string(f.entry) : "null";
         const std::string other = f.other >= 0 ? std::to_string(f.other) : "null";
-        std::fprintf(out, "%s\n    {\"kind\": \"%s\", \"entry\": %s, \"other\": %s, \"message\": %s}",
+        std::fprintf(out, "%s\n    {\"kind\": \"%s\", \"entry\": %s, \"other\": %s, \"message\": %s%s}",
                      i == 0 ? "" : ",", FindingKindName(f.kind), entry.c_str(), other.c_str(),
-                     JsonString(f.message.English()).c_str());
+                     JsonString(f.message.English()).c_str(), HiddenJson(f).c_str());
     }
     std::fprintf(out, "%s]\n}\n", findings.empty() ? "" : "\n  ");
 }

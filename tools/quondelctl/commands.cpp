@@ -26,8 +26,11 @@
 #include "suite/ctarnwickoffice.h"
 #include "tools/quondelctl/checkcommand.h"
 #include "tools/quondelctl/ctlhost.h"
+#include "tools/quondelctl/diffcommand.h"
 #include "tools/quondelctl/ctlprompt.h"
+#include "tools/quondelctl/resolvecommands.h"
 #include "tools/quondelctl/json.h"
+#include "tools/quondelctl/relocatecommand.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ struct OptionRow {
     const char *value; // the value's name in help texts, or null for a switch
     const char *help;
     bool repeatable = false; // may be given more than once (every value is kept)
+    bool required = false;   // must be given (shown without brackets)
 };
 
 struct Invocation;
@@ -85,10 +89,11 @@ std::string Synopsis(const CommandRow &command)
     for (const char *positional : command.positionals)
         text += std::string(" ") + positional;
     for (const OptionRow &option : command.options) {
-        text += std::string(" [--") + option.name;
+        text += std::string(option.required ? " --" : " [--") + option.name;
         if (option.value != nullptr)
             text += std::string(" ") + option.value;
-        text += option.repeatable ? "]..." : "]";
+        if (!option.required)
+            text += option.repeatable ? "]..." : "]";
     }
     return text;
 }
@@ -297,9 +302,14 @@ int RunShow(Invocation &invocation)
     const auto file = PathArgument(invocation, 0);
     if (!file)
         return kExitUsage;
+    // As a text converter, only what the file holds: no file name (which differs between
+    // the sides of a comparison) and no test on disk (which tells of now, not of the file).
+    const bool contentOnly = invocation.Has("textconv");
+    if (contentOnly && invocation.Has("json"))
+        return UsageError(&invocation.command, "--json and --textconv exclude each other", invocation.err);
     Session session(invocation, *file);
     // Tested as they are read, relative to the directory the command was started in.
-    session.m_document.SetTestLibrariesWhenRead(true);
+    session.m_document.SetTestLibrariesWhenRead(!contentOnly);
     if (const int status = Open(session, *file))
         return status;
     const CQuondelDoc &doc = session.m_document;
@@ -320,11 +330,18 @@ int RunShow(Invocation &invocation)
         std::fprintf(out, "%s]\n}\n", entries.empty() ? "" : "\n  ");
         return kExitOk;
     }
-    std::fprintf(out, "Project file: %s\nPrimary directory: %s\n", file->c_str(), doc.GetPrimaryDirectory().c_str());
+    if (!contentOnly)
+        std::fprintf(out, "Project file: %s\n", file->c_str());
+    std::fprintf(out, "Primary directory: %s\n", doc.GetPrimaryDirectory().c_str());
     for (size_t i = 0; i < entries.size(); ++i) {
         const CPlotvaneLibrary &entry = *entries[i];
-        std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\n", i, TypeText(entry).c_str(), entry.GetPath().c_str(),
-                     entry.GetAlias().c_str(), entry.IsMissing() ? "missing" : "present");
+        // Without the index as well, so that a library inserted changes one line only.
+        if (contentOnly)
+            std::fprintf(out, "%s\t%s\t%s\n", TypeText(entry).c_str(), entry.GetPath().c_str(),
+                         entry.GetAlias().c_str());
+        else
+            std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\n", i, TypeText(entry).c_str(), entry.GetPath().c_str(),
+                         entry.GetAlias().c_str(), entry.IsMissing() ? "missing" : "present");
     }
     return kExitOk;
 }
@@ -624,7 +641,70 @@ int RunCheck(Invocation &invocation)
     return RunProjectCheck(*file, invocation.Has("json"), invocation.out, invocation.err, invocation.Prefix());
 }
 
+int RunDiff(Invocation &invocation)
+{
+    const auto first = PathArgument(invocation, 0);
+    const auto second = first ? PathArgument(invocation, 1) : std::nullopt;
+    if (!first || !second)
+        return kExitUsage;
+    return RunProjectDiff(*first, *second, invocation.Has("json"), invocation.Has("names"), invocation.out,
+                          invocation.err, invocation.Prefix());
+}
+
+int RunRelocate(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    std::string from;
+    std::string to;
+    for (const auto &[name, value] : {std::pair{"from", &from}, std::pair{"to", &to}}) {
+        std::string error;
+        const auto absolute = MakeAbsolute(invocation.Option(name), error);
+        if (!absolute)
+            return UsageError(&invocation.command, error, invocation.err);
+        *value = *absolute;
+    }
+    if (invocation.Has("dry-run")) {
+        Session session(invocation, *file);
+        if (const int status = Open(session, *file))
+            return status;
+        return RelocateLibraries(session.m_document, from, to, false, invocation.out, invocation.err,
+                                 invocation.Prefix()) < 0
+                   ? kExitRefused
+                   : kExitOk;
+    }
+    // An edit that changes nothing is not saved: the file stays as it is.
+    constexpr int kNothingChanged = -1;
+    const int status = EditProject(invocation, *file, EditStart::OpenFile, [&](Session &session) {
+        const int changed =
+            RelocateLibraries(session.m_document, from, to, true, invocation.out, invocation.err, invocation.Prefix());
+        return changed < 0 ? kExitRefused : changed == 0 ? kNothingChanged : kExitOk;
+    });
+    return status == kNothingChanged ? kExitOk : status;
+}
+
 const OptionRow kJson{"json", nullptr, "print JSON instead of text"};
+
+int RunResolveName(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    const std::string kind = invocation.Option("kind");
+    if (invocation.Has("kind") && kind != "sym" && kind != "sch")
+        return UsageError(&invocation.command, "--kind must be sym or sch", invocation.err);
+    return RunResolve(*file, invocation.args[1], kind, invocation.Has("json"), invocation.out, invocation.err,
+                      invocation.Prefix());
+}
+
+int RunShadowedNames(Invocation &invocation)
+{
+    const auto file = PathArgument(invocation, 0);
+    if (!file)
+        return kExitUsage;
+    return RunShadowed(*file, invocation.Has("json"), invocation.out, invocation.err, invocation.Prefix());
+}
 
 // Every command: its arguments, its options, its help texts and its runner.
 const std::vector<CommandRow> kCommands = {
@@ -632,10 +712,13 @@ const std::vector<CommandRow> kCommands = {
      {{"primary", "DIR", "the primary directory (default: the current directory)"},
       {"force", nullptr, "replace FILE when it exists"}, kCreatePrimary},
      "Create FILE as a project without libraries.", "", RunNew},
-    {"show", {"FILE"}, {kJson},
+    {"show", {"FILE"},
+     {kJson, {"textconv", nullptr, "print only what the file holds, for git diff (no file name, index or disk test)"}},
      "Print the project's primary directory and its libraries in search order.",
      "Each library is one line: index, type letter, path, alias and whether it is present\n"
-     "on disk, separated by tabs.",
+     "on disk, separated by tabs. With --textconv the project file's line, the index and\n"
+     "the last column are left out, so that two versions of a file compare by what they\n"
+     "hold (a text converter for git diff: see the manual page).",
      RunShow},
     {"add", {"FILE", "PATH"},
      {{"alias", "A", "the library's alias (default: none)"},
@@ -687,6 +770,42 @@ const std::vector<CommandRow> kCommands = {
      "entry's number counted from 1 (- for the primary directory), its kind and a sentence,\n"
      "separated by tabs; --json gives the entries' indexes from 0, as show counts them.",
      RunCheck},
+    {"diff", {"FIRST", "SECOND"},
+     {kJson, {"names", nullptr, "also the symbol and schematic names that resolve to another place"}},
+     "Print how the project SECOND differs from FIRST; exit status 1 when they differ.",
+     "Compares the primary directories and the search orders. Each difference is one line:\n"
+     "its kind (primary, removed, added, moved, type, alias), the library's index in FIRST\n"
+     "and in SECOND (- where it is not), its type, path and alias, separated by tabs; a\n"
+     "changed type or alias reads \"old -> new\". Libraries are the same when their paths and\n"
+     "aliases are (letter case ignored); of those in both, the fewest that explain the new\n"
+     "order are moved. --names reads the libraries' directories and adds a line for each\n"
+     "name whose winning place differs: name, kind, the name, then the index (- for the\n"
+     "primary directory, none where no place holds it) and path of the place in FIRST and\n"
+     "in SECOND, and \"uncertain\" where a Megafile before it may hide it.",
+     RunDiff},
+    {"relocate", {"FILE"},
+     {{"from", "OLD", "the path prefix the missing libraries have now", false, true},
+      {"to", "NEW", "the prefix they are found under", false, true},
+      {"dry-run", nullptr, "print the changes without saving them"}, kCreatePrimary},
+     "Replace the prefix OLD of library paths by NEW where that finds a missing library again.",
+     "Only a library that is missing on disk, whose path starts with the whole components\n"
+     "of OLD (letter case ignored) and that the type's test finds present under NEW is\n"
+     "changed; each change is one line: relocated, index, old path, new path, separated by\n"
+     "tabs. A library under OLD that is missing under NEW too, would be too long or would\n"
+     "repeat another entry is left as it is, with a note on standard error. Nothing to\n"
+     "change leaves the file as it is.",
+     RunRelocate},
+    {"resolve", {"FILE", "NAME"}, {{"kind", "K", "sym or sch (default: both)"}, kJson},
+     "Print where the schematic editor finds the symbol or schematic NAME; exit status 1 when nowhere.",
+     "The primary directory is searched first, then the libraries in order; letter case is\n"
+     "ignored. Each place is one line: kind, role (used, shadowed, or possible for a Megafile\n"
+     "that may hold the name), index (- for the primary directory), type letter, path and\n"
+     "alias, separated by tabs.",
+     RunResolveName},
+    {"shadowed", {"FILE"}, {kJson}, "Print every symbol and schematic name hidden by an earlier copy.",
+     "Each copy is one line: kind, name, index and path of the library whose copy is hidden,\n"
+     "index and path of the place used, separated by tabs.",
+     RunShadowedNames},
 };
 
 void PrintToolHelp(std::FILE *out)
@@ -705,7 +824,8 @@ void PrintToolHelp(std::FILE *out)
     std::fprintf(out,
                  "\nRelative paths are taken from the current directory and recorded absolute.\n"
                  "Exit status: 0 success, 1 the project refused (a file that does not open, an\n"
-                 "index out of range, a failed save) or check found something, 2 wrong usage.\n"
+                 "index out of range, a failed save), check found something or diff a difference,\n"
+                 "2 wrong usage.\n"
                  "'%s COMMAND --help' describes one command; '%s --version' prints the\n"
                  "version and the commit the tool was built from.\n",
                  kTool, kTool);
@@ -783,6 +903,9 @@ int RunQuondelctl(int argc, char **argv, std::FILE *out, std::FILE *err)
         if (option->value != nullptr)
             invocation.repeated[name].push_back(invocation.options[name]);
     }
+    for (const OptionRow &option : command->options)
+        if (option.required && invocation.options.count(option.name) == 0)
+            return UsageError(command, std::string("missing --") + option.name, err);
     if (invocation.args.size() < command->positionals.size())
         return UsageError(command,
                           std::string("missing ") + command->positionals[invocation.args.size()], err);

@@ -1,0 +1,279 @@
+#include "project/resolutionindex.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+std::size_t SlotCount(std::size_t names)
+{
+    std::size_t cells = 8;
+    while (cells < names + names / 2)
+        cells *= 2;
+    return cells;
+}
+
+bool IsTwin(const NameSet &set, int index)
+{
+    return set.Find(set.At(index)) != index;
+}
+
+} // namespace
+
+std::string ResolutionSource::Label() const
+{
+    return alias.empty() ? path : path + " (" + alias + ")";
+}
+
+ResolutionIndex::ResolutionIndex(std::vector<ResolutionSource> sources) : m_sources(std::move(sources))
+{
+    Link();
+}
+
+void ResolutionIndex::Link()
+{
+    for (int kind = 0; kind < kNameKinds; ++kind) {
+        Table &table = m_tables[kind];
+        std::size_t total = 0;
+        for (const ResolutionSource &source : m_sources)
+            total += static_cast<std::size_t>(source.names->names[kind].Count());
+        table.entries.clear();
+        table.entries.reserve(total);
+        table.cells.assign(SlotCount(total), 0);
+        const std::size_t mask = table.cells.size() - 1;
+        for (std::size_t s = 0; s < m_sources.size(); ++s) {
+            const LibraryNames &names = *m_sources[s].names;
+            if (names.opaque[kind] && m_firstOpaque[kind] < 0)
+                m_firstOpaque[kind] = static_cast<int>(s);
+            const NameSet &set = names.names[kind];
+            for (int i = 0; i < set.Count(); ++i) {
+                const std::string_view name = set.At(i);
+                const std::uint32_t hash = FoldedNameHash(name);
+                std::size_t slot = hash & mask;
+                Entry *found = nullptr;
+                while (table.cells[slot] != 0) {
+                    Entry &entry = table.entries[table.cells[slot] - 1];
+                    if (entry.hash == hash
+                        && SameNameIgnoringCase(
+                            m_sources[entry.winner].names->names[kind].At(static_cast<int>(entry.nameIndex)), name)) {
+                        found = &entry;
+                        break;
+                    }
+                    slot = (slot + 1) & mask;
+                }
+                if (found) {
+                    // A case twin of the same directory is one place, counted once.
+                    if (found->winner != s && !IsTwin(set, i))
+                        ++found->holders;
+                    continue;
+                }
+                table.entries.push_back({hash, static_cast<std::uint32_t>(s), 1, static_cast<std::uint32_t>(i)});
+                table.cells[slot] = static_cast<std::uint32_t>(table.entries.size());
+            }
+        }
+    }
+}
+
+const ResolutionIndex::Entry *ResolutionIndex::Lookup(std::string_view name, std::uint32_t hash, NameKind kind) const
+{
+    const Table &table = m_tables[static_cast<int>(kind)];
+    if (table.cells.empty())
+        return nullptr;
+    const std::size_t mask = table.cells.size() - 1;
+    for (std::size_t slot = hash & mask; table.cells[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry &entry = table.entries[table.cells[slot] - 1];
+        if (entry.hash == hash
+            && SameNameIgnoringCase(
+                m_sources[entry.winner].names->names[static_cast<int>(kind)].At(static_cast<int>(entry.nameIndex)),
+                name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+int ResolutionIndex::Winner(std::string_view name, NameKind kind) const
+{
+    const Entry *entry = Lookup(name, FoldedNameHash(name), kind);
+    return entry ? static_cast<int>(entry->winner) : -1;
+}
+
+int ResolutionIndex::Winner(std::string_view name, std::uint32_t hash, NameKind kind, int *holders) const
+{
+    const Entry *entry = Lookup(name, hash, kind);
+    *holders = entry ? static_cast<int>(entry->holders) : 0;
+    return entry ? static_cast<int>(entry->winner) : -1;
+}
+
+int ResolutionIndex::HolderCount(std::string_view name, NameKind kind) const
+{
+    const Entry *entry = Lookup(name, FoldedNameHash(name), kind);
+    return entry ? static_cast<int>(entry->holders) : 0;
+}
+
+NameResolution ResolutionIndex::Resolve(std::string_view name, NameKind kind) const
+{
+    NameResolution result;
+    const std::uint32_t hash = FoldedNameHash(name);
+    const Entry *entry = Lookup(name, hash, kind);
+    int holdersLeft = entry ? static_cast<int>(entry->holders) : 0;
+    const int k = static_cast<int>(kind);
+    for (int s = 0; s < SourceCount(); ++s) {
+        const LibraryNames &names = *m_sources[static_cast<std::size_t>(s)].names;
+        if (holdersLeft > 0 && names.names[k].Find(name, hash) >= 0) {
+            result.places.push_back({s, false});
+            if (result.winner < 0)
+                result.winner = s;
+            --holdersLeft;
+        } else if (names.opaque[k] && result.winner < 0) {
+            result.places.push_back({s, true});
+            result.uncertain = true;
+        }
+        if (holdersLeft == 0 && result.winner >= 0)
+            break;
+    }
+    return result;
+}
+
+bool ResolutionIndex::IsShadowed(int source, NameKind kind, int nameIndex, int *winner) const
+{
+    const NameSet &set = m_sources[static_cast<std::size_t>(source)].names->names[static_cast<int>(kind)];
+    const std::string_view name = set.At(nameIndex);
+    const Entry *entry = Lookup(name, FoldedNameHash(name), kind);
+    if (!entry || static_cast<int>(entry->winner) == source)
+        return false;
+    if (winner)
+        *winner = static_cast<int>(entry->winner);
+    return true;
+}
+
+std::vector<ShadowedCopy> ResolutionIndex::ShadowedCopies() const
+{
+    std::vector<ShadowedCopy> copies;
+    for (int s = 1; s < SourceCount(); ++s)
+        for (int k = 0; k < kNameKinds; ++k) {
+            const NameSet &set = m_sources[static_cast<std::size_t>(s)].names->names[k];
+            for (int i = 0; i < set.Count(); ++i) {
+                int winner = -1;
+                if (!IsTwin(set, i) && IsShadowed(s, static_cast<NameKind>(k), i, &winner))
+                    copies.push_back({static_cast<NameKind>(k), s, i, winner});
+            }
+        }
+    return copies;
+}
+
+int ResolutionIndex::ShadowedCount(int source) const
+{
+    int count = 0;
+    for (int k = 0; k < kNameKinds; ++k) {
+        const NameSet &set = m_sources[static_cast<std::size_t>(source)].names->names[k];
+        for (int i = 0; i < set.Count(); ++i)
+            if (!IsTwin(set, i) && IsShadowed(source, static_cast<NameKind>(k), i))
+                ++count;
+    }
+    return count;
+}
+
+std::string_view ResolutionIndex::Name(int source, NameKind kind, int nameIndex) const
+{
+    return m_sources[static_cast<std::size_t>(source)].names->names[static_cast<int>(kind)].At(nameIndex);
+}
+
+long ResolutionIndex::NameCount() const
+{
+    long count = 0;
+    for (const ResolutionSource &source : m_sources)
+        for (const NameSet &set : source.names->names)
+            count += set.Count();
+    return count;
+}
+
+std::size_t ResolutionIndex::OverheadBytes() const
+{
+    std::size_t bytes = m_sources.capacity() * sizeof(ResolutionSource);
+    for (const Table &table : m_tables)
+        bytes += table.entries.capacity() * sizeof(Entry) + table.cells.capacity() * 4;
+    for (const std::shared_ptr<const LibraryNames> &names : DirectoryReads()) {
+        bytes += sizeof(LibraryNames);
+        for (const NameSet &set : names->names)
+            bytes += set.OverheadBytes();
+    }
+    return bytes;
+}
+
+std::vector<int> ResolutionIndex::FaultySources() const
+{
+    std::vector<int> sources;
+    for (int s = 0; s < SourceCount(); ++s)
+        if (m_sources[static_cast<std::size_t>(s)].names->faultCount > 0)
+            sources.push_back(s);
+    return sources;
+}
+
+std::vector<std::shared_ptr<const LibraryNames>> ResolutionIndex::DirectoryReads() const
+{
+    std::vector<std::shared_ptr<const LibraryNames>> reads;
+    for (const ResolutionSource &source : m_sources) {
+        bool seen = false;
+        for (const auto &read : reads)
+            seen = seen || read == source.names;
+        if (!seen)
+            reads.push_back(source.names);
+    }
+    return reads;
+}
+
+namespace {
+
+// Megafile and directory libraries of one directory are read apart; the other directory
+// types read alike.
+int ReadClass(LibraryType type)
+{
+    return type == LibMegafile ? 1 : IsDirectoryLibrary(type) ? 0 : 2;
+}
+
+} // namespace
+
+std::optional<ResolutionIndex> BuildResolutionIndex(const KpjProject &project, const ResolutionBuildControl &control)
+{
+    const std::string primary = AbsolutePrimaryDirectory(project.primaryDirectory);
+    std::map<std::pair<std::string, int>, std::shared_ptr<const LibraryNames>> reads;
+    for (const auto &known : control.known)
+        if (known)
+            reads.emplace(std::make_pair(known->directory, ReadClass(known->type)), known);
+
+    const int total = static_cast<int>(project.entries.size()) + 1;
+    std::vector<ResolutionSource> sources;
+    sources.reserve(static_cast<std::size_t>(total));
+    const ReadProceed inside = control.proceed
+                                   ? ReadProceed([&] { return control.proceed(static_cast<int>(sources.size()), total); })
+                                   : ReadProceed();
+    auto add = [&](int entry, const std::string &path, const std::string &alias, LibraryType type,
+                   const std::string &directory) -> bool {
+        if (control.proceed && !control.proceed(static_cast<int>(sources.size()), total))
+            return false;
+        auto key = std::make_pair(directory, ReadClass(type));
+        auto found = reads.find(key);
+        std::shared_ptr<const LibraryNames> names;
+        if (found != reads.end()) {
+            names = found->second;
+        } else {
+            std::optional<LibraryNames> read = ReadLibraryNames(directory, type, inside);
+            if (!read)
+                return false;
+            names = std::make_shared<const LibraryNames>(std::move(*read));
+            reads.emplace(std::move(key), names);
+        }
+        sources.push_back({entry, path, alias, type, std::move(names)});
+        return true;
+    };
+    if (!add(-1, project.primaryDirectory, "", LibPrimary, primary))
+        return std::nullopt;
+    for (std::size_t i = 0; i < project.entries.size(); ++i) {
+        const KpjEntry &entry = project.entries[i];
+        if (!add(static_cast<int>(i), entry.path, entry.alias, entry.type, LibraryDirectory(primary, entry.path)))
+            return std::nullopt;
+    }
+    if (control.proceed && !control.proceed(total, total))
+        return std::nullopt;
+    return ResolutionIndex(std::move(sources));
+}

@@ -1,0 +1,87 @@
+#pragma once
+// What a list of library edits would do to name resolution before it is run: every name
+// whose winning place would change, with its place before and after. The preview starts
+// from a built index, reads a library only when an edit adds a directory that no earlier
+// reading holds (and then once for the preview's life), and looks only at the names of the
+// libraries the edits touch, so its cost does not grow with the libraries it does not.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "project/resolutionindex.h"
+
+// One library edit, as the document's library operations take them (CQuondelDoc::AddLib,
+// DeleteLib, MoveLib): indexes are positions in the list when the edit runs.
+struct LibraryEdit {
+    enum Kind { Add, Delete, Move };
+    Kind kind = Add;
+    int index = -1; // Add: the position (-1 appends); Delete: the index; Move: from
+    int to = -1;    // Move: the position in the list without the moved entry (-1 appends)
+    std::string path; // Add
+    std::string alias;
+    LibraryType type = LibReadonly;
+
+    static LibraryEdit Adding(std::string path, std::string alias, LibraryType type, int position)
+    {
+        return {Add, position, -1, std::move(path), std::move(alias), type};
+    }
+    static LibraryEdit Deleting(int index) { return {Delete, index, -1, {}, {}, LibReadonly}; }
+    static LibraryEdit Moving(int from, int to) { return {Move, from, to, {}, {}, LibReadonly}; }
+};
+
+// A place in a list: the primary directory (entry -1) or a library.
+struct PreviewPlace {
+    int entry = -1;
+    std::string path;
+    std::string alias;
+    LibraryType type = LibPrimary;
+
+    std::string Label() const { return alias.empty() ? path : path + " (" + alias + ")"; }
+};
+
+struct NameChange {
+    std::string name; // as the place used afterwards spells it (before, when none is)
+    NameKind kind = NameKind::Symbol;
+    std::optional<PreviewPlace> from; // entry: the index before the edits; none: found nowhere
+    std::optional<PreviewPlace> to;   // entry: the index after the edits; none: found nowhere
+};
+
+struct PreviewResult {
+    // By kind, then name with letter case ignored.
+    std::vector<NameChange> changes;
+    // How many edits the preview ran: an edit the document would refuse (an index out of
+    // range, a control character in a path or alias) stops the list there, as the
+    // document's run of the list stops.
+    int editsRun = 0;
+    // A Megafile library was added, removed or moved: names it holds cannot be listed, so
+    // they may change too.
+    bool megafileTouched = false;
+    // The list after the edits (entry index order), for a caller that shows it.
+    std::vector<PreviewPlace> list;
+};
+
+class ResolutionPreview {
+public:
+    // The index stays shared while the preview lives.
+    explicit ResolutionPreview(std::shared_ptr<const ResolutionIndex> index);
+
+    // The effect of running the edits in order against the index's list.
+    PreviewResult Preview(const std::vector<LibraryEdit> &edits);
+
+    // How many directories the preview has read (libraries added by edits, once each).
+    long DirectoriesRead() const { return m_directoriesRead; }
+    const ResolutionIndex &Index() const { return *m_index; }
+
+private:
+    struct Added {
+        PreviewPlace place;
+        std::shared_ptr<const LibraryNames> names;
+    };
+    std::shared_ptr<const LibraryNames> NamesOf(const std::string &directory, LibraryType type);
+
+    std::shared_ptr<const ResolutionIndex> m_index;
+    std::vector<std::shared_ptr<const LibraryNames>> m_reads; // the index's and the preview's own
+    long m_directoriesRead = 0;
+};

@@ -11,7 +11,7 @@
 #include "project/libraryfinder.h"
 
 LibraryRelocationServices CheckRelocationServices(CQuondelDoc &document, IUserPrompt &prompt,
-                                                  IDirectoryChooser &chooser, LibraryChangeRunner apply)
+                                                  IDirectoryChooser &chooser, LibraryOperationsRunner apply)
 {
     LibraryRelocationServices services;
     services.roots = [&prompt] {

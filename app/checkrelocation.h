@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "libedit/clibop.h"
 #include "view/ccheckprojectdlg.h"
 
 class CLibOpList;
@@ -12,8 +13,6 @@ class CQuondelDoc;
 class IDirectoryChooser;
 class IUserPrompt;
 
-// apply runs the recorded change against the document (an undo history takes it as one
-// step there); none: the operations' own Execute.
-using LibraryChangeRunner = std::function<bool(CLibOpList &)>;
+// apply runs the recorded change against the document.
 LibraryRelocationServices CheckRelocationServices(CQuondelDoc &document, IUserPrompt &prompt,
-                                                  IDirectoryChooser &chooser, LibraryChangeRunner apply = {});
+                                                  IDirectoryChooser &chooser, LibraryOperationsRunner apply = {});

@@ -51,6 +51,15 @@
 
 namespace {
 
+// Changes made from the window's other places (a drop on the tree, the Check Project dialog's
+// Use this) are steps of the undo history, as the Library Search Order dialog's OK is.
+LibraryOperationsRunner StepRunner(CLibrarySteps *steps)
+{
+    if (steps == nullptr)
+        return {};
+    return [steps](CLibOpList &operations) { return steps->ApplyOperations(operations); };
+}
+
 constexpr const char *kWaitingForProjectLock =
     QT_TRANSLATE_NOOP("CMainFrame", "Waiting for the project file, which another program has locked...");
 
@@ -387,7 +396,7 @@ void CQuondelApp::CreateMainWindow()
     AcceptProjectViewDrops(*m_pView,
                            {[this] { return !ModalWindowOpen(); },
                             [this](const std::vector<std::string> &directories) {
-                                AddDroppedLibraries(*m_pDocument, directories);
+                                AddDroppedLibraries(*m_pDocument, directories, StepRunner(m_pSteps.get()));
                             },
                             [this](const std::string &project) { m_pFileCommands->OpenProject(project); }});
 
@@ -647,7 +656,8 @@ void CQuondelApp::OnCheckProject()
         {
             CCheckProjectDlg dialog(findings, run.Project().entries, m_pFrame.get());
             dialog.SetHelpService(m_services.help);
-            dialog.SetRelocation(CheckRelocationServices(*m_pDocument, *m_services.prompt, DirectoryChooser()));
+            dialog.SetRelocation(CheckRelocationServices(*m_pDocument, *m_services.prompt, DirectoryChooser(),
+                                                        StepRunner(m_pSteps.get())));
             dialog.exec();
             // Libraries found again are saved where an editor follows, as the Library
             // Search Order dialog's changes are.

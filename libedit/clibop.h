@@ -4,6 +4,7 @@
 // confirms. Indexes name positions in the document's list at the moment the operation
 // runs, that is after the operations before it in the same list have run.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,3 +112,8 @@ public:
     std::vector<std::unique_ptr<CLibOp>> m_ops;
     bool m_bFailed = false;
 };
+
+// Runs a recorded list against the document in place of its own Execute: the window's undo
+// history takes the run as one step. Empty: the list's own Execute.
+using LibraryOperationsRunner = std::function<bool(CLibOpList &)>;
+

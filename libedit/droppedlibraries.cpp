@@ -23,13 +23,14 @@ CLibOpList DroppedLibraryAdditions(CQuondelDoc &document, const std::vector<std:
     return additions;
 }
 
-bool AddDroppedLibraries(CQuondelDoc &document, const std::vector<std::string> &directories)
+bool AddDroppedLibraries(CQuondelDoc &document, const std::vector<std::string> &directories,
+                         const LibraryOperationsRunner &apply)
 {
     // As the library dialog does when it opens: an editor started after the program hears
     // of the additions.
     document.Host().ConnectEditor();
     CLibOpList additions = DroppedLibraryAdditions(document, directories);
-    if (!additions.Execute(document))
+    if (!(apply ? apply(additions) : additions.Execute(document)))
         return false;
     document.SetModifiedFlag(true);
     document.UpdateAllViews();

@@ -18,6 +18,8 @@ class CQuondelDoc;
 // once), in the order given.
 CLibOpList DroppedLibraryAdditions(CQuondelDoc &document, const std::vector<std::string> &directories);
 
-// Links a running editor first, then checks and runs the additions; true when at least one
-// library was added (the document is then marked modified and its views updated).
-bool AddDroppedLibraries(CQuondelDoc &document, const std::vector<std::string> &directories);
+// Links a running editor first, then checks and runs the additions through apply; true when
+// at least one library was added (the document is then marked modified and its views
+// updated).
+bool AddDroppedLibraries(CQuondelDoc &document, const std::vector<std::string> &directories,
+                         const LibraryOperationsRunner &apply = {});

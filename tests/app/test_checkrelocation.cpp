@@ -6,6 +6,7 @@
 
 #include "app/checkrelocation.h"
 #include "framework/core/idirectorychooser.h"
+#include "libedit/clibrarysteps.h"
 #include "project/cquondeldoc.h"
 #include "tests/support/cfakeeditor.h"
 #include "tests/support/cqtscriptedprompt.h"
@@ -72,6 +73,23 @@ private slots:
         const std::vector<std::string> last(editor.m_calls.end() - 2, editor.m_calls.end());
         QCOMPARE(last, (std::vector<std::string>{"remove 1", "add /new/std std 2 1"}));
         QVERIFY(!services.use(5, "/new/x")); // no such entry
+        QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
+    }
+
+    void useThisThroughTheUndoHistoryIsOneStepThatUndoTakesBack()
+    {
+        CFakeEditor editor;
+        Fixture f(&editor);
+        CLibrarySteps steps(f.doc);
+        const LibraryRelocationServices services = CheckRelocationServices(
+            f.doc, f.prompt, f.chooser, [&steps](CLibOpList &operations) { return steps.ApplyOperations(operations); });
+        QVERIFY(services.use(0, "/new/std"));
+        QCOMPARE(steps.Count(), 1);
+        QVERIFY(steps.Undo());
+        QCOMPARE(f.Labels(), (std::vector<std::string>{"/old/std (std) 0", "/lib/own 1"}));
+        QVERIFY(!f.doc.IsModified());
+        QVERIFY(steps.Redo());
+        QCOMPARE(f.Labels(), (std::vector<std::string>{"/new/std (std) 0", "/lib/own 1"}));
         QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
     }
 

@@ -40,6 +40,7 @@
 #include "framework/core/settingsstore.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "framework/widgets/rememberedsize.h"
+#include "libedit/clibrarysteps.h"
 #include "project/cquondeldoc.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
@@ -334,6 +335,15 @@ private slots:
         QCOMPARE(app->Document()->GetLibraryType(3), int(LibMegafile));
         QVERIFY(app->Document()->IsModified());
         QVERIFY(app->MainFrame()->isWindowModified());
+
+        // The drop is one step of the undo history: undone, the project is as it was opened.
+        QCOMPARE(app->Steps()->UndoName(), QString("2 library changes"));
+        QVERIFY(app->Steps()->Undo());
+        QCOMPARE(app->Document()->GetNumLibraries(), 2);
+        QVERIFY(!app->Document()->IsModified());
+        QVERIFY(app->Steps()->Redo());
+        QCOMPARE(app->Document()->GetNumLibraries(), 4);
+        QCOMPARE(app->Document()->GetLibraryType(3), int(LibMegafile));
 
         // The same again: refused with the dialog's message, nothing added.
         m_prompt.ExpectMessage("Duplicate library entry, ignored.", PromptIcon::Exclamation);

@@ -21,7 +21,7 @@ namespace {
 
 FileWriteReason SystemReason(const MessageId &what, const std::string &path, int err)
 {
-    return FileWriteReason{what, {path, std::strerror(err)}};
+    return FileWriteReason{what, {path, std::strerror(err)}, err};
 }
 
 constexpr const char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -189,11 +189,6 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
 {
     return WriteFileAtomically(
         path, [bytes](int fd, std::string &) { return WriteAll(fd, bytes); }, options, error);
-}
-
-std::string FileWriteReason::English() const
-{
-    return FormatTextWith(id.text, args);
 }
 
 bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,

@@ -20,15 +20,11 @@
 
 #include "framework/core/filepaths.h"
 #include "framework/core/messageid.h"
+#include "framework/core/reason.h"
 
-// Why a replacement failed (one line, no trailing period): the reason's identity and its
-// arguments (the path, then the system's reason where there is one), for a caller that
-// shows it to the user in the user's language.
-struct FileWriteReason {
-    MessageId id;
-    std::vector<std::string> args;
-    std::string English() const;
-};
+// Why a replacement failed: the reason's identity and its arguments (the path, then the
+// system's reason where there is one).
+using FileWriteReason = Reason;
 
 inline constexpr MessageId kWriteNoFileName{"Framework", QT_TRANSLATE_NOOP("Framework", "no file name given")};
 inline constexpr MessageId kWriteNoTemporary{"Framework",

@@ -20,15 +20,10 @@ FileReadReason TooLarge(std::int64_t maxBytes)
 
 FileReadReason SystemReason(int number)
 {
-    return FileReadReason{kReadSystemReason, {std::strerror(number)}};
+    return FileReadReason{kReadSystemReason, {std::strerror(number)}, number};
 }
 
 } // namespace
-
-std::string FileReadReason::English() const
-{
-    return FormatTextWith(id.text, args);
-}
 
 bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, WholeFile &file, std::string &error)
 {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "framework/core/messageid.h"
+#include "framework/core/reason.h"
 
 struct WholeFileOptions {
     std::int64_t maxBytes = 0;
@@ -31,11 +32,7 @@ bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, Who
 
 // Why a file could not be read, by identity (the system's text, the file's kind, the cap),
 // for a caller that shows it in the user's language.
-struct FileReadReason {
-    MessageId id;
-    std::vector<std::string> args;
-    std::string English() const;
-};
+using FileReadReason = Reason;
 
 inline constexpr MessageId kReadSystemReason{"Framework", QT_TRANSLATE_NOOP("Framework", "%s")};
 inline constexpr MessageId kReadNotRegular{"Framework", QT_TRANSLATE_NOOP("Framework", "not a regular file")};

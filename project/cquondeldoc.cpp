@@ -243,7 +243,7 @@ bool CQuondelDoc::SetActive()
     CFileLock recordLock;
     if (!WriteSearchOrderFile([&] { return office != nullptr && office->ReserveRecord(recordLock); }))
         return false;
-    return office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str()) != 0;
+    return office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str());
 }
 
 bool CQuondelDoc::PushToEditor()

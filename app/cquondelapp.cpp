@@ -245,8 +245,9 @@ bool CQuondelApp::RegisterProgram()
         if (!mime && !entry)
             continue;
         // Where the tool is missing the desktop builds them later itself.
+        std::optional<Reason> notStarted;
         StartChildProgram(*this, mime ? "update-mime-database" : "update-desktop-database",
-                          {dataHome + (mime ? "/mime" : "/applications")}, {});
+                          {dataHome + (mime ? "/mime" : "/applications")}, {}, notStarted);
     }
     return registered;
 }
@@ -655,10 +656,11 @@ bool CQuondelApp::StartCommandProgram()
     }
     if (words->empty())
         return false;
-    const int error = StartChildProgram(*this, words->front(), std::vector<std::string>(words->begin() + 1, words->end()), {});
-    if (error == 0)
+    std::optional<Reason> notStarted;
+    if (StartChildProgram(*this, words->front(), std::vector<std::string>(words->begin() + 1, words->end()), {},
+                          notStarted))
         return true;
-    m_services.prompt->Show(ProgramStartFailure(kCommandStartFailedMessage, error), PromptIcon::Error);
+    m_services.prompt->Show(ProgramStartFailure(kCommandStartFailedMessage, *notStarted), PromptIcon::Error);
     return false;
 }
 
@@ -666,9 +668,9 @@ void CQuondelApp::OnArchive()
 {
     // The suite's archiver, in the current directory (normally the primary directory);
     // what it does and how it ends is its own affair.
-    const int error = StartChildProgram(*this, kArchiveProgram, {}, {});
-    if (error != 0)
-        m_services.prompt->Show(ProgramStartFailure(kArchiveStartFailedMessage, error), PromptIcon::Error);
+    std::optional<Reason> notStarted;
+    if (!StartChildProgram(*this, kArchiveProgram, {}, {}, notStarted))
+        m_services.prompt->Show(ProgramStartFailure(kArchiveStartFailedMessage, *notStarted), PromptIcon::Error);
 }
 
 void CQuondelApp::RunTutorialWizard(const char *name)

@@ -4,6 +4,7 @@
 // the reason passes it on as the last argument of its own message (ReasonMessage,
 // usermessage.h), so that it is translated with it; a terminal or a log takes English().
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,12 @@ struct Reason {
     // The English text with the arguments filled in (one line, no trailing period).
     std::string English() const { return FormatTextWith(id.text, args); }
 };
+
+// The system's own text for an error number (strerror: in the user's language where the
+// system has it), as a reason.
+inline constexpr MessageId kSystemErrorReason{"Framework", QT_TRANSLATE_NOOP("Framework", "%s")};
+
+inline Reason SystemErrorReason(int error)
+{
+    return Reason{kSystemErrorReason, {std::strerror(error)}, error};
+}

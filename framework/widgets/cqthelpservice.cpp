@@ -42,10 +42,11 @@ CQtHelpService::CQtHelpService(IUserPrompt &prompt, Starter starter) : m_prompt(
     if (!m_starter)
         m_starter = [this](const std::string &program, const std::vector<std::string> &args, ProgramEnded ended,
                            std::string &reason) {
-            const int error = StartChildProgram(m_viewers, program, args, std::move(ended));
-            if (error != 0)
-                reason = std::strerror(error);
-            return error == 0;
+            std::optional<Reason> notStarted;
+            if (StartChildProgram(m_viewers, program, args, std::move(ended), notStarted))
+                return true;
+            reason = notStarted->English();
+            return false;
         };
 }
 

@@ -96,13 +96,17 @@ struct CWatchedStarts {
     {
         return [this](const std::string &program, const std::vector<std::string> &args, ProgramEnded ended,
                       std::string &reason) {
-            const int error = StartChildProgram(owner, program, args, [this, ended](const ProgramEnd &end) {
-                ends.push_back(end);
-                ended(end);
-            });
-            if (error != 0)
-                reason = std::strerror(error);
-            return error == 0;
+            std::optional<Reason> notStarted;
+            if (StartChildProgram(
+                    owner, program, args,
+                    [this, ended](const ProgramEnd &end) {
+                        ends.push_back(end);
+                        ended(end);
+                    },
+                    notStarted))
+                return true;
+            reason = notStarted->English();
+            return false;
         };
     }
 };

@@ -108,7 +108,7 @@ public:
     // contents back (false, the document unchanged, when they are refused); the name, the
     // modified mark and the views are left alone.
     std::string ContentsBytes() const { return WriteToBytes(); }
-    bool TakeContents(std::string_view bytes, std::string &error) { return ReadFromBytes(bytes, error); }
+    bool TakeContents(std::string_view bytes, std::optional<Reason> &reason) { return ReadFromBytes(bytes, reason); }
 
     // Whether reading a project file tests its libraries on disk right away, relative to
     // the directory current before the open (on by default). Off, each library is tested
@@ -121,7 +121,7 @@ public:
         QT_TRANSLATE_NOOP("Messages", "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||");
 
 protected:
-    bool ReadFromBytes(std::string_view bytes, std::string &error) override;
+    bool ReadFromBytes(std::string_view bytes, std::optional<Reason> &reason) override;
     std::string WriteToBytes() const override;
 
 private:

@@ -84,8 +84,8 @@ DocumentBefore Remember(const CQuondelDoc &document)
 // overwrite the migrated project.
 void Restore(CQuondelDoc &document, const DocumentBefore &before, const MigrationReport &report)
 {
-    std::string error;
-    if (!document.TakeContents(before.contents, error)) {
+    std::optional<Reason> refused;
+    if (!document.TakeContents(before.contents, refused)) {
         document.ClearPathName();
         return;
     }

@@ -1225,6 +1225,10 @@ Rückgängig</translation>
         <source>the file is larger than %s bytes</source>
         <translation>die Datei ist größer als %s Bytes</translation>
     </message>
+    <message>
+        <source>the file is not a valid project file</source>
+        <translation>die Datei ist keine gültige Projektdatei</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>
@@ -1572,6 +1576,62 @@ in %s: %s.</translation>
     <message>
         <source>The primary directory %s is not writable.</source>
         <translation>In das Primärverzeichnis %s kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>the file is truncated at byte %s</source>
+        <translation>die Datei ist bei Byte %s abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the file claims %s libraries but holds only %s bytes after the count</source>
+        <translation>die Datei gibt %s Bibliotheken an, enthält nach der Anzahl aber nur %s Bytes</translation>
+    </message>
+    <message>
+        <source>library %s has the class tag %s at byte %s where %s belongs</source>
+        <translation>Bibliothek %s hat die Klassenmarke %s bei Byte %s, wo %s stehen muss</translation>
+    </message>
+    <message>
+        <source>the class record has schema %s, expected %s</source>
+        <translation>der Klasseneintrag hat das Schema %s, erwartet wird %s</translation>
+    </message>
+    <message>
+        <source>the class record does not name CPlotvaneLibrary</source>
+        <translation>der Klasseneintrag nennt nicht CPlotvaneLibrary</translation>
+    </message>
+    <message>
+        <source>library %s path at byte %s is a wide-character string, which project files do not hold</source>
+        <translation>der Pfad von Bibliothek %s bei Byte %s ist eine Breitzeichen-Zeichenkette, die Projektdateien nicht enthalten</translation>
+    </message>
+    <message>
+        <source>library %s alias at byte %s is a wide-character string, which project files do not hold</source>
+        <translation>der Alias von Bibliothek %s bei Byte %s ist eine Breitzeichen-Zeichenkette, die Projektdateien nicht enthalten</translation>
+    </message>
+    <message>
+        <source>the primary directory at byte %s is a wide-character string, which project files do not hold</source>
+        <translation>das Primärverzeichnis bei Byte %s ist eine Breitzeichen-Zeichenkette, die Projektdateien nicht enthalten</translation>
+    </message>
+    <message>
+        <source>library %s path at byte %s claims %s bytes but only %s remain</source>
+        <translation>der Pfad von Bibliothek %s bei Byte %s gibt %s Bytes an, es bleiben aber nur %s</translation>
+    </message>
+    <message>
+        <source>library %s alias at byte %s claims %s bytes but only %s remain</source>
+        <translation>der Alias von Bibliothek %s bei Byte %s gibt %s Bytes an, es bleiben aber nur %s</translation>
+    </message>
+    <message>
+        <source>the primary directory at byte %s claims %s bytes but only %s remain</source>
+        <translation>das Primärverzeichnis bei Byte %s gibt %s Bytes an, es bleiben aber nur %s</translation>
+    </message>
+    <message>
+        <source>library %s path holds a line break or another control character</source>
+        <translation>der Pfad von Bibliothek %s enthält einen Zeilenumbruch oder ein anderes Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>library %s alias holds a line break or another control character</source>
+        <translation>der Alias von Bibliothek %s enthält einen Zeilenumbruch oder ein anderes Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the primary directory holds a line break or another control character</source>
+        <translation>das Primärverzeichnis enthält einen Zeilenumbruch oder ein anderes Steuerzeichen</translation>
     </message>
 </context>
 <context>

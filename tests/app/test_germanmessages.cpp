@@ -51,6 +51,7 @@
 #include "libedit/cselectdirdlg.h"
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
+#include "project/kpjfile.h"
 #include "project/libraryrules.h"
 #include "project/projectmessages.h"
 #include "project/projectcheck.h"
@@ -243,6 +244,34 @@ private slots:
         QCOMPARE(prompt.Failures(), std::vector<std::string>());
         QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path
                                                       + " kann nicht geöffnet werden: keine reguläre Datei."));
+    }
+
+    // A project file the reader refuses: the reader's reason is German too, filled with its
+    // numbers.
+    void aRefusedProjectFilesReasonIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string path = dir.filePath("p.kpj").toStdString();
+        std::ofstream(path, std::ios::binary) << "x";
+        struct CTranslatingPrompt : CQtScriptedPrompt {
+            QString shown;
+            PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+            {
+                shown = CQtUserPrompt::Translated(message);
+                return CQtScriptedPrompt::Show(message, icon, buttons);
+            }
+        };
+        CTranslatingPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        prompt.ExpectMessage(UserMessage(kDocumentOpenFailure, {path}, UserMessage(kKpjTruncated, {"1"})),
+                             PromptIcon::Error);
+        QVERIFY(!document.OnOpenDocument(path.c_str()));
+        QCOMPARE(prompt.Failures(), std::vector<std::string>());
+        QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path
+                                                      + " kann nicht geöffnet werden: die Datei ist bei Byte 1 "
+                                                        "abgeschnitten."));
     }
 
     // A working copy that cannot be recorded: the catalogue writer's words are German too.

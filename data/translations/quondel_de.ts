@@ -62,6 +62,34 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <source>The archive was written without these directories, which could not be read:%s</source>
         <translation>Das Archiv wurde ohne diese Verzeichnisse geschrieben, da sie nicht gelesen werden konnten:%s</translation>
     </message>
+    <message>
+        <source>the suite has no active project (%s); name one with --project</source>
+        <translation>die Suite hat kein aktives Projekt (%s); nennen Sie eines mit --project</translation>
+    </message>
+    <message>
+        <source>cannot read the project file %s: %s</source>
+        <translation>die Projektdatei %s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>the project file %s is not valid: %s</source>
+        <translation>die Projektdatei %s ist ungültig: %s</translation>
+    </message>
+    <message>
+        <source>the project file %s names no primary directory</source>
+        <translation>die Projektdatei %s nennt kein Primärverzeichnis</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s name must end in .tar.gz, .tgz or .zip: %s</source>
+        <translation>der Name des Archivs muss auf .tar.gz, .tgz oder .zip enden: %s</translation>
+    </message>
+    <message>
+        <source>the primary directory %s is not a directory</source>
+        <translation>das Primärverzeichnis %s ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>the archive %s would be inside %s, which it stores; choose a place outside it</source>
+        <translation>das Archiv %s läge in %s, das es speichert; wählen Sie einen Ort außerhalb</translation>
+    </message>
 </context>
 <context>
     <name>Automation</name>

@@ -46,8 +46,6 @@ private:
     std::shared_ptr<const UserMessage> m_reason; // the last argument, when it is a message
 };
 
-// A reason a lower layer gave by identity, as a message to fill a caller's message with.
-inline UserMessage ReasonMessage(const Reason &reason)
-{
-    return UserMessage(reason.id, reason.args);
-}
+// A reason a lower layer gave by identity, as a message to fill a caller's message with
+// (its cause, when it has one, translated with it).
+UserMessage ReasonMessage(const Reason &reason);

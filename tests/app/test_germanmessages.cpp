@@ -32,6 +32,7 @@
 #include "app/caboutdlg.h"
 #include "app/ceditorsession.h"
 #include "tools/archive/archivemessages.h"
+#include "tools/archive/archiveproject.h"
 #include "tools/archive/archivewriter.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
@@ -310,13 +311,65 @@ private slots:
                                      ArchiveOptions{blocker + "/alu.zip", false}, nullptr, nullptr, nullptr, error,
                                      &report),
                  ArchiveResult::Failed);
-        QVERIFY(report.writeFailure.has_value());
-        QVERIFY2(report.writeFailure->id == kWriteNoTemporary, error.c_str());
+        QVERIFY(report.failure.has_value());
+        QVERIFY2(report.failure->id == kWriteNoTemporary, error.c_str());
         // The command line's English is what it was.
         QCOMPARE(error, "cannot create a temporary file in " + blocker + ": " + std::strerror(ENOTDIR));
-        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.writeFailure))),
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure))),
                  QString::fromStdString("Das Projekt kann nicht archiviert werden: in " + blocker
                                         + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOTDIR)));
+    }
+
+    // The archiver's own checks and a project it cannot read: their reasons are German in
+    // the window's messages, the reader's reason inside the archiver's; the command line's
+    // English stays what it was.
+    void theArchiversChecksAreInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string primary = dir.filePath("alu").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(primary)));
+        const std::string projectFile = primary + "/alu.kpj";
+        std::ofstream(projectFile, std::ios::binary) << "x";
+        struct Case {
+            ArchiveProject project;
+            std::string output;
+            std::string english;
+            std::string german;
+        };
+        const std::string inside = primary + "/alu.zip";
+        const Case cases[] = {
+            {ArchiveProject{projectFile, primary, {}}, primary + ".rar",
+             "the archive's name must end in .tar.gz, .tgz or .zip: " + primary + ".rar",
+             "der Name des Archivs muss auf .tar.gz, .tgz oder .zip enden: " + primary + ".rar"},
+            {ArchiveProject{projectFile, primary + "/gone", {}}, dir.filePath("a.zip").toStdString(),
+             "the primary directory " + primary + "/gone is not a directory",
+             "das Primärverzeichnis " + primary + "/gone ist kein Verzeichnis"},
+            {ArchiveProject{projectFile, primary, {}}, inside,
+             "the archive " + inside + " would be inside " + primary + ", which it stores; choose a place outside it",
+             "das Archiv " + inside + " läge in " + primary + ", das es speichert; wählen Sie einen Ort außerhalb"},
+        };
+        for (const Case &c : cases) {
+            std::string error;
+            ArchiveReport report;
+            QCOMPARE(WriteProjectArchive(c.project, ArchiveOptions{c.output, false}, nullptr, nullptr, nullptr, error,
+                                         &report),
+                     ArchiveResult::Failed);
+            QCOMPARE(error, c.english);
+            QVERIFY2(report.failure.has_value(), c.output.c_str());
+            QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure))),
+                     QString::fromStdString("Das Projekt kann nicht archiviert werden: " + c.german));
+        }
+
+        ArchiveProject project;
+        std::optional<Reason> unreadable;
+        QVERIFY(!LoadArchiveProject(projectFile, project, unreadable));
+        QVERIFY(unreadable.has_value());
+        QCOMPARE(unreadable->English(),
+                 "the project file " + projectFile + " is not valid: the file is truncated at byte 1");
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveProjectUnreadableMessage, {}, ReasonMessage(*unreadable))),
+                 QString::fromStdString("Archivieren nicht möglich: die Projektdatei " + projectFile
+                                        + " ist ungültig: die Datei ist bei Byte 1 abgeschnitten"));
     }
 
     void aMessageBoxShowsTheTextInGerman()

@@ -305,17 +305,19 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
                                   const ArchiveProgressFn &progress, const ArchiveNoteFn &note,
                                   const std::atomic<bool> *cancel, std::string &error, ArchiveReport *report)
 {
-    if (!IsArchiveName(options.output)) {
-        error = "the archive's name must end in .tar.gz, .tgz or .zip: " + options.output;
+    const auto refuse = [&](Reason why) {
+        error = why.English();
+        if (report != nullptr)
+            report->failure = std::move(why);
         return ArchiveResult::Failed;
-    }
+    };
+    if (!IsArchiveName(options.output))
+        return refuse(Reason{kArchiveBadName, {options.output}});
     std::error_code ec;
     const fs::path output = fs::absolute(options.output, ec).lexically_normal();
     const fs::path primary = RealPath(project.primaryDirectory);
-    if (!fs::is_directory(primary, ec)) {
-        error = "the primary directory " + project.primaryDirectory + " is not a directory";
-        return ArchiveResult::Failed;
-    }
+    if (!fs::is_directory(primary, ec))
+        return refuse(Reason{kArchivePrimaryNotDirectory, {project.primaryDirectory}});
     const fs::path where = RealPath(output.parent_path()) / output.filename();
 
     // The directories stored, each refused as the archive's place.
@@ -344,11 +346,8 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
                                   library.path, library.alias, stored});
     }
     for (const auto &[dir, name] : trees) {
-        if (IsInside(where, dir)) {
-            error = "the archive " + output.string() + " would be inside " + dir.string() +
-                    ", which it stores; choose a place outside it";
-            return ArchiveResult::Failed;
-        }
+        if (IsInside(where, dir))
+            return refuse(Reason{kArchiveInsideStored, {output.string(), dir.string()}});
     }
 
     std::vector<Planned> plan{{Kind::Text, std::string(), "manifest.txt"}};
@@ -428,7 +427,7 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
     if (!WriteFileAtomically(output.string(), writeArchive, atomic, failure)) {
         error = failure ? failure->English() : std::string();
         if (report != nullptr)
-            report->writeFailure = failure;
+            report->failure = failure;
         return result;
     }
     return ArchiveResult::Written;

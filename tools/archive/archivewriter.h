@@ -66,10 +66,20 @@ struct UnreadableDirectory {
 // What a run left out on request (empty unless skipUnreadableDirectories).
 struct ArchiveReport {
     std::vector<UnreadableDirectory> skipped;
-    // When writing the archive's file failed: the reason by identity (error holds its English),
-    // for a window that shows it in the user's language.
-    std::optional<FileWriteReason> writeFailure;
+    // When the run failed at a check before writing or at writing the archive's file: the
+    // reason by identity (error holds its English), for a window that shows it in the
+    // user's language.
+    std::optional<Reason> failure;
 };
+
+// Why an archive is not begun.
+inline constexpr MessageId kArchiveBadName{
+    "Archive", QT_TRANSLATE_NOOP("Archive", "the archive's name must end in .tar.gz, .tgz or .zip: %s")};
+inline constexpr MessageId kArchivePrimaryNotDirectory{
+    "Archive", QT_TRANSLATE_NOOP("Archive", "the primary directory %s is not a directory")};
+inline constexpr MessageId kArchiveInsideStored{
+    "Archive",
+    QT_TRANSLATE_NOOP("Archive", "the archive %s would be inside %s, which it stores; choose a place outside it")};
 
 enum class ArchiveResult { Written, Cancelled, Failed };
 

@@ -105,9 +105,9 @@ void CWizTutSelect::ReloadTutorials()
     // The tutorials go: nothing may point at them any more.
     GetWizard().m_pTutorial = nullptr;
     m_pList->clear();
-    std::string error;
+    std::optional<Reason> unread;
     const TutorialSource source = FindTutorialSource(&m_fpga);
-    const bool read = m_choice.Reload(GetWizard().m_strTutorialName, source, error);
+    const bool read = m_choice.Reload(GetWizard().m_strTutorialName, source, unread);
     for (const TutorialRow &row : m_choice.Rows()) {
         auto *item = new QTreeWidgetItem(m_pList, {ControlText(row.title), ControlText(row.location)});
         item->setIcon(0, TutorialStripPicture(row.picture));
@@ -115,7 +115,7 @@ void CWizTutSelect::ReloadTutorials()
     }
     QApplication::restoreOverrideCursor();
     if (!read)
-        GetWizard().Document().UserPrompt().Show(UserMessage(kUnreadable, {source.catalogue, error}),
+        GetWizard().Document().UserPrompt().Show(UserMessage(kUnreadable, {source.catalogue}, ReasonMessage(*unread)),
                                                     PromptIcon::Exclamation);
 }
 

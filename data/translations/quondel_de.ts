@@ -1257,6 +1257,18 @@ Rückgängig</translation>
         <source>the file is not a valid project file</source>
         <translation>die Datei ist keine gültige Projektdatei</translation>
     </message>
+    <message>
+        <source>the section name cannot be written as a header line</source>
+        <translation>der Abschnittsname kann nicht als Kopfzeile geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the key cannot be written as a key line</source>
+        <translation>der Schlüssel kann nicht als Schlüsselzeile geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the value holds a line break</source>
+        <translation>der Wert enthält einen Zeilenumbruch</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>
@@ -1705,6 +1717,10 @@ in %s: %s.</translation>
 %s</source>
         <translation>%s
 %s</translation>
+    </message>
+    <message>
+        <source>there is no tutorial catalogue</source>
+        <translation>es gibt keinen Lernprogrammkatalog</translation>
     </message>
 </context>
 <context>

@@ -536,12 +536,14 @@ void CQuondelApp::SetDialogRunners(IDialogRunners *dialogs)
     UpdateCommandTable();
 }
 
-void CQuondelApp::OnLibraries()
+bool CQuondelApp::OnLibraries()
 {
     // Run from the menu, the dialog's changes are saved when an editor follows the project.
-    if (RunLibrariesDialog(-1) && IsEditorAlive())
+    const bool ok = RunLibrariesDialog(-1);
+    if (ok && IsEditorAlive())
         m_pDocument->OnFileSave();
     AfterDocumentChange();
+    return ok;
 }
 
 void CQuondelApp::OnLibraryActivated(int index)
@@ -573,15 +575,17 @@ void CQuondelApp::RunLibrariesDialog()
     OnLibraries();
 }
 
-void CQuondelApp::OnImport()
+bool CQuondelApp::OnImport()
 {
     if (!Offers(IDialogRunners::Dialog::Import))
-        return;
+        return false;
+    bool imported = false;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        m_pDialogs->RunImport();
+        imported = m_pDialogs->RunImport();
     }
     AfterDocumentChange();
+    return imported;
 }
 
 CProjectCheckRun *CQuondelApp::RunningCheck() const
@@ -589,10 +593,10 @@ CProjectCheckRun *CQuondelApp::RunningCheck() const
     return m_pCheck ? m_pCheck->run.get() : nullptr;
 }
 
-void CQuondelApp::OnCheckProject()
+bool CQuondelApp::OnCheckProject()
 {
     if (m_pCheck)
-        return;
+        return false;
     // The copy is taken here, on the window's thread; the check never sees the document.
     m_pDocument->CommitViewEdits();
     m_pCheck = std::make_unique<CheckInProgress>(*m_pGate, m_pDocument->ToRecord(), m_checkDiskTest, m_pFrame.get());
@@ -611,19 +615,22 @@ void CQuondelApp::OnCheckProject()
         AfterDocumentChange();
     });
     run.Start();
+    return true;
 }
 
-void CQuondelApp::OnMigrate(const std::string &projectList)
+bool CQuondelApp::OnMigrate(const std::string &projectList)
 {
     // The migration replaces the document's contents: unsaved changes are offered first.
     if (!Offers(IDialogRunners::Dialog::Migrate) || !MayReplaceDocument())
-        return;
+        return false;
+    bool migrated = false;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        m_pDialogs->RunMigrate(projectList);
+        migrated = m_pDialogs->RunMigrate(projectList);
     }
     m_bNoActiveProject = false;
     AfterDocumentChange();
+    return migrated;
 }
 
 bool CQuondelApp::RunWizardDialog()
@@ -664,13 +671,15 @@ bool CQuondelApp::StartCommandProgram()
     return false;
 }
 
-void CQuondelApp::OnArchive()
+bool CQuondelApp::OnArchive()
 {
     // The suite's archiver, in the current directory (normally the primary directory);
     // what it does and how it ends is its own affair.
     std::optional<Reason> notStarted;
-    if (!StartChildProgram(*this, kArchiveProgram, {}, {}, notStarted))
-        m_services.prompt->Show(ProgramStartFailure(kArchiveStartFailedMessage, *notStarted), PromptIcon::Error);
+    if (StartChildProgram(*this, kArchiveProgram, {}, {}, notStarted))
+        return true;
+    m_services.prompt->Show(ProgramStartFailure(kArchiveStartFailedMessage, *notStarted), PromptIcon::Error);
+    return false;
 }
 
 void CQuondelApp::RunTutorialWizard(const char *name)

@@ -108,29 +108,34 @@ public:
     // Shows, raises and activates the main window (a hand-over, a posted command).
     void BringToFront(const QString &activationToken = QString());
 
-    // Commands; false when nothing was done (cancelled, failed, or no such entry).
+    // Commands; false when nothing was done (cancelled, failed after the failure was shown,
+    // or the dialog is not offered).
     void OnAppAbout();
-    void OnLibraries();
+    // True when the dialog ended with OK.
+    bool OnLibraries();
     // A library row of the view was activated: the dialog opens with that entry selected;
     // its result is not acted on.
     void OnLibraryActivated(int index);
     // The document index the running library dialog is to select first, or -1.
     int LibraryPreset() const { return m_nLibraryPreset; }
-    void OnImport();
+    // True when a search order was imported.
+    bool OnImport();
     // The Check Project command: the project check over the document as it is shown
     // (a primary directory being typed counts), in the Check Project dialog. The check
     // runs off the window's thread (CProjectCheckRun) and the command returns at once; the
-    // dialog comes when it ends, none when it was cancelled. Nothing while one runs.
-    void OnCheckProject();
+    // dialog comes when it ends, none when it was cancelled. True when a check was started;
+    // false while one runs.
+    bool OnCheckProject();
     // The check that runs, until its findings' dialog has closed or it was cancelled; none
     // when no check runs.
     CProjectCheckRun *RunningCheck() const;
     // How the checks test libraries on disk (called on their worker); none: the file system.
     void SetCheckDiskTest(CProjectCheckRun::DiskTest test) { m_checkDiskTest = std::move(test); }
-    void OnMigrate(const std::string &projectList);
+    // True when the project list was read and migrated.
+    bool OnMigrate(const std::string &projectList);
     // Starts the suite's archiver (kArchiveProgram on PATH) without waiting for it; a start
-    // that fails is shown.
-    void OnArchive();
+    // that fails is shown, and false.
+    bool OnArchive();
 
     // The dialogs the commands run (none: their commands stay disabled, and the start-up's
     // migration question is not asked); kept, not owned.

@@ -25,29 +25,31 @@ FileChooserRequest MigrateFileRequest()
     return request;
 }
 
-void RunSearchOrderImport(CQuondelApp &app)
+bool RunSearchOrderImport(CQuondelApp &app)
 {
     CQuondelDoc *document = app.Document();
     if (document == nullptr)
-        return;
+        return false;
+    bool imported = false;
     if (const auto chosen = document->UserPrompt().ChooseOpenFile(ImportFileRequest()))
-        ImportSearchOrder(*document, chosen->c_str());
+        imported = ImportSearchOrder(*document, chosen->c_str());
     // Also after Cancel: the tree shows the list as it is now.
     if (CQuondelView *view = app.View())
         view->OnUpdate(*document);
+    return imported;
 }
 
-void RunProjectMigration(CQuondelApp &app, const std::string &projectList)
+bool RunProjectMigration(CQuondelApp &app, const std::string &projectList)
 {
     CQuondelDoc *document = app.Document();
     if (document == nullptr)
-        return;
+        return false;
     std::string list = projectList;
     if (list.empty()) {
         const auto chosen = document->UserPrompt().ChooseOpenFile(MigrateFileRequest());
         if (!chosen)
-            return;
+            return false;
         list = *chosen;
     }
-    MigrateProjects(*document, list.c_str());
+    return MigrateProjects(*document, list.c_str()).listRead;
 }

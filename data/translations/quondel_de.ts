@@ -1722,6 +1722,10 @@ in %s: %s.</translation>
         <source>there is no tutorial catalogue</source>
         <translation>es gibt keinen Lernprogrammkatalog</translation>
     </message>
+    <message>
+        <source>%s: %s</source>
+        <translation>%s: %s</translation>
+    </message>
 </context>
 <context>
     <name>View</name>

@@ -90,6 +90,42 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <source>the archive %s would be inside %s, which it stores; choose a place outside it</source>
         <translation>das Archiv %s läge in %s, das es speichert; wählen Sie einen Ort außerhalb</translation>
     </message>
+    <message>
+        <source>cannot read the directory %s: %s</source>
+        <translation>das Verzeichnis %s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot examine %s: %s</source>
+        <translation>%s kann nicht untersucht werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot read %s: %s</source>
+        <translation>%s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot read %s: not a regular file</source>
+        <translation>%s kann nicht gelesen werden: keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot read the link %s: %s</source>
+        <translation>die symbolische Verknüpfung %s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot store %s: %s</source>
+        <translation>%s kann nicht gespeichert werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot start the archive: %s</source>
+        <translation>das Archiv kann nicht begonnen werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot finish the archive: %s</source>
+        <translation>das Archiv kann nicht abgeschlossen werden: %s</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
 </context>
 <context>
     <name>Automation</name>

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <system_error>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -318,6 +319,37 @@ private slots:
         QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure))),
                  QString::fromStdString("Das Projekt kann nicht archiviert werden: in " + blocker
                                         + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOTDIR)));
+    }
+
+    // A run that stops at a directory it cannot read: the archiver's words are German, the
+    // system's reason is the system's.
+    void anArchiveRunsReasonIsInGerman()
+    {
+        if (::geteuid() == 0)
+            QSKIP("the superuser reads every directory");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string primary = dir.filePath("alu").toStdString();
+        const std::string closed = primary + "/closed";
+        QVERIFY(QDir().mkpath(QString::fromStdString(closed)));
+        const std::string projectFile = primary + "/alu.kpj";
+        std::ofstream(projectFile, std::ios::binary) << "kpj";
+        QCOMPARE(::chmod(closed.c_str(), 0), 0);
+        std::string error;
+        ArchiveReport report;
+        const ArchiveResult result = WriteProjectArchive(ArchiveProject{projectFile, primary, {}},
+                                                         ArchiveOptions{dir.filePath("alu.zip").toStdString(), false},
+                                                         nullptr, nullptr, nullptr, error, &report);
+        ::chmod(closed.c_str(), 0700);
+        QCOMPARE(result, ArchiveResult::Failed);
+        QVERIFY(report.failure.has_value());
+        QVERIFY2(report.failure->Is(kArchiveDirectoryUnreadable), error.c_str());
+        QCOMPARE(report.failure->systemError, EACCES);
+        const std::string denied = std::error_code(EACCES, std::generic_category()).message();
+        QCOMPARE(error, "cannot read the directory " + closed + ": " + denied);
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure))),
+                 QString::fromStdString("Das Projekt kann nicht archiviert werden: das Verzeichnis " + closed
+                                        + " kann nicht gelesen werden: " + denied));
     }
 
     // The archiver's own checks and a project it cannot read: their reasons are German in

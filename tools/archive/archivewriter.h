@@ -66,9 +66,8 @@ struct UnreadableDirectory {
 // What a run left out on request (empty unless skipUnreadableDirectories).
 struct ArchiveReport {
     std::vector<UnreadableDirectory> skipped;
-    // When the run failed at a check before writing or at writing the archive's file: the
-    // reason by identity (error holds its English), for a window that shows it in the
-    // user's language.
+    // When the run failed: the reason by identity (error holds its English), for a window
+    // that shows it in the user's language.
     std::optional<Reason> failure;
 };
 
@@ -80,6 +79,19 @@ inline constexpr MessageId kArchivePrimaryNotDirectory{
 inline constexpr MessageId kArchiveInsideStored{
     "Archive",
     QT_TRANSLATE_NOOP("Archive", "the archive %s would be inside %s, which it stores; choose a place outside it")};
+// Why a run stopped; the last place is the system's or the archive library's text.
+inline constexpr MessageId kArchiveDirectoryUnreadable{"Archive",
+                                                       QT_TRANSLATE_NOOP("Archive", "cannot read the directory %s: %s")};
+inline constexpr MessageId kArchiveCannotExamine{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot examine %s: %s")};
+inline constexpr MessageId kArchiveCannotRead{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot read %s: %s")};
+inline constexpr MessageId kArchiveReadNotRegular{"Archive",
+                                                  QT_TRANSLATE_NOOP("Archive", "cannot read %s: not a regular file")};
+inline constexpr MessageId kArchiveLinkUnreadable{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot read the link %s: %s")};
+inline constexpr MessageId kArchiveCannotStore{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot store %s: %s")};
+inline constexpr MessageId kArchiveCannotStart{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot start the archive: %s")};
+inline constexpr MessageId kArchiveCannotFinish{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot finish the archive: %s")};
+// The archive library's text when it gives none.
+inline constexpr MessageId kArchiveUnknownError{"Archive", QT_TRANSLATE_NOOP("Archive", "unknown error")};
 
 enum class ArchiveResult { Written, Cancelled, Failed };
 

@@ -25,6 +25,7 @@
 #include "app/cmainframe.h"
 #include "app/documentgate.h"
 #include "app/instancehandover.h"
+#include "app/projectcheckcommand.h"
 #include "app/registration.h"
 #include "automation/ceditorlink.h"
 #include "framework/core/commandids.h"
@@ -42,7 +43,6 @@
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "project/projectcheck.h"
-#include "view/ccheckprojectdlg.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -81,30 +81,9 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
     }
 }
 
-struct CQuondelApp::CheckInProgress {
-    CheckInProgress(CDocumentGate &gate, KpjProject project, CProjectCheckRun::DiskTest test, QWidget *window)
-        : modal(gate)
-        , run(std::make_unique<CProjectCheckRun>(std::move(project), std::move(test), window))
-    {
-    }
-    // Deleted from the event loop: its signal may be on the stack when the check goes.
-    ~CheckInProgress()
-    {
-        if (run)
-            run.release()->deleteLater();
-    }
-    CheckInProgress(const CheckInProgress &) = delete;
-    CheckInProgress &operator=(const CheckInProgress &) = delete;
-
-    const CDocumentGate::ModalRun modal;
-    std::unique_ptr<CProjectCheckRun> run;
-};
-
 CQuondelApp::~CQuondelApp()
 {
     // A check still running is stopped before the window its dialog belongs to goes.
-    if (m_pCheck)
-        m_pCheck->run.reset();
     m_pCheck.reset();
     m_pServer.reset();
     m_pEditorSession.reset();
@@ -590,32 +569,20 @@ bool CQuondelApp::OnImport()
 
 CProjectCheckRun *CQuondelApp::RunningCheck() const
 {
-    return m_pCheck ? m_pCheck->run.get() : nullptr;
+    return m_pCheck ? m_pCheck->Running() : nullptr;
 }
 
 bool CQuondelApp::OnCheckProject()
 {
-    if (m_pCheck)
+    if (RunningCheck())
         return false;
+    if (!m_pCheck) {
+        m_pCheck = std::make_unique<CProjectCheckCommand>(*m_pGate, m_pFrame.get(), m_services.help);
+        connect(m_pCheck.get(), &CProjectCheckCommand::Ended, this, &CQuondelApp::AfterDocumentChange);
+    }
     // The copy is taken here, on the window's thread; the check never sees the document.
     m_pDocument->CommitViewEdits();
-    m_pCheck = std::make_unique<CheckInProgress>(*m_pGate, m_pDocument->ToRecord(), m_checkDiskTest, m_pFrame.get());
-    CProjectCheckRun &run = *m_pCheck->run;
-    connect(&run, &CProjectCheckRun::Finished, this, [this, &run](const std::vector<ProjectFinding> &findings) {
-        {
-            CCheckProjectDlg dialog(findings, run.Project().entries, m_pFrame.get());
-            dialog.SetHelpService(m_services.help);
-            dialog.exec();
-        }
-        m_pCheck.reset();
-        AfterDocumentChange();
-    });
-    connect(&run, &CProjectCheckRun::Cancelled, this, [this] {
-        m_pCheck.reset();
-        AfterDocumentChange();
-    });
-    run.Start();
-    return true;
+    return m_pCheck->Start(m_pDocument->ToRecord(), m_checkDiskTest);
 }
 
 bool CQuondelApp::OnMigrate(const std::string &projectList)

@@ -38,6 +38,7 @@ class CEditorLink;
 class CEditorSession;
 class CFileCommands;
 class CMainFrame;
+class CProjectCheckCommand;
 class CPromptRouter;
 class CQuondelDoc;
 class CQuondelView;
@@ -215,9 +216,7 @@ private:
     CQuondelView *m_pView = nullptr; // owned by the frame
     IDialogRunners *m_pDialogs = nullptr;
     QPointer<QDialog> m_pLibrariesDialog;
-    // A check with the modal run that keeps the document's changers out while it runs.
-    struct CheckInProgress;
-    std::unique_ptr<CheckInProgress> m_pCheck;
+    std::unique_ptr<CProjectCheckCommand> m_pCheck;
     CProjectCheckRun::DiskTest m_checkDiskTest;
     int m_nLibraryPreset = -1;
     bool m_bMainWindow = false;

@@ -24,6 +24,7 @@
 #include "app/appmessages.h"
 #include "app/cmainframe.h"
 #include "app/documentgate.h"
+#include "app/handoverqueue.h"
 #include "app/instancehandover.h"
 #include "app/projectcheckcommand.h"
 #include "app/registration.h"
@@ -49,13 +50,6 @@ namespace {
 
 constexpr const char *kWaitingForProjectLock =
     QT_TRANSLATE_NOOP("CMainFrame", "Waiting for the project file, which another program has locked...");
-
-// What a start that handed over is answered when nothing was done (it writes it to standard
-// error).
-constexpr const char *kHandOverKept = "%s was not opened: the open project has unsaved changes, and they were kept";
-constexpr const char *kHandOverNotOpened = "%s was not opened";
-constexpr const char *kHandOverUnknown = "no such hand-over: %s";
-constexpr const char *kHandOverTooEarly = "the program is still starting";
 
 } // namespace
 
@@ -127,6 +121,18 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
         const bool users = m_bStartedNormally || (m_pServer && m_pServer->UserHasWindow());
         return users && m_pFrame && m_pFrame->isVisible();
     });
+    CHandOverQueue::Commands handOvers;
+    handOvers.bringToFront = [this] { BringToFront(); };
+    handOvers.open = [this](const std::string &path) {
+        const bool opened = !path.empty() && m_pDocument->OpenDocumentFile(path.c_str());
+        m_recentFiles.WriteSettings();
+        AfterDocumentChange();
+        return opened;
+    };
+    handOvers.editLibraries = [this] { OnLibraries(); };
+    handOvers.runWizard = [this] { RunWizardDialog(); };
+    handOvers.runTutorial = [this](const std::string &tutorial) { RunTutorialWizard(tutorial.c_str()); };
+    m_pHandOvers = std::make_unique<CHandOverQueue>(*m_pGate, *m_pPromptRouter, std::move(handOvers));
     m_pFileCommands = std::make_unique<CFileCommands>(*m_pDocument, *m_pGate, *m_services.prompt, m_recentFiles);
     connect(m_pFileCommands.get(), &CFileCommands::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
     m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_pGate, m_bStartedNormally);
@@ -468,45 +474,11 @@ bool CQuondelApp::AskToSaveChanges()
 
 void CQuondelApp::HandOver(const std::string &member, const std::string &argument, HandOverAnswer answer)
 {
-    if (!m_pGate) {
-        answer(kHandOverTooEarly);
+    if (!m_pHandOvers) {
+        answer(CHandOverQueue::kTooEarly);
         return;
     }
-    // While a modal window is up the hand-over waits for it, behind those that came before.
-    m_pGate->WhenFree([this, member, argument, answer = std::move(answer)] { RunHandOver(member, argument, answer); });
-}
-
-void CQuondelApp::RunHandOver(const std::string &member, const std::string &argument, const HandOverAnswer &answer)
-{
-    BringToFront();
-    if (member == "Open") {
-        // The window shows the save question and the open's messages; the start that
-        // asked gets the reason when nothing was opened.
-        const CShownMessagesScope shown(*m_pPromptRouter);
-        if (m_pGate->MayReplace(CDocumentGate::From::HandOver) != CDocumentGate::Verdict::Go) {
-            answer(FormatText(kHandOverKept, {argument}));
-            return;
-        }
-        const bool opened = !argument.empty() && m_pDocument->OpenDocumentFile(argument.c_str());
-        m_recentFiles.WriteSettings();
-        AfterDocumentChange();
-        const std::string reason = shown.FirstError();
-        answer(opened ? std::string() : reason.empty() ? FormatText(kHandOverNotOpened, {argument}) : reason);
-        return;
-    }
-    // A window: the start is answered as it opens, not when it closes.
-    if (member == "EditLibraries") {
-        answer({});
-        OnLibraries();
-    } else if (member == "RunWizard") {
-        answer({});
-        RunWizardDialog();
-    } else if (member == "RunTutorial") {
-        answer({});
-        RunTutorialWizard(argument.c_str());
-    } else {
-        answer(FormatText(kHandOverUnknown, {member}));
-    }
+    m_pHandOvers->Queue(member, argument, std::move(answer));
 }
 
 void CQuondelApp::SetDialogRunners(IDialogRunners *dialogs)

@@ -37,6 +37,7 @@ class CDocumentGate;
 class CEditorLink;
 class CEditorSession;
 class CFileCommands;
+class CHandOverQueue;
 class CMainFrame;
 class CProjectCheckCommand;
 class CPromptRouter;
@@ -178,8 +179,6 @@ private:
     bool RunLibrariesDialog(int preset);
     void CreateMainWindow();
     void ShowMainWindow(bool visible);
-    // A hand-over's command, run when no modal window is up.
-    void RunHandOver(const std::string &member, const std::string &argument, const HandOverAnswer &answer);
     // Hands the command line over to the running instance; always false (this start ends).
     bool HandOver();
     // Writes the program's registration; false (and a line on standard error) on failure.
@@ -209,6 +208,7 @@ private:
     CCommandTable m_commands;
     std::unique_ptr<CQuondelDoc> m_pDocument;
     std::unique_ptr<CDocumentGate> m_pGate;
+    std::unique_ptr<CHandOverQueue> m_pHandOvers; // with the gate
     std::unique_ptr<CFileCommands> m_pFileCommands;
     std::unique_ptr<CEditorSession> m_pEditorSession;
     std::unique_ptr<CMainFrame> m_pFrame;

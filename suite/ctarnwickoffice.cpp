@@ -60,9 +60,9 @@ ReadResult ReadRecordFile(const std::string &path, std::string &bytes)
     WholeFileOptions options;
     options.maxBytes = kMaxRecordBytes;
     WholeFile file;
-    std::string error;
-    if (!ReadWholeFile(path, options, file, error))
-        return file.errorNumber == ENOENT ? ReadResult::Missing : ReadResult::Unusable;
+    std::optional<FileReadReason> unread;
+    if (!ReadWholeFile(path, options, file, unread))
+        return unread && unread->systemError == ENOENT ? ReadResult::Missing : ReadResult::Unusable;
     bytes = std::move(file.bytes);
     return ReadResult::Read;
 }

@@ -147,7 +147,7 @@ bool CIniFile::Load(const std::string &path, std::optional<FileReadReason> &reas
 {
     WholeFile file;
     if (!ReadWholeFile(path, {kMaxFileBytes, true}, file, reason)) {
-        if (file.errorNumber == ENOENT) {
+        if (reason && reason->systemError == ENOENT) {
             m_bytes.clear();
             reason.reset();
             return true;

@@ -21,9 +21,6 @@ struct WholeFileOptions {
 struct WholeFile {
     std::string bytes;
     struct stat status {}; // of the file read
-    // The system's error number when the file could not be opened, queried or read (ENOENT
-    // for a missing file); 0 when it was read or refused for what it is.
-    int errorNumber = 0;
 };
 
 // On failure file.bytes is empty and error holds the reason (one line, no trailing period):

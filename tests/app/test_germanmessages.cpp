@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <system_error>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -321,35 +321,36 @@ private slots:
                                         + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOTDIR)));
     }
 
-    // A run that stops at a directory it cannot read: the archiver's words are German, the
-    // system's reason is the system's.
+    // A run that stops at a file it cannot store (a directory has taken the place of a file
+    // planned): the archiver's words are German.
     void anArchiveRunsReasonIsInGerman()
     {
-        if (::geteuid() == 0)
-            QSKIP("the superuser reads every directory");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const std::string primary = dir.filePath("alu").toStdString();
-        const std::string closed = primary + "/closed";
-        QVERIFY(QDir().mkpath(QString::fromStdString(closed)));
+        QVERIFY(QDir().mkpath(QString::fromStdString(primary)));
         const std::string projectFile = primary + "/alu.kpj";
         std::ofstream(projectFile, std::ios::binary) << "kpj";
-        QCOMPARE(::chmod(closed.c_str(), 0), 0);
+        const std::string data = primary + "/data.txt";
+        std::ofstream(data, std::ios::binary) << "data";
+        const ArchiveProgressFn swap = [&data](const ArchiveProgress &progress) {
+            if (progress.name == "project/data.txt" && std::filesystem::is_regular_file(data)) {
+                std::filesystem::remove(data);
+                std::filesystem::create_directory(data);
+            }
+        };
         std::string error;
         ArchiveReport report;
-        const ArchiveResult result = WriteProjectArchive(ArchiveProject{projectFile, primary, {}},
-                                                         ArchiveOptions{dir.filePath("alu.zip").toStdString(), false},
-                                                         nullptr, nullptr, nullptr, error, &report);
-        ::chmod(closed.c_str(), 0700);
-        QCOMPARE(result, ArchiveResult::Failed);
+        QCOMPARE(WriteProjectArchive(ArchiveProject{projectFile, primary, {}},
+                                     ArchiveOptions{dir.filePath("alu.zip").toStdString(), false}, swap, nullptr,
+                                     nullptr, error, &report),
+                 ArchiveResult::Failed);
         QVERIFY(report.failure.has_value());
-        QVERIFY2(report.failure->Is(kArchiveDirectoryUnreadable), error.c_str());
-        QCOMPARE(report.failure->systemError, EACCES);
-        const std::string denied = std::error_code(EACCES, std::generic_category()).message();
-        QCOMPARE(error, "cannot read the directory " + closed + ": " + denied);
+        QVERIFY2(report.failure->Is(kArchiveReadNotRegular), error.c_str());
+        QCOMPARE(error, "cannot read " + data + ": not a regular file");
         QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure))),
-                 QString::fromStdString("Das Projekt kann nicht archiviert werden: das Verzeichnis " + closed
-                                        + " kann nicht gelesen werden: " + denied));
+                 QString::fromStdString("Das Projekt kann nicht archiviert werden: " + data
+                                        + " kann nicht gelesen werden: keine reguläre Datei"));
     }
 
     // The archiver's own checks and a project it cannot read: their reasons are German in

@@ -37,13 +37,11 @@
 #include "framework/core/programname.h"
 #include "framework/core/childprogram.h"
 #include "framework/core/programstart.h"
-#include "framework/core/textformat.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/translatedmessage.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
-#include "project/projectcheck.h"
 #include "view/cquondelview.h"
 
 namespace {

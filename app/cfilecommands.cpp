@@ -30,14 +30,13 @@ bool CFileCommands::New()
     return started;
 }
 
-void CFileCommands::Open()
+bool CFileCommands::Open()
 {
     FileChooserRequest request;
     request.defaultSuffix = std::string(kExtension + 1);
     request.filter = std::string(kFilterName) + "|*" + kExtension + "|All Files (*.*)|*.*||";
     const std::optional<std::string> chosen = m_prompt.ChooseOpenFile(request);
-    if (chosen)
-        OpenProject(*chosen);
+    return chosen && OpenProject(*chosen);
 }
 
 bool CFileCommands::Save()

@@ -28,7 +28,7 @@ public:
     // Each false when nothing was done (cancelled, failed, or no such entry).
     bool New();
     // The file dialog, then the chosen project opened as OpenProject does.
-    void Open();
+    bool Open();
     bool Save();
     bool SaveAs();
     // Opens a project as Open does after its file dialog (also for dropped files).

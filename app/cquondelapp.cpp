@@ -25,7 +25,9 @@
 #include "app/appmessages.h"
 #include "app/cmainframe.h"
 #include "app/documentgate.h"
+#include "app/handoverqueue.h"
 #include "app/instancehandover.h"
+#include "app/projectcheckcommand.h"
 #include "app/projectviewdrops.h"
 #include "app/registration.h"
 #include "automation/ceditorlink.h"
@@ -38,15 +40,12 @@
 #include "framework/core/programname.h"
 #include "framework/core/childprogram.h"
 #include "framework/core/programstart.h"
-#include "framework/core/textformat.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/translatedmessage.h"
 #include "libedit/droppedlibraries.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
-#include "project/projectcheck.h"
-#include "view/ccheckprojectdlg.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -62,13 +61,6 @@ LibraryOperationsRunner StepRunner(CLibrarySteps *steps)
 
 constexpr const char *kWaitingForProjectLock =
     QT_TRANSLATE_NOOP("CMainFrame", "Waiting for the project file, which another program has locked...");
-
-// What a start that handed over is answered when nothing was done (it writes it to standard
-// error).
-constexpr const char *kHandOverKept = "%s was not opened: the open project has unsaved changes, and they were kept";
-constexpr const char *kHandOverNotOpened = "%s was not opened";
-constexpr const char *kHandOverUnknown = "no such hand-over: %s";
-constexpr const char *kHandOverTooEarly = "the program is still starting";
 
 } // namespace
 
@@ -94,30 +86,9 @@ CQuondelApp::CQuondelApp(Services services) : m_services(services)
     }
 }
 
-struct CQuondelApp::CheckInProgress {
-    CheckInProgress(CDocumentGate &gate, KpjProject project, CProjectCheckRun::DiskTest test, QWidget *window)
-        : modal(gate)
-        , run(std::make_unique<CProjectCheckRun>(std::move(project), std::move(test), window))
-    {
-    }
-    // Deleted from the event loop: its signal may be on the stack when the check goes.
-    ~CheckInProgress()
-    {
-        if (run)
-            run.release()->deleteLater();
-    }
-    CheckInProgress(const CheckInProgress &) = delete;
-    CheckInProgress &operator=(const CheckInProgress &) = delete;
-
-    const CDocumentGate::ModalRun modal;
-    std::unique_ptr<CProjectCheckRun> run;
-};
-
 CQuondelApp::~CQuondelApp()
 {
     // A check still running is stopped before the window its dialog belongs to goes.
-    if (m_pCheck)
-        m_pCheck->run.reset();
     m_pCheck.reset();
     m_pServer.reset();
     m_pEditorSession.reset();
@@ -172,6 +143,18 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
         const bool users = m_bStartedNormally || (m_pServer && m_pServer->UserHasWindow());
         return users && m_pFrame && m_pFrame->isVisible();
     });
+    CHandOverQueue::Commands handOvers;
+    handOvers.bringToFront = [this] { BringToFront(); };
+    handOvers.open = [this](const std::string &path) {
+        const bool opened = !path.empty() && m_pDocument->OpenDocumentFile(path.c_str());
+        m_recentFiles.WriteSettings();
+        AfterDocumentChange();
+        return opened;
+    };
+    handOvers.editLibraries = [this] { OnLibraries(); };
+    handOvers.runWizard = [this] { RunWizardDialog(); };
+    handOvers.runTutorial = [this](const std::string &tutorial) { RunTutorialWizard(tutorial.c_str()); };
+    m_pHandOvers = std::make_unique<CHandOverQueue>(*m_pGate, *m_pPromptRouter, std::move(handOvers));
     m_pFileCommands = std::make_unique<CFileCommands>(*m_pDocument, *m_pGate, *m_services.prompt, m_recentFiles);
     connect(m_pFileCommands.get(), &CFileCommands::DocumentChanged, this, &CQuondelApp::AfterDocumentChange);
     m_pEditorSession = std::make_unique<CEditorSession>(*m_pDocument, *m_pGate, m_bStartedNormally);
@@ -269,8 +252,9 @@ bool CQuondelApp::RegisterProgram()
         if (!mime && !entry)
             continue;
         // Where the tool is missing the desktop builds them later itself.
+        std::optional<Reason> notStarted;
         StartChildProgram(*this, mime ? "update-mime-database" : "update-desktop-database",
-                          {dataHome + (mime ? "/mime" : "/applications")}, {});
+                          {dataHome + (mime ? "/mime" : "/applications")}, {}, notStarted);
     }
     return registered;
 }
@@ -544,45 +528,11 @@ bool CQuondelApp::AskToSaveChanges()
 
 void CQuondelApp::HandOver(const std::string &member, const std::string &argument, HandOverAnswer answer)
 {
-    if (!m_pGate) {
-        answer(kHandOverTooEarly);
+    if (!m_pHandOvers) {
+        answer(CHandOverQueue::kTooEarly);
         return;
     }
-    // While a modal window is up the hand-over waits for it, behind those that came before.
-    m_pGate->WhenFree([this, member, argument, answer = std::move(answer)] { RunHandOver(member, argument, answer); });
-}
-
-void CQuondelApp::RunHandOver(const std::string &member, const std::string &argument, const HandOverAnswer &answer)
-{
-    BringToFront();
-    if (member == "Open") {
-        // The window shows the save question and the open's messages; the start that
-        // asked gets the reason when nothing was opened.
-        const CShownMessagesScope shown(*m_pPromptRouter);
-        if (m_pGate->MayReplace(CDocumentGate::From::HandOver) != CDocumentGate::Verdict::Go) {
-            answer(FormatText(kHandOverKept, {argument}));
-            return;
-        }
-        const bool opened = !argument.empty() && m_pDocument->OpenDocumentFile(argument.c_str());
-        m_recentFiles.WriteSettings();
-        AfterDocumentChange();
-        const std::string reason = shown.FirstError();
-        answer(opened ? std::string() : reason.empty() ? FormatText(kHandOverNotOpened, {argument}) : reason);
-        return;
-    }
-    // A window: the start is answered as it opens, not when it closes.
-    if (member == "EditLibraries") {
-        answer({});
-        OnLibraries();
-    } else if (member == "RunWizard") {
-        answer({});
-        RunWizardDialog();
-    } else if (member == "RunTutorial") {
-        answer({});
-        RunTutorialWizard(argument.c_str());
-    } else {
-        answer(FormatText(kHandOverUnknown, {member}));
-    }
+    m_pHandOvers->Queue(member, argument, std::move(answer));
 }
 
 void CQuondelApp::SetDialogRunners(IDialogRunners *dialogs)
@@ -591,12 +541,14 @@ void CQuondelApp::SetDialogRunners(IDialogRunners *dialogs)
     UpdateCommandTable();
 }
 
-void CQuondelApp::OnLibraries()
+bool CQuondelApp::OnLibraries()
 {
     // Run from the menu, the dialog's changes are saved when an editor follows the project.
-    if (RunLibrariesDialog(-1) && IsEditorAlive())
+    const bool ok = RunLibrariesDialog(-1);
+    if (ok && IsEditorAlive())
         m_pDocument->OnFileSave();
     AfterDocumentChange();
+    return ok;
 }
 
 void CQuondelApp::OnLibraryActivated(int index)
@@ -628,65 +580,62 @@ void CQuondelApp::RunLibrariesDialog()
     OnLibraries();
 }
 
-void CQuondelApp::OnImport()
+bool CQuondelApp::OnImport()
 {
     if (!Offers(IDialogRunners::Dialog::Import))
-        return;
+        return false;
+    bool imported = false;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        m_pDialogs->RunImport();
+        imported = m_pDialogs->RunImport();
     }
     AfterDocumentChange();
+    return imported;
 }
 
 CProjectCheckRun *CQuondelApp::RunningCheck() const
 {
-    return m_pCheck ? m_pCheck->run.get() : nullptr;
+    return m_pCheck ? m_pCheck->Running() : nullptr;
 }
 
-void CQuondelApp::OnCheckProject()
+bool CQuondelApp::OnCheckProject()
 {
-    if (m_pCheck)
-        return;
+    if (RunningCheck())
+        return false;
+    if (!m_pCheck) {
+        m_pCheck = std::make_unique<CProjectCheckCommand>(*m_pGate, m_pFrame.get(), m_services.help);
+        m_pCheck->SetRelocation([this] {
+            return CheckRelocationServices(*m_pDocument, *m_services.prompt, DirectoryChooser(),
+                                           StepRunner(m_pSteps.get()));
+        });
+        // Libraries found again are saved where an editor follows, as the Library Search
+        // Order dialog's changes are.
+        connect(m_pCheck.get(), &CProjectCheckCommand::LibrariesChanged, this, [this] {
+            if (IsEditorAlive())
+                m_pDocument->OnFileSave();
+        });
+        connect(m_pCheck.get(), &CProjectCheckCommand::Ended, this, &CQuondelApp::AfterDocumentChange);
+    }
     // The copy is taken here, on the window's thread; the check never sees the document.
     m_pDocument->CommitViewEdits();
-    m_pCheck = std::make_unique<CheckInProgress>(*m_pGate, m_pDocument->ToRecord(), m_checkDiskTest, m_pFrame.get());
-    CProjectCheckRun &run = *m_pCheck->run;
-    connect(&run, &CProjectCheckRun::Finished, this, [this, &run](const std::vector<ProjectFinding> &findings) {
-        {
-            CCheckProjectDlg dialog(findings, run.Project().entries, m_pFrame.get());
-            dialog.SetHelpService(m_services.help);
-            dialog.SetRelocation(CheckRelocationServices(*m_pDocument, *m_services.prompt, DirectoryChooser(),
-                                                        StepRunner(m_pSteps.get())));
-            dialog.exec();
-            // Libraries found again are saved where an editor follows, as the Library
-            // Search Order dialog's changes are.
-            if (dialog.ChangedLibraries() && IsEditorAlive())
-                m_pDocument->OnFileSave();
-        }
-        m_pCheck.reset();
-        AfterDocumentChange();
-    });
-    connect(&run, &CProjectCheckRun::Cancelled, this, [this] {
-        m_pCheck.reset();
-        AfterDocumentChange();
-    });
-    run.Start();
+    return m_pCheck->Start(m_pDocument->ToRecord(), m_checkDiskTest);
 }
 
-void CQuondelApp::OnMigrate(const std::string &projectList)
+bool CQuondelApp::OnMigrate(const std::string &projectList)
 {
     // The migration replaces the document's contents: unsaved changes are offered first.
     if (!Offers(IDialogRunners::Dialog::Migrate) || !MayReplaceDocument())
-        return;
+        return false;
+    bool migrated = false;
     {
         const CDocumentGate::ModalRun modal(*m_pGate);
-        m_pDialogs->RunMigrate(projectList);
+        migrated = m_pDialogs->RunMigrate(projectList);
     }
     if (m_pSteps)
         m_pSteps->Reset();
     m_bNoActiveProject = false;
     AfterDocumentChange();
+    return migrated;
 }
 
 bool CQuondelApp::RunWizardDialog()
@@ -721,20 +670,23 @@ bool CQuondelApp::StartCommandProgram()
     }
     if (words->empty())
         return false;
-    const int error = StartChildProgram(*this, words->front(), std::vector<std::string>(words->begin() + 1, words->end()), {});
-    if (error == 0)
+    std::optional<Reason> notStarted;
+    if (StartChildProgram(*this, words->front(), std::vector<std::string>(words->begin() + 1, words->end()), {},
+                          notStarted))
         return true;
-    m_services.prompt->Show(ProgramStartFailure(kCommandStartFailedMessage, error), PromptIcon::Error);
+    m_services.prompt->Show(ProgramStartFailure(kCommandStartFailedMessage, *notStarted), PromptIcon::Error);
     return false;
 }
 
-void CQuondelApp::OnArchive()
+bool CQuondelApp::OnArchive()
 {
     // The suite's archiver, in the current directory (normally the primary directory);
     // what it does and how it ends is its own affair.
-    const int error = StartChildProgram(*this, kArchiveProgram, {}, {});
-    if (error != 0)
-        m_services.prompt->Show(ProgramStartFailure(kArchiveStartFailedMessage, error), PromptIcon::Error);
+    std::optional<Reason> notStarted;
+    if (StartChildProgram(*this, kArchiveProgram, {}, {}, notStarted))
+        return true;
+    m_services.prompt->Show(ProgramStartFailure(kArchiveStartFailedMessage, *notStarted), PromptIcon::Error);
+    return false;
 }
 
 void CQuondelApp::RunTutorialWizard(const char *name)

@@ -38,7 +38,9 @@ class CEditorLink;
 class CEditorSession;
 class CFileCommands;
 class CLibrarySteps;
+class CHandOverQueue;
 class CMainFrame;
+class CProjectCheckCommand;
 class CPromptRouter;
 class CQuondelDoc;
 class CQuondelView;
@@ -109,29 +111,34 @@ public:
     // Shows, raises and activates the main window (a hand-over, a posted command).
     void BringToFront(const QString &activationToken = QString());
 
-    // Commands; false when nothing was done (cancelled, failed, or no such entry).
+    // Commands; false when nothing was done (cancelled, failed after the failure was shown,
+    // or the dialog is not offered).
     void OnAppAbout();
-    void OnLibraries();
+    // True when the dialog ended with OK.
+    bool OnLibraries();
     // A library row of the view was activated: the dialog opens with that entry selected;
     // its result is not acted on.
     void OnLibraryActivated(int index);
     // The document index the running library dialog is to select first, or -1.
     int LibraryPreset() const { return m_nLibraryPreset; }
-    void OnImport();
+    // True when a search order was imported.
+    bool OnImport();
     // The Check Project command: the project check over the document as it is shown
     // (a primary directory being typed counts), in the Check Project dialog. The check
     // runs off the window's thread (CProjectCheckRun) and the command returns at once; the
-    // dialog comes when it ends, none when it was cancelled. Nothing while one runs.
-    void OnCheckProject();
+    // dialog comes when it ends, none when it was cancelled. True when a check was started;
+    // false while one runs.
+    bool OnCheckProject();
     // The check that runs, until its findings' dialog has closed or it was cancelled; none
     // when no check runs.
     CProjectCheckRun *RunningCheck() const;
     // How the checks test libraries on disk (called on their worker); none: the file system.
     void SetCheckDiskTest(CProjectCheckRun::DiskTest test) { m_checkDiskTest = std::move(test); }
-    void OnMigrate(const std::string &projectList);
+    // True when the project list was read and migrated.
+    bool OnMigrate(const std::string &projectList);
     // Starts the suite's archiver (kArchiveProgram on PATH) without waiting for it; a start
-    // that fails is shown.
-    void OnArchive();
+    // that fails is shown, and false.
+    bool OnArchive();
 
     // The dialogs the commands run (none: their commands stay disabled, and the start-up's
     // migration question is not asked); kept, not owned.
@@ -176,8 +183,6 @@ private:
     bool RunLibrariesDialog(int preset);
     void CreateMainWindow();
     void ShowMainWindow(bool visible);
-    // A hand-over's command, run when no modal window is up.
-    void RunHandOver(const std::string &member, const std::string &argument, const HandOverAnswer &answer);
     // Hands the command line over to the running instance; always false (this start ends).
     bool HandOver();
     // Writes the program's registration; false (and a line on standard error) on failure.
@@ -210,6 +215,7 @@ private:
     std::unique_ptr<CQuondelDoc> m_pDocument;
     std::unique_ptr<CLibrarySteps> m_pSteps;
     std::unique_ptr<CDocumentGate> m_pGate;
+    std::unique_ptr<CHandOverQueue> m_pHandOvers; // with the gate
     std::unique_ptr<CFileCommands> m_pFileCommands;
     std::unique_ptr<CEditorSession> m_pEditorSession;
     std::unique_ptr<CMainFrame> m_pFrame;
@@ -217,9 +223,7 @@ private:
     CQuondelView *m_pView = nullptr; // owned by the frame
     IDialogRunners *m_pDialogs = nullptr;
     QPointer<QDialog> m_pLibrariesDialog;
-    // A check with the modal run that keeps the document's changers out while it runs.
-    struct CheckInProgress;
-    std::unique_ptr<CheckInProgress> m_pCheck;
+    std::unique_ptr<CProjectCheckCommand> m_pCheck;
     CProjectCheckRun::DiskTest m_checkDiskTest;
     int m_nLibraryPreset = -1;
     bool m_bMainWindow = false;

@@ -26,7 +26,10 @@ public:
     // The Library Search Order dialog; open points at it while it runs. True when it ended
     // with OK.
     virtual bool RunLibraries(QPointer<QDialog> &open) = 0;
-    virtual void RunImport() = 0;
-    // projectList "": the list is asked for.
-    virtual void RunMigrate(const std::string &projectList) = 0;
+    // The import of a search order; true when one was imported (false: cancelled, or the
+    // failure was shown).
+    virtual bool RunImport() = 0;
+    // The migration; projectList "": the list is asked for. True when the list was read
+    // (false: cancelled, or the failure was shown).
+    virtual bool RunMigrate(const std::string &projectList) = 0;
 };

@@ -26,34 +26,36 @@ FileChooserRequest MigrateFileRequest()
     return request;
 }
 
-void RunSearchOrderImport(CQuondelApp &app)
+bool RunSearchOrderImport(CQuondelApp &app)
 {
     CQuondelDoc *document = app.Document();
     if (document == nullptr)
-        return;
+        return false;
+    bool imported = false;
     if (const auto chosen = document->UserPrompt().ChooseOpenFile(ImportFileRequest())) {
         const auto import = [&] { return ImportSearchOrder(*document, chosen->c_str()); };
         if (CLibrarySteps *steps = app.Steps())
-            steps->Record(CLibrarySteps::ImportName(*chosen), import);
+            imported = steps->Record(CLibrarySteps::ImportName(*chosen), import);
         else
-            import();
+            imported = import();
     }
     // Also after Cancel: the tree shows the list as it is now.
     if (CQuondelView *view = app.View())
         view->OnUpdate(*document);
+    return imported;
 }
 
-void RunProjectMigration(CQuondelApp &app, const std::string &projectList)
+bool RunProjectMigration(CQuondelApp &app, const std::string &projectList)
 {
     CQuondelDoc *document = app.Document();
     if (document == nullptr)
-        return;
+        return false;
     std::string list = projectList;
     if (list.empty()) {
         const auto chosen = document->UserPrompt().ChooseOpenFile(MigrateFileRequest());
         if (!chosen)
-            return;
+            return false;
         list = *chosen;
     }
-    MigrateProjects(*document, list.c_str());
+    return MigrateProjects(*document, list.c_str()).listRead;
 }

@@ -9,9 +9,12 @@
 
 class CQuondelApp;
 
-void RunSearchOrderImport(CQuondelApp &app);
-// projectList "": the list is asked for.
-void RunProjectMigration(CQuondelApp &app, const std::string &projectList);
+// True when a search order was imported; false when the chooser was cancelled or the
+// file could not be read (after its message).
+bool RunSearchOrderImport(CQuondelApp &app);
+// projectList "": the list is asked for. True when the list was read; false when the
+// chooser was cancelled or the list could not be read (after its message).
+bool RunProjectMigration(CQuondelApp &app, const std::string &projectList);
 
 // The choosers' requests.
 FileChooserRequest ImportFileRequest();

@@ -15,12 +15,12 @@ bool CProgramDialogs::RunLibraries(QPointer<QDialog> &open)
     return RunSearchOrderDialog(m_app, open);
 }
 
-void CProgramDialogs::RunImport()
+bool CProgramDialogs::RunImport()
 {
-    RunSearchOrderImport(m_app);
+    return RunSearchOrderImport(m_app);
 }
 
-void CProgramDialogs::RunMigrate(const std::string &projectList)
+bool CProgramDialogs::RunMigrate(const std::string &projectList)
 {
-    RunProjectMigration(m_app, projectList);
+    return RunProjectMigration(m_app, projectList);
 }

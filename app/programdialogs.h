@@ -13,8 +13,8 @@ public:
     bool Offers(Dialog) const override { return true; }
     WizardEnd RunWizard(const std::string &title, WizardStart start, const std::string &tutorial) override;
     bool RunLibraries(QPointer<QDialog> &open) override;
-    void RunImport() override;
-    void RunMigrate(const std::string &projectList) override;
+    bool RunImport() override;
+    bool RunMigrate(const std::string &projectList) override;
 
 private:
     CQuondelApp &m_app;

@@ -91,7 +91,7 @@ double TimeCopyJob(const Tree &tree)
     job.Wait();
     const double seconds = alternating::Since(start);
     QCoreApplication::sendPostedEvents(&job); // its Finished, as the dialog receives it
-    const bool ok = job.Result().ok && job.Total().files == kDirectories * kFilesPerDirectory;
+    const bool ok = job.Result().end == TreeCopyEnd::Copied && job.Total().files == kDirectories * kFilesPerDirectory;
     fs::remove_all(tree.Destination());
     return ok ? seconds : -1;
 }
@@ -111,7 +111,7 @@ void BM_CopyTree_AgainstCpR(benchmark::State &state)
         state,
         [&tree] {
             const Clock::time_point start = Clock::now();
-            const bool ok = CopyDirectoryTree(tree.Source(), tree.Destination()).ok;
+            const bool ok = CopyDirectoryTree(tree.Source(), tree.Destination()).end == TreeCopyEnd::Copied;
             const double seconds = alternating::Since(start);
             fs::remove_all(tree.Destination());
             return ok ? seconds : -1;

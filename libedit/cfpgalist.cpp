@@ -79,19 +79,20 @@ NodeItem CFPGAList::AddRow(NodeItem parent, const std::string &text, NodePicture
     return item;
 }
 
-void CFPGAList::Load(QDialog *dialog, const std::string &path)
+bool CFPGAList::Load(QDialog *dialog, const std::string &path)
 {
     m_pDialog = dialog;
     if (!Initialize())
-        return;
+        return false;
     RegisterPictures();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         m_prompt.Show(UserMessage(kFpgaUnreadableMessage, {path}), PromptIcon::Error);
-        return;
+        return false;
     }
     Read(in, path);
     Component()->expandAll();
+    return true;
 }
 
 void CFPGAList::Read(std::istream &in, const std::string &path)

@@ -28,8 +28,10 @@ public:
     ~CFPGAList() override;
 
     // Remembers the dialog a double-click asks to close (its accept()), prepares the
-    // control and fills it from the file at path.
-    void Load(QDialog *dialog, const std::string &path);
+    // control and fills it from the file at path. False when the control could not be
+    // prepared or the file could not be opened (after its message); a reading that stops
+    // at an error (after its message) keeps what was read before and is true.
+    bool Load(QDialog *dialog, const std::string &path);
     // The picture of a vendor's row, by its name (letter case ignored).
     NodePicture GetVendorPicture(const std::string &name) const;
     // Deletes every library row's collection (and the rows, which would point at them).

@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "framework/core/iuserprompt.h"
 #include "libedit/fpgastatements.h"
+#include "libedit/fpgatokenreader.h"
 
 namespace {
 
@@ -35,8 +37,10 @@ FpgaVendorList ReadFpgaCatalogue(IUserPrompt &prompt)
     if (!FindLibsLst(prompt, path))
         return vendors;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        prompt.Show(UserMessage(kFpgaUnreadableMessage, {path}), PromptIcon::Error);
         return vendors;
+    }
     CCatalogueFiller filler(vendors);
     ReadFpgaStatements(in, path, prompt, filler);
     return vendors;

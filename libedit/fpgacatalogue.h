@@ -11,7 +11,7 @@ class IUserPrompt;
 
 using FpgaVendorList = std::vector<std::unique_ptr<CFpgaVendor>>;
 
-// Empty when libs.lst is not on the suite's search path (after the message) or cannot be
-// read; a reading that stops at an error (after its message) gives what was read before.
+// Empty when libs.lst is not on the suite's search path or cannot be read (each after its
+// message); a reading that stops at an error (after its message) gives what was read before.
 // A vendor whose variable is unset or empty is kept without libraries' entries.
 FpgaVendorList ReadFpgaCatalogue(IUserPrompt &prompt);

@@ -28,7 +28,7 @@ bool MakeActiveProject(CQuondelDoc &document, const char *projectFile)
     if (!written)
         return false;
     const std::string primary = document.GetPrimaryDirectory();
-    if (office->DefineActiveProject(projectFile, primary.c_str()) == 0)
+    if (!office->DefineActiveProject(projectFile, primary.c_str()))
         return refused();
     return true;
 }

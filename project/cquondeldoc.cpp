@@ -244,7 +244,7 @@ bool CQuondelDoc::SetActive()
     CFileLock recordLock;
     if (!WriteSearchOrderFile([&] { return office != nullptr && office->ReserveRecord(recordLock); }))
         return false;
-    return office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str()) != 0;
+    return office->DefineActiveProject(GetPathName().c_str(), m_strPrimaryDirectory.c_str());
 }
 
 bool CQuondelDoc::PushToEditor()
@@ -402,7 +402,7 @@ std::string CQuondelDoc::GetLibraryAlias(int index) const
     return entry != nullptr ? entry->GetAlias() : std::string();
 }
 
-bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
+bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::optional<Reason> &reason)
 {
     // The file is read into a record of its own and taken over only when the whole file
     // was accepted: a refused file leaves the list and the primary directory as they were.
@@ -417,7 +417,7 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::string &error)
         std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
     } read;
     std::string directory;
-    if (!KpjReadEach(bytes, read, directory, error))
+    if (!KpjReadEach(bytes, read, directory, reason))
         return false;
     m_libraries.Adopt(std::move(read.entries));
     m_strPrimaryDirectory = std::move(directory);

@@ -112,7 +112,7 @@ public:
     // contents back (false, the document unchanged, when they are refused); the name, the
     // modified mark and the views are left alone.
     std::string ContentsBytes() const { return WriteToBytes(); }
-    bool TakeContents(std::string_view bytes, std::string &error) { return ReadFromBytes(bytes, error); }
+    bool TakeContents(std::string_view bytes, std::optional<Reason> &reason) { return ReadFromBytes(bytes, reason); }
 
     // Counts every change of the list or the primary directory (library operations, a new
     // primary directory, a file read): whoever keeps its own account of the contents (the
@@ -130,7 +130,7 @@ public:
         QT_TRANSLATE_NOOP("Messages", "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||");
 
 protected:
-    bool ReadFromBytes(std::string_view bytes, std::string &error) override;
+    bool ReadFromBytes(std::string_view bytes, std::optional<Reason> &reason) override;
     std::string WriteToBytes() const override;
 
 private:

@@ -76,17 +76,26 @@ std::string Hex(uint32_t v, int digits)
     return buf;
 }
 
-// "library 3 path" and the like, for messages.
-std::string Field(uint32_t entry, const char *field)
-{
-    return "library " + std::to_string(entry + 1) + " " + field;
-}
+// The reasons that name one string of the file: a library's path or alias, or the
+// primary directory (which has no library number).
+struct KpjStringField {
+    const MessageId &wide;
+    const MessageId &overrun;
+    const MessageId &notClean;
+};
+const KpjStringField kPathField{kKpjPathWide, kKpjPathOverrun, kKpjPathNotClean};
+const KpjStringField kAliasField{kKpjAliasWide, kKpjAliasOverrun, kKpjAliasNotClean};
+const KpjStringField kDirectoryField{kKpjDirectoryWide, kKpjDirectoryOverrun, kKpjDirectoryNotClean};
 
 constexpr uint32_t kNoEntry = 0xFFFFFFFF;
 
-std::string Name(uint32_t entry, const char *field)
+// The arguments of a string's reason: the library's number (none for the directory), then
+// the rest.
+std::vector<std::string> FieldArgs(uint32_t entry, std::vector<std::string> rest)
 {
-    return entry == kNoEntry ? std::string(field) : Field(entry, field);
+    if (entry != kNoEntry)
+        rest.insert(rest.begin(), std::to_string(entry + 1));
+    return rest;
 }
 
 // A bounds-checked cursor over the file. The first failure sticks: later reads give zeros
@@ -95,15 +104,15 @@ class Reader {
 public:
     explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
 
-    bool Failed() const { return !m_error.empty(); }
-    const std::string &Error() const { return m_error; }
+    bool Failed() const { return m_error.has_value(); }
+    const std::optional<Reason> &Error() const { return m_error; }
     size_t Offset() const { return m_pos; }
     size_t Remaining() const { return m_bytes.size() - m_pos; }
 
-    void Fail(const std::string &why)
+    void Fail(const MessageId &why, std::vector<std::string> args = {})
     {
-        if (m_error.empty())
-            m_error = why;
+        if (!m_error)
+            m_error = Reason{why, std::move(args)};
     }
 
     uint32_t U8() { return Take(1) ? static_cast<uint8_t>(m_bytes[m_pos - 1]) : 0; }
@@ -129,16 +138,15 @@ public:
     }
 
     // entry is the library the string belongs to, or kNoEntry for the primary directory;
-    // both only name the string in a message. The view is into the file's bytes.
-    std::string_view String(uint32_t entry, const char *field)
+    // both only name the string in a reason. The view is into the file's bytes.
+    std::string_view String(uint32_t entry, const KpjStringField &field)
     {
         const size_t start = m_pos;
         uint32_t n = U8();
         if (n == 0xFF) {
             n = U16();
             if (n == 0xFFFE) {
-                Fail(Name(entry, field) + " at byte " + std::to_string(start) +
-                     " is a wide-character string, which project files do not hold");
+                Fail(field.wide, FieldArgs(entry, {std::to_string(start)}));
                 return {};
             }
             if (n == 0xFFFF)
@@ -147,9 +155,8 @@ public:
         if (Failed())
             return {};
         if (n > Remaining()) {
-            Fail(Name(entry, field) + " at byte " + std::to_string(start) + " claims " +
-                 std::to_string(n) + " bytes but only " + std::to_string(Remaining()) +
-                 " remain");
+            Fail(field.overrun,
+                 FieldArgs(entry, {std::to_string(start), std::to_string(n), std::to_string(Remaining())}));
             return {};
         }
         return Bytes(n);
@@ -163,7 +170,7 @@ private:
         if (Failed())
             return false;
         if (n > Remaining()) {
-            Fail("the file is truncated at byte " + std::to_string(m_bytes.size()));
+            Fail(kKpjTruncated, {std::to_string(m_bytes.size())});
             return false;
         }
         m_pos += n;
@@ -172,7 +179,7 @@ private:
 
     std::string_view m_bytes;
     size_t m_pos = 0;
-    std::string m_error;
+    std::optional<Reason> m_error;
 };
 
 void ReadClassTag(Reader &in, uint32_t entry)
@@ -183,8 +190,7 @@ void ReadClassTag(Reader &in, uint32_t entry)
         return;
     const uint32_t expected = entry == 0 ? kNewClassTag : kClassRefTag;
     if (tag != expected) {
-        in.Fail(Field(entry, "has the class tag ") + Hex(tag, 4) + " at byte " +
-                std::to_string(at) + " where " + Hex(expected, 4) + " belongs");
+        in.Fail(kKpjClassTag, {std::to_string(entry + 1), Hex(tag, 4), std::to_string(at), Hex(expected, 4)});
         return;
     }
     if (entry != 0)
@@ -194,14 +200,13 @@ void ReadClassTag(Reader &in, uint32_t entry)
     if (in.Failed())
         return;
     if (schema != kSchema) {
-        in.Fail("the class record has schema " + std::to_string(schema) + ", expected " +
-                std::to_string(kSchema));
+        in.Fail(kKpjSchema, {std::to_string(schema), std::to_string(kSchema)});
         return;
     }
     if (nameLength != kClassName.size() || in.Remaining() < nameLength ||
         in.Bytes(nameLength) != kClassName) {
         if (!in.Failed())
-            in.Fail("the class record does not name CPlotvaneLibrary");
+            in.Fail(kKpjClassName);
     }
 }
 
@@ -306,7 +311,7 @@ std::string KpjWrite(const KpjProject &project)
     return encoder.Finish(project.primaryDirectory);
 }
 
-bool KpjReadEach(std::string_view bytes, KpjEntrySink &sink, std::string &directoryOut, std::string &error,
+bool KpjReadEach(std::string_view bytes, KpjEntrySink &sink, std::string &directoryOut, std::optional<Reason> &reason,
                  KpjText text)
 {
     Reader in(bytes);
@@ -316,31 +321,30 @@ bool KpjReadEach(std::string_view bytes, KpjEntrySink &sink, std::string &direct
     // Every entry takes at least kMinEntryBytes and the directory at least one byte, so a
     // count the rest of the file cannot hold is refused before anything is allocated.
     if (!in.Failed() && count > 0 && (in.Remaining() < 1 || count > (in.Remaining() - 1) / kMinEntryBytes))
-        in.Fail("the file claims " + std::to_string(count) + " libraries but holds only " +
-                std::to_string(in.Remaining()) + " bytes after the count");
+        in.Fail(kKpjCountTooLarge, {std::to_string(count), std::to_string(in.Remaining())});
     if (!in.Failed())
         sink.Reserve(count);
     for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         ReadClassTag(in, i);
-        const std::string_view path = in.String(i, "path");
-        const std::string_view alias = in.String(i, "alias");
+        const std::string_view path = in.String(i, kPathField);
+        const std::string_view alias = in.String(i, kAliasField);
         const auto type = static_cast<LibraryType>(static_cast<int32_t>(in.U32()));
         if (in.Failed())
             break;
         if (text == KpjText::Clean && !IsCleanText(path))
-            in.Fail(Field(i, "path holds a line break or another control character"));
+            in.Fail(kPathField.notClean, FieldArgs(i, {}));
         else if (text == KpjText::Clean && !IsCleanText(alias))
-            in.Fail(Field(i, "alias holds a line break or another control character"));
+            in.Fail(kAliasField.notClean, FieldArgs(i, {}));
         if (in.Failed())
             break;
         sink.Add(path, alias, type);
     }
-    const std::string_view directory = in.String(kNoEntry, "the primary directory");
+    const std::string_view directory = in.String(kNoEntry, kDirectoryField);
     if (!in.Failed() && text == KpjText::Clean && !IsCleanText(directory))
-        in.Fail("the primary directory holds a line break or another control character");
+        in.Fail(kDirectoryField.notClean);
 
     if (in.Failed()) {
-        error = in.Error();
+        reason = in.Error();
         return false;
     }
     directoryOut.assign(directory);
@@ -348,6 +352,15 @@ bool KpjReadEach(std::string_view bytes, KpjEntrySink &sink, std::string &direct
 }
 
 bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, KpjText text)
+{
+    std::optional<Reason> reason;
+    if (KpjRead(bytes, project, reason, text))
+        return true;
+    error = reason->English();
+    return false;
+}
+
+bool KpjRead(std::string_view bytes, KpjProject &project, std::optional<Reason> &reason, KpjText text)
 {
     // The entries are read into a list of their own, so a refused file leaves the project
     // it was given as it was. The count was checked against the file's size before the
@@ -362,7 +375,7 @@ bool KpjRead(std::string_view bytes, KpjProject &project, std::string &error, Kp
         std::vector<KpjEntry> entries;
     } records;
     std::string directory;
-    const bool ok = KpjReadEach(bytes, records, directory, error, text);
+    const bool ok = KpjReadEach(bytes, records, directory, reason, text);
     if (!ok)
         return false;
     project.entries = std::move(records.entries);

@@ -55,7 +55,7 @@ void OpenCurrentProject(CQuondelDoc &document, const std::string &file, const st
     CTarnwickOffice *office = document.Host().Office();
     if (office == nullptr)
         return;
-    report.activeRecorded = office->DefineActiveProject(file.c_str(), directory.c_str()) != 0;
+    report.activeRecorded = office->DefineActiveProject(file.c_str(), directory.c_str());
     if (!report.activeRecorded)
         document.UserPrompt().Show(kSetActiveProjectFailedMessage, PromptIcon::Error);
 }
@@ -84,8 +84,8 @@ DocumentBefore Remember(const CQuondelDoc &document)
 // overwrite the migrated project.
 void Restore(CQuondelDoc &document, const DocumentBefore &before, const MigrationReport &report)
 {
-    std::string error;
-    if (!document.TakeContents(before.contents, error)) {
+    std::optional<Reason> refused;
+    if (!document.TakeContents(before.contents, refused)) {
         document.ClearPathName();
         return;
     }

@@ -45,17 +45,17 @@ namespace {
 constexpr off_t kMaxFileBytes = kDocumentFileMaxBytes;
 
 // The whole regular file; a symbolic link in its place is not followed when noFollow.
-bool ReadFile(const std::string &path, bool noFollow, WholeFile &file, std::string &error)
+bool ReadFile(const std::string &path, bool noFollow, WholeFile &file, std::optional<FileReadReason> &reason)
 {
     WholeFileOptions options;
     options.maxBytes = kMaxFileBytes;
     options.followSymlink = !noFollow;
-    return ReadWholeFile(path, options, file, error);
+    return ReadWholeFile(path, options, file, reason);
 }
 
 bool ReadFile(const std::string &path, bool noFollow, WholeFile &file)
 {
-    std::string ignored;
+    std::optional<FileReadReason> ignored;
     return ReadFile(path, noFollow, file, ignored);
 }
 
@@ -220,9 +220,9 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
         const bool isTemplate = templateFile.status.st_dev == previous.st_dev &&
                                 templateFile.status.st_ino == previous.st_ino;
         const WholeFile &source = isTemplate ? templateFile : old;
-        std::string error;
-        if (!isTemplate && !ReadFile(target, true, old, error))
-            return fail(UserMessage(kSearchOrderBackupUnreadableMessage, {target, error}));
+        std::optional<FileReadReason> unread;
+        if (!isTemplate && !ReadFile(target, true, old, unread))
+            return fail(UserMessage(kSearchOrderBackupUnreadableMessage, {target}, ReasonMessage(*unread)));
         AtomicWriteOptions backup;
         backup.followSymlink = false;
         backup.permissions = FilePermissions{source.status.st_mode, source.status.st_uid, source.status.st_gid};

@@ -60,9 +60,9 @@ ReadResult ReadRecordFile(const std::string &path, std::string &bytes)
     WholeFileOptions options;
     options.maxBytes = kMaxRecordBytes;
     WholeFile file;
-    std::string error;
-    if (!ReadWholeFile(path, options, file, error))
-        return file.errorNumber == ENOENT ? ReadResult::Missing : ReadResult::Unusable;
+    std::optional<FileReadReason> unread;
+    if (!ReadWholeFile(path, options, file, unread))
+        return unread && unread->systemError == ENOENT ? ReadResult::Missing : ReadResult::Unusable;
     bytes = std::move(file.bytes);
     return ReadResult::Read;
 }
@@ -118,9 +118,9 @@ CTarnwickOffice::CTarnwickOffice() = default;
 
 CTarnwickOffice::~CTarnwickOffice() = default;
 
-int CTarnwickOffice::Initialize()
+bool CTarnwickOffice::Initialize()
 {
-    return 1;
+    return true;
 }
 
 std::string CTarnwickOffice::RecordPath()
@@ -146,30 +146,30 @@ std::string CTarnwickOffice::GetActivePrimaryDirectory()
     return ValueOf(bytes, kPrimaryDirectoryKey);
 }
 
-int CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *primaryDirectory)
+bool CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *primaryDirectory)
 {
     const std::string file = projectFile != nullptr ? projectFile : "";
     const std::string directory = primaryDirectory != nullptr ? primaryDirectory : "";
     if (file.empty() || !IsCleanText(file) || !IsCleanText(directory))
-        return 0;
+        return false;
 
     const std::string path = RecordPath();
     std::string bytes;
     // An unreadable or oversized file is left alone rather than replaced by the record alone.
     if (path.empty() || ReadRecordFile(path, bytes) == ReadResult::Unusable)
-        return 0;
+        return false;
 
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec)
-        return 0;
+        return false;
     // Read, changed and written back under the lock, so that two programs recording at once
     // never write a record made from a file the other has replaced.
     const CFileLock lock(path, LockWait{ProjectLockTimeout(), {}});
     if (lock.TimedOut() || ReadRecordFile(path, bytes) == ReadResult::Unusable)
-        return 0;
+        return false;
     std::string error;
-    return WriteFileAtomically(path, Rewrite(bytes, file, directory), error) ? 1 : 0;
+    return WriteFileAtomically(path, Rewrite(bytes, file, directory), error);
 }
 
 bool CTarnwickOffice::ReserveRecord(CFileLock &lock)

@@ -14,14 +14,16 @@ public:
     CTarnwickOffice(const CTarnwickOffice &) = delete;
     CTarnwickOffice &operator=(const CTarnwickOffice &) = delete;
 
-    // Once at start-up; the result is not used by callers.
-    virtual int Initialize();
+    // Once at start-up; true when the office is ready (it always is: the record is read
+    // when it is asked for).
+    virtual bool Initialize();
     // The active project file, or null when none is recorded; valid until the next call.
     virtual const char *GetActiveProject();
     // The primary directory recorded with the active project ("" when none).
     virtual std::string GetActivePrimaryDirectory();
-    // Non-zero when recorded; the record is replaced atomically, under its lock.
-    virtual int DefineActiveProject(const char *projectFile, const char *primaryDirectory);
+    // True when recorded; the record is replaced atomically, under its lock. False leaves
+    // the record as it was.
+    virtual bool DefineActiveProject(const char *projectFile, const char *primaryDirectory);
     // Whether DefineActiveProject can replace the record now: the record is a file that can
     // be read and replaced (or its directory can take it), and its lock is held in lock
     // until the caller lets it go, so that other files changed first are changed only when

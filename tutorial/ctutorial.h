@@ -155,6 +155,8 @@ public:
         "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "The copy was cancelled. What it had made in %s has been removed.")};
     static constexpr MessageId kCancelledLeft{
         "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "The copy was cancelled, but not all it had made in %s could be removed: %s.")};
+    // Why a copy cannot be recorded when no catalogue was found.
+    static constexpr MessageId kNoCatalogue{"Tutorial", QT_TRANSLATE_NOOP("Tutorial", "there is no tutorial catalogue")};
     // The copy was made but not recorded (catalogue, reason).
     static constexpr MessageId kNotRecorded{
         "Tutorial", QT_TRANSLATE_NOOP("Tutorial", "The working copy was made, but it could not be recorded in %s: %s.")};

@@ -84,15 +84,19 @@ public:
 
 private:
     bool Cancelled() const { return m_options.cancel && m_options.cancel->load(std::memory_order_relaxed); }
+    // A cancelled copy stays cancelled (what it made is removed) whatever fails after.
     bool Fail(int error, const std::string &path)
     {
-        m_result.error = error;
+        if (m_result.end == TreeCopyEnd::Cancelled)
+            return false;
+        m_result.end = TreeCopyEnd::Failed;
+        m_result.failure = SystemErrorReason(error);
         m_result.failedPath = path;
         return false;
     }
     bool StopForCancel()
     {
-        m_result.cancelled = true;
+        m_result.end = TreeCopyEnd::Cancelled;
         return false;
     }
     bool CopyFile(const std::string &source, const std::string &destination, const struct stat &status);
@@ -303,7 +307,7 @@ bool CTreeCopier::CopyFile(const std::string &source, const std::string &destina
         m_created.push_back(destination);
     if (!CopyBytes(in.fd, out.fd, source, destination)) {
         // A file cut off half-way is no copy: it goes (one made afresh, that is).
-        if (!replacing && !m_result.cancelled) {
+        if (!replacing && m_result.end != TreeCopyEnd::Cancelled) {
             ::unlink(destination.c_str());
             m_created.pop_back();
         }
@@ -327,8 +331,10 @@ void CTreeCopier::RemoveCreated()
         if (::lstat(path->c_str(), &status) != 0)
             continue;
         const int rc = S_ISDIR(status.st_mode) ? ::rmdir(path->c_str()) : ::unlink(path->c_str());
-        if (rc != 0 && m_result.cleanupError.empty())
-            m_result.cleanupError = *path + ": " + std::strerror(errno);
+        if (rc != 0 && !m_result.cleanupFailure) {
+            const int error = errno;
+            m_result.cleanupFailure = Reason{kTreeCopyNotRemoved, {*path, std::strerror(error)}, error};
+        }
     }
     m_created.clear();
 }
@@ -378,24 +384,19 @@ TreeCopyResult CopyDirectoryTree(const std::string &source, const std::string &d
                                  const TreeCopyOptions &options)
 {
     CTreeCopier copier(options);
-    if (DestinationInsideSource(source, destination)) {
-        copier.Result().error = EINVAL;
-        copier.Result().failedPath = destination;
-        return copier.Result();
-    }
+    const auto failed = [](int error, const std::string &path) {
+        return TreeCopyResult{TreeCopyEnd::Failed, SystemErrorReason(error), path, std::nullopt};
+    };
+    if (DestinationInsideSource(source, destination))
+        return failed(EINVAL, destination);
     struct stat status;
-    if (::stat(source.c_str(), &status) != 0) {
-        copier.Result().error = errno;
-        copier.Result().failedPath = source;
-        return copier.Result();
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        copier.Result().error = ENOTDIR;
-        copier.Result().failedPath = source;
-        return copier.Result();
-    }
-    copier.Result().ok = copier.CopyDirectory(source, destination, status.st_mode, true);
-    if (copier.Result().cancelled)
+    if (::stat(source.c_str(), &status) != 0)
+        return failed(errno, source);
+    if (!S_ISDIR(status.st_mode))
+        return failed(ENOTDIR, source);
+    if (copier.CopyDirectory(source, destination, status.st_mode, true))
+        copier.Result().end = TreeCopyEnd::Copied;
+    else if (copier.Result().end == TreeCopyEnd::Cancelled)
         copier.RemoveCreated();
     return copier.Result();
 }

@@ -9,8 +9,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "framework/core/reason.h"
 
 struct TreeCopyOptions {
     // Called with each file's source path as its copy starts.
@@ -21,15 +24,21 @@ struct TreeCopyOptions {
     const std::atomic<bool> *cancel = nullptr;
 };
 
+enum class TreeCopyEnd { Copied, Cancelled, Failed };
+
+// Why a file or directory the copy had made could not be removed (the path, the system's
+// text).
+inline constexpr MessageId kTreeCopyNotRemoved{"Tutorial", QT_TRANSLATE_NOOP("Tutorial", "%s: %s")};
+
 struct TreeCopyResult {
-    bool ok = false;
-    // The copy was cancelled; what it created has been removed (cleanupError empty) or
-    // what was left is named in cleanupError.
-    bool cancelled = false;
-    // The system's error number of the failure, and the path it concerns.
-    int error = 0;
+    TreeCopyEnd end = TreeCopyEnd::Failed;
+    // Failed: the system's reason (its error number in systemError), and the path it
+    // concerns.
+    std::optional<Reason> failure;
     std::string failedPath;
-    std::string cleanupError;
+    // Cancelled: none when what the copy created has been removed; otherwise the first
+    // thing that was left, and why.
+    std::optional<Reason> cleanupFailure;
 };
 
 // What a tree holds: its files (links included) and their bytes, links not followed. For

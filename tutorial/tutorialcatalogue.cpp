@@ -38,10 +38,10 @@ TutorialSource FindTutorialSource(IFpgaLibrarySource *fpga)
 }
 
 bool ReadTutorialSection(TutorialList &list, const std::string &name, const TutorialSource &source,
-                         const char *section, bool working, std::string &error)
+                         const char *section, bool working, std::optional<Reason> &reason)
 {
     CIniFile ini;
-    if (!source.catalogue.empty() && !ini.Load(source.catalogue, error))
+    if (!source.catalogue.empty() && !ini.Load(source.catalogue, reason))
         return false;
     int n = 1;
     for (;; ++n) {
@@ -72,18 +72,27 @@ bool ReadTutorialSection(TutorialList &list, const std::string &name, const Tuto
     return true;
 }
 
+bool LoadTutorials(TutorialList &list, const std::string &name, const TutorialSource &source,
+                   std::optional<Reason> &reason)
+{
+    return ReadTutorialSection(list, name, source, kWorkingSection, true, reason)
+           && ReadTutorialSection(list, name, source, kInstalledSection, false, reason);
+}
+
 bool LoadTutorials(TutorialList &list, const std::string &name, const TutorialSource &source, std::string &error)
 {
-    return ReadTutorialSection(list, name, source, kWorkingSection, true, error)
-           && ReadTutorialSection(list, name, source, kInstalledSection, false, error);
+    std::optional<Reason> reason;
+    if (LoadTutorials(list, name, source, reason))
+        return true;
+    error = reason->English();
+    return false;
 }
 
 bool CInstalledTutorial::RegisterWorkingCopy(std::optional<UserMessage> &reason)
 {
-    std::string error;
-    // The reader's and the section's reasons are finished English text.
+    std::optional<Reason> why;
     const auto fail = [&] {
-        reason = UserMessage(kWriteOtherReason, {error});
+        reason = ReasonMessage(*why);
         return false;
     };
     for (const CWorkingTutorial *known : g_workingTutorials)
@@ -91,13 +100,13 @@ bool CInstalledTutorial::RegisterWorkingCopy(std::optional<UserMessage> &reason)
             return true;
     const std::string &catalogue = Source().catalogue;
     if (catalogue.empty()) {
-        error = "there is no tutorial catalogue";
+        why = Reason{kNoCatalogue, {}};
         return fail();
     }
     // One reading and one atomic replacement for the whole group, so that a reader never
     // sees half a group and every byte the group does not touch stays.
     CIniFile ini;
-    if (!ini.Load(catalogue, error))
+    if (!ini.Load(catalogue, why))
         return fail();
     const int n = g_nWorkingCount + 1;
     const std::pair<const char *, const std::string *> always[] = {
@@ -107,16 +116,13 @@ bool CInstalledTutorial::RegisterWorkingCopy(std::optional<UserMessage> &reason)
                                                                     {"Libraries", &m_strRawLibraries},
                                                                     {"Specific", &m_strSpecific}};
     for (const auto &[key, value] : always)
-        if (!ini.SetString(kWorkingSection, Key(key, n), *value, error))
+        if (!ini.SetString(kWorkingSection, Key(key, n), *value, why))
             return fail();
     for (const auto &[key, value] : whenSet)
-        if (!value->empty() && !ini.SetString(kWorkingSection, Key(key, n), *value, error))
+        if (!value->empty() && !ini.SetString(kWorkingSection, Key(key, n), *value, why))
             return fail();
-    std::optional<FileWriteReason> failure;
-    if (!ini.Save(catalogue, failure)) {
-        reason = ReasonMessage(*failure);
-        return false;
-    }
+    if (!ini.Save(catalogue, why))
+        return fail();
     g_nWorkingCount = n;
     return true;
 }

@@ -14,11 +14,11 @@ TutorialColumns TutorialColumnWidths(int listWidth)
     return {listWidth * 2 / 3 - 10, listWidth / 3 - 10};
 }
 
-bool CTutorialChoice::Reload(const std::string &name, const TutorialSource &source, std::string &error)
+bool CTutorialChoice::Reload(const std::string &name, const TutorialSource &source, std::optional<Reason> &reason)
 {
     m_pSelected = nullptr;
     m_tutorials.clear();
-    if (LoadTutorials(m_tutorials, name, source, error))
+    if (LoadTutorials(m_tutorials, name, source, reason))
         return true;
     m_tutorials.clear();
     return false;

@@ -3,9 +3,11 @@
 // the tutorial list (working copies first), the buttons by the row clicked, and the
 // destination proposed for a working copy.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/core/reason.h"
 #include "tutorial/ctutorial.h"
 
 // The wizard buttons a page offers.
@@ -41,8 +43,8 @@ public:
     CTutorialChoice &operator=(const CTutorialChoice &) = delete;
 
     // Reads the catalogue afresh; the earlier tutorials and the choice are forgotten. False
-    // when the catalogue could not be read (error: why; the list is then empty).
-    bool Reload(const std::string &name, const TutorialSource &source, std::string &error);
+    // when the catalogue could not be read (reason: why; the list is then empty).
+    bool Reload(const std::string &name, const TutorialSource &source, std::optional<Reason> &reason);
     std::vector<TutorialRow> Rows() const;
 
     // A click on row (-1: off the rows) gives the buttons to offer now: Back and Next for

@@ -15,11 +15,11 @@
 
 void CInstalledTutorial::ReportLastError(IUserPrompt &prompt, const TreeCopyResult &result)
 {
-    if (result.error == 0)
+    if (!result.failure)
         return;
     // The system's text, and the file or directory it is about, which the text alone
     // would not tell in a tree of thousands.
-    std::string reason = std::strerror(result.error);
+    std::string reason = result.failure->English();
     const UserMessage message = result.failedPath.empty()
                                     ? UserMessage(kCopyFailed, {std::move(reason)})
                                     : UserMessage(kCopyFailedAt, {std::move(reason), result.failedPath});
@@ -29,9 +29,9 @@ void CInstalledTutorial::ReportLastError(IUserPrompt &prompt, const TreeCopyResu
 bool CInstalledTutorial::CopyTree(IUserPrompt &prompt, const std::string &source, const std::string &destination)
 {
     const TreeCopyResult result = CopyDirectoryTree(source, destination);
-    if (!result.ok)
+    if (result.end != TreeCopyEnd::Copied)
         ReportLastError(prompt, result);
-    return result.ok;
+    return result.end == TreeCopyEnd::Copied;
 }
 
 bool CInstalledTutorial::MakeWorkingCopy(IUserPrompt &prompt, const std::string &destination,
@@ -56,14 +56,15 @@ bool CInstalledTutorial::MakeWorkingCopy(IUserPrompt &prompt, const std::string 
     }
 
     const TreeCopyResult result = copier ? copier(source, target) : CopyDirectoryTree(source, target);
-    if (result.cancelled) {
-        if (result.cleanupError.empty())
+    if (result.end == TreeCopyEnd::Cancelled) {
+        if (!result.cleanupFailure)
             prompt.Show(UserMessage(kCancelled, {target}), PromptIcon::Information);
         else
-            prompt.Show(UserMessage(kCancelledLeft, {target, result.cleanupError}), PromptIcon::Exclamation);
+            prompt.Show(UserMessage(kCancelledLeft, {target}, ReasonMessage(*result.cleanupFailure)),
+                        PromptIcon::Exclamation);
         return false;
     }
-    if (!result.ok) {
+    if (result.end != TreeCopyEnd::Copied) {
         ReportLastError(prompt, result);
         return false;
     }

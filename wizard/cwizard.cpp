@@ -48,8 +48,12 @@ constexpr MessageId kCreateDirectoryFailed{
 
 // Makes path and each missing directory above it; "" when it then exists, else the system's
 // reason.
-std::string CreateDirectories(const std::string &path)
+bool CreateDirectories(const std::string &path, std::optional<Reason> &reason)
 {
+    const auto fail = [&reason](int error) {
+        reason = SystemErrorReason(error);
+        return false;
+    };
     std::string made;
     size_t at = 0;
     while (at != std::string::npos) {
@@ -58,12 +62,12 @@ std::string CreateDirectories(const std::string &path)
         if (made.empty() || made.back() == '/')
             continue;
         if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST)
-            return std::strerror(errno);
+            return fail(errno);
     }
     struct stat status;
     if (::stat(path.c_str(), &status) != 0)
-        return std::strerror(errno);
-    return S_ISDIR(status.st_mode) ? std::string() : std::strerror(ENOTDIR);
+        return fail(errno);
+    return S_ISDIR(status.st_mode) || fail(ENOTDIR);
 }
 
 } // namespace
@@ -277,9 +281,9 @@ bool CWizard::EnsureDirectory(const std::string &path)
         != PromptAnswer::Ok)
         return false;
     // The user agreed to the directory: every missing level up to it is made.
-    const std::string reason = CreateDirectories(path);
-    if (!reason.empty()) {
-        prompt.Show(UserMessage(kCreateDirectoryFailed, {path, reason}), PromptIcon::Error);
+    std::optional<Reason> reason;
+    if (!CreateDirectories(path, reason)) {
+        prompt.Show(UserMessage(kCreateDirectoryFailed, {path}, ReasonMessage(*reason)), PromptIcon::Error);
         return false;
     }
     return true;

@@ -126,9 +126,9 @@ void CWizTutSelect::ReloadTutorials()
     // The tutorials go: nothing may point at them any more.
     GetWizard().m_pTutorial = nullptr;
     m_pList->clear();
-    std::string error;
+    std::optional<Reason> unread;
     const TutorialSource source = FindTutorialSource(&m_fpga);
-    const bool read = m_choice.Reload(GetWizard().m_strTutorialName, source, error);
+    const bool read = m_choice.Reload(GetWizard().m_strTutorialName, source, unread);
     for (const TutorialRow &row : m_choice.Rows()) {
         auto *item = new QTreeWidgetItem(m_pList, {ControlText(row.title), ControlText(row.location),
                                                    KindText(row.picture == kInstalledPicture)});
@@ -139,7 +139,7 @@ void CWizTutSelect::ReloadTutorials()
     }
     QApplication::restoreOverrideCursor();
     if (!read)
-        GetWizard().Document().UserPrompt().Show(UserMessage(kUnreadable, {source.catalogue, error}),
+        GetWizard().Document().UserPrompt().Show(UserMessage(kUnreadable, {source.catalogue}, ReasonMessage(*unread)),
                                                     PromptIcon::Exclamation);
 }
 

@@ -62,6 +62,70 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <source>The archive was written without these directories, which could not be read:%s</source>
         <translation>Das Archiv wurde ohne diese Verzeichnisse geschrieben, da sie nicht gelesen werden konnten:%s</translation>
     </message>
+    <message>
+        <source>the suite has no active project (%s); name one with --project</source>
+        <translation>die Suite hat kein aktives Projekt (%s); nennen Sie eines mit --project</translation>
+    </message>
+    <message>
+        <source>cannot read the project file %s: %s</source>
+        <translation>die Projektdatei %s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>the project file %s is not valid: %s</source>
+        <translation>die Projektdatei %s ist ungültig: %s</translation>
+    </message>
+    <message>
+        <source>the project file %s names no primary directory</source>
+        <translation>die Projektdatei %s nennt kein Primärverzeichnis</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s name must end in .tar.gz, .tgz or .zip: %s</source>
+        <translation>der Name des Archivs muss auf .tar.gz, .tgz oder .zip enden: %s</translation>
+    </message>
+    <message>
+        <source>the primary directory %s is not a directory</source>
+        <translation>das Primärverzeichnis %s ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>the archive %s would be inside %s, which it stores; choose a place outside it</source>
+        <translation>das Archiv %s läge in %s, das es speichert; wählen Sie einen Ort außerhalb</translation>
+    </message>
+    <message>
+        <source>cannot read the directory %s: %s</source>
+        <translation>das Verzeichnis %s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot examine %s: %s</source>
+        <translation>%s kann nicht untersucht werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot read %s: %s</source>
+        <translation>%s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot read %s: not a regular file</source>
+        <translation>%s kann nicht gelesen werden: keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot read the link %s: %s</source>
+        <translation>die symbolische Verknüpfung %s kann nicht gelesen werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot store %s: %s</source>
+        <translation>%s kann nicht gespeichert werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot start the archive: %s</source>
+        <translation>das Archiv kann nicht begonnen werden: %s</translation>
+    </message>
+    <message>
+        <source>cannot finish the archive: %s</source>
+        <translation>das Archiv kann nicht abgeschlossen werden: %s</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
 </context>
 <context>
     <name>Automation</name>
@@ -1386,6 +1450,22 @@ Wiederherstellen</translation>
         <source>the file is larger than %s bytes</source>
         <translation>die Datei ist größer als %s Bytes</translation>
     </message>
+    <message>
+        <source>the file is not a valid project file</source>
+        <translation>die Datei ist keine gültige Projektdatei</translation>
+    </message>
+    <message>
+        <source>the section name cannot be written as a header line</source>
+        <translation>der Abschnittsname kann nicht als Kopfzeile geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the key cannot be written as a key line</source>
+        <translation>der Schlüssel kann nicht als Schlüsselzeile geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the value holds a line break</source>
+        <translation>der Wert enthält einen Zeilenumbruch</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>
@@ -1746,6 +1826,62 @@ in %s: %s.</translation>
         <source>The directory %s could not be read: %s.</source>
         <translation>Das Verzeichnis %s konnte nicht gelesen werden: %s.</translation>
     </message>
+    <message>
+        <source>the file is truncated at byte %s</source>
+        <translation>die Datei ist bei Byte %s abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the file claims %s libraries but holds only %s bytes after the count</source>
+        <translation>die Datei gibt %s Bibliotheken an, enthält nach der Anzahl aber nur %s Bytes</translation>
+    </message>
+    <message>
+        <source>library %s has the class tag %s at byte %s where %s belongs</source>
+        <translation>Bibliothek %s hat die Klassenmarke %s bei Byte %s, wo %s stehen muss</translation>
+    </message>
+    <message>
+        <source>the class record has schema %s, expected %s</source>
+        <translation>der Klasseneintrag hat das Schema %s, erwartet wird %s</translation>
+    </message>
+    <message>
+        <source>the class record does not name CPlotvaneLibrary</source>
+        <translation>der Klasseneintrag nennt nicht CPlotvaneLibrary</translation>
+    </message>
+    <message>
+        <source>library %s path at byte %s is a wide-character string, which project files do not hold</source>
+        <translation>der Pfad von Bibliothek %s bei Byte %s ist eine Breitzeichen-Zeichenkette, die Projektdateien nicht enthalten</translation>
+    </message>
+    <message>
+        <source>library %s alias at byte %s is a wide-character string, which project files do not hold</source>
+        <translation>der Alias von Bibliothek %s bei Byte %s ist eine Breitzeichen-Zeichenkette, die Projektdateien nicht enthalten</translation>
+    </message>
+    <message>
+        <source>the primary directory at byte %s is a wide-character string, which project files do not hold</source>
+        <translation>das Primärverzeichnis bei Byte %s ist eine Breitzeichen-Zeichenkette, die Projektdateien nicht enthalten</translation>
+    </message>
+    <message>
+        <source>library %s path at byte %s claims %s bytes but only %s remain</source>
+        <translation>der Pfad von Bibliothek %s bei Byte %s gibt %s Bytes an, es bleiben aber nur %s</translation>
+    </message>
+    <message>
+        <source>library %s alias at byte %s claims %s bytes but only %s remain</source>
+        <translation>der Alias von Bibliothek %s bei Byte %s gibt %s Bytes an, es bleiben aber nur %s</translation>
+    </message>
+    <message>
+        <source>the primary directory at byte %s claims %s bytes but only %s remain</source>
+        <translation>das Primärverzeichnis bei Byte %s gibt %s Bytes an, es bleiben aber nur %s</translation>
+    </message>
+    <message>
+        <source>library %s path holds a line break or another control character</source>
+        <translation>der Pfad von Bibliothek %s enthält einen Zeilenumbruch oder ein anderes Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>library %s alias holds a line break or another control character</source>
+        <translation>der Alias von Bibliothek %s enthält einen Zeilenumbruch oder ein anderes Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the primary directory holds a line break or another control character</source>
+        <translation>das Primärverzeichnis enthält einen Zeilenumbruch oder ein anderes Steuerzeichen</translation>
+    </message>
 </context>
 <context>
     <name>Tutorial</name>
@@ -1790,6 +1926,14 @@ in %s: %s.</translation>
 %s</source>
         <translation>%s
 %s</translation>
+    </message>
+    <message>
+        <source>there is no tutorial catalogue</source>
+        <translation>es gibt keinen Lernprogrammkatalog</translation>
+    </message>
+    <message>
+        <source>%s: %s</source>
+        <translation>%s: %s</translation>
     </message>
 </context>
 <context>

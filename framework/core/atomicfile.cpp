@@ -21,7 +21,7 @@ namespace {
 
 FileWriteReason SystemReason(const MessageId &what, const std::string &path, int err)
 {
-    return FileWriteReason{what, {path, std::strerror(err)}};
+    return FileWriteReason{what, {path, std::strerror(err)}, err};
 }
 
 constexpr const char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -188,12 +188,7 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
                          std::string &error)
 {
     return WriteFileAtomically(
-        path, [bytes](int fd, std::string &) { return WriteAll(fd, bytes); }, options, error);
-}
-
-std::string FileWriteReason::English() const
-{
-    return FormatTextWith(id.text, args);
+        path, [bytes](int fd, std::optional<Reason> &) { return WriteAll(fd, bytes); }, options, error);
 }
 
 bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,
@@ -209,7 +204,7 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
                          std::optional<FileWriteReason> &reason)
 {
     return WriteFileAtomically(
-        path, [bytes](int fd, std::string &) { return WriteAll(fd, bytes); }, options, reason);
+        path, [bytes](int fd, std::optional<Reason> &) { return WriteAll(fd, bytes); }, options, reason);
 }
 
 bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,
@@ -296,12 +291,12 @@ bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &wri
         if (fchmod(fd, keep->mode & 07777) != 0)
             return fail(kWritePermissionsFailed, errno);
     }
-    std::string reason;
+    std::optional<Reason> reason;
     if (!write(fd, reason)) {
         const int err = errno;
         fail(kWriteFailed, err);
-        if (!reason.empty())
-            error = FileWriteReason{kWriteOtherReason, {reason}};
+        if (reason)
+            error = *reason;
         return false;
     }
     if (fsync(fd) != 0)

@@ -20,15 +20,11 @@
 
 #include "framework/core/filepaths.h"
 #include "framework/core/messageid.h"
+#include "framework/core/reason.h"
 
-// Why a replacement failed (one line, no trailing period): the reason's identity and its
-// arguments (the path, then the system's reason where there is one), for a caller that
-// shows it to the user in the user's language.
-struct FileWriteReason {
-    MessageId id;
-    std::vector<std::string> args;
-    std::string English() const;
-};
+// Why a replacement failed: the reason's identity and its arguments (the path, then the
+// system's reason where there is one).
+using FileWriteReason = Reason;
 
 inline constexpr MessageId kWriteNoFileName{"Framework", QT_TRANSLATE_NOOP("Framework", "no file name given")};
 inline constexpr MessageId kWriteNoTemporary{"Framework",
@@ -44,8 +40,6 @@ inline constexpr MessageId kWritePermissionsFailed{
 inline constexpr MessageId kWriteFailed{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot write %s: %s")};
 inline constexpr MessageId kWriteFlushFailed{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot flush %s: %s")};
 inline constexpr MessageId kWriteNamingFailed{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot name %s: %s")};
-// A reason given as finished text (a link that cannot be followed, the content writer's own).
-inline constexpr MessageId kWriteOtherReason{"Framework", QT_TRANSLATE_NOOP("Framework", "%s")};
 
 // Returns false and a one-line reason (without trailing period) in error when it fails;
 // the target is then unchanged.
@@ -78,9 +72,9 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, const 
                          std::string &error);
 
 // Writes the new file's contents to fd (open for writing, at its start), for contents too
-// large to hold in memory; false with a one-line reason in error (or with error empty, the
-// system's reason in errno) when it cannot. Nothing is replaced then.
-using AtomicContentWriter = std::function<bool(int fd, std::string &error)>;
+// large to hold in memory; false with its reason (or with none, the system's reason in
+// errno) when it cannot. Nothing is replaced then.
+using AtomicContentWriter = std::function<bool(int fd, std::optional<Reason> &reason)>;
 
 // The same with the contents made by write: it runs while the target's lock is held.
 bool WriteFileAtomically(const std::string &path, const AtomicContentWriter &write, const AtomicWriteOptions &options,

@@ -113,13 +113,10 @@ bool CDocument::OnOpenDocument(const char *path)
     else if (!ok)
         reason = ReasonMessage(*unread);
     if (ok) {
-        std::string error;
-        ok = ReadFromBytes(bytes, error);
-        if (!ok && error.empty())
-            error = "the file is not a valid project file";
-        // The reader's reasons are finished English text.
+        std::optional<Reason> refused;
+        ok = ReadFromBytes(bytes, refused);
         if (!ok)
-            reason = UserMessage(kReadSystemReason, {error});
+            reason = refused ? ReasonMessage(*refused) : UserMessage(kDocumentNotProjectFile);
     }
     if (!ok) {
         // ReadFromBytes changed nothing: the document keeps its contents, path name and

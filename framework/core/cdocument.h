@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/filestamp.h"
+#include "framework/core/reason.h"
 
 class CRecentFileList;
 class CUpdateHint;
@@ -73,10 +74,10 @@ public:
     static const char *DefaultTitle();
 
 protected:
-    // Replace the contents from the file's bytes; on refusal say why in error (one line,
-    // no trailing period) and change nothing: parse into fresh records first and take
-    // them over only when the whole file was accepted.
-    virtual bool ReadFromBytes(std::string_view bytes, std::string &error) = 0;
+    // Replace the contents from the file's bytes; on refusal say why in reason (none: the
+    // file is not a valid project file) and change nothing: parse into fresh records first
+    // and take them over only when the whole file was accepted.
+    virtual bool ReadFromBytes(std::string_view bytes, std::optional<Reason> &reason) = 0;
     virtual std::string WriteToBytes() const = 0;
 
     IUserPrompt &Prompt() const { return m_prompt; }

@@ -91,11 +91,14 @@ private:
 
 } // namespace
 
-int StartChildProgram(QObject &owner, const std::string &program, const std::vector<std::string> &args,
-                      ProgramEnded ended)
+bool StartChildProgram(QObject &owner, const std::string &program, const std::vector<std::string> &args,
+                       ProgramEnded ended, std::optional<Reason> &reason)
 {
-    if (program.empty())
-        return ENOENT;
+    reason.reset();
+    if (program.empty()) {
+        reason = SystemErrorReason(ENOENT);
+        return false;
+    }
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &arg : args)
@@ -104,8 +107,10 @@ int StartChildProgram(QObject &owner, const std::string &program, const std::vec
     pid_t pid = 0;
     // posix_spawnp searches PATH only for a name without '/', as a shell would.
     const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (error != 0)
-        return error;
+    if (error != 0) {
+        reason = SystemErrorReason(error);
+        return false;
+    }
     new CChildWatch(owner, pid, std::move(ended)); // owned by owner, gone once it has reported
-    return 0;
+    return true;
 }

@@ -22,6 +22,9 @@ inline constexpr MessageId kDocumentChangedQuestion{
 inline constexpr MessageId kDocumentLockedFailure{
     "Framework",
     QT_TRANSLATE_NOOP("Framework", "Unable to save the project file %s: the project file is locked by another program.")};
+// The reason when a document refuses a file's contents without saying why.
+inline constexpr MessageId kDocumentNotProjectFile{"Framework",
+                                                   QT_TRANSLATE_NOOP("Framework", "the file is not a valid project file")};
 // The reason in it, for callers that put it into a message of their own.
 extern const char *const kDocumentLockedReason;
 

@@ -50,13 +50,13 @@ bool FollowLinkAsKernelWould(const std::string &path, std::string &target, std::
         if (!S_ISLNK(st.st_mode))
             break;
         if (hops == kMaxLinks) {
-            error = LinkReason{kLinkLoop, {path, std::strerror(ELOOP)}};
+            error = LinkReason{kLinkLoop, {path, std::strerror(ELOOP)}, ELOOP};
             return false;
         }
         const std::string dir = DirectoryOf(current);
         struct stat dirStatus;
         if (lstat(dir.c_str(), &dirStatus) != 0) {
-            error = LinkReason{kLinkDirectoryUnreadable, {dir, std::strerror(errno)}};
+            error = LinkReason{kLinkDirectoryUnreadable, {dir, std::strerror(errno)}, errno};
             return false;
         }
         if (!MayFollow(st, dirStatus)) {

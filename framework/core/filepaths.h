@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include "framework/core/messageid.h"
+#include "framework/core/reason.h"
 
 // Which file a path named when it was looked at: a save checks that it replaces that file.
 struct FileIdentity {
@@ -31,10 +32,7 @@ bool FollowLinkAsKernelWould(const std::string &path, std::string &target, std::
 
 // Why a link is not followed: the identity and its arguments, for a caller that shows it in
 // the user's language.
-struct LinkReason {
-    MessageId id;
-    std::vector<std::string> args;
-};
+using LinkReason = Reason;
 
 inline constexpr MessageId kLinkLoop{"Framework", QT_TRANSLATE_NOOP("Framework", "%s: %s")};
 inline constexpr MessageId kLinkDirectoryUnreadable{"Framework", QT_TRANSLATE_NOOP("Framework", "cannot look at %s: %s")};

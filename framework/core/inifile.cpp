@@ -143,19 +143,27 @@ std::vector<IniLine> SplitIniLines(std::string_view bytes)
     return result;
 }
 
-bool CIniFile::Load(const std::string &path, std::string &error)
+bool CIniFile::Load(const std::string &path, std::optional<FileReadReason> &reason)
 {
     WholeFile file;
-    if (!ReadWholeFile(path, {kMaxFileBytes, true}, file, error)) {
-        if (file.errorNumber == ENOENT) {
+    if (!ReadWholeFile(path, {kMaxFileBytes, true}, file, reason)) {
+        if (reason && reason->systemError == ENOENT) {
             m_bytes.clear();
-            error.clear();
+            reason.reset();
             return true;
         }
         return false;
     }
     m_bytes = std::move(file.bytes);
     return true;
+}
+
+bool CIniFile::Load(const std::string &path, std::string &error)
+{
+    std::optional<FileReadReason> reason;
+    const bool loaded = Load(path, reason);
+    error = reason ? reason->English() : std::string();
+    return loaded;
 }
 
 bool CIniFile::Save(const std::string &path, std::optional<FileWriteReason> &reason) const
@@ -190,18 +198,28 @@ std::string CIniFile::GetString(std::string_view section, std::string_view key, 
 
 bool CIniFile::SetString(std::string_view section, std::string_view key, std::string_view value, std::string &error)
 {
+    std::optional<Reason> reason;
+    if (SetString(section, key, value, reason))
+        return true;
+    error = reason->English();
+    return false;
+}
+
+bool CIniFile::SetString(std::string_view section, std::string_view key, std::string_view value,
+                         std::optional<Reason> &reason)
+{
     if (section.empty() || Trim(section) != section || HasLineBreakOrNul(section)
         || section.find(']') != std::string_view::npos) {
-        error = "the section name cannot be written as a header line";
+        reason = Reason{kIniBadSection, {}};
         return false;
     }
     if (key.empty() || Trim(key) != key || HasLineBreakOrNul(key) || key.find('=') != std::string_view::npos
         || key.front() == ';' || key.front() == '[') {
-        error = "the key cannot be written as a key line";
+        reason = Reason{kIniBadKey, {}};
         return false;
     }
     if (HasLineBreakOrNul(value)) {
-        error = "the value holds a line break";
+        reason = Reason{kIniBadValue, {}};
         return false;
     }
 

@@ -19,6 +19,14 @@
 #include <vector>
 
 #include "framework/core/atomicfile.h"
+#include "framework/core/reason.h"
+#include "framework/core/wholefile.h"
+
+// Why a line cannot be written.
+inline constexpr MessageId kIniBadSection{"Framework",
+                                          QT_TRANSLATE_NOOP("Framework", "the section name cannot be written as a header line")};
+inline constexpr MessageId kIniBadKey{"Framework", QT_TRANSLATE_NOOP("Framework", "the key cannot be written as a key line")};
+inline constexpr MessageId kIniBadValue{"Framework", QT_TRANSLATE_NOOP("Framework", "the value holds a line break")};
 
 // One line of an initialisation file as the reader sees it, for a caller that rewrites the
 // file by its own rule (the office record): a section header, a key line or anything else
@@ -45,7 +53,9 @@ public:
     explicit CIniFile(std::string bytes) : m_bytes(std::move(bytes)) {}
 
     // Reads the file. A missing file is an empty one (true); an unreadable or oversized one
-    // is false with the reason in error (one line, no trailing period).
+    // is false with the reason.
+    bool Load(const std::string &path, std::optional<FileReadReason> &reason);
+    // The same with the reason in English (one line, no trailing period).
     bool Load(const std::string &path, std::string &error);
     // Replaces the file atomically with the bytes held; false with the reason by identity.
     bool Save(const std::string &path, std::optional<FileWriteReason> &reason) const;
@@ -63,6 +73,9 @@ public:
     // section, key or value that cannot be written as one line: empty or padded names, a
     // line break or NUL anywhere, ']' in a section name, '=' in a key, a key beginning
     // with ';' or '['.
+    bool SetString(std::string_view section, std::string_view key, std::string_view value,
+                   std::optional<Reason> &reason);
+    // The same with the reason in English.
     bool SetString(std::string_view section, std::string_view key, std::string_view value, std::string &error);
 
 private:

@@ -20,6 +20,14 @@ QString UserMessage::Translated() const
     return QString::fromStdString(FormatTextWith(text.toStdString(), args));
 }
 
+UserMessage ReasonMessage(const Reason &reason)
+{
+    if (!reason.cause || reason.args.empty())
+        return UserMessage(reason.id, reason.args);
+    std::vector<std::string> args(reason.args.begin(), reason.args.end() - 1);
+    return UserMessage(reason.id, std::move(args), ReasonMessage(*reason.cause));
+}
+
 std::string UserMessage::English() const
 {
     return FormatTextWith(m_id.text, m_args);

@@ -19,6 +19,7 @@
 #include <QtGlobal>
 
 #include "framework/core/messageid.h"
+#include "framework/core/reason.h"
 
 class UserMessage {
 public:
@@ -45,10 +46,6 @@ private:
     std::shared_ptr<const UserMessage> m_reason; // the last argument, when it is a message
 };
 
-// A reason a lower layer gave by identity (a type with id and args, as FileWriteReason), as
-// a message to fill a caller's message with.
-template <typename Reason>
-UserMessage ReasonMessage(const Reason &reason)
-{
-    return UserMessage(reason.id, reason.args);
-}
+// A reason a lower layer gave by identity, as a message to fill a caller's message with
+// (its cause, when it has one, translated with it).
+UserMessage ReasonMessage(const Reason &reason);

@@ -20,15 +20,10 @@ FileReadReason TooLarge(std::int64_t maxBytes)
 
 FileReadReason SystemReason(int number)
 {
-    return FileReadReason{kReadSystemReason, {std::strerror(number)}};
+    return FileReadReason{kReadSystemReason, {std::strerror(number)}, number};
 }
 
 } // namespace
-
-std::string FileReadReason::English() const
-{
-    return FormatTextWith(id.text, args);
-}
 
 bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, WholeFile &file, std::string &error)
 {
@@ -42,17 +37,14 @@ bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, Who
                    std::optional<FileReadReason> &error)
 {
     file.bytes.clear();
-    file.errorNumber = 0;
     error.reset();
     // O_NONBLOCK: a FIFO planted at the path must not hang the open; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (options.followSymlink ? 0 : O_NOFOLLOW));
     if (fd < 0) {
-        file.errorNumber = errno;
         error = SystemReason(errno);
         return false;
     }
     if (::fstat(fd, &file.status) != 0) {
-        file.errorNumber = errno;
         error = SystemReason(errno);
     } else if (!S_ISREG(file.status.st_mode)) {
         error = FileReadReason{kReadNotRegular, {}};
@@ -67,7 +59,6 @@ bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, Who
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
-                file.errorNumber = errno;
                 error = SystemReason(errno);
                 break;
             }

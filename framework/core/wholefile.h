@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "framework/core/messageid.h"
+#include "framework/core/reason.h"
 
 struct WholeFileOptions {
     std::int64_t maxBytes = 0;
@@ -20,9 +21,6 @@ struct WholeFileOptions {
 struct WholeFile {
     std::string bytes;
     struct stat status {}; // of the file read
-    // The system's error number when the file could not be opened, queried or read (ENOENT
-    // for a missing file); 0 when it was read or refused for what it is.
-    int errorNumber = 0;
 };
 
 // On failure file.bytes is empty and error holds the reason (one line, no trailing period):
@@ -31,11 +29,7 @@ bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, Who
 
 // Why a file could not be read, by identity (the system's text, the file's kind, the cap),
 // for a caller that shows it in the user's language.
-struct FileReadReason {
-    MessageId id;
-    std::vector<std::string> args;
-    std::string English() const;
-};
+using FileReadReason = Reason;
 
 inline constexpr MessageId kReadSystemReason{"Framework", QT_TRANSLATE_NOOP("Framework", "%s")};
 inline constexpr MessageId kReadNotRegular{"Framework", QT_TRANSLATE_NOOP("Framework", "not a regular file")};

@@ -41,11 +41,8 @@ CQtHelpService::CQtHelpService(IUserPrompt &prompt, Starter starter) : m_prompt(
 {
     if (!m_starter)
         m_starter = [this](const std::string &program, const std::vector<std::string> &args, ProgramEnded ended,
-                           std::string &reason) {
-            const int error = StartChildProgram(m_viewers, program, args, std::move(ended));
-            if (error != 0)
-                reason = std::strerror(error);
-            return error == 0;
+                           std::optional<Reason> &reason) {
+            return StartChildProgram(m_viewers, program, args, std::move(ended), reason);
         };
 }
 
@@ -103,13 +100,13 @@ bool CQtHelpService::Show(const std::string &helpFile, const std::string &topic)
         args = {url.toString(QUrl::FullyEncoded).toStdString()};
     }
     const std::string page = QFile::encodeName(QFileInfo(QFile::decodeName(found)).absoluteFilePath()).toStdString();
-    std::string reason;
+    std::optional<Reason> reason;
     const auto ended = [this, page, program = program](const ProgramEnd &end) { ReportEnd(page, program, end); };
     if (!m_starter(program, args, ended, reason)) {
-        if (reason.empty())
+        if (!reason)
             m_prompt.Show(UserMessage(kCannotStart, {helpFile, program}), PromptIcon::Error);
         else
-            m_prompt.Show(UserMessage(kCannotStartBecause, {page, program, reason}), PromptIcon::Error);
+            m_prompt.Show(UserMessage(kCannotStartBecause, {page, program}, ReasonMessage(*reason)), PromptIcon::Error);
         return false;
     }
     return true;
@@ -164,6 +161,6 @@ bool CQtHelpService::StartKeywordHelp(const std::string &helpFile, const std::st
         return false;
     const auto [program, args] = KeywordViewerFor(found, keyword);
     // Keyword help says nothing to the user, also when the viewer fails.
-    std::string reason;
+    std::optional<Reason> reason;
     return !program.empty() && m_starter(program, args, [](const ProgramEnd &) {}, reason);
 }

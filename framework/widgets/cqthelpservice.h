@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     // Starts a program without waiting for it and calls ended when it has ended; false with
     // the reason when it could not be started. Replaceable for tests.
     using Starter = std::function<bool(const std::string &program, const std::vector<std::string> &args,
-                                       ProgramEnded ended, std::string &reason)>;
+                                       ProgramEnded ended, std::optional<Reason> &reason)>;
 
     explicit CQtHelpService(IUserPrompt &prompt, Starter starter = {});
 

@@ -11,8 +11,8 @@ class CTestDialogs : public IDialogRunners {
 public:
     std::function<WizardEnd(const std::string &title, WizardStart start, const std::string &tutorial)> wizard;
     std::function<bool(QPointer<QDialog> &open)> libraries;
-    std::function<void()> import;
-    std::function<void(const std::string &projectList)> migrate;
+    std::function<bool()> import;
+    std::function<bool(const std::string &projectList)> migrate;
 
     bool Offers(Dialog dialog) const override
     {
@@ -29,6 +29,6 @@ public:
         return wizard(title, start, tutorial);
     }
     bool RunLibraries(QPointer<QDialog> &open) override { return libraries(open); }
-    void RunImport() override { import(); }
-    void RunMigrate(const std::string &projectList) override { migrate(projectList); }
+    bool RunImport() override { return import(); }
+    bool RunMigrate(const std::string &projectList) override { return migrate(projectList); }
 };

@@ -195,7 +195,7 @@ private slots:
             CQuondelApp app(CQuondelApp::Services{&prompt, &prompt, &help});
             QVERIFY(app.InitInstance(CCommandLine()));
             m_dialogs.libraries = [&app](QPointer<QDialog> &open) { return RunSearchOrderDialog(app, open); };
-            m_dialogs.import = [&app] { RunSearchOrderImport(app); };
+            m_dialogs.import = [&app] { return RunSearchOrderImport(app); };
             app.SetDialogRunners(&m_dialogs);
             CMainFrame &frame = *app.MainFrame();
             CQuondelDoc &doc = *app.Document();
@@ -417,7 +417,10 @@ private slots:
             };
             // The migration's own work is not what this is about: it only has to have run.
             bool migrated = false;
-            m_dialogs.migrate = [&migrated](const std::string &) { migrated = true; };
+            m_dialogs.migrate = [&migrated](const std::string &) {
+                migrated = true;
+                return true;
+            };
             app.SetDialogRunners(&m_dialogs);
             CMainFrame &frame = *app.MainFrame();
             QAction *undo = frame.Action(kCmdEditUndo);

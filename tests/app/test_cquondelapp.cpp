@@ -254,7 +254,10 @@ private slots:
         }
         std::vector<std::string> migrated;
         auto app = MakeApp();
-        m_dialogs.migrate = [&migrated](const std::string &projectList) { migrated.push_back(projectList); };
+        m_dialogs.migrate = [&migrated](const std::string &projectList) {
+            migrated.push_back(projectList);
+            return true;
+        };
         app->SetDialogRunners(&m_dialogs);
         m_prompt.ExpectMessage("No Active Project found, Do you want to convert Pre-Tarnwick Office projects\n"
                                "into new project files from " + m_dir->filePath("suite/vf/project.lst").toStdString() + "?",

@@ -202,7 +202,7 @@ private slots:
              [](CQuondelApp &app, CClient &, const std::string &) {
                  bool migrated = false;
                  CTestDialogs dialogs;
-                 dialogs.migrate = [&migrated](const std::string &) { migrated = true; };
+                 dialogs.migrate = [&migrated](const std::string &) { return migrated = true; };
                  app.SetDialogRunners(&dialogs);
                  app.OnMigrate(std::string());
                  app.SetDialogRunners(nullptr);

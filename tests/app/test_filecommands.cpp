@@ -3,6 +3,8 @@
 // that the window is to show the document anew, and a recent file that has gone leaves the
 // list.
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,6 +14,7 @@
 #include "app/documentgate.h"
 #include "framework/core/crecentfilelist.h"
 #include "project/cquondeldoc.h"
+#include "project/kpjfile.h"
 #include "tests/app/apptesthome.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
@@ -66,6 +69,35 @@ private slots:
             QCOMPARE(f.changed.count(), c.replaced ? 1 : 0);
             QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
         }
+    }
+
+    // Open tells its caller whether it opened a project: not after a cancelled chooser, nor
+    // after a file it could not open (its failure shown), but after one it opened.
+    void openAnswersWhetherAProjectWasOpened()
+    {
+        const CScratchHome home;
+        Fixture f;
+        f.document.SetModifiedFlag(false);
+        f.prompt.ExpectOpenFile(std::nullopt);
+        QVERIFY(!f.commands.Open());
+        const std::string folder = home.filePath("folder.kpj").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(folder)));
+        f.prompt.ExpectOpenFile(folder);
+        f.prompt.ExpectMessage("Unable to open the project file " + folder + ": not a regular file.",
+                               PromptIcon::Error);
+        QVERIFY(!f.commands.Open());
+        const std::string project = home.filePath("p.kpj").toStdString();
+        KpjProject record;
+        record.primaryDirectory = home.path().toStdString();
+        QFile file(QString::fromStdString(project));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const std::string bytes = KpjWrite(record);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        f.prompt.ExpectOpenFile(project);
+        QVERIFY(f.commands.Open());
+        QCOMPARE(f.document.GetPathName(), project);
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
     }
 
     void aRecentFileThatHasGoneLeavesTheList()

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -32,6 +33,7 @@
 #include "app/caboutdlg.h"
 #include "app/ceditorsession.h"
 #include "tools/archive/archivemessages.h"
+#include "tools/archive/archiveproject.h"
 #include "tools/archive/archivewriter.h"
 #include "app/cquondelapp.h"
 #include "framework/core/cunattendedprompt.h"
@@ -51,6 +53,7 @@
 #include "libedit/cselectdirdlg.h"
 #include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
+#include "project/kpjfile.h"
 #include "project/libraryrules.h"
 #include "project/projectmessages.h"
 #include "project/projectcheck.h"
@@ -245,6 +248,34 @@ private slots:
                                                       + " kann nicht geöffnet werden: keine reguläre Datei."));
     }
 
+    // A project file the reader refuses: the reader's reason is German too, filled with its
+    // numbers.
+    void aRefusedProjectFilesReasonIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string path = dir.filePath("p.kpj").toStdString();
+        std::ofstream(path, std::ios::binary) << "x";
+        struct CTranslatingPrompt : CQtScriptedPrompt {
+            QString shown;
+            PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
+            {
+                shown = CQtUserPrompt::Translated(message);
+                return CQtScriptedPrompt::Show(message, icon, buttons);
+            }
+        };
+        CTranslatingPrompt prompt;
+        CTestHost host;
+        CQuondelDoc document(prompt, host);
+        prompt.ExpectMessage(UserMessage(kDocumentOpenFailure, {path}, UserMessage(kKpjTruncated, {"1"})),
+                             PromptIcon::Error);
+        QVERIFY(!document.OnOpenDocument(path.c_str()));
+        QCOMPARE(prompt.Failures(), std::vector<std::string>());
+        QCOMPARE(prompt.shown, QString::fromStdString("Die Projektdatei " + path
+                                                      + " kann nicht geöffnet werden: die Datei ist bei Byte 1 "
+                                                        "abgeschnitten."));
+    }
+
     // A working copy that cannot be recorded: the catalogue writer's words are German too.
     void aCataloguesWriteFailureIsInGerman()
     {
@@ -281,13 +312,97 @@ private slots:
                                      ArchiveOptions{blocker + "/alu.zip", false}, nullptr, nullptr, nullptr, error,
                                      &report),
                  ArchiveResult::Failed);
-        QVERIFY(report.writeFailure.has_value());
-        QVERIFY2(report.writeFailure->id == kWriteNoTemporary, error.c_str());
+        QVERIFY(report.failure.has_value());
+        QVERIFY2(report.failure->id == kWriteNoTemporary, error.c_str());
         // The command line's English is what it was.
         QCOMPARE(error, "cannot create a temporary file in " + blocker + ": " + std::strerror(ENOTDIR));
-        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.writeFailure))),
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure))),
                  QString::fromStdString("Das Projekt kann nicht archiviert werden: in " + blocker
                                         + " kann keine temporäre Datei angelegt werden: " + std::strerror(ENOTDIR)));
+    }
+
+    // A run that stops at a file it cannot store (a directory has taken the place of a file
+    // planned): the archiver's words are German.
+    void anArchiveRunsReasonIsInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string primary = dir.filePath("alu").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(primary)));
+        const std::string projectFile = primary + "/alu.kpj";
+        std::ofstream(projectFile, std::ios::binary) << "kpj";
+        const std::string data = primary + "/data.txt";
+        std::ofstream(data, std::ios::binary) << "data";
+        const ArchiveProgressFn swap = [&data](const ArchiveProgress &progress) {
+            if (progress.name == "project/data.txt" && std::filesystem::is_regular_file(data)) {
+                std::filesystem::remove(data);
+                std::filesystem::create_directory(data);
+            }
+        };
+        std::string error;
+        ArchiveReport report;
+        QCOMPARE(WriteProjectArchive(ArchiveProject{projectFile, primary, {}},
+                                     ArchiveOptions{dir.filePath("alu.zip").toStdString(), false}, swap, nullptr,
+                                     nullptr, error, &report),
+                 ArchiveResult::Failed);
+        QVERIFY(report.failure.has_value());
+        QVERIFY2(report.failure->Is(kArchiveReadNotRegular), error.c_str());
+        QCOMPARE(error, "cannot read " + data + ": not a regular file");
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure))),
+                 QString::fromStdString("Das Projekt kann nicht archiviert werden: " + data
+                                        + " kann nicht gelesen werden: keine reguläre Datei"));
+    }
+
+    // The archiver's own checks and a project it cannot read: their reasons are German in
+    // the window's messages, the reader's reason inside the archiver's; the command line's
+    // English stays what it was.
+    void theArchiversChecksAreInGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string primary = dir.filePath("alu").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(primary)));
+        const std::string projectFile = primary + "/alu.kpj";
+        std::ofstream(projectFile, std::ios::binary) << "x";
+        struct Case {
+            ArchiveProject project;
+            std::string output;
+            std::string english;
+            std::string german;
+        };
+        const std::string inside = primary + "/alu.zip";
+        const Case cases[] = {
+            {ArchiveProject{projectFile, primary, {}}, primary + ".rar",
+             "the archive's name must end in .tar.gz, .tgz or .zip: " + primary + ".rar",
+             "der Name des Archivs muss auf .tar.gz, .tgz oder .zip enden: " + primary + ".rar"},
+            {ArchiveProject{projectFile, primary + "/gone", {}}, dir.filePath("a.zip").toStdString(),
+             "the primary directory " + primary + "/gone is not a directory",
+             "das Primärverzeichnis " + primary + "/gone ist kein Verzeichnis"},
+            {ArchiveProject{projectFile, primary, {}}, inside,
+             "the archive " + inside + " would be inside " + primary + ", which it stores; choose a place outside it",
+             "das Archiv " + inside + " läge in " + primary + ", das es speichert; wählen Sie einen Ort außerhalb"},
+        };
+        for (const Case &c : cases) {
+            std::string error;
+            ArchiveReport report;
+            QCOMPARE(WriteProjectArchive(c.project, ArchiveOptions{c.output, false}, nullptr, nullptr, nullptr, error,
+                                         &report),
+                     ArchiveResult::Failed);
+            QCOMPARE(error, c.english);
+            QVERIFY2(report.failure.has_value(), c.output.c_str());
+            QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure))),
+                     QString::fromStdString("Das Projekt kann nicht archiviert werden: " + c.german));
+        }
+
+        ArchiveProject project;
+        std::optional<Reason> unreadable;
+        QVERIFY(!LoadArchiveProject(projectFile, project, unreadable));
+        QVERIFY(unreadable.has_value());
+        QCOMPARE(unreadable->English(),
+                 "the project file " + projectFile + " is not valid: the file is truncated at byte 1");
+        QCOMPARE(CQtUserPrompt::Translated(UserMessage(kArchiveProjectUnreadableMessage, {}, ReasonMessage(*unreadable))),
+                 QString::fromStdString("Archivieren nicht möglich: die Projektdatei " + projectFile
+                                        + " ist ungültig: die Datei ist bei Byte 1 abgeschnitten"));
     }
 
     void aMessageBoxShowsTheTextInGerman()

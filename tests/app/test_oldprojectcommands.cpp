@@ -19,6 +19,7 @@
 #include "framework/core/commandids.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cquondeldoc.h"
+#include "project/projectmessages.h"
 #include "tests/app/appbus.h"
 #include "tests/app/apptesthome.h"
 #include "tests/app/ctestdialogs.h"
@@ -67,8 +68,8 @@ private:
     std::unique_ptr<CQuondelApp> MakeApp()
     {
         auto app = std::make_unique<CQuondelApp>(CQuondelApp::Services{&m_prompt, &m_prompt, &m_help});
-        m_dialogs.import = [app = app.get()] { RunSearchOrderImport(*app); };
-        m_dialogs.migrate = [app = app.get()](const std::string &list) { RunProjectMigration(*app, list); };
+        m_dialogs.import = [app = app.get()] { return RunSearchOrderImport(*app); };
+        m_dialogs.migrate = [app = app.get()](const std::string &list) { return RunProjectMigration(*app, list); };
         app->SetDialogRunners(&m_dialogs);
         return app;
     }
@@ -123,6 +124,45 @@ private slots:
         m_prompt.ExpectOpenFile(std::nullopt);
         app->MainFrame()->Action(kCmdImport)->trigger();
         QCOMPARE(app->Document()->GetNumLibraries(), 2);
+    }
+
+    // The command tells its caller whether it imported: yes, cancelled, or a file that
+    // cannot be read (after its message).
+    void importAnswersWhetherItImported()
+    {
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        const std::string ini = Path("old/plotvane.ini");
+        Write(ini, "dir [r] /lib/a (a)\n");
+        const int before = app->Document()->GetNumLibraries();
+        m_prompt.ExpectOpenFile(ini);
+        QVERIFY(app->OnImport());
+        QCOMPARE(app->Document()->GetNumLibraries(), before + 1);
+        m_prompt.ExpectOpenFile(std::nullopt);
+        QVERIFY(!app->OnImport());
+        m_prompt.ExpectOpenFile(Path("old/missing.ini"));
+        m_prompt.ExpectMessage(kSearchOrderUnreadableMessage, PromptIcon::Error);
+        QVERIFY(!app->OnImport());
+        QCOMPARE(app->Document()->GetNumLibraries(), before + 1);
+    }
+
+    // The migration likewise: cancelled at the chooser, a list that cannot be read, and a
+    // list read.
+    void migrateAnswersWhetherItReadTheList()
+    {
+        MakeSuite();
+        auto app = MakeApp();
+        QVERIFY(app->InitInstance(CCommandLine()));
+        m_prompt.ExpectOpenFile(std::nullopt);
+        QVERIFY(!app->OnMigrate(std::string()));
+        const std::string missing = Path("old/missing.lst");
+        m_prompt.ExpectMessage(UserMessage(kMigrationListUnreadableMessage, {missing}), PromptIcon::None);
+        QVERIFY(!app->OnMigrate(missing));
+        const std::string alu = OldProject("alu");
+        const std::string list = Path("old/project.lst");
+        Write(list, QByteArray("0\n") + alu.c_str() + "\n");
+        ExpectQuestion(alu, alu + "/alu.kpj", PromptAnswer::No);
+        QVERIFY(app->OnMigrate(list));
     }
 
     void migrateAsksForAListAndOpensItsCurrentProject()
@@ -192,6 +232,9 @@ private slots:
         app->MainFrame()->Action(kCmdArchive)->trigger();
         QVERIFY(app->MainFrame()->isVisible());
         QVERIFY(app->MainFrame()->Action(kCmdFileNew)->isEnabled());
+        // Its caller is told that nothing was started.
+        m_prompt.ExpectMessage(UserMessage(kArchiveStartFailedMessage, {"No such file or directory"}), PromptIcon::Error);
+        QVERIFY(!app->OnArchive());
     }
 
     void archiveStartsTheArchiverInTheCurrentDirectoryWithoutWaiting()
@@ -224,7 +267,7 @@ private slots:
         auto app = MakeApp();
         QVERIFY(app->InitInstance(CCommandLine()));
         QDir::setCurrent(work);
-        app->MainFrame()->Action(kCmdArchive)->trigger();
+        QVERIFY(app->OnArchive());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
         QFile started(marker);
         QVERIFY(started.open(QIODevice::ReadOnly));

@@ -351,12 +351,14 @@ TEST(AtomicFile, StreamedContentsReplaceTheFileOnlyWhenTheWriterSucceeds)
     };
     for (const Case &c : cases) {
         std::string error;
-        const auto write = [&](int fd, std::string &reason) {
+        const auto write = [&](int fd, std::optional<Reason> &reason) {
+            static constexpr MessageId kWriterReason{"Test", "%s"};
             const std::string_view part = "streamed";
             if (::write(fd, part.data(), part.size()) != static_cast<ssize_t>(part.size()))
                 return false;
             if (!c.succeeds) {
-                reason = c.reason;
+                if (*c.reason != '\0')
+                    reason = Reason{kWriterReason, {c.reason}};
                 errno = ENOSPC;
             }
             return c.succeeds;

@@ -28,10 +28,11 @@ public:
     std::string text;
 
 protected:
-    bool ReadFromBytes(std::string_view bytes, std::string &error) override
+    bool ReadFromBytes(std::string_view bytes, std::optional<Reason> &reason) override
     {
+        static constexpr MessageId kBadMagic{"Test", "bad magic"};
         if (bytes.substr(0, 3) == "BAD") {
-            error = "bad magic";
+            reason = Reason{kBadMagic, {}};
             return false;
         }
         text = bytes;

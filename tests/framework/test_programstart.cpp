@@ -33,12 +33,24 @@ TEST(ProgramStart, AProgramMissingFromPathOrNotRunnableIsTheSystemsError)
     ScopedEnv path("PATH", dir.Path());
     QObject owner;
     std::ofstream(dir / "plain") << "not a program\n";
-    EXPECT_EQ(StartChildProgram(owner, "archive.exe", {}, {}), ENOENT);
-    EXPECT_EQ(StartChildProgram(owner, dir / "nothing", {}, {}), ENOENT);
-    EXPECT_EQ(StartChildProgram(owner, "", {}, {}), ENOENT);
-    EXPECT_EQ(StartChildProgram(owner, dir / "plain", {}, {}), EACCES);
-    EXPECT_EQ(StartChildProgram(owner, "plain", {}, {}), EACCES); // found on PATH, not runnable
-    EXPECT_EQ(StartChildProgram(owner, dir.Path(), {}, {}), EACCES); // a directory
+    const struct {
+        std::string program;
+        int error;
+    } cases[] = {
+        {"archive.exe", ENOENT},
+        {dir / "nothing", ENOENT},
+        {"", ENOENT},
+        {dir / "plain", EACCES},
+        {"plain", EACCES},    // found on PATH, not runnable
+        {dir.Path(), EACCES}, // a directory
+    };
+    for (const auto &c : cases) {
+        std::optional<Reason> reason;
+        EXPECT_FALSE(StartChildProgram(owner, c.program, {}, {}, reason)) << c.program;
+        ASSERT_TRUE(reason) << c.program;
+        EXPECT_EQ(reason->systemError, c.error) << c.program;
+        EXPECT_EQ(reason->English(), std::strerror(c.error)) << c.program;
+    }
 }
 
 TEST(ProgramStart, HowAStartedProgramEndedIsReported)
@@ -59,7 +71,9 @@ TEST(ProgramStart, HowAStartedProgramEndedIsReported)
     for (const Case &c : cases) {
         QObject owner;
         std::optional<ProgramEnd> seen;
-        ASSERT_EQ(StartChildProgram(owner, "sh", {"-c", c.script}, [&](const ProgramEnd &end) { seen = end; }), 0);
+        std::optional<Reason> reason;
+        ASSERT_TRUE(StartChildProgram(owner, "sh", {"-c", c.script}, [&](const ProgramEnd &end) { seen = end; }, reason));
+        EXPECT_FALSE(reason);
         while (!seen)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         EXPECT_EQ(seen->signalled, c.end.signalled) << c.script;

@@ -25,10 +25,12 @@ TEST(WholeFile, ReadsUpToTheCapAndRefusesMore)
     EXPECT_EQ(file.status.st_size, 4);
 
     options.maxBytes = 3;
-    EXPECT_FALSE(ReadWholeFile(dir / "f", options, file, error));
-    EXPECT_EQ(error, "the file is larger than 3 bytes");
+    std::optional<FileReadReason> reason;
+    EXPECT_FALSE(ReadWholeFile(dir / "f", options, file, reason));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->English(), "the file is larger than 3 bytes");
     EXPECT_TRUE(file.bytes.empty());
-    EXPECT_EQ(file.errorNumber, 0);
+    EXPECT_EQ(reason->systemError, 0);
 }
 
 TEST(WholeFile, MissingFilesLinksAndDirectories)
@@ -41,18 +43,26 @@ TEST(WholeFile, MissingFilesLinksAndDirectories)
     WholeFile file;
     std::string error;
 
+    std::optional<FileReadReason> reason;
+    EXPECT_FALSE(ReadWholeFile(dir / "absent", options, file, reason));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->systemError, ENOENT);
+    EXPECT_EQ(reason->English(), "No such file or directory");
     EXPECT_FALSE(ReadWholeFile(dir / "absent", options, file, error));
-    EXPECT_EQ(file.errorNumber, ENOENT);
     EXPECT_EQ(error, "No such file or directory");
 
-    EXPECT_TRUE(ReadWholeFile(dir / "link", options, file, error));
+    EXPECT_TRUE(ReadWholeFile(dir / "link", options, file, reason));
+    EXPECT_FALSE(reason);
     EXPECT_EQ(file.bytes, "x");
     options.followSymlink = false;
-    EXPECT_FALSE(ReadWholeFile(dir / "link", options, file, error));
-    EXPECT_EQ(file.errorNumber, ELOOP);
+    EXPECT_FALSE(ReadWholeFile(dir / "link", options, file, reason));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->systemError, ELOOP);
     EXPECT_TRUE(file.bytes.empty());
 
-    EXPECT_FALSE(ReadWholeFile(dir.Path(), options, file, error));
-    EXPECT_EQ(error, "not a regular file");
-    EXPECT_EQ(file.errorNumber, 0);
+    EXPECT_FALSE(ReadWholeFile(dir.Path(), options, file, reason));
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->Is(kReadNotRegular));
+    EXPECT_EQ(reason->English(), "not a regular file");
+    EXPECT_EQ(reason->systemError, 0);
 }

@@ -15,10 +15,10 @@ namespace {
 
 class CRefusingOffice : public CTarnwickOffice {
 public:
-    int DefineActiveProject(const char *, const char *) override
+    bool DefineActiveProject(const char *, const char *) override
     {
         ++m_nCalls;
-        return 0;
+        return false;
     }
     int m_nCalls = 0;
 };
@@ -167,7 +167,7 @@ TEST_F(ActiveProject, OpenAndSaveWithTheMainWindowMakeTheProjectActive)
 TEST_F(ActiveProject, FailedSaveOrSearchOrderRecordsNothing)
 {
     const std::string previous = m_box / "previous.kpj";
-    ASSERT_EQ(CTarnwickOffice().DefineActiveProject(previous.c_str(), "/previous"), 1);
+    ASSERT_TRUE(CTarnwickOffice().DefineActiveProject(previous.c_str(), "/previous"));
     const std::string project = m_box / "p.kpj";
     struct Case {
         const char *what;

@@ -781,8 +781,8 @@ TEST_F(QuondelDoc, ItsBytesAreTheFileItTookInEveryLengthForm)
 
     for (const KpjProject *project : {&one, &many}) {
         const std::string bytes = KpjWrite(*project);
-        std::string error;
-        ASSERT_TRUE(m_doc.TakeContents(bytes, error)) << error;
+        std::optional<Reason> reason;
+        ASSERT_TRUE(m_doc.TakeContents(bytes, reason)) << reason->English();
         ASSERT_EQ(m_doc.GetNumLibraries(), static_cast<int>(project->entries.size()));
         EXPECT_EQ(m_doc.GetLibraryAlias(3), project->entries[3].alias);
         EXPECT_EQ(m_doc.GetPrimaryDirectory(), project->primaryDirectory);

@@ -48,8 +48,8 @@ TEST_F(OfficeRecordTest, RecordedProjectIsReadBackByAnotherRunByteForByte)
     for (const auto &c : cases) {
         {
             CTarnwickOffice office;
-            EXPECT_EQ(office.Initialize(), 1);
-            ASSERT_NE(office.DefineActiveProject(c[0].c_str(), c[1].c_str()), 0) << c[0];
+            EXPECT_TRUE(office.Initialize());
+            ASSERT_TRUE(office.DefineActiveProject(c[0].c_str(), c[1].c_str())) << c[0];
         }
         CTarnwickOffice later;
         EXPECT_EQ(ActiveProjectOf(later), c[0]);
@@ -62,7 +62,7 @@ TEST_F(OfficeRecordTest, NewRecordIsWrittenAsItsSectionAndTwoKeys)
     CTarnwickOffice office;
     EXPECT_EQ(ActiveProjectOf(office), "(none)");
     EXPECT_EQ(office.GetActivePrimaryDirectory(), "");
-    ASSERT_NE(office.DefineActiveProject("/p/a.kpj", "/p/a"), 0);
+    ASSERT_TRUE(office.DefineActiveProject("/p/a.kpj", "/p/a"));
     EXPECT_EQ(CTarnwickOffice::RecordPath(), Record());
     EXPECT_EQ(ReadFileBytes(Record()), "[ActiveProject]\nProjectFile=/p/a.kpj\nPrimaryDirectory=/p/a\n");
 }
@@ -85,7 +85,7 @@ TEST_F(OfficeRecordTest, RewriteKeepsEverythingElseInTheFile)
                 "x=1");
     ASSERT_EQ(chmod(Record().c_str(), 0600), 0);
     CTarnwickOffice office;
-    ASSERT_NE(office.DefineActiveProject("/new.kpj", "/new"), 0);
+    ASSERT_TRUE(office.DefineActiveProject("/new.kpj", "/new"));
     EXPECT_EQ(ReadFileBytes(Record()), "; the suite's settings\r\n"
                                        "[Tools]\r\n"
                                        "ProjectFile=/not/ours.kpj\r\n"
@@ -109,7 +109,7 @@ TEST_F(OfficeRecordTest, SectionIsAddedToAFileWithoutIt)
 {
     WriteRecord("[Tools]\nEditor=plotvane");
     CTarnwickOffice office;
-    ASSERT_NE(office.DefineActiveProject("/a.kpj", "/a"), 0);
+    ASSERT_TRUE(office.DefineActiveProject("/a.kpj", "/a"));
     EXPECT_EQ(ReadFileBytes(Record()),
               "[Tools]\nEditor=plotvane\n\n[ActiveProject]\nProjectFile=/a.kpj\nPrimaryDirectory=/a\n");
 }
@@ -117,7 +117,7 @@ TEST_F(OfficeRecordTest, SectionIsAddedToAFileWithoutIt)
 TEST_F(OfficeRecordTest, ValuesWithControlCharactersOrNoProjectAreRefusedAndChangeNothing)
 {
     CTarnwickOffice office;
-    ASSERT_NE(office.DefineActiveProject("/good.kpj", "/good"), 0);
+    ASSERT_TRUE(office.DefineActiveProject("/good.kpj", "/good"));
     const std::string before = ReadFileBytes(Record());
     struct Case {
         const char *file;
@@ -128,7 +128,7 @@ TEST_F(OfficeRecordTest, ValuesWithControlCharactersOrNoProjectAreRefusedAndChan
         {"/a.kpj", "/a\x7f"},      {"/a.kpj", "/a\x1b[0m"}, {"", "/a"},      {nullptr, "/a"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(office.DefineActiveProject(c.file, c.directory), 0)
+        EXPECT_FALSE(office.DefineActiveProject(c.file, c.directory))
             << (c.file ? c.file : "(null)") << " / " << c.directory;
         EXPECT_EQ(ReadFileBytes(Record()), before);
     }
@@ -165,13 +165,13 @@ TEST_F(OfficeRecordTest, OversizedOrUnreadableRecordIsNeitherReadNorReplaced)
     WriteRecord(huge);
     CTarnwickOffice office;
     EXPECT_EQ(office.GetActiveProject(), nullptr);
-    EXPECT_EQ(office.DefineActiveProject("/b.kpj", "/b"), 0);
+    EXPECT_FALSE(office.DefineActiveProject("/b.kpj", "/b"));
     EXPECT_EQ(ReadFileBytes(Record()), huge);
 
     std::filesystem::remove(Record());
     std::filesystem::create_directory(Record());
     EXPECT_EQ(office.GetActiveProject(), nullptr);
-    EXPECT_EQ(office.DefineActiveProject("/b.kpj", "/b"), 0);
+    EXPECT_FALSE(office.DefineActiveProject("/b.kpj", "/b"));
 }
 
 TEST_F(OfficeRecordTest, RecordLivesUnderHomeWhenXdgConfigHomeIsUnsetOrRelative)
@@ -180,7 +180,7 @@ TEST_F(OfficeRecordTest, RecordLivesUnderHomeWhenXdgConfigHomeIsUnsetOrRelative)
         ScopedEnv other("XDG_CONFIG_HOME", xdg);
         EXPECT_EQ(CTarnwickOffice::RecordPath(), dir / "home/.config/Korvalent/office.ini");
         CTarnwickOffice office;
-        ASSERT_NE(office.DefineActiveProject("/h.kpj", "/h"), 0);
+        ASSERT_TRUE(office.DefineActiveProject("/h.kpj", "/h"));
         EXPECT_EQ(ActiveProjectOf(office), "/h.kpj");
     }
     EXPECT_FALSE(std::filesystem::exists(Record()));
@@ -194,7 +194,7 @@ TEST_F(OfficeRecordTest, RewriteKeepsOwnerAndGroupWhereTheyMayBeSet)
     ASSERT_EQ(chown(Record().c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod(Record().c_str(), 0640), 0);
     CTarnwickOffice office;
-    ASSERT_NE(office.DefineActiveProject("/new.kpj", "/new"), 0);
+    ASSERT_TRUE(office.DefineActiveProject("/new.kpj", "/new"));
     struct stat st {};
     ASSERT_EQ(stat(Record().c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
@@ -226,6 +226,6 @@ TEST_F(OfficeRecordTest, ReserveRecordTellsBeforehandWhetherTheRecordCanBeReplac
         CFileLock lock;
         EXPECT_EQ(office.ReserveRecord(lock), c.replaceable);
         EXPECT_EQ(lock.IsHeld(), c.replaceable && std::filesystem::exists(Record()));
-        EXPECT_EQ(office.DefineActiveProject("/p.kpj", "/p") != 0, c.replaceable);
+        EXPECT_EQ(office.DefineActiveProject("/p.kpj", "/p"), c.replaceable);
     }
 }

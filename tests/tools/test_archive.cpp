@@ -186,7 +186,7 @@ TEST_F(ArchiveTest, HeadlessArchiveHoldsTheProjectItsLinksAndTheManifest)
 TEST_F(ArchiveTest, TheActiveProjectIsArchivedWithItsLibraryDirectories)
 {
     CTarnwickOffice office;
-    ASSERT_NE(office.DefineActiveProject((primary + "/alu.kpj").c_str(), primary.c_str()), 0);
+    ASSERT_TRUE(office.DefineActiveProject((primary + "/alu.kpj").c_str(), primary.c_str()));
     std::string err;
     ASSERT_EQ(Run("--with-libraries --output=out/all.tgz", err), 0) << err;
     const auto entries = ReadBack(dir / "out/all.tgz");

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "framework/core/atomicfile.h"
+#include "framework/core/inifile.h"
+#include "framework/core/wholefile.h"
 
 namespace {
 
@@ -73,6 +75,34 @@ TEST_F(TutorialCatalogue, ACopyThatCannotBeRecordedGivesTheWritersReasonByIdenti
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->Is(kWriteNoTemporary)) << reason->English();
     EXPECT_EQ(reason->English(), "cannot create a temporary file in " + directory + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(g_nWorkingCount, 0);
+}
+
+// The catalogue's reader and the record's line writer give their reasons by identity too,
+// so that the wizard's messages translate them.
+TEST_F(TutorialCatalogue, AnUnreadableCatalogueAndAnUnwritableRecordGiveTheirReasonsByIdentity)
+{
+    fs::create_directories(Catalogue());
+    TutorialList list;
+    std::optional<Reason> unread;
+    EXPECT_FALSE(LoadTutorials(list, "", Source(), unread));
+    ASSERT_TRUE(unread.has_value());
+    EXPECT_TRUE(unread->Is(kReadNotRegular)) << unread->English();
+    fs::remove_all(Catalogue());
+
+    MakeTutorialTree("tut1");
+    WriteCatalogue("[Installed]\nProject1=tut\nTitle1=Installed\nLocation1=tut1\nProduct1=Office\n");
+    list = Load();
+    ASSERT_EQ(list.size(), 1u);
+    auto &installed = static_cast<CInstalledTutorial &>(*list[0]);
+    installed.m_strDirectory = m_box / "copy";
+    // A title with a line break cannot be written as one line of the record.
+    installed.m_strTitle = "two\nlines";
+    std::optional<UserMessage> reason;
+    ASSERT_FALSE(installed.RegisterWorkingCopy(reason));
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_TRUE(reason->Is(kIniBadValue)) << reason->English();
+    EXPECT_EQ(reason->English(), "the value holds a line break");
     EXPECT_EQ(g_nWorkingCount, 0);
 }
 

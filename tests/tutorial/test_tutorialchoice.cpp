@@ -13,8 +13,8 @@ TEST_F(TutorialChoice, RowsListWorkingCopiesFirstAndButtonsFollowTheRowClicked)
     WriteCatalogue("[Installed]\nProject1=tut\nTitle1=Installed\nLocation1=tut1\n"
                    "[Working]\nProject1=tut\nTitle1=Mine\nLocation1=" + (m_box / "copy") + "\n");
     CTutorialChoice choice;
-    std::string error;
-    ASSERT_TRUE(choice.Reload("", Source(), error)) << error;
+    std::optional<Reason> error;
+    ASSERT_TRUE(choice.Reload("", Source(), error)) << error->English();
     const std::vector<TutorialRow> rows = choice.Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].title, "Mine");

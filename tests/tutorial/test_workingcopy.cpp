@@ -149,7 +149,7 @@ TEST_F(WorkingCopy, AFailureDeepInTheTreeEndsTheCopy)
             ::_exit(99);
         const TreeCopyResult result = CopyDirectoryTree(source, destination);
         const bool named = result.failedPath == source + "/a/b/c/secret.sch";
-        ::_exit(result.ok ? 98 : named ? result.error : 97);
+        ::_exit(result.end == TreeCopyEnd::Copied ? 98 : named && result.failure ? result.failure->systemError : 97);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -203,9 +203,47 @@ TEST_F(WorkingCopy, ACancelledCopyRemovesWhatItMadeAndSaysSo)
     cancel = false;
     files = 0;
     const TreeCopyResult result = CopyDirectoryTree(source, m_box / "home/fresh", options);
-    EXPECT_TRUE(result.cancelled);
-    EXPECT_TRUE(result.cleanupError.empty()) << result.cleanupError;
+    EXPECT_EQ(result.end, TreeCopyEnd::Cancelled);
+    EXPECT_FALSE(result.cleanupFailure) << result.cleanupFailure->English();
     EXPECT_FALSE(fs::exists(m_box / "home/fresh"));
+}
+
+// A cancelled copy that cannot remove all it made says what it left and why, by identity,
+// and the user is told so with that reason.
+TEST_F(WorkingCopy, ACancelledCopyThatCannotRemoveAllItMadeSaysWhatWasLeft)
+{
+    const std::string source = Tutor() + "/tut1";
+    fs::create_directories(source + "/made");
+    WriteFile(source + "/made/a.sch", "a");
+    WriteFile(source + "/made/b.sch", "b");
+    const std::string destination = m_box / "home/fresh";
+    std::atomic<bool> cancel{false};
+    TreeCopyOptions options;
+    options.cancel = &cancel;
+    // Another program puts a file into a directory the copy made; then the user cancels.
+    options.fileStarted = [&](const std::string &file) {
+        if (file.rfind(source + "/made/", 0) == 0 && !cancel) {
+            WriteFile(destination + "/made/theirs.txt", "not ours");
+            cancel = true;
+        }
+    };
+    const TreeCopyResult result = CopyDirectoryTree(source, destination, options);
+    ASSERT_EQ(result.end, TreeCopyEnd::Cancelled);
+    ASSERT_TRUE(result.cleanupFailure);
+    EXPECT_TRUE(result.cleanupFailure->Is(kTreeCopyNotRemoved));
+    EXPECT_EQ(result.cleanupFailure->systemError, ENOTEMPTY);
+    EXPECT_EQ(result.cleanupFailure->English(), destination + "/made: " + std::strerror(ENOTEMPTY));
+    EXPECT_TRUE(fs::exists(destination + "/made/theirs.txt"));
+
+    fs::remove_all(destination);
+    cancel = false;
+    const auto copier = [&](const std::string &from, const std::string &to) {
+        return CopyDirectoryTree(from, to, options);
+    };
+    m_prompt.ExpectMessage("The copy was cancelled, but not all it had made in " + destination
+                               + " could be removed: " + destination + "/made: " + std::strerror(ENOTEMPTY) + ".",
+                           PromptIcon::Exclamation);
+    EXPECT_FALSE(Installed().MakeWorkingCopy(m_prompt, destination, copier));
 }
 
 // A sparse file keeps its holes (a hole at the end too), and its bytes and length.
@@ -240,7 +278,7 @@ TEST_F(WorkingCopy, SparseFilesKeepTheirHoles)
     TreeCopyOptions options;
     options.bytesCopied = [&](std::uint64_t done) { reported = done; };
     const TreeCopyResult result = CopyDirectoryTree(source, m_box / "home/copy", options);
-    ASSERT_TRUE(result.ok) << result.failedPath << ": " << std::strerror(result.error);
+    ASSERT_EQ(result.end, TreeCopyEnd::Copied) << result.failedPath << ": " << result.failure->English();
     EXPECT_EQ(reported, MeasureTree(source).bytes); // holes count as done
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

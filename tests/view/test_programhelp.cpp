@@ -73,7 +73,7 @@ private slots:
         CQtScriptedPrompt prompt;
         std::vector<std::string> started;
         CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ProgramEnded,
-                                                      std::string &) {
+                                                      std::optional<Reason> &) {
             started.insert(started.end(), args.begin(), args.end());
             return true;
         });
@@ -87,7 +87,7 @@ private slots:
     {
         const ViewerPath elsewhere(BuildDataDir());
         QVERIFY(elsewhere.isValid());
-        const auto refuse = [](const std::string &, const std::vector<std::string> &, ProgramEnded, std::string &) { return false; };
+        const auto refuse = [](const std::string &, const std::vector<std::string> &, ProgramEnded, std::optional<Reason> &) { return false; };
         {
             // No viewer at all.
             CQtScriptedPrompt prompt;
@@ -162,7 +162,7 @@ private slots:
             CQtScriptedPrompt prompt;
             std::vector<std::string> started;
             CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ProgramEnded,
-                                                      std::string &) {
+                                                      std::optional<Reason> &) {
                 started = args;
                 return true;
             });

@@ -95,14 +95,14 @@ struct CWatchedStarts {
     CQtHelpService::Starter Starter()
     {
         return [this](const std::string &program, const std::vector<std::string> &args, ProgramEnded ended,
-                      std::string &reason) {
-            const int error = StartChildProgram(owner, program, args, [this, ended](const ProgramEnd &end) {
-                ends.push_back(end);
-                ended(end);
-            });
-            if (error != 0)
-                reason = std::strerror(error);
-            return error == 0;
+                      std::optional<Reason> &reason) {
+            return StartChildProgram(
+                owner, program, args,
+                [this, ended](const ProgramEnd &end) {
+                    ends.push_back(end);
+                    ended(end);
+                },
+                reason);
         };
     }
 };
@@ -221,7 +221,7 @@ private slots:
         CRecordingPrompt prompt;
         std::vector<std::string> started;
         CQtHelpService help(prompt, [&started](const std::string &, const std::vector<std::string> &args, ProgramEnded,
-                                               std::string &) {
+                                               std::optional<Reason> &) {
             started = args;
             return true;
         });

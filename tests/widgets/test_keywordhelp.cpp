@@ -67,7 +67,7 @@ private slots:
         std::vector<std::string> startedArgs;
         CSilentPrompt prompt;
         CQtHelpService service(prompt, [&](const std::string &program, const std::vector<std::string> &args, ProgramEnded,
-                                                      std::string &) {
+                                                      std::optional<Reason> &) {
             startedProgram = program;
             startedArgs = args;
             return true;
@@ -102,7 +102,7 @@ private slots:
         qputenv("PATH", (dir.path() + "/bin").toLocal8Bit());
         int starts = 0;
         CSilentPrompt prompt;
-        CQtHelpService service(prompt, [&](const std::string &, const std::vector<std::string> &, ProgramEnded, std::string &) {
+        CQtHelpService service(prompt, [&](const std::string &, const std::vector<std::string> &, ProgramEnded, std::optional<Reason> &) {
             ++starts;
             return false;
         });

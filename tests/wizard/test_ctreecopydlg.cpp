@@ -48,7 +48,7 @@ private slots:
         std::thread::id copier;
         dialog.Job().SetFileHook([&copier](const std::string &) { copier = std::this_thread::get_id(); });
         const TreeCopyResult result = dialog.Run();
-        QVERIFY(result.ok);
+        QCOMPARE(result.end, TreeCopyEnd::Copied);
         QVERIFY(copier != std::thread::id() && copier != ui);
         QCOMPARE(dialog.Job().Total().files, 50ull);
         QCOMPARE(dialog.findChild<QProgressBar *>(QStringLiteral("copyProgress"))->value(), CTreeCopyDlg::kBarSteps);
@@ -87,9 +87,8 @@ private slots:
             QVERIFY2(dialog.isVisible(), "the dialog stays until the copy has stopped");
         });
         const TreeCopyResult result = dialog.Run();
-        QVERIFY(!result.ok);
-        QVERIFY(result.cancelled);
-        QVERIFY(result.cleanupError.empty());
+        QCOMPARE(result.end, TreeCopyEnd::Cancelled);
+        QVERIFY(!result.cleanupFailure);
         QCOMPARE(files, 5);
         QVERIFY(shownAfterCancel.startsWith(QStringLiteral("Cancelling")));
         QVERIFY(!QFileInfo::exists(dir.path() + "/dst"));

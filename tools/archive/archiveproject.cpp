@@ -4,36 +4,41 @@
 
 #include "framework/core/documentfile.h"
 #include "framework/core/filepaths.h"
+#include "framework/core/wholefile.h"
 #include "suite/ctarnwickoffice.h"
 
 namespace fs = std::filesystem;
 
-bool LoadArchiveProject(const std::string &projectFile, ArchiveProject &project, std::string &error)
+bool LoadArchiveProject(const std::string &projectFile, ArchiveProject &project, std::optional<Reason> &reason)
 {
+    reason.reset();
     std::string file = projectFile;
     if (file.empty()) {
         CTarnwickOffice office;
         const char *active = office.GetActiveProject();
         if (active == nullptr || *active == '\0') {
-            error = "the suite has no active project (" + CTarnwickOffice::RecordPath() + "); name one with --project";
+            reason = Reason{kArchiveNoActiveProject, {CTarnwickOffice::RecordPath()}};
             return false;
         }
         file = active;
     }
     file = AbsoluteFileName(file);
-    std::string bytes;
-    std::string reason;
-    if (!ReadWholeFile(file, bytes, reason)) {
-        error = "cannot read the project file " + file + ": " + reason;
+    WholeFile whole;
+    WholeFileOptions options;
+    options.maxBytes = kDocumentFileMaxBytes;
+    std::optional<FileReadReason> unread;
+    if (!ReadWholeFile(file, options, whole, unread)) {
+        reason = Reason::Because(kArchiveProjectNotRead, {file}, *unread);
         return false;
     }
     KpjProject read;
-    if (!KpjRead(bytes, read, reason)) {
-        error = "the project file " + file + " is not valid: " + reason;
+    std::optional<Reason> refused;
+    if (!KpjRead(whole.bytes, read, refused)) {
+        reason = Reason::Because(kArchiveProjectNotValid, {file}, *refused);
         return false;
     }
     if (read.primaryDirectory.empty()) {
-        error = "the project file " + file + " names no primary directory";
+        reason = Reason{kArchiveNoPrimaryDirectory, {file}};
         return false;
     }
     project.projectFile = file;
@@ -42,4 +47,13 @@ bool LoadArchiveProject(const std::string &projectFile, ArchiveProject &project,
         project.primaryDirectory.pop_back();
     project.libraries = std::move(read.entries);
     return true;
+}
+
+bool LoadArchiveProject(const std::string &projectFile, ArchiveProject &project, std::string &error)
+{
+    std::optional<Reason> reason;
+    if (LoadArchiveProject(projectFile, project, reason))
+        return true;
+    error = reason->English();
+    return false;
 }

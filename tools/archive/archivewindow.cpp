@@ -212,8 +212,8 @@ void CArchiveWindow::OnFinished(ArchiveResult result, const QString &error, cons
         m_pProgress->setRange(0, 1);
         m_pProgress->setValue(0);
         m_pStoring->setText(tr("Failed: no archive was written"));
-        if (report.writeFailure)
-            m_prompt.Show(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.writeFailure)),
+        if (report.failure)
+            m_prompt.Show(UserMessage(kArchiveFailedMessage, {}, ReasonMessage(*report.failure)),
                           PromptIcon::Error);
         else
             m_prompt.Show(UserMessage(kArchiveFailedMessage, {error.toStdString()}), PromptIcon::Error);

@@ -60,9 +60,18 @@ bool IsInside(const fs::path &path, const fs::path &dir)
     return p == dir.string() || p.compare(0, d.size(), d) == 0;
 }
 
-std::string CannotRead(const fs::path &dir, const std::error_code &ec)
+Reason CannotRead(const fs::path &dir, const std::error_code &ec)
 {
-    return "cannot read the directory " + dir.string() + ": " + ec.message();
+    return Reason{kArchiveDirectoryUnreadable, {dir.string(), ec.message()}, ec.value()};
+}
+
+// A failure the archive library tells with its own text (none: "unknown error").
+Reason LibraryFailure(const MessageId &id, std::vector<std::string> args, const char *text)
+{
+    if (text == nullptr)
+        return Reason::Because(id, std::move(args), Reason{kArchiveUnknownError, {}});
+    args.emplace_back(text);
+    return Reason{id, std::move(args)};
 }
 
 // Adds the tree under root (its entries named prefix + relative path), never following a
@@ -70,7 +79,7 @@ std::string CannotRead(const fs::path &dir, const std::error_code &ec)
 // A directory that cannot be opened fails the plan, or with skip is left out (with all
 // below it) and added to skipped; the top of the tree always has to be readable.
 bool PlanTree(const fs::path &root, const std::string &prefix, std::vector<Planned> &plan, const ArchiveNoteFn &note,
-              bool skip, std::vector<UnreadableDirectory> &skipped, std::string &error)
+              bool skip, std::vector<UnreadableDirectory> &skipped, std::optional<Reason> &error)
 {
     std::vector<Planned> found;
     // Each directory is walked on its own, so that one that cannot be opened or read is
@@ -98,7 +107,7 @@ bool PlanTree(const fs::path &root, const std::string &prefix, std::vector<Plann
             const std::string name = prefix + "/" + path.lexically_relative(root).string();
             const fs::file_status status = it->symlink_status(ec);
             if (ec) {
-                error = "cannot examine " + path.string() + ": " + ec.message();
+                error = Reason{kArchiveCannotExamine, {path.string(), ec.message()}, ec.value()};
                 return false;
             }
             switch (status.type()) {
@@ -157,8 +166,8 @@ public:
 
     bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(); }
 
-    // Stores one entry; false with the reason (or on cancel, with error empty).
-    bool Store(const Planned &item, std::string &error)
+    // Stores one entry; false with the reason (or on cancel, with none).
+    bool Store(const Planned &item, std::optional<Reason> &error)
     {
         std::unique_ptr<struct archive_entry, EntryDeleter> entry(archive_entry_new());
         archive_entry_copy_pathname(entry.get(), item.name.c_str());
@@ -174,13 +183,16 @@ public:
                 // Opened without following a link that took the file's place meanwhile.
                 fd = ::open(item.source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
                 if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-                    error = "cannot read " + item.source + ": " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+                    const int number = errno;
+                    error = fd < 0 ? Reason{kArchiveCannotRead, {item.source, std::strerror(number)}, number}
+                                   : Reason{kArchiveReadNotRegular, {item.source}};
                     if (fd >= 0)
                         ::close(fd);
                     return false;
                 }
             } else if (::lstat(item.source.c_str(), &st) != 0) {
-                error = "cannot examine " + item.source + ": " + std::strerror(errno);
+                const int number = errno;
+                error = Reason{kArchiveCannotExamine, {item.source, std::strerror(number)}, number};
                 return false;
             }
             archive_entry_copy_stat(entry.get(), &st);
@@ -189,7 +201,7 @@ public:
                 std::error_code ec;
                 const fs::path target = fs::read_symlink(item.source, ec);
                 if (ec) {
-                    error = "cannot read the link " + item.source + ": " + ec.message();
+                    error = Reason{kArchiveLinkUnreadable, {item.source, ec.message()}, ec.value()};
                     return false;
                 }
                 archive_entry_set_size(entry.get(), 0);
@@ -207,26 +219,25 @@ public:
     }
 
 private:
-    bool Failed(const std::string &what, std::string &error)
+    bool Failed(const Planned &item, std::optional<Reason> &error)
     {
-        const char *text = archive_error_string(m_archive);
-        error = what + ": " + (text != nullptr ? text : "unknown error");
+        error = LibraryFailure(kArchiveCannotStore, {item.name}, archive_error_string(m_archive));
         return false;
     }
 
-    bool Header(struct archive_entry *entry, const Planned &item, std::string &error)
+    bool Header(struct archive_entry *entry, const Planned &item, std::optional<Reason> &error)
     {
         const int status = archive_write_header(m_archive, entry);
         if (status < ARCHIVE_WARN)
-            return Failed("cannot store " + item.name, error);
+            return Failed(item, error);
         return true;
     }
 
-    bool Data(const Planned &item, int fd, std::string &error)
+    bool Data(const Planned &item, int fd, std::optional<Reason> &error)
     {
         if (item.kind == Kind::Text) {
             if (archive_write_data(m_archive, item.source.data(), item.source.size()) < 0)
-                return Failed("cannot store " + item.name, error);
+                return Failed(item, error);
             Advance(item.source.size());
             return true;
         }
@@ -240,13 +251,14 @@ private:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
-                error = "cannot read " + item.source + ": " + std::strerror(errno);
+                const int number = errno;
+                error = Reason{kArchiveCannotRead, {item.source, std::strerror(number)}, number};
                 return false;
             }
             if (got == 0)
                 return true;
             if (archive_write_data(m_archive, m_buffer.data(), static_cast<size_t>(got)) < 0)
-                return Failed("cannot store " + item.name, error);
+                return Failed(item, error);
             Advance(static_cast<std::uint64_t>(got));
         }
     }
@@ -305,17 +317,19 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
                                   const ArchiveProgressFn &progress, const ArchiveNoteFn &note,
                                   const std::atomic<bool> *cancel, std::string &error, ArchiveReport *report)
 {
-    if (!IsArchiveName(options.output)) {
-        error = "the archive's name must end in .tar.gz, .tgz or .zip: " + options.output;
+    const auto refuse = [&](Reason why) {
+        error = why.English();
+        if (report != nullptr)
+            report->failure = std::move(why);
         return ArchiveResult::Failed;
-    }
+    };
+    if (!IsArchiveName(options.output))
+        return refuse(Reason{kArchiveBadName, {options.output}});
     std::error_code ec;
     const fs::path output = fs::absolute(options.output, ec).lexically_normal();
     const fs::path primary = RealPath(project.primaryDirectory);
-    if (!fs::is_directory(primary, ec)) {
-        error = "the primary directory " + project.primaryDirectory + " is not a directory";
-        return ArchiveResult::Failed;
-    }
+    if (!fs::is_directory(primary, ec))
+        return refuse(Reason{kArchivePrimaryNotDirectory, {project.primaryDirectory}});
     const fs::path where = RealPath(output.parent_path()) / output.filename();
 
     // The directories stored, each refused as the archive's place.
@@ -344,11 +358,8 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
                                   library.path, library.alias, stored});
     }
     for (const auto &[dir, name] : trees) {
-        if (IsInside(where, dir)) {
-            error = "the archive " + output.string() + " would be inside " + dir.string() +
-                    ", which it stores; choose a place outside it";
-            return ArchiveResult::Failed;
-        }
+        if (IsInside(where, dir))
+            return refuse(Reason{kArchiveInsideStored, {output.string(), dir.string()}});
     }
 
     std::vector<Planned> plan{{Kind::Text, std::string(), "manifest.txt"}};
@@ -358,9 +369,11 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
         plan.push_back({Kind::File, projectFile.string(), projectFileName, sizeError ? 0 : size});
     }
     std::vector<UnreadableDirectory> skipped;
-    for (const auto &[dir, name] : trees)
-        if (!PlanTree(dir, name, plan, note, options.skipUnreadableDirectories, skipped, error))
-            return ArchiveResult::Failed;
+    for (const auto &[dir, name] : trees) {
+        std::optional<Reason> unplanned;
+        if (!PlanTree(dir, name, plan, note, options.skipUnreadableDirectories, skipped, unplanned))
+            return refuse(*unplanned);
+    }
     for (const UnreadableDirectory &left : skipped)
         manifest += ManifestLine({"Unreadable", left.path, left.name, left.reason});
     plan.front().source = manifest;
@@ -376,15 +389,14 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
     // archive that is there keeps its permissions, and a link in its place is replaced,
     // not followed.
     ArchiveResult result = ArchiveResult::Failed;
-    const auto writeArchive = [&](int fd, std::string &reason) {
+    const auto writeArchive = [&](int fd, std::optional<Reason> &reason) {
         std::unique_ptr<struct archive, ArchiveDeleter> a(archive_write_new());
         const bool zip = IsZip(output.string());
         const bool set = zip ? archive_write_set_format_zip(a.get()) == ARCHIVE_OK
                              : archive_write_set_format_pax_restricted(a.get()) == ARCHIVE_OK
                                    && archive_write_add_filter_gzip(a.get()) == ARCHIVE_OK;
         if (!set || archive_write_open_fd(a.get(), fd) != ARCHIVE_OK) {
-            const char *text = archive_error_string(a.get());
-            reason = std::string("cannot start the archive: ") + (text != nullptr ? text : "unknown error");
+            reason = LibraryFailure(kArchiveCannotStart, {}, archive_error_string(a.get()));
             return false;
         }
 
@@ -412,8 +424,7 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
             }
         }
         if (archive_write_close(a.get()) != ARCHIVE_OK) {
-            const char *text = archive_error_string(a.get());
-            reason = std::string("cannot finish the archive: ") + (text != nullptr ? text : "unknown error");
+            reason = LibraryFailure(kArchiveCannotFinish, {}, archive_error_string(a.get()));
             return false;
         }
         if (writer.Cancelled()) {
@@ -428,7 +439,7 @@ ArchiveResult WriteProjectArchive(const ArchiveProject &project, const ArchiveOp
     if (!WriteFileAtomically(output.string(), writeArchive, atomic, failure)) {
         error = failure ? failure->English() : std::string();
         if (report != nullptr)
-            report->writeFailure = failure;
+            report->failure = failure;
         return result;
     }
     return ArchiveResult::Written;

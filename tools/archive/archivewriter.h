@@ -66,10 +66,32 @@ struct UnreadableDirectory {
 // What a run left out on request (empty unless skipUnreadableDirectories).
 struct ArchiveReport {
     std::vector<UnreadableDirectory> skipped;
-    // When writing the archive's file failed: the reason by identity (error holds its English),
-    // for a window that shows it in the user's language.
-    std::optional<FileWriteReason> writeFailure;
+    // When the run failed: the reason by identity (error holds its English), for a window
+    // that shows it in the user's language.
+    std::optional<Reason> failure;
 };
+
+// Why an archive is not begun.
+inline constexpr MessageId kArchiveBadName{
+    "Archive", QT_TRANSLATE_NOOP("Archive", "the archive's name must end in .tar.gz, .tgz or .zip: %s")};
+inline constexpr MessageId kArchivePrimaryNotDirectory{
+    "Archive", QT_TRANSLATE_NOOP("Archive", "the primary directory %s is not a directory")};
+inline constexpr MessageId kArchiveInsideStored{
+    "Archive",
+    QT_TRANSLATE_NOOP("Archive", "the archive %s would be inside %s, which it stores; choose a place outside it")};
+// Why a run stopped; the last place is the system's or the archive library's text.
+inline constexpr MessageId kArchiveDirectoryUnreadable{"Archive",
+                                                       QT_TRANSLATE_NOOP("Archive", "cannot read the directory %s: %s")};
+inline constexpr MessageId kArchiveCannotExamine{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot examine %s: %s")};
+inline constexpr MessageId kArchiveCannotRead{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot read %s: %s")};
+inline constexpr MessageId kArchiveReadNotRegular{"Archive",
+                                                  QT_TRANSLATE_NOOP("Archive", "cannot read %s: not a regular file")};
+inline constexpr MessageId kArchiveLinkUnreadable{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot read the link %s: %s")};
+inline constexpr MessageId kArchiveCannotStore{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot store %s: %s")};
+inline constexpr MessageId kArchiveCannotStart{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot start the archive: %s")};
+inline constexpr MessageId kArchiveCannotFinish{"Archive", QT_TRANSLATE_NOOP("Archive", "cannot finish the archive: %s")};
+// The archive library's text when it gives none.
+inline constexpr MessageId kArchiveUnknownError{"Archive", QT_TRANSLATE_NOOP("Archive", "unknown error")};
 
 enum class ArchiveResult { Written, Cancelled, Failed };
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,9 @@ int main(int argc, char *argv[])
     language.Load(QLocale());
     CQtUserPrompt prompt;
     ArchiveProject project;
-    if (!LoadArchiveProject(command.project, project, error)) {
-        prompt.Show(UserMessage(kArchiveProjectUnreadableMessage, {error}), PromptIcon::Error);
+    std::optional<Reason> unreadable;
+    if (!LoadArchiveProject(command.project, project, unreadable)) {
+        prompt.Show(UserMessage(kArchiveProjectUnreadableMessage, {}, ReasonMessage(*unreadable)), PromptIcon::Error);
         return 1;
     }
     CArchiveWindow window(std::move(project), prompt);

@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <kvlib/kvtdir.h>
 
 #include "libedit/cfpgavendor.h"
 #include "libedit/clibentrylist.h"
 #include "libedit/fpgacatalogue.h"
+#include "tests/support/otheruser.h"
 #include "libedit/fpgastatements.h"
 #include "tests/support/cscriptedprompt.h"
 #include "tests/support/scratch.h"
@@ -212,6 +217,49 @@ TEST_F(FpgaCatalogueTest, MissingFileIsReportedAndGivesNothing)
     m_prompt.ExpectMessage("Unable to locate the file libs.lst\nCheck your TDIR environment variable.",
                            PromptIcon::Error);
     EXPECT_TRUE(ReadFpgaCatalogue(m_prompt).empty());
+}
+
+// A catalogue that is there but cannot be read is told, not taken for one without vendors
+// (as the superuser, who reads every file, the reading runs as another user).
+TEST_F(FpgaCatalogueTest, UnreadableFileIsReportedAndGivesNothing)
+{
+    Write("#define Xilinx QUONDEL_TEST_XILINX name L1 /lib/liba a\n");
+    const std::string path = m_scratch / "libs.lst";
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const std::string expected = "Unable to read file: " + path;
+    if (::geteuid() != 0) {
+        m_prompt.ExpectMessage(expected, PromptIcon::Error);
+        EXPECT_TRUE(ReadFpgaCatalogue(m_prompt).empty());
+        return;
+    }
+    // That user finds the catalogue (it may enter the scratch directories) but cannot read it.
+    ::chmod(std::filesystem::path(m_scratch.Path()).parent_path().c_str(), 0711);
+    ::chmod(m_scratch.Path().c_str(), 0755);
+    if (const std::string why = OtherUserCannotReach(m_scratch.Path(), X_OK); !why.empty())
+        GTEST_SKIP() << why;
+    struct CRecordingPrompt : IUserPrompt {
+        std::vector<std::string> shown;
+        PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
+        {
+            shown.push_back(text);
+            return PromptAnswer::Ok;
+        }
+        std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return std::nullopt; }
+        std::optional<std::string> ChooseSaveFile(const FileChooserRequest &) override { return std::nullopt; }
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!BecomeOtherUser())
+            ::_exit(2);
+        CRecordingPrompt prompt;
+        const bool empty = ReadFpgaCatalogue(prompt).empty();
+        ::_exit(empty && prompt.shown == std::vector<std::string>{expected} ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unreadable catalogue was not told once, or gave vendors";
 }
 
 TEST_F(FpgaCatalogueTest, ParseErrorKeepsWhatCameBefore)

@@ -139,6 +139,14 @@ void CResolutionWatcher::UpdateWatches()
                 if (IsDirectory(dir + sub))
                     wanted[dir + sub].insert(dir);
     }
+    // After a refusal every watch is tried anew, so that watching resumes once the system
+    // gives them again.
+    if (m_poll.isActive()) {
+        const QStringList all = m_watcher.directories() + m_watcher.files();
+        if (!all.isEmpty())
+            m_watcher.removePaths(all);
+        m_watched.clear();
+    }
     QStringList gone;
     for (const auto &[path, dirs] : m_watched)
         if (wanted.count(path) == 0)

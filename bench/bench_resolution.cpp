@@ -5,7 +5,8 @@
 // - BuildResolutionIndex of the project against `find DIRS -type f` over the same
 //   libraries as a process (reading the directories is the floor); the counter
 //   overhead_bytes_per_name is what the index takes per name beyond the names' own bytes
-//   (name_bytes_per_name);
+//   (name_bytes_per_name), and resident_bytes_per_name what holding one index adds to the
+//   process's resident set, per name, names included;
 // - the preview of one move (library 50 to index 10) against one hash look-up for every
 //   name of the two libraries involved (the moved one and the one at its new place), in
 //   the index's own tables.
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -63,6 +65,18 @@ private:
     std::string m_dirs;
 };
 
+// The resident set of the process in bytes (/proc/self/statm).
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 Trees &TheTrees()
 {
     static Trees trees;
@@ -74,6 +88,13 @@ void BM_ResolutionIndex_AgainstFind(benchmark::State &state)
     Trees &trees = TheTrees();
     const std::string find = "find" + trees.Dirs() + " -type f >/dev/null";
     double overhead = 0, nameBytes = 0;
+    // What one index held in memory adds to the process, per name (names' bytes included).
+    double resident = 0;
+    {
+        const double start = ResidentBytes();
+        const std::optional<ResolutionIndex> held = BuildResolutionIndex(trees.Project());
+        resident = (ResidentBytes() - start) / static_cast<double>(held ? held->NameCount() : 1);
+    }
     alternating::Measure(
         state,
         [&] {
@@ -98,6 +119,7 @@ void BM_ResolutionIndex_AgainstFind(benchmark::State &state)
     state.counters["names"] = static_cast<double>(kLibraries) * kNames;
     state.counters["overhead_bytes_per_name"] = overhead;
     state.counters["name_bytes_per_name"] = nameBytes;
+    state.counters["resident_bytes_per_name"] = resident;
 }
 BENCHMARK(BM_ResolutionIndex_AgainstFind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

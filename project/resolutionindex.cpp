@@ -153,6 +153,37 @@ bool ResolutionIndex::IsShadowed(int source, NameKind kind, int nameIndex, int *
     return true;
 }
 
+void ResolutionIndex::ForEachWinner(NameKind kind,
+                                    const std::function<void(std::string_view name, int winner)> &visit) const
+{
+    const int k = static_cast<int>(kind);
+    for (const Entry &entry : m_tables[k].entries)
+        visit(m_sources[entry.winner].names->names[k].At(static_cast<int>(entry.nameIndex)),
+              static_cast<int>(entry.winner));
+}
+
+std::vector<ResolutionDifference> CompareResolutions(const ResolutionIndex &before, const ResolutionIndex &after)
+{
+    std::vector<ResolutionDifference> differences;
+    const auto directory = [](const ResolutionIndex &index, int source) -> const std::string * {
+        return source >= 0 ? &index.Source(source).names->directory : nullptr;
+    };
+    const auto differ = [](const std::string *a, const std::string *b) { return (a == nullptr) != (b == nullptr) || (a && *a != *b); };
+    for (int k = 0; k < kNameKinds; ++k) {
+        const NameKind kind = static_cast<NameKind>(k);
+        before.ForEachWinner(kind, [&](std::string_view name, int winner) {
+            const int other = after.Winner(name, kind);
+            if (differ(directory(before, winner), directory(after, other)))
+                differences.push_back({std::string(name), kind, winner, other});
+        });
+        after.ForEachWinner(kind, [&](std::string_view name, int winner) {
+            if (before.Winner(name, kind) < 0)
+                differences.push_back({std::string(name), kind, -1, winner});
+        });
+    }
+    return differences;
+}
+
 std::vector<ShadowedCopy> ResolutionIndex::ShadowedCopies() const
 {
     std::vector<ShadowedCopy> copies;

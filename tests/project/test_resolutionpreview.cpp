@@ -1,6 +1,6 @@
 // The preview of library edits: the names whose winning place would change, checked
-// against an index built anew from the list after the edits, over random edit lists; and
-// that it reads no directory twice.
+// against an index built anew from the list after the edits (and the comparison of the two
+// indexes), over random edit lists; and that it reads no directory twice.
 
 #include <map>
 #include <random>
@@ -143,7 +143,15 @@ TEST(ResolutionPreview, AgreesWithARebuildOverRandomEdits)
         ASSERT_TRUE(rebuilt);
         const PreviewResult result = preview.Preview(edits);
         EXPECT_EQ(result.editsRun, run);
-        EXPECT_EQ(Lines(result), Differences(*index, *rebuilt));
+        const std::set<std::string> expected = Differences(*index, *rebuilt);
+        EXPECT_EQ(Lines(result), expected);
+        // The comparison of two indexes says the same.
+        std::set<std::string> compared;
+        for (const ResolutionDifference &d : CompareResolutions(*index, *rebuilt))
+            compared.insert(std::string(NameKindWord(d.kind)) + " " + CaseFoldedText(d.name) + ": "
+                            + (d.before >= 0 ? std::to_string(index->Source(d.before).entry) : "none") + " -> "
+                            + (d.after >= 0 ? std::to_string(rebuilt->Source(d.after).entry) : "none"));
+        EXPECT_EQ(compared, expected);
         ASSERT_EQ(result.after.size(), after.entries.size() + 1);
         EXPECT_EQ(result.after[0].entry, -1);
         for (std::size_t i = 0; i < after.entries.size(); ++i) {

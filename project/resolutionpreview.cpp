@@ -106,8 +106,7 @@ PreviewResult ResolutionPreview::Preview(const std::vector<LibraryEdit> &edits)
             moved.push_back(s);
     for (int id = oldCount; id < allCount; ++id)
         moved.push_back(id);
-    // A source that is both deleted and added again at its own place changes nothing by
-    // itself; the names tell.
+    // A Megafile among them may send names nobody can list elsewhere.
     for (int id : moved)
         if (namesOf(id).state == LibraryReadState::Megafile)
             result.megafileTouched = true;

@@ -284,35 +284,39 @@ bool ReadInParallel(const std::vector<std::pair<ReadKey, LibraryType>> &todo, Re
 {
     std::vector<std::optional<LibraryNames>> results(todo.size());
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable finished;
-    std::size_t done = 0;
+    unsigned readersDone = 0;
     const ReadProceed inside = [&stop] { return !stop.load(); };
-    std::vector<std::thread> readers;
     const unsigned count = std::min<unsigned>(kReaders, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> readers;
     for (unsigned t = 0; t < count; ++t)
         readers.emplace_back([&] {
             for (std::size_t i = next++; i < todo.size() && !stop; i = next++) {
                 results[i] = ReadLibraryNames(todo[i].first.first, todo[i].second, inside);
-                const std::lock_guard lock(mutex);
                 ++done;
-                finished.notify_one();
             }
+            // Only the end of a reader wakes the follower; progress is looked at now and then.
+            const std::lock_guard lock(mutex);
+            ++readersDone;
+            finished.notify_one();
         });
     bool stopped = false;
     {
         std::unique_lock lock(mutex);
-        while (done < todo.size() && !stop) {
-            finished.wait_for(lock, std::chrono::milliseconds(20));
-            const int share = static_cast<int>(done * static_cast<std::size_t>(total) / todo.size());
-            if (proceed) {
-                lock.unlock();
-                stopped = !proceed(std::min(share, total - 1), total);
-                lock.lock();
-            }
-            if (stopped)
+        while (!finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return readersDone == count; })) {
+            if (!proceed)
+                continue;
+            const int share = static_cast<int>(done.load() * static_cast<std::size_t>(total) / todo.size());
+            lock.unlock();
+            stopped = !proceed(std::min(share, total - 1), total);
+            lock.lock();
+            if (stopped) {
                 stop = true;
+                break;
+            }
         }
     }
     for (std::thread &reader : readers)

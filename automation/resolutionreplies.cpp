@@ -80,9 +80,12 @@ QList<BusNameChange> PreviewMoveChanges(const KpjProject &project, int from, int
     if (!index)
         return changes;
     ResolutionPreview preview(std::make_shared<const ResolutionIndex>(std::move(*index)));
-    for (const NameChange &change : preview.Preview({LibraryEdit::Moving(from, to)}).changes)
+    const PreviewResult result = preview.Preview({LibraryEdit::Moving(from, to)});
+    for (const NameChange &change : result.changes) {
+        const PreviewPlace *before = result.From(change);
+        const PreviewPlace *after = result.To(change);
         changes.push_back({FileText(change.name), QString::fromLatin1(NameKindWord(change.kind)),
-                           change.from ? FileText(change.from->path) : QString(),
-                           change.to ? FileText(change.to->path) : QString()});
+                           before ? FileText(before->path) : QString(), after ? FileText(after->path) : QString()});
+    }
     return changes;
 }

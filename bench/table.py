@@ -62,6 +62,8 @@ ALTERNATING = {
     "BM_PlotvaneIni_AgainstStdioWriteFsync": ("write `plotvane.ini` (template, backup, atomic)", "stdio write + `fsync` of the same bytes"),
     "BM_CheckProject_AgainstBareCheck": ("`CheckProject` in the process (read, decode, the check), nothing found", "a bare check of the same findings: read, decode, one `stat` per library, two hash tables"),
     "BM_QuondelctlCheck_AgainstShow": ("`quondelctl check FILE`, nothing found", "`quondelctl show FILE` of the same file"),
+    "BM_ResolutionIndex_AgainstFind": ("`BuildResolutionIndex` of 100 libraries of 10,000 symbol names (one million files)", "`find DIRS -type f` over the same libraries"),
+    "BM_PreviewMove_AgainstLookups": ("the preview of one move in that project (library 50 to index 10; 5,000 names change)", "one hash look-up per name of the two libraries involved"),
     "BM_ArchiveExe_AgainstBsdtar": ("`archive.exe --output x.tar.gz` of a project tree of 10,000 files, 200 MiB", "`bsdtar czf` of the same tree at the same gzip level"),
     "BM_QuondelctlAdd_AgainstBareAdd": ("`quondelctl add FILE PATH`", "a bare add: lock, decode, append, write, `fsync`, rename"),
     "BM_QuondelctlShow_AgainstBareShow": ("`quondelctl show FILE`", "a bare show: decode, one `stat` per library, print"),

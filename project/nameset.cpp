@@ -73,7 +73,9 @@ void NameSet::Finish()
             }
             slot = (slot + 1) & mask;
         }
-        if (!twin)
+        if (twin)
+            m_bTwins = true;
+        else
             m_slots[slot] = static_cast<std::uint32_t>(i + 1);
     }
 }

@@ -22,6 +22,10 @@ public:
     void Finish();
 
     int Count() const { return static_cast<int>(m_offsets.size()); }
+    // Whether two names differ only in letter case (Find gives the first of them).
+    bool HasCaseTwins() const { return m_bTwins; }
+    // Whether the name at index is the one Find gives for it (not a later case twin).
+    bool IsFirstOfItsName(int index) const { return !m_bTwins || Find(At(index)) == index; }
     std::string_view At(int index) const;
     // The index of the first name equal to this one, letter case ignored; -1 when none.
     // Two names of one directory that differ only in letter case are both listed, and the
@@ -37,4 +41,5 @@ private:
     std::string m_bytes;                 // every name, each followed by a NUL
     std::vector<std::uint32_t> m_offsets; // where each name starts in m_bytes
     std::vector<std::uint32_t> m_slots;   // open addressing: name index + 1, 0 empty
+    bool m_bTwins = false;
 };

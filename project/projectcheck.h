@@ -39,7 +39,7 @@ struct ProjectFinding {
     int entry = -1; // the entry's index in the list; -1 for the primary directory
     int other = -1; // the earlier entry a duplicate or shadowed entry refers to, else -1
     UserMessage message;
-    std::vector<HiddenName> hidden; // ShadowedNames: every copy hidden, by entry, kind, name
+    std::vector<HiddenName> hidden{}; // ShadowedNames: every copy hidden, by entry, kind, name
 };
 
 // The findings in list order (each entry's in the order of Kind), the primary directory's

@@ -1,6 +1,13 @@
 #include "project/resolutionindex.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <set>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -15,7 +22,7 @@ std::size_t SlotCount(std::size_t names)
 
 bool IsTwin(const NameSet &set, int index)
 {
-    return set.Find(set.At(index)) != index;
+    return !set.IsFirstOfItsName(index);
 }
 
 } // namespace
@@ -146,6 +153,37 @@ bool ResolutionIndex::IsShadowed(int source, NameKind kind, int nameIndex, int *
     return true;
 }
 
+void ResolutionIndex::ForEachWinner(NameKind kind,
+                                    const std::function<void(std::string_view name, int winner)> &visit) const
+{
+    const int k = static_cast<int>(kind);
+    for (const Entry &entry : m_tables[k].entries)
+        visit(m_sources[entry.winner].names->names[k].At(static_cast<int>(entry.nameIndex)),
+              static_cast<int>(entry.winner));
+}
+
+std::vector<ResolutionDifference> CompareResolutions(const ResolutionIndex &before, const ResolutionIndex &after)
+{
+    std::vector<ResolutionDifference> differences;
+    const auto directory = [](const ResolutionIndex &index, int source) -> const std::string * {
+        return source >= 0 ? &index.Source(source).names->directory : nullptr;
+    };
+    const auto differ = [](const std::string *a, const std::string *b) { return (a == nullptr) != (b == nullptr) || (a && *a != *b); };
+    for (int k = 0; k < kNameKinds; ++k) {
+        const NameKind kind = static_cast<NameKind>(k);
+        before.ForEachWinner(kind, [&](std::string_view name, int winner) {
+            const int other = after.Winner(name, kind);
+            if (differ(directory(before, winner), directory(after, other)))
+                differences.push_back({std::string(name), kind, winner, other});
+        });
+        after.ForEachWinner(kind, [&](std::string_view name, int winner) {
+            if (before.Winner(name, kind) < 0)
+                differences.push_back({std::string(name), kind, -1, winner});
+        });
+    }
+    return differences;
+}
+
 std::vector<ShadowedCopy> ResolutionIndex::ShadowedCopies() const
 {
     std::vector<ShadowedCopy> copies;
@@ -231,25 +269,109 @@ int ReadClass(LibraryType type)
     return type == LibMegafile ? 1 : IsDirectoryLibrary(type) ? 0 : 2;
 }
 
+// From this many directories to read on, they are read by a few threads at once: reading
+// many directories is bound by the system's calls, which run side by side.
+constexpr std::size_t kParallelFrom = 32;
+constexpr unsigned kReaders = 4;
+
+using ReadKey = std::pair<std::string, int>;
+using ReadMap = std::map<ReadKey, std::shared_ptr<const LibraryNames>>;
+
+// Reads the directories into reads with kReaders threads while this thread follows them
+// with proceed(done, total); false when proceed stopped the reading.
+bool ReadInParallel(const std::vector<std::pair<ReadKey, LibraryType>> &todo, ReadMap &reads,
+                    const std::function<bool(int, int)> &proceed, int total)
+{
+    std::vector<std::optional<LibraryNames>> results(todo.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    unsigned readersDone = 0;
+    const ReadProceed inside = [&stop] { return !stop.load(); };
+    const unsigned count = std::min<unsigned>(kReaders, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> readers;
+    for (unsigned t = 0; t < count; ++t)
+        readers.emplace_back([&] {
+            for (std::size_t i = next++; i < todo.size() && !stop; i = next++) {
+                results[i] = ReadLibraryNames(todo[i].first.first, todo[i].second, inside);
+                ++done;
+            }
+            // Only the end of a reader wakes the follower; progress is looked at now and then.
+            const std::lock_guard lock(mutex);
+            ++readersDone;
+            finished.notify_one();
+        });
+    bool stopped = false;
+    {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return readersDone == count; })) {
+            if (!proceed)
+                continue;
+            const int share = static_cast<int>(done.load() * static_cast<std::size_t>(total) / todo.size());
+            lock.unlock();
+            stopped = !proceed(std::min(share, total - 1), total);
+            lock.lock();
+            if (stopped) {
+                stop = true;
+                break;
+            }
+        }
+    }
+    for (std::thread &reader : readers)
+        reader.join();
+    if (stopped)
+        return false;
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+        if (!results[i])
+            return false;
+        reads.emplace(todo[i].first, std::make_shared<const LibraryNames>(std::move(*results[i])));
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<ResolutionIndex> BuildResolutionIndex(const KpjProject &project, const ResolutionBuildControl &control)
 {
     const std::string primary = AbsolutePrimaryDirectory(project.primaryDirectory);
-    std::map<std::pair<std::string, int>, std::shared_ptr<const LibraryNames>> reads;
+    ReadMap reads;
     for (const auto &known : control.known)
         if (known)
             reads.emplace(std::make_pair(known->directory, ReadClass(known->type)), known);
 
     const int total = static_cast<int>(project.entries.size()) + 1;
+    // The progress never goes back, though the parallel reading runs ahead of the sources.
+    int shown = 0;
+    std::function<bool(int, int)> proceed;
+    if (control.proceed)
+        proceed = [&shown, &control](int done, int all) {
+            shown = std::max(shown, done);
+            return control.proceed(shown, all);
+        };
+    std::vector<std::pair<ReadKey, LibraryType>> todo;
+    {
+        std::set<ReadKey> seen;
+        const auto want = [&](const std::string &directory, LibraryType type) {
+            ReadKey key(directory, ReadClass(type));
+            if (reads.count(key) == 0 && seen.insert(key).second)
+                todo.emplace_back(std::move(key), type);
+        };
+        want(primary, LibPrimary);
+        for (const KpjEntry &entry : project.entries)
+            want(LibraryDirectory(primary, entry.path), entry.type);
+    }
+    if (todo.size() >= kParallelFrom && !ReadInParallel(todo, reads, proceed, total))
+        return std::nullopt;
+
     std::vector<ResolutionSource> sources;
     sources.reserve(static_cast<std::size_t>(total));
-    const ReadProceed inside = control.proceed
-                                   ? ReadProceed([&] { return control.proceed(static_cast<int>(sources.size()), total); })
-                                   : ReadProceed();
+    const ReadProceed inside =
+        proceed ? ReadProceed([&] { return proceed(static_cast<int>(sources.size()), total); }) : ReadProceed();
     auto add = [&](int entry, const std::string &path, const std::string &alias, LibraryType type,
                    const std::string &directory) -> bool {
-        if (control.proceed && !control.proceed(static_cast<int>(sources.size()), total))
+        if (proceed && !proceed(static_cast<int>(sources.size()), total))
             return false;
         auto key = std::make_pair(directory, ReadClass(type));
         auto found = reads.find(key);
@@ -273,7 +395,7 @@ std::optional<ResolutionIndex> BuildResolutionIndex(const KpjProject &project, c
         if (!add(static_cast<int>(i), entry.path, entry.alias, entry.type, LibraryDirectory(primary, entry.path)))
             return std::nullopt;
     }
-    if (control.proceed && !control.proceed(total, total))
+    if (proceed && !proceed(total, total))
         return std::nullopt;
     return ResolutionIndex(std::move(sources));
 }

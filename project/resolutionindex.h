@@ -89,6 +89,9 @@ public:
     // Whether the name at nameIndex of the source is shadowed, and by which source.
     bool IsShadowed(int source, NameKind kind, int nameIndex, int *winner = nullptr) const;
 
+    // Every distinct name of the kind with the place used, in no particular order.
+    void ForEachWinner(NameKind kind, const std::function<void(std::string_view name, int winner)> &visit) const;
+
     // Every shadowed copy, by source then kind then name order.
     std::vector<ShadowedCopy> ShadowedCopies() const;
     // How many of a source's names (both kinds) are shadowed.
@@ -127,6 +130,18 @@ private:
     Table m_tables[kNameKinds];
     int m_firstOpaque[kNameKinds] = {-1, -1};
 };
+
+// A name that two indexes (of two projects, or of one project before and after a change)
+// resolve to different directories.
+struct ResolutionDifference {
+    std::string name; // as the place used in the first spells it (in the second when none)
+    NameKind kind = NameKind::Symbol;
+    int before = -1; // the source used in the first index; -1: found nowhere
+    int after = -1;  // the source used in the second
+};
+// Every such name, by kind; a name whose place moved in the list but is the same directory
+// is the same. One look-up a distinct name of either index.
+std::vector<ResolutionDifference> CompareResolutions(const ResolutionIndex &before, const ResolutionIndex &after);
 
 // Reads the project's directories and builds its index; none when the build was stopped.
 // Relative library paths count from the primary directory (see LibraryDirectory).

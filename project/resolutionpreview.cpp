@@ -1,6 +1,5 @@
 #include "project/resolutionpreview.h"
 
-#include <algorithm>
 
 #include "framework/core/cleantext.h"
 
@@ -17,6 +16,10 @@ bool SameRead(const LibraryNames &names, const std::string &directory, LibraryTy
 ResolutionPreview::ResolutionPreview(std::shared_ptr<const ResolutionIndex> index)
     : m_index(std::move(index)), m_reads(m_index->DirectoryReads())
 {
+    auto before = std::make_shared<std::vector<PreviewPlace>>();
+    for (const ResolutionSource &source : m_index->Sources())
+        before->push_back({source.entry, source.path, source.alias, source.type});
+    m_before = std::move(before);
 }
 
 std::shared_ptr<const LibraryNames> ResolutionPreview::NamesOf(const std::string &directory, LibraryType type)
@@ -89,8 +92,11 @@ PreviewResult ResolutionPreview::Preview(const std::vector<LibraryEdit> &edits)
         place.entry = entry;
         return place;
     };
+    result.before = m_before;
+    result.after.reserve(list.size() + 1);
+    result.after.push_back((*m_before)[0]);
     for (std::size_t i = 0; i < list.size(); ++i)
-        result.list.push_back(placeOf(list[i], static_cast<int>(i)));
+        result.after.push_back(placeOf(list[i], static_cast<int>(i)));
 
     // The sources whose place relative to the others may have changed: the touched old
     // ones and the added ones. Only their names can change their winner.
@@ -100,8 +106,7 @@ PreviewResult ResolutionPreview::Preview(const std::vector<LibraryEdit> &edits)
             moved.push_back(s);
     for (int id = oldCount; id < allCount; ++id)
         moved.push_back(id);
-    // A source that is both deleted and added again at its own place changes nothing by
-    // itself; the names tell.
+    // A Megafile among them may send names nobody can list elsewhere.
     for (int id : moved)
         if (namesOf(id).state == LibraryReadState::Megafile)
             result.megafileTouched = true;
@@ -113,7 +118,7 @@ PreviewResult ResolutionPreview::Preview(const std::vector<LibraryEdit> &edits)
             for (int i = 0; i < set.Count(); ++i) {
                 const std::string_view name = set.At(i);
                 const std::uint32_t hash = FoldedNameHash(name);
-                if (set.Find(name, hash) != i)
+                if (set.HasCaseTwins() && set.Find(name, hash) != i)
                     continue; // a case twin of this directory
                 bool seen = false; // by a moved source handled before
                 for (std::size_t j = 0; j < m && !seen; ++j)
@@ -144,7 +149,8 @@ PreviewResult ResolutionPreview::Preview(const std::vector<LibraryEdit> &edits)
                     const int pos = newPos[static_cast<std::size_t>(id)];
                     if (pos < 0 || (newWinner >= 0 && pos >= newPos[static_cast<std::size_t>(newWinner)]))
                         continue;
-                    if (namesOf(id).names[k].Find(name, hash) >= 0)
+                    // The source the name was read from holds it.
+                    if (id == moved[m] || namesOf(id).names[k].Find(name, hash) >= 0)
                         newWinner = id;
                 }
                 const LibraryNames *before = oldWinner >= 0 ? index.Source(oldWinner).names.get() : nullptr;
@@ -153,30 +159,13 @@ PreviewResult ResolutionPreview::Preview(const std::vector<LibraryEdit> &edits)
                     continue;
                 NameChange change;
                 change.kind = kind;
-                if (after) {
-                    const NameSet &afterSet = after->names[k];
-                    change.name = std::string(afterSet.At(afterSet.Find(name, hash)));
-                    change.to = placeOf(newWinner, newPos[static_cast<std::size_t>(newWinner)] - 1);
-                } else {
-                    change.name = std::string(index.Name(oldWinner, kind, index.Source(oldWinner).names->names[k].Find(name, hash)));
-                }
-                if (before)
-                    change.from = placeOf(oldWinner, index.Source(oldWinner).entry);
+                const NameSet &spelled = after ? after->names[k] : before->names[k];
+                change.name = std::string(spelled.At(spelled.Find(name, hash)));
+                change.from = oldWinner;
+                change.to = newWinner >= 0 ? newPos[static_cast<std::size_t>(newWinner)] : kNowhere;
                 result.changes.push_back(std::move(change));
             }
         }
     }
-    std::sort(result.changes.begin(), result.changes.end(), [](const NameChange &a, const NameChange &b) {
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                            [](char x, char y) {
-                                                const auto fold = [](unsigned char c) {
-                                                    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-                                                };
-                                                return fold(static_cast<unsigned char>(x))
-                                                       < fold(static_cast<unsigned char>(y));
-                                            });
-    });
     return result;
 }

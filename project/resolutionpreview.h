@@ -41,15 +41,20 @@ struct PreviewPlace {
     std::string Label() const { return alias.empty() ? path : path + " (" + alias + ")"; }
 };
 
+// A place is given by its position in a list of places (PreviewResult::before or after):
+// 0 the primary directory, e + 1 the entry e.
+inline constexpr int kNowhere = -1;
+
 struct NameChange {
     std::string name; // as the place used afterwards spells it (before, when none is)
     NameKind kind = NameKind::Symbol;
-    std::optional<PreviewPlace> from; // entry: the index before the edits; none: found nowhere
-    std::optional<PreviewPlace> to;   // entry: the index after the edits; none: found nowhere
+    int from = kNowhere; // the place used before the edits, in PreviewResult::before
+    int to = kNowhere;   // the place used after them, in PreviewResult::after
 };
 
 struct PreviewResult {
-    // By kind, then name with letter case ignored.
+    // In the order of the libraries the edits touch, each in its directory's order (a
+    // window sorts them for showing).
     std::vector<NameChange> changes;
     // How many edits the preview ran: an edit the document would refuse (an index out of
     // range, a control character in a path or alias) stops the list there, as the
@@ -58,8 +63,19 @@ struct PreviewResult {
     // A Megafile library was added, removed or moved: names it holds cannot be listed, so
     // they may change too.
     bool megafileTouched = false;
-    // The list after the edits (entry index order), for a caller that shows it.
-    std::vector<PreviewPlace> list;
+    // The places before and after the edits: the primary directory, then the list.
+    std::shared_ptr<const std::vector<PreviewPlace>> before;
+    std::vector<PreviewPlace> after;
+
+    // The change's places; none for kNowhere.
+    const PreviewPlace *From(const NameChange &change) const
+    {
+        return change.from == kNowhere ? nullptr : &(*before)[static_cast<std::size_t>(change.from)];
+    }
+    const PreviewPlace *To(const NameChange &change) const
+    {
+        return change.to == kNowhere ? nullptr : &after[static_cast<std::size_t>(change.to)];
+    }
 };
 
 class ResolutionPreview {
@@ -82,6 +98,7 @@ private:
     std::shared_ptr<const LibraryNames> NamesOf(const std::string &directory, LibraryType type);
 
     std::shared_ptr<const ResolutionIndex> m_index;
+    std::shared_ptr<const std::vector<PreviewPlace>> m_before;
     std::vector<std::shared_ptr<const LibraryNames>> m_reads; // the index's and the preview's own
     long m_directoriesRead = 0;
 };

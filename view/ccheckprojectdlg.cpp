@@ -159,8 +159,7 @@ CCheckProjectDlg::CCheckProjectDlg(const std::vector<ProjectFinding> &findings, 
         m_pDetails = buttons.box->addButton(tr("&Details"), QDialogButtonBox::ActionRole);
         m_pDetails->setObjectName(QStringLiteral("detailsButton"));
         m_pDetails->setAccessibleName(tr("Details"));
-        m_pDetails->setCheckable(true);
-        connect(m_pDetails, &QPushButton::toggled, m_pHidden, &QWidget::setVisible);
+        connect(m_pDetails, &QPushButton::clicked, m_pHidden, [this] { m_pHidden->setVisible(m_pHidden->isHidden()); });
         layout->addWidget(m_pHidden, 1);
     }
     layout->addWidget(buttons.box);

@@ -231,3 +231,35 @@ TEST(ResolutionIndex, HoldsADirectoryOfAHundredThousandFiles)
     EXPECT_EQ(index->Winner("N99999", NameKind::Symbol), 1);
     EXPECT_LT(index->OverheadBytes(), 100u * 100000u);
 }
+
+TEST(ResolutionIndex, ReadsManyLibrariesSideBySideInSearchOrder)
+{
+    Sandbox box;
+    KpjProject project{{}, box / "primary"};
+    constexpr int kLibraries = 40; // enough to be read by several threads
+    for (int l = 0; l < kLibraries; ++l) {
+        const std::string dir = "lib" + std::to_string(l);
+        MakeFiles(box, {dir + "/sym/common.sym", dir + "/sym/own" + std::to_string(l) + ".sym"});
+        project.entries.push_back(Lib(box, dir));
+    }
+    project.entries.push_back(Lib(box, "lib7")); // taken from the first reading
+    std::vector<int> steps;
+    ResolutionBuildControl control;
+    control.proceed = [&steps](int done, int total) {
+        steps.push_back(done);
+        return total == kLibraries + 2;
+    };
+    const std::optional<ResolutionIndex> index = BuildResolutionIndex(project, control);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->Winner("common.sym", NameKind::Symbol), 1);
+    EXPECT_EQ(index->HolderCount("common.sym", NameKind::Symbol), kLibraries + 1);
+    for (int l = 0; l < kLibraries; ++l)
+        EXPECT_EQ(index->Winner("own" + std::to_string(l) + ".sym", NameKind::Symbol), l + 1);
+    EXPECT_EQ(index->DirectoryReads().size(), static_cast<std::size_t>(kLibraries) + 1);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(steps.back(), kLibraries + 2);
+
+    // Stopped at the first question: no index.
+    control.proceed = [](int, int) { return false; };
+    EXPECT_FALSE(BuildResolutionIndex(project, control));
+}

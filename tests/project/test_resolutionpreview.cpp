@@ -1,6 +1,6 @@
 // The preview of library edits: the names whose winning place would change, checked
-// against an index built anew from the list after the edits, over random edit lists; and
-// that it reads no directory twice.
+// against an index built anew from the list after the edits (and the comparison of the two
+// indexes), over random edit lists; and that it reads no directory twice.
 
 #include <map>
 #include <random>
@@ -70,10 +70,12 @@ std::set<std::string> Differences(const ResolutionIndex &before, const Resolutio
 std::set<std::string> Lines(const PreviewResult &result)
 {
     std::set<std::string> lines;
-    for (const NameChange &change : result.changes)
+    for (const NameChange &change : result.changes) {
+        const PreviewPlace *from = result.From(change);
+        const PreviewPlace *to = result.To(change);
         lines.insert(std::string(NameKindWord(change.kind)) + " " + CaseFoldedText(change.name) + ": "
-                     + (change.from ? std::to_string(change.from->entry) : "none") + " -> "
-                     + (change.to ? std::to_string(change.to->entry) : "none"));
+                     + (from ? std::to_string(from->entry) : "none") + " -> " + (to ? std::to_string(to->entry) : "none"));
+    }
     return lines;
 }
 
@@ -141,10 +143,21 @@ TEST(ResolutionPreview, AgreesWithARebuildOverRandomEdits)
         ASSERT_TRUE(rebuilt);
         const PreviewResult result = preview.Preview(edits);
         EXPECT_EQ(result.editsRun, run);
-        EXPECT_EQ(Lines(result), Differences(*index, *rebuilt));
-        ASSERT_EQ(result.list.size(), after.entries.size());
-        for (std::size_t i = 0; i < after.entries.size(); ++i)
-            EXPECT_EQ(result.list[i].path, after.entries[i].path);
+        const std::set<std::string> expected = Differences(*index, *rebuilt);
+        EXPECT_EQ(Lines(result), expected);
+        // The comparison of two indexes says the same.
+        std::set<std::string> compared;
+        for (const ResolutionDifference &d : CompareResolutions(*index, *rebuilt))
+            compared.insert(std::string(NameKindWord(d.kind)) + " " + CaseFoldedText(d.name) + ": "
+                            + (d.before >= 0 ? std::to_string(index->Source(d.before).entry) : "none") + " -> "
+                            + (d.after >= 0 ? std::to_string(rebuilt->Source(d.after).entry) : "none"));
+        EXPECT_EQ(compared, expected);
+        ASSERT_EQ(result.after.size(), after.entries.size() + 1);
+        EXPECT_EQ(result.after[0].entry, -1);
+        for (std::size_t i = 0; i < after.entries.size(); ++i) {
+            EXPECT_EQ(result.after[i + 1].path, after.entries[i].path);
+            EXPECT_EQ(result.after[i + 1].entry, static_cast<int>(i));
+        }
     }
     // Each directory added by an edit was read once, however often it was added: the three
     // libraries not in the list, and the Megafile's directory read as a directory library.
@@ -165,11 +178,13 @@ TEST(ResolutionPreview, NamesThePlacesOfAMoveAndFlagsAMegafile)
     PreviewResult result = preview.Preview({LibraryEdit::Moving(1, 0)});
     ASSERT_EQ(result.changes.size(), 1u);
     EXPECT_EQ(result.changes[0].name, "RES.sym");
-    ASSERT_TRUE(result.changes[0].from && result.changes[0].to);
-    EXPECT_EQ(result.changes[0].from->Label(), box / "a" + " (std)");
-    EXPECT_EQ(result.changes[0].from->entry, 0);
-    EXPECT_EQ(result.changes[0].to->entry, 0);
-    EXPECT_EQ(result.changes[0].to->path, box / "b");
+    const PreviewPlace *from = result.From(result.changes[0]);
+    const PreviewPlace *to = result.To(result.changes[0]);
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(from->Label(), box / "a" + " (std)");
+    EXPECT_EQ(from->entry, 0);
+    EXPECT_EQ(to->entry, 0);
+    EXPECT_EQ(to->path, box / "b");
     EXPECT_FALSE(result.megafileTouched);
 
     result = preview.Preview({LibraryEdit::Moving(2, 0)});

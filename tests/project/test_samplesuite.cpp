@@ -9,6 +9,7 @@
 
 #include "project/cquondeldoc.h"
 #include "project/projectmigration.h"
+#include "project/resolutionindex.h"
 #include "project/searchorderimport.h"
 #include "suite/ctarnwickoffice.h"
 #include "tests/project/projecttest.h"
@@ -183,3 +184,30 @@ TEST(SampleSuite, TheWorkingCopyKeepsTheSamplesModesAndSaysWhatToSet)
 }
 
 } // namespace
+
+// The filter project's two libraries share names: imported in the working copy, its
+// stdcells library hides the project's own res.sym (spelled RES.sym) and opamp.sym.
+TEST(SampleSuite, TheFilterProjectShowsNamesThatAnEarlierLibraryHides)
+{
+    Sandbox box;
+    const std::string copy = box / "suite";
+    const std::string command = "bash '" + std::string(QUONDEL_SOURCE_DIR) + "/tools/sample-suite.sh' '" + copy + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string dir = copy + "/oldprojects/filter";
+    const SearchOrderLines lines = ParseSearchOrder(ReadFile(dir + "/plotvane.ini"));
+    KpjProject project;
+    project.primaryDirectory = dir;
+    for (const ImportedLibrary &library : lines.libraries)
+        project.entries.push_back({library.path, library.alias, library.type});
+    ASSERT_EQ(project.entries.size(), 2u);
+    const std::optional<ResolutionIndex> index = BuildResolutionIndex(project);
+    ASSERT_TRUE(index);
+    std::vector<std::string> hidden;
+    for (const ShadowedCopy &shadowed : index->ShadowedCopies())
+        hidden.push_back(std::string(index->Name(shadowed.source, shadowed.kind, shadowed.nameIndex)) + " by "
+                         + index->Source(shadowed.winner).alias);
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, (std::vector<std::string>{"RES.sym by stdcells", "opamp.sym by stdcells"}));
+    EXPECT_EQ(index->Winner("lowpass.sym", NameKind::Symbol), 2);
+    EXPECT_EQ(index->Winner("lowpass.sch", NameKind::Schematic), 0);
+}

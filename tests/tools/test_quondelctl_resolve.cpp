@@ -150,8 +150,9 @@ TEST_F(QuondelctlResolveTest, ResolveAndShadowedPrintEveryPlaceInSearchOrder)
         const Result result = Run(c.args);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
-        if (c.status != 1 || !c.err.empty())
+        if (c.status != 1 || !c.err.empty()) {
             EXPECT_EQ(result.err, c.err);
+        }
     }
 }
 

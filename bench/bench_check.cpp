@@ -2,7 +2,9 @@
 // against its baseline in alternating rounds of the same run (alternating.h):
 // - in the process: the file read and decoded, then CheckProject, against a bare check of
 //   the same findings (the same read and decode, one stat per library, the duplicates and
-//   shadowed aliases found with two hash tables keyed by the case-folded path and alias);
+//   shadowed aliases found with two hash tables keyed by the case-folded path and alias,
+//   and the shadowed names found by reading each distinct directory's sym and sch once into
+//   a hash table of case-folded names per kind);
 // - as processes: quondelctl check FILE against quondelctl show FILE of the same file (show
 //   reads the file and tests each library on disk as check does).
 // Wall-clock time per run. The libraries cycle through 1,000 directories (each with sym/),
@@ -18,6 +20,9 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+
+#include <dirent.h>
 
 #include <sys/stat.h>
 
@@ -66,14 +71,40 @@ bool Decode(const fs::path &file, KpjProject &project)
     return KpjRead(bytes.str(), project, error);
 }
 
-// The findings' bare form: the entries missing on disk, duplicated or shadowed.
+// The names of one subdirectory, case-folded, into the kind's table of names seen; the
+// number of names that an earlier place already holds.
+int ReadNames(const std::string &directory, std::unordered_set<std::string> &seen)
+{
+    DIR *dir = ::opendir(directory.c_str());
+    if (dir == nullptr)
+        return 0;
+    int shadowed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' && (entry->d_name[1] == '\0' || (entry->d_name[1] == '.' && entry->d_name[2] == '\0')))
+            continue;
+        if (!seen.insert(CaseFoldedText(entry->d_name)).second)
+            ++shadowed;
+    }
+    ::closedir(dir);
+    return shadowed;
+}
+
+// The findings' bare form: the entries missing on disk, duplicated or shadowed, and the
+// names an earlier place hides.
 int BareCheck(const KpjProject &project)
 {
+    std::unordered_set<std::string> directoriesRead;
+    std::unordered_set<std::string> symbols, schematics;
+    const auto readPlace = [&](const std::string &directory) {
+        if (!directoriesRead.insert(directory).second)
+            return 0;
+        return ReadNames(directory + "/sym", symbols) + ReadNames(directory + "/sch", schematics);
+    };
+    int found = readPlace(project.primaryDirectory);
     std::unordered_map<std::string, int> libraries;
     std::unordered_map<std::string, int> aliases;
     libraries.reserve(project.entries.size());
     aliases.reserve(project.entries.size());
-    int found = 0;
     struct stat st;
     for (int i = 0; i < static_cast<int>(project.entries.size()); ++i) {
         const KpjEntry &entry = project.entries[static_cast<size_t>(i)];
@@ -85,6 +116,7 @@ int BareCheck(const KpjProject &project)
             ++found;
         if (!alias.empty() && !aliases.try_emplace(alias, i).second)
             ++found;
+        found += readPlace(entry.path);
     }
     return found;
 }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/appversion.h"
+#include "app/cmainframe.h"
 #include "app/commandline.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
 #include "app/programdialogs.h"
 #include "framework/core/installeddata.h"
 #include "framework/widgets/buttonpicturerule.h"
+#include "framework/widgets/firstpaintreport.h"
 #include "framework/widgets/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -49,6 +51,8 @@ int main(int argc, char *argv[])
     quondel.SetDialogRunners(&dialogs);
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
+    if (quondel.MainFrame())
+        ReportFirstPaintWhenAsked(*quondel.MainFrame());
     const int status = QApplication::exec();
     const int exitStatus = quondel.ExitInstance();
     return status != 0 ? status : exitStatus;

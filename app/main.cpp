@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/appversion.h"
-#include "app/cmainframe.h"
 #include "app/commandline.h"
 #include "app/cquondelapp.h"
 #include "app/librarymessages.h"
@@ -43,6 +42,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(OwnPicture("quondel"));
     ApplyButtonPictureRule();
     InstallLibraryMessageBoxes();
+    ReportFirstPaintWhenAsked();
 
     CQuondelApp quondel;
     // This program is the one a client of Korvalent.Document and the desktop start.
@@ -51,8 +51,6 @@ int main(int argc, char *argv[])
     quondel.SetDialogRunners(&dialogs);
     if (!quondel.InitInstance(CCommandLine::FromArguments(args)))
         return quondel.ExitCode();
-    if (quondel.MainFrame())
-        ReportFirstPaintWhenAsked(*quondel.MainFrame());
     const int status = QApplication::exec();
     const int exitStatus = quondel.ExitInstance();
     return status != 0 ? status : exitStatus;

@@ -121,6 +121,7 @@ int main(int argc, char *argv[])
     }
     const int rows = std::atoi(argv[1]);
     const QString pictures = QString::fromLocal8Bit(argv[2]);
+    ReportFirstPaintWhenAsked();
     QMainWindow window;
     AddMenus(window);
     AddToolBar(window, pictures);
@@ -134,6 +135,5 @@ int main(int argc, char *argv[])
     window.setCentralWidget(central);
     window.resize(300, 300); // the program's first size
     window.show();
-    ReportFirstPaintWhenAsked(window);
     return QApplication::exec();
 }

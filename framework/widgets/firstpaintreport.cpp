@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QWidget>
+#include <QApplication>
+#include <QMainWindow>
 
 #include <cerrno>
 #include <unistd.h>
@@ -12,17 +12,21 @@ namespace {
 
 constexpr char kFirstPaintFdVariable[] = "QUONDEL_FIRST_PAINT_FD";
 
-// Watches the window's paint events until the first one; owned by the window.
+// Watches the application's events until the first paint of a main window; owned by the
+// application.
 class FirstPaintWatcher : public QObject {
 public:
-    FirstPaintWatcher(QWidget &window, int fd) : QObject(&window), m_fd(fd) { window.installEventFilter(this); }
+    FirstPaintWatcher(QCoreApplication &application, int fd) : QObject(&application), m_fd(fd)
+    {
+        application.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_bSeen) {
+        if (event->type() == QEvent::Paint && !m_bSeen && qobject_cast<QMainWindow *>(watched)) {
             m_bSeen = true;
-            watched->removeEventFilter(this);
+            QCoreApplication::instance()->removeEventFilter(this);
             // The window's own paint comes first; its children's and the hand-over of the
             // picture follow in the same pass, so the report waits for the next turn of
             // the event loop.
@@ -50,8 +54,11 @@ private:
 
 } // namespace
 
-void ReportFirstPaintWhenAsked(QWidget &window)
+void ReportFirstPaintWhenAsked()
 {
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
     const QByteArray value = qgetenv(kFirstPaintFdVariable);
     if (value.isEmpty())
         return;
@@ -59,5 +66,5 @@ void ReportFirstPaintWhenAsked(QWidget &window)
     const int fd = value.toInt(&ok);
     if (!ok || fd < 0)
         return;
-    new FirstPaintWatcher(window, fd); // owned by the window
+    new FirstPaintWatcher(*application, fd); // owned by the application
 }

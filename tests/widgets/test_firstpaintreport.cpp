@@ -1,9 +1,9 @@
-// The first-paint report: asked for, a window writes one line after its first paint and no
-// more for later paints.
+// The first-paint report: asked for, the program writes one line after its main window's
+// first paint, none for another window's paint and none for later paints.
 
 #include <QApplication>
 #include <QTest>
-#include <QWidget>
+#include <QMainWindow>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,10 +50,15 @@ private slots:
         Pipe report;
         QVERIFY(report.fds[0] >= 0);
         qputenv("QUONDEL_FIRST_PAINT_FD", QByteArray::number(report.fds[1]));
-        QWidget window;
+        ReportFirstPaintWhenAsked();
+        QWidget other; // not a main window: its paint is not reported
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QApplication::processEvents();
+        QCOMPARE(report.Drain(), QByteArray());
+        QMainWindow window;
         window.resize(100, 100);
         window.show();
-        ReportFirstPaintWhenAsked(window);
         QByteArray written;
         QTRY_VERIFY((written += report.Drain()).size() > 0);
         QCOMPARE(written, QByteArray("painted\n"));

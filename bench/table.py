@@ -46,9 +46,9 @@ PAIRS = [
     ("bench_automation", "BM_RoundTrip_GetNumLibraries", "BM_RoundTrip_BaselinePeerPing", "`GetNumLibraries` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
     ("bench_automation", "BM_RoundTrip_AddLib", "BM_RoundTrip_BaselinePeerPing", "`AddLib` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
     ("bench_automation", "BM_AddLib10000_EditorLinked", "BM_AddLib10000_BaselineNoEditor", "10,000 `AddLib` with the stand-in editor linked", "the same calls with no editor"),
-    ("bench_automation_window", "BM_Window_BaselineGetNumLibraries", "BM_Window_BaselinePeerPing", "`GetNumLibraries` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
-    ("bench_automation_window", "BM_Window_AddLib", "BM_Window_BaselinePeerPing", "`AddLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
-    ("bench_automation_window", "BM_Window_MoveLib", "BM_Window_BaselinePeerPing", "`MoveLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_BaselineGetNumLibraries", "BM_Window_BaselinePeerPing", "`GetNumLibraries` into the running `quondel` with its window on X", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_AddLib", "BM_Window_BaselinePeerPing", "`AddLib` into the running `quondel` with its window on X", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_MoveLib", "BM_Window_BaselinePeerPing", "`MoveLib` into the running `quondel` with its window on X", "`Peer.Ping` to the same program"),
 ]
 
 # Alternating benchmarks: routine -> (the routine's text, the baseline's text).

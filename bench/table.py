@@ -41,8 +41,6 @@ PAIRS = [
     ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecode", "the document's open of a `.kpj`, as above", "stdio read and a bare decode into plain records, no disk test"),
     ("bench_project", "BM_KpjLoad_Decoder", "BM_KpjLoad_BaselineStdioDecode", "the file's decoder alone (`KpjRead` into records)", "stdio read and a bare decode into plain records"),
     ("bench_project", "BM_UpdateImage", "BM_UpdateImage_BaselineStat", "`UpdateImage` over the list", "a bare loop of the same `stat` calls"),
-    ("bench_project_startup", "BM_QuondelStartup_1000Libraries", "BM_FurnishedWindow_Baseline", "start-up probe with a 1,000-library project on the command line, until its window is shown", "a furnished Qt window (menus, tool bar, status bar, 1,000-row tree)"),
-    ("bench_project_startup", "BM_QuondelPlainStartup_1000Libraries", "BM_FurnishedWindow_Baseline", "start-up probe, plain start with the active 1,000-library project", "a furnished Qt window (menus, tool bar, status bar, 1,000-row tree)"),
     ("bench_automation", "BM_RoundTrip_GetNumLibraries", "BM_RoundTrip_BaselinePeerPing", "`GetNumLibraries` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
     ("bench_automation", "BM_RoundTrip_AddLib", "BM_RoundTrip_BaselinePeerPing", "`AddLib` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
     ("bench_automation", "BM_AddLib10000_EditorLinked", "BM_AddLib10000_BaselineNoEditor", "10,000 `AddLib` with the stand-in editor linked", "the same calls with no editor"),
@@ -64,7 +62,13 @@ ALTERNATING = {
     "BM_QuondelctlAdd_AgainstBareAdd": ("`quondelctl add FILE PATH`", "a bare add: lock, decode, append, write, `fsync`, rename"),
     "BM_QuondelctlShow_AgainstBareShow": ("`quondelctl show FILE`", "a bare show: decode, one `stat` per library, print"),
     "BM_QuondelctlShow_AgainstDecodePrint": ("`quondelctl show FILE`", "decode and print, no disk test"),
+    "BM_QuondelStartup_AgainstFurnishedWindow": ("`quondel FILE` on X (Xvfb), from its start to its first painted window", "a Qt window with the same menus, tool bar, directory bar, status bar and as many rows with pictures"),
+    "BM_QuondelPlainStartup_AgainstFurnishedWindow": ("`quondel` on X, plain start opening the active project, to its first painted window", "a Qt window with the same furniture and as many rows"),
 }
+
+# Alternating benchmarks that also measure memory: the counters routine_rss_mib,
+# <baseline>_rss_mib and rss_ratio (peak resident memory, medians).
+MEMORY_TEXT = "peak resident memory"
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
@@ -86,7 +90,7 @@ def load(json_text):
         entry = runs.setdefault(key, {"seconds": [], "counters": {}})
         entry["seconds"].append(b["real_time"] * UNIT_SECONDS[b.get("time_unit", "ns")])
         for name, value in b.items():
-            if name == "ratio" or name.endswith("_ms"):
+            if name in ("ratio", "rss_ratio") or name.endswith("_ms") or name.endswith("_rss_mib"):
                 entry["counters"].setdefault(name, []).append(value)
     return runs
 
@@ -126,13 +130,19 @@ def rows(results):
             if "ratio" not in counters or "routine_ms" not in counters:
                 continue
             texts = ALTERNATING.get(family, (family, "baseline"))
-            base = next((n for n in counters if n.endswith("_ms") and n != "routine_ms"), None)
+            base = next((n for n in counters if n.endswith("_ms") and n != "routine_ms" and not n.endswith("_rss_mib")), None)
             if base is None:
                 continue
             mine = statistics.median(counters["routine_ms"]) / 1e3
             theirs = statistics.median(counters[base]) / 1e3
             out.append((program, family + size(args), f"{texts[0]}: {duration(mine)}",
                         f"{texts[1]}, alternating: {duration(theirs)}", statistics.median(counters["ratio"])))
+            base_rss = next((n for n in counters if n.endswith("_rss_mib") and n != "routine_rss_mib"), None)
+            if "rss_ratio" in counters and "routine_rss_mib" in counters and base_rss:
+                mine_rss = statistics.median(counters["routine_rss_mib"])
+                theirs_rss = statistics.median(counters[base_rss])
+                out.append((program, family + size(args) + ", memory", f"{MEMORY_TEXT}: {mine_rss:.1f} MiB",
+                            f"{texts[1]}: {theirs_rss:.1f} MiB", statistics.median(counters["rss_ratio"])))
     return out
 
 

@@ -41,6 +41,8 @@ PAIRS = [
     ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecode", "the document's open of a `.kpj`, as above", "stdio read and a bare decode into plain records, no disk test"),
     ("bench_project", "BM_KpjLoad_Decoder", "BM_KpjLoad_BaselineStdioDecode", "the file's decoder alone (`KpjRead` into records)", "stdio read and a bare decode into plain records"),
     ("bench_project", "BM_UpdateImage", "BM_UpdateImage_BaselineStat", "`UpdateImage` over the list", "a bare loop of the same `stat` calls"),
+    ("bench_add_stats", "BM_QuondelctlAdd", "BM_BareAdd", "`quondelctl add FILE PATH` as a process", "a bare add in the process (decode, append, locked write, `fsync`, rename)"),
+    ("bench_add_stats", "BM_DocumentAdd", "BM_BareAdd", "the document's open, `AddLib` and save in the process, as the tool runs them", "a bare add in the process"),
     ("bench_automation", "BM_RoundTrip_GetNumLibraries", "BM_RoundTrip_BaselinePeerPing", "`GetNumLibraries` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
     ("bench_automation", "BM_RoundTrip_AddLib", "BM_RoundTrip_BaselinePeerPing", "`AddLib` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
     ("bench_automation", "BM_AddLib10000_EditorLinked", "BM_AddLib10000_BaselineNoEditor", "10,000 `AddLib` with the stand-in editor linked", "the same calls with no editor"),

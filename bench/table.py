@@ -23,7 +23,9 @@ import subprocess
 import sys
 import tempfile
 
-# (program, routine, baseline, the routine's text, the baseline's text)
+# (program, routine, baseline, the routine's text, the baseline's text[, only]): only names
+# arguments of the routine's (benchmark's ArgNames) that select its runs for this pair; the
+# baseline is the run with the routine's other arguments.
 PAIRS = [
     ("bench_kvstr", "BM_KvStrAllocFree", "BM_MallocFree", "`kvStrAlloc`+`kvStrFree` of a batch of 1,024 strings of 1–62 bytes", "`malloc`+`free` of the same sizes"),
     ("bench_kvfile", "BM_KvReadLine", "BM_Getline", "`kvReadLine`, 50 MB of lines", "`getline`"),
@@ -37,8 +39,8 @@ PAIRS = [
     ("bench_kvregexp", "BM_KvRegexec", "BM_PosixRegexec", "`kvRegexec`, the formatter's grammar over 6 texts", "glibc `regexec`"),
     ("bench_kvmsg", "BM_KvMsgGenerateCached", "BM_SnprintfSameText", "`kvMsgGenerate` of a cached message", "`snprintf` of the same text and arguments"),
     ("bench_kvmsg", "BM_KvMsgTextUncached", "BM_PreadSameText", "`kvMsgText`, first uncached lookup among 10,000 messages", "one `pread` of the same text"),
-    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecodeStat", "the document's open of a `.kpj` (`OnOpenDocument`: checks, read, decode, the libraries tested on disk)", "stdio read, a bare decode into plain records and the same `stat` calls"),
-    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecode", "the document's open of a `.kpj`, as above", "stdio read and a bare decode into plain records, no disk test"),
+    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecodeStat", "the document's open of a `.kpj` (`OnOpenDocument`: checks, read, decode, the libraries tested on disk)", "stdio read, a bare decode into plain records and the same `stat` calls", {"tested": "1"}),
+    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecode", "the document's open of a `.kpj` without the disk tests (as `quondelctl` and the bus-only document open)", "stdio read and a bare decode into plain records, no disk test", {"tested": "0"}),
     ("bench_project", "BM_KpjLoad_Decoder", "BM_KpjLoad_BaselineStdioDecode", "the file's decoder alone (`KpjRead` into records)", "stdio read and a bare decode into plain records"),
     ("bench_project", "BM_UpdateImage", "BM_UpdateImage_BaselineStat", "`UpdateImage` over the list", "a bare loop of the same `stat` calls"),
     ("bench_add_stats", "BM_QuondelctlAdd", "BM_BareAdd", "`quondelctl add FILE PATH` as a process", "a bare add in the process (decode, append, locked write, `fsync`, rename)"),
@@ -72,14 +74,35 @@ ALTERNATING = {
 # <baseline>_rss_mib and rss_ratio (peak resident memory, medians).
 MEMORY_TEXT = "peak resident memory"
 
+# Parts of a run's name that are settings of the run, not arguments of the benchmark.
+RUN_SETTINGS = {"iterations", "repeats", "threads", "min_time", "min_warmup_time"}
+
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def parse_name(run_name):
-    """The family and the arguments of a run: BM_X/100/real_time -> (BM_X, (100,))."""
+    """The family and the arguments of a run: BM_X/100/real_time -> (BM_X, (100,)); named
+    arguments keep their names: BM_X/libraries:100/tested:1 -> (BM_X, ("libraries:100", "tested:1"))."""
     parts = run_name.split("/")
-    args = tuple(p for p in parts[1:] if re.fullmatch(r"-?\d+", p))
+    args = tuple(p for p in parts[1:] if re.fullmatch(r"(\w+:)?-?\d+", p) and p.split(":")[0] not in RUN_SETTINGS)
     return parts[0], args
+
+
+def arg_value(arg):
+    return arg.split(":")[-1]
+
+
+def select(args, only):
+    """The arguments left for the baseline when the run matches only, or None."""
+    left = []
+    for arg in args:
+        name, _, value = arg.rpartition(":")
+        if name in only:
+            if only[name] != value:
+                return None
+        else:
+            left.append(value)
+    return tuple(left)
 
 
 def load(json_text):
@@ -108,26 +131,29 @@ def duration(seconds):
 
 
 def size(args):
-    return "" if not args else " (" + " × ".join(f"{int(a):,}" for a in args) + ")"
+    return "" if not args else " (" + " × ".join(f"{int(arg_value(a)):,}" for a in args) + ")"
 
 
 def rows(results):
     """The table's rows: (program, routine, its text and time, baseline text and time, ratio)."""
     out = []
-    for program, routine, baseline, routine_text, baseline_text in PAIRS:
+    for program, routine, baseline, routine_text, baseline_text, *only in PAIRS:
         runs = results.get(program, {})
-        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(a) for a in item[0][1]])):
+        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(arg_value(a)) for a in item[0][1]])):
             if family != routine:
                 continue
-            base = runs.get((baseline, args)) or runs.get((baseline, ()))
+            base_args = select(args, only[0] if only else {})
+            if base_args is None:
+                continue
+            base = runs.get((baseline, base_args)) or runs.get((baseline, ()))
             if base is None:
                 continue
             mine = statistics.median(entry["seconds"])
             theirs = statistics.median(base["seconds"])
-            out.append((program, routine + size(args), f"{routine_text}: {duration(mine)}",
+            out.append((program, routine + size(base_args), f"{routine_text}: {duration(mine)}",
                         f"{baseline_text}: {duration(theirs)}", mine / theirs))
     for program, runs in sorted(results.items()):
-        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(a) for a in item[0][1]])):
+        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(arg_value(a)) for a in item[0][1]])):
             counters = entry["counters"]
             if "ratio" not in counters or "routine_ms" not in counters:
                 continue

@@ -191,10 +191,7 @@ void BM_QuondelPlainStartup_AgainstFurnishedWindow(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_QuondelStartup_AgainstFurnishedWindow)
-    ->Arg(1000)->Iterations(10)
-    ->Arg(10000)->Iterations(10)
-    ->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_QuondelStartup_AgainstFurnishedWindow)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_QuondelStartup_AgainstFurnishedWindow)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_QuondelPlainStartup_AgainstFurnishedWindow)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 

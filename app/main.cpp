@@ -16,6 +16,7 @@
 #include "app/programdialogs.h"
 #include "framework/core/installeddata.h"
 #include "framework/widgets/buttonpicturerule.h"
+#include "framework/widgets/firstpaintreport.h"
 #include "framework/widgets/programpictures.h"
 
 int main(int argc, char *argv[])
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(OwnPicture("quondel"));
     ApplyButtonPictureRule();
     InstallLibraryMessageBoxes();
+    ReportFirstPaintWhenAsked();
 
     CQuondelApp quondel;
     // This program is the one a client of Korvalent.Document and the desktop start.

@@ -1,6 +1,6 @@
 // Library changes into the running program: quondel itself is started on a private bus of
-// the benchmark's own (never the user's), on the offscreen platform, with a project of 100
-// or of 100,000 libraries on its command line, so its window, view and tree are there as a
+// the benchmark's own (never the user's), on X (an Xvfb server of its own), with a project of
+// 100 or of 100,000 libraries on its command line, so its window, view and tree are there as a
 // user has them. Each call is a D-Bus round trip from this process to the program's main
 // thread; the figure that matters is how the same call grows with the size of the list.
 //
@@ -21,8 +21,8 @@
 // one DeleteLib with the drawing it causes (and one Peer.Ping after it, which lets the
 // drawing finish before the next call; BM_Window_BaselinePeerPing shows what that costs).
 //
-// QUONDEL_BENCH_PLATFORM names the program's Qt platform instead of offscreen (xcb, under
-// Xvfb, so that what the window sends to the window system is timed too).
+// QUONDEL_BENCH_PLATFORM=offscreen runs the program on Qt's offscreen platform instead, with
+// no X server (what the window sends to the window system is then not timed).
 //
 // QUONDEL_BENCH_PROGRAM names another build of the program to measure instead (an earlier
 // one, for a before-and-after in one run).
@@ -47,6 +47,7 @@
 #include "project/kpjfile.h"
 #include "tests/support/buschild.h"
 #include "tests/support/privatebus.h"
+#include "xserver.h"
 
 namespace fs = std::filesystem;
 
@@ -78,9 +79,8 @@ void PrepareHome()
     setenv("XDG_CONFIG_HOME", (g_work + "/home/.config").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_work + "/home/.local/share").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (g_work + "/runtime").c_str(), 1);
-    // QUONDEL_BENCH_PLATFORM=xcb (under Xvfb) counts the window system's share as well.
     const char *platform = std::getenv("QUONDEL_BENCH_PLATFORM");
-    setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "xcb", 1);
     unsetenv("TDIR");
     // The template of the search-order file, found in the primary directory.
     std::ofstream(g_work + "/primary/plotvane.ini") << "dir [p] x\n";
@@ -306,6 +306,13 @@ int main(int argc, char **argv)
         return 1;
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+    XServer display;
+    const char *platform = std::getenv("QUONDEL_BENCH_PLATFORM");
+    if ((!platform || !*platform || std::string(platform) == "xcb") && !display.Start()) {
+        std::fprintf(stderr, "bench_automation_window: cannot start Xvfb\n");
+        return 1;
+    }
+    unsetenv("WAYLAND_DISPLAY");
     PrepareHome();
     {
         QCoreApplication app(argc, argv);

@@ -169,9 +169,11 @@ void BM_QuondelctlShow_AgainstDecodePrint(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_QuondelctlAdd_AgainstBareAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_QuondelctlShow_AgainstBareShow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_QuondelctlShow_AgainstDecodePrint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
+// A fixed number of rounds: one slow round (a busy machine) would otherwise end a
+// benchmark of 100,000 libraries after that round alone.
+BENCHMARK(BM_QuondelctlAdd_AgainstBareAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_QuondelctlShow_AgainstBareShow)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_QuondelctlShow_AgainstDecodePrint)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char **argv)
 {

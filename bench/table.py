@@ -23,7 +23,9 @@ import subprocess
 import sys
 import tempfile
 
-# (program, routine, baseline, the routine's text, the baseline's text)
+# (program, routine, baseline, the routine's text, the baseline's text[, only]): only names
+# arguments of the routine's (benchmark's ArgNames) that select its runs for this pair; the
+# baseline is the run with the routine's other arguments.
 PAIRS = [
     ("bench_kvstr", "BM_KvStrAllocFree", "BM_MallocFree", "`kvStrAlloc`+`kvStrFree` of a batch of 1,024 strings of 1–62 bytes", "`malloc`+`free` of the same sizes"),
     ("bench_kvfile", "BM_KvReadLine", "BM_Getline", "`kvReadLine`, 50 MB of lines", "`getline`"),
@@ -37,20 +39,20 @@ PAIRS = [
     ("bench_kvregexp", "BM_KvRegexec", "BM_PosixRegexec", "`kvRegexec`, the formatter's grammar over 6 texts", "glibc `regexec`"),
     ("bench_kvmsg", "BM_KvMsgGenerateCached", "BM_SnprintfSameText", "`kvMsgGenerate` of a cached message", "`snprintf` of the same text and arguments"),
     ("bench_kvmsg", "BM_KvMsgTextUncached", "BM_PreadSameText", "`kvMsgText`, first uncached lookup among 10,000 messages", "one `pread` of the same text"),
-    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecodeStat", "the document's open of a `.kpj` (`OnOpenDocument`: checks, read, decode, the libraries tested on disk)", "stdio read, a bare decode into plain records and the same `stat` calls"),
-    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecode", "the document's open of a `.kpj`, as above", "stdio read and a bare decode into plain records, no disk test"),
+    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecodeStat", "the document's open of a `.kpj` (`OnOpenDocument`: checks, read, decode, the libraries tested on disk)", "stdio read, a bare decode into plain records and the same `stat` calls", {"tested": "1"}),
+    ("bench_project", "BM_KpjLoad", "BM_KpjLoad_BaselineStdioDecode", "the document's open of a `.kpj` without the disk tests (as `quondelctl` and the bus-only document open)", "stdio read and a bare decode into plain records, no disk test", {"tested": "0"}),
     ("bench_project", "BM_KpjLoad_Decoder", "BM_KpjLoad_BaselineStdioDecode", "the file's decoder alone (`KpjRead` into records)", "stdio read and a bare decode into plain records"),
     ("bench_project", "BM_UpdateImage", "BM_UpdateImage_BaselineStat", "`UpdateImage` over the list", "a bare loop of the same `stat` calls"),
-    ("bench_project_startup", "BM_QuondelStartup_1000Libraries", "BM_FurnishedWindow_Baseline", "start-up probe with a 1,000-library project on the command line, until its window is shown", "a furnished Qt window (menus, tool bar, status bar, 1,000-row tree)"),
-    ("bench_project_startup", "BM_QuondelPlainStartup_1000Libraries", "BM_FurnishedWindow_Baseline", "start-up probe, plain start with the active 1,000-library project", "a furnished Qt window (menus, tool bar, status bar, 1,000-row tree)"),
+    ("bench_add_stats", "BM_QuondelctlAdd", "BM_BareAdd", "`quondelctl add FILE PATH` as a process", "a bare add in the process (decode, append, locked write, `fsync`, rename)"),
+    ("bench_add_stats", "BM_DocumentAdd", "BM_BareAdd", "the document's open, `AddLib` and save in the process, as the tool runs them", "a bare add in the process"),
     ("bench_automation", "BM_RoundTrip_GetNumLibraries", "BM_RoundTrip_BaselinePeerPing", "`GetNumLibraries` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
     ("bench_automation", "BM_RoundTrip_AddLib", "BM_RoundTrip_BaselinePeerPing", "`AddLib` over the private bus to the service in a thread, no window", "`Peer.Ping` to the same connection"),
     ("bench_automation", "BM_AddLib10000_EditorLinked", "BM_AddLib10000_BaselineNoEditor", "10,000 `AddLib` with the stand-in editor linked", "the same calls with no editor"),
     ("bench_treeview_layout", "BM_TreeComponentChange", "BM_TreeComponentChange_BaselineTableView", "one row in or out of the tree component under a root row, painted (offscreen)", "a table view of the same model, rows and painting"),
-    ("bench_automation_window", "BM_Window_BaselineGetNumLibraries", "BM_Window_BaselinePeerPing", "`GetNumLibraries` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
-    ("bench_automation_window", "BM_Window_AddLib", "BM_Window_BaselinePeerPing", "`AddLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
-    ("bench_automation_window", "BM_Window_DeleteLib", "BM_Window_BaselinePeerPing", "`DeleteLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
-    ("bench_automation_window", "BM_Window_MoveLib", "BM_Window_BaselinePeerPing", "`MoveLib` into the running `quondel` (offscreen)", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_BaselineGetNumLibraries", "BM_Window_BaselinePeerPing", "`GetNumLibraries` into the running `quondel` with its window on X", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_AddLib", "BM_Window_BaselinePeerPing", "`AddLib` into the running `quondel` with its window on X", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_DeleteLib", "BM_Window_BaselinePeerPing", "`DeleteLib` into the running `quondel` with its window on X", "`Peer.Ping` to the same program"),
+    ("bench_automation_window", "BM_Window_MoveLib", "BM_Window_BaselinePeerPing", "`MoveLib` into the running `quondel` with its window on X", "`Peer.Ping` to the same program"),
 ]
 
 # Alternating benchmarks: routine -> (the routine's text, the baseline's text).
@@ -68,16 +70,43 @@ ALTERNATING = {
     "BM_QuondelctlAdd_AgainstBareAdd": ("`quondelctl add FILE PATH`", "a bare add: lock, decode, append, write, `fsync`, rename"),
     "BM_QuondelctlShow_AgainstBareShow": ("`quondelctl show FILE`", "a bare show: decode, one `stat` per library, print"),
     "BM_QuondelctlShow_AgainstDecodePrint": ("`quondelctl show FILE`", "decode and print, no disk test"),
+    "BM_QuondelStartup_AgainstFurnishedWindow": ("`quondel FILE` on X (Xvfb), from its start to its first painted window", "a Qt window with the same menus, tool bar, directory bar, status bar and as many rows with pictures"),
+    "BM_QuondelPlainStartup_AgainstFurnishedWindow": ("`quondel` on X, plain start opening the active project, to its first painted window", "a Qt window with the same furniture and as many rows"),
 }
+
+# Alternating benchmarks that also measure memory: the counters routine_rss_mib,
+# <baseline>_rss_mib and rss_ratio (peak resident memory, medians).
+MEMORY_TEXT = "peak resident memory"
+
+# Parts of a run's name that are settings of the run, not arguments of the benchmark.
+RUN_SETTINGS = {"iterations", "repeats", "threads", "min_time", "min_warmup_time"}
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def parse_name(run_name):
-    """The family and the arguments of a run: BM_X/100/real_time -> (BM_X, (100,))."""
+    """The family and the arguments of a run: BM_X/100/real_time -> (BM_X, (100,)); named
+    arguments keep their names: BM_X/libraries:100/tested:1 -> (BM_X, ("libraries:100", "tested:1"))."""
     parts = run_name.split("/")
-    args = tuple(p for p in parts[1:] if re.fullmatch(r"-?\d+", p))
+    args = tuple(p for p in parts[1:] if re.fullmatch(r"(\w+:)?-?\d+", p) and p.split(":")[0] not in RUN_SETTINGS)
     return parts[0], args
+
+
+def arg_value(arg):
+    return arg.split(":")[-1]
+
+
+def select(args, only):
+    """The arguments left for the baseline when the run matches only, or None."""
+    left = []
+    for arg in args:
+        name, _, value = arg.rpartition(":")
+        if name in only:
+            if only[name] != value:
+                return None
+        else:
+            left.append(value)
+    return tuple(left)
 
 
 def load(json_text):
@@ -90,7 +119,7 @@ def load(json_text):
         entry = runs.setdefault(key, {"seconds": [], "counters": {}})
         entry["seconds"].append(b["real_time"] * UNIT_SECONDS[b.get("time_unit", "ns")])
         for name, value in b.items():
-            if name == "ratio" or name.endswith("_ms"):
+            if name in ("ratio", "rss_ratio") or name.endswith("_ms") or name.endswith("_rss_mib"):
                 entry["counters"].setdefault(name, []).append(value)
     return runs
 
@@ -106,37 +135,46 @@ def duration(seconds):
 
 
 def size(args):
-    return "" if not args else " (" + " × ".join(f"{int(a):,}" for a in args) + ")"
+    return "" if not args else " (" + " × ".join(f"{int(arg_value(a)):,}" for a in args) + ")"
 
 
 def rows(results):
     """The table's rows: (program, routine, its text and time, baseline text and time, ratio)."""
     out = []
-    for program, routine, baseline, routine_text, baseline_text in PAIRS:
+    for program, routine, baseline, routine_text, baseline_text, *only in PAIRS:
         runs = results.get(program, {})
-        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(a) for a in item[0][1]])):
+        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(arg_value(a)) for a in item[0][1]])):
             if family != routine:
                 continue
-            base = runs.get((baseline, args)) or runs.get((baseline, ()))
+            base_args = select(args, only[0] if only else {})
+            if base_args is None:
+                continue
+            base = runs.get((baseline, base_args)) or runs.get((baseline, ()))
             if base is None:
                 continue
             mine = statistics.median(entry["seconds"])
             theirs = statistics.median(base["seconds"])
-            out.append((program, routine + size(args), f"{routine_text}: {duration(mine)}",
+            out.append((program, routine + size(base_args), f"{routine_text}: {duration(mine)}",
                         f"{baseline_text}: {duration(theirs)}", mine / theirs))
     for program, runs in sorted(results.items()):
-        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(a) for a in item[0][1]])):
+        for (family, args), entry in sorted(runs.items(), key=lambda item: (item[0][0], [int(arg_value(a)) for a in item[0][1]])):
             counters = entry["counters"]
             if "ratio" not in counters or "routine_ms" not in counters:
                 continue
             texts = ALTERNATING.get(family, (family, "baseline"))
-            base = next((n for n in counters if n.endswith("_ms") and n != "routine_ms"), None)
+            base = next((n for n in counters if n.endswith("_ms") and n != "routine_ms" and not n.endswith("_rss_mib")), None)
             if base is None:
                 continue
             mine = statistics.median(counters["routine_ms"]) / 1e3
             theirs = statistics.median(counters[base]) / 1e3
             out.append((program, family + size(args), f"{texts[0]}: {duration(mine)}",
                         f"{texts[1]}, alternating: {duration(theirs)}", statistics.median(counters["ratio"])))
+            base_rss = next((n for n in counters if n.endswith("_rss_mib") and n != "routine_rss_mib"), None)
+            if "rss_ratio" in counters and "routine_rss_mib" in counters and base_rss:
+                mine_rss = statistics.median(counters["routine_rss_mib"])
+                theirs_rss = statistics.median(counters[base_rss])
+                out.append((program, family + size(args) + ", memory", f"{MEMORY_TEXT}: {mine_rss:.1f} MiB",
+                            f"{texts[1]}: {theirs_rss:.1f} MiB", statistics.median(counters["rss_ratio"])))
     return out
 
 

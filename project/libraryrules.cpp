@@ -55,6 +55,17 @@ AliasVerdict JudgeAlias(std::string_view alias)
 LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::string_view path, std::string_view alias,
                                     int type)
 {
+    return JudgeNewLibrary(
+        list.size(),
+        [&list](size_t i) {
+            return LibraryEntryView{list[i].path, list[i].alias, static_cast<int>(list[i].type)};
+        },
+        path, alias, type);
+}
+
+LibraryEntryVerdict JudgeNewLibrary(size_t count, const std::function<LibraryEntryView(size_t)> &entryAt,
+                                    std::string_view path, std::string_view alias, int type)
+{
     LibraryEntryVerdict verdict;
     const AliasVerdict judged = JudgeAlias(alias);
     verdict.alias = NormalizeAlias(alias);
@@ -67,10 +78,11 @@ LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::stri
         return refuse(kControlCharacterMessage);
     if (judged.leadingDigit)
         return refuse(kLeadingDigitMessage);
-    for (const KpjEntry &entry : list) {
+    for (size_t i = 0; i < count; ++i) {
+        const LibraryEntryView entry = entryAt(i);
         if (!SameLibrary(entry.path, entry.alias, path, verdict.alias))
             continue;
-        if (static_cast<int>(entry.type) == type)
+        if (entry.type == type)
             return refuse(kDuplicateEntryMessage);
         verdict.kind = LibraryEntryVerdict::DuplicateOtherType;
     }

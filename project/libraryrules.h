@@ -3,6 +3,8 @@
 // Search Order dialog makes of an alias and which aliases it refuses, when two entries name
 // the same library, and why a library counts as missing on disk.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,15 @@ struct LibraryEntryVerdict {
 // and type in the list; the same path and alias with another type asks the question.
 LibraryEntryVerdict JudgeNewLibrary(const std::vector<KpjEntry> &list, std::string_view path, std::string_view alias,
                                     int type);
+// The same rules over a list that is not a record: entryAt(i), i below count, gives each
+// entry's path, alias and type (so a document's list is judged without a copy of it).
+struct LibraryEntryView {
+    std::string_view path;
+    std::string_view alias;
+    int type;
+};
+LibraryEntryVerdict JudgeNewLibrary(size_t count, const std::function<LibraryEntryView(size_t)> &entryAt,
+                                    std::string_view path, std::string_view alias, int type);
 
 // Two entries name the same library when their paths and their aliases are equal, letter
 // case ignored (the type may differ).

@@ -356,7 +356,14 @@ std::string RangeText(int count)
 int AddLibrary(const Invocation &invocation, Session &session, const std::string &file, const std::string &path,
                const std::string &alias, LibraryType type, int position)
 {
-    const LibraryEntryVerdict verdict = JudgeNewLibrary(session.m_document.ToRecord().entries, path, alias, type);
+    const auto &entries = session.m_document.GetLibraries().Entries();
+    const LibraryEntryVerdict verdict = JudgeNewLibrary(
+        entries.size(),
+        [&entries](size_t i) {
+            const CPlotvaneLibrary &entry = *entries[i];
+            return LibraryEntryView{entry.GetPath(), entry.GetAlias(), static_cast<int>(entry.GetType())};
+        },
+        path, alias, type);
     if (verdict.kind == LibraryEntryVerdict::Refused) {
         invocation.Fail("cannot add " + path + " to " + file + ": " + verdict.message->text);
         return kExitRefused;

@@ -62,7 +62,7 @@ ALTERNATING = {
     "BM_KpjSave_AgainstStdioWriteFsync": ("the document's save (`OnSaveDocument`: check, encode, lock, atomic write with `fsync`, stamp)", "stdio write + `fsync` of the same bytes"),
     "BM_KpjSave_RecordWriter_AgainstStdioWriteFsync": ("the record writer alone (encode, atomic write with `fsync`)", "stdio write + `fsync` of the same bytes"),
     "BM_PlotvaneIni_AgainstStdioWriteFsync": ("write `plotvane.ini` (template, backup, atomic)", "stdio write + `fsync` of the same bytes"),
-    "BM_CheckProject_AgainstBareCheck": ("`CheckProject` in the process (read, decode, the check), nothing found", "a bare check of the same findings: read, decode, one `stat` per library, two hash tables"),
+    "BM_CheckProject_AgainstBareCheck": ("`CheckProject` in the process (read, decode, the check), nothing found", "a bare check of the same findings: read, decode, one `stat` per library, two hash tables, each directory's names read once into a hash table per kind"),
     "BM_QuondelctlCheck_AgainstShow": ("`quondelctl check FILE`, nothing found", "`quondelctl show FILE` of the same file"),
     "BM_ResolutionIndex_AgainstFind": ("`BuildResolutionIndex` of 100 libraries of 10,000 symbol names (one million files)", "`find DIRS -type f` over the same libraries"),
     "BM_PreviewMove_AgainstLookups": ("the preview of one move in that project (library 50 to index 10; 5,000 names change)", "one hash look-up per name of the two libraries involved"),

@@ -178,9 +178,17 @@ void CCheckProjectDlg::SetRelocation(LibraryRelocationServices services)
     bool anyMissing = false;
     for (const ProjectFinding &finding : m_findings)
         anyMissing = anyMissing || IsMissingLibrary(finding);
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_pFind, m_pUse, m_pPlacesLabel, m_pPlaces, m_pFindStatus})
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_pFind, m_pUse})
         widget->setVisible(anyMissing);
+    // The proposed places take room only once a search has run.
+    ShowPlaces(false);
     UpdateButtons();
+}
+
+void CCheckProjectDlg::ShowPlaces(bool show)
+{
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_pPlacesLabel, m_pPlaces, m_pFindStatus})
+        widget->setVisible(show);
 }
 
 const ProjectFinding *CCheckProjectDlg::CurrentMissing() const
@@ -216,6 +224,7 @@ void CCheckProjectDlg::OnFind()
         roots.push_back(*chosen);
     }
     m_pPlaces->clear();
+    ShowPlaces(true);
     if (roots.empty()) {
         m_pFindStatus->setText(tr("No search roots are set."));
         UpdateButtons();

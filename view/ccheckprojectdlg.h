@@ -65,6 +65,7 @@ private:
     // The finding of the current row when it is a missing library's not yet found again.
     const ProjectFinding *CurrentMissing() const;
     void UpdateButtons();
+    void ShowPlaces(bool show);
     void OnFind();
     void OnUse();
 

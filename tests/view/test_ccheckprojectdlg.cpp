@@ -114,7 +114,9 @@ private slots:
         list->setCurrentRow(0);
         QVERIFY(dialog.FindButton()->isEnabled());
         QVERIFY(!dialog.UseButton()->isEnabled());
+        QVERIFY(dialog.PlaceList()->isHidden()); // no room for places before a search
         QTest::mouseClick(dialog.FindButton(), Qt::LeftButton);
+        QVERIFY(!dialog.PlaceList()->isHidden());
         QCOMPARE(Texts(dialog.PlaceList()), QStringList({root + "/a/lib/std", root + "/b/std"}));
         QCOMPARE(dialog.FindStatus()->text(), QStringLiteral("Places found: 2."));
         QVERIFY(dialog.UseButton()->isEnabled());

@@ -245,9 +245,34 @@ void CSearchOrderDlg::ClearSelection()
     ToControls();
 }
 
+std::vector<CLibInfo> CSearchOrderDlg::PendingEntries(int &selected) const
+{
+    // The rows that Add and Change made: the document does not hold their entries yet.
+    std::vector<CLibInfo> pending;
+    selected = -1;
+    for (int row = 0; row < m_list.GetRowCount(); ++row) {
+        const CLibInfo *entry = m_list.GetRowInfo(row);
+        if (entry == nullptr)
+            continue;
+        bool held = false;
+        for (int i = 0; i < m_document.GetNumLibraries() && !held; ++i)
+            held = m_document.GetLibraryType(i) == entry->m_nType && m_document.GetLibraryPath(i) == entry->m_strPath &&
+                   m_document.GetLibraryAlias(i) == entry->m_strAlias;
+        if (held)
+            continue;
+        if (row == m_nSelection)
+            selected = static_cast<int>(pending.size());
+        pending.push_back(*entry);
+    }
+    return pending;
+}
+
 bool CSearchOrderDlg::Validate()
 {
-    if (!CheckLibraryEntry(m_document, m_prompt, m_strPath, m_strAlias, m_nType, m_list.DocumentIndex(m_nSelection)))
+    int ownPending = -1;
+    const std::vector<CLibInfo> pending = PendingEntries(ownPending);
+    if (!CheckLibraryEntry(m_document, m_prompt, m_strPath, m_strAlias, m_nType, m_list.DocumentIndex(m_nSelection),
+                           pending, ownPending))
         return false;
     ToControls();
     return true;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <set>
+#include <unordered_set>
 
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
@@ -248,17 +249,17 @@ void CSearchOrderDlg::ClearSelection()
 std::vector<CLibInfo> CSearchOrderDlg::PendingEntries(int &selected) const
 {
     // The rows that Add and Change made: the document does not hold their entries yet.
+    auto key = [](const std::string &path, const std::string &alias, int type) {
+        return path + '\n' + alias + '\n' + std::to_string(type);
+    };
+    std::unordered_set<std::string> held;
+    for (int i = 0; i < m_document.GetNumLibraries(); ++i)
+        held.insert(key(m_document.GetLibraryPath(i), m_document.GetLibraryAlias(i), m_document.GetLibraryType(i)));
     std::vector<CLibInfo> pending;
     selected = -1;
     for (int row = 0; row < m_list.GetRowCount(); ++row) {
         const CLibInfo *entry = m_list.GetRowInfo(row);
-        if (entry == nullptr)
-            continue;
-        bool held = false;
-        for (int i = 0; i < m_document.GetNumLibraries() && !held; ++i)
-            held = m_document.GetLibraryType(i) == entry->m_nType && m_document.GetLibraryPath(i) == entry->m_strPath &&
-                   m_document.GetLibraryAlias(i) == entry->m_strAlias;
-        if (held)
+        if (entry == nullptr || held.count(key(entry->m_strPath, entry->m_strAlias, entry->m_nType)) != 0)
             continue;
         if (row == m_nSelection)
             selected = static_cast<int>(pending.size());

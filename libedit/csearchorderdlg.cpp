@@ -268,12 +268,32 @@ std::vector<CLibInfo> CSearchOrderDlg::PendingEntries(int &selected) const
     return pending;
 }
 
+int CSearchOrderDlg::SelectedDocumentEntry() const
+{
+    // Found by its contents: the rows' places follow the recorded moves, the document's
+    // entries stay where they are until OK.
+    const CLibInfo *entry = m_nSelection < 0 ? nullptr : m_list.GetRowInfo(m_nSelection);
+    if (entry == nullptr)
+        return -1;
+    const int expected = m_list.DocumentIndex(m_nSelection);
+    auto holds = [&](int i) {
+        return i >= 0 && i < m_document.GetNumLibraries() && m_document.GetLibraryType(i) == entry->m_nType &&
+               m_document.GetLibraryPath(i) == entry->m_strPath && m_document.GetLibraryAlias(i) == entry->m_strAlias;
+    };
+    if (holds(expected))
+        return expected;
+    for (int i = 0; i < m_document.GetNumLibraries(); ++i)
+        if (holds(i))
+            return i;
+    return -1;
+}
+
 bool CSearchOrderDlg::Validate()
 {
     int ownPending = -1;
     const std::vector<CLibInfo> pending = PendingEntries(ownPending);
-    if (!CheckLibraryEntry(m_document, m_prompt, m_strPath, m_strAlias, m_nType, m_list.DocumentIndex(m_nSelection),
-                           pending, ownPending))
+    if (!CheckLibraryEntry(m_document, m_prompt, m_strPath, m_strAlias, m_nType, SelectedDocumentEntry(), pending,
+                           ownPending))
         return false;
     ToControls();
     return true;

@@ -413,6 +413,23 @@ private slots:
         QCOMPARE(f.prompt.Failures(), Strings());
     }
 
+    // A row moved first is still its own entry: no question when only its type changes.
+    void ChangeOfAMovedEntry()
+    {
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
+        f.Show();
+        f.Select(1);
+        f.Button("moveUpButton")->click();
+        QCOMPARE(f.Child<QLineEdit>("pathEdit")->text(), QString("/b"));
+        f.Child<QComboBox>("typeList")->setCurrentIndex(1);
+        f.Button("changeButton")->click();
+        QCOMPARE(f.RowTexts(), Strings({"[w] /b", "[r] /a"}));
+        QCOMPARE(f.prompt.Failures(), Strings());
+        f.Button("okButton")->click();
+        QCOMPARE(f.DocPaths(), Strings({"/b", "/a"}));
+        QCOMPARE(f.doc.GetLibraryType(0), int(LibWriteable));
+    }
+
     void AliasIsTrimmedAndMayNotStartWithADigit()
     {
         DialogFixture f({});

@@ -47,21 +47,60 @@ void CollectLeaves(const CLibOpList &list, std::vector<const CLibOp *> &leaves)
     }
 }
 
-// Named before the list runs: a deletion's library is known only then.
-QString NameOf(const CLibOpList &operations, const CQuondelDoc &document)
+size_t LeafCount(const CLibOp &operation)
 {
-    std::vector<const CLibOp *> leaves;
-    CollectLeaves(operations, leaves);
-    if (leaves.size() == 1) {
-        if (const auto *add = dynamic_cast<const CLibAdd *>(leaves.front()))
-            return CLibrarySteps::tr("Add %1").arg(Path(add->m_strPath));
-        if (const auto *remove = dynamic_cast<const CLibDelete *>(leaves.front()))
-            return CLibrarySteps::tr("Remove %1").arg(Path(document.GetLibraryPath(remove->m_nIndex)));
-        if (const auto *move = dynamic_cast<const CLibMove *>(leaves.front()))
-            return CLibrarySteps::tr("Move %1").arg(Path(document.GetLibraryPath(move->m_nFrom)));
-    }
-    return CLibrarySteps::tr("%1 library changes").arg(leaves.size());
+    const auto *list = dynamic_cast<const CLibOpList *>(&operation);
+    if (list == nullptr)
+        return 1;
+    size_t count = 0;
+    for (const auto &inner : list->m_ops)
+        count += LeafCount(*inner);
+    return count;
 }
+
+// The name of a step made of this one operation, found before it runs (a deletion's library
+// is known only then); "" for an operation of another kind.
+QString SingleName(const CLibOp &operation, const CQuondelDoc &document)
+{
+    if (const auto *add = dynamic_cast<const CLibAdd *>(&operation))
+        return CLibrarySteps::tr("Add %1").arg(Path(add->m_strPath));
+    if (const auto *remove = dynamic_cast<const CLibDelete *>(&operation))
+        return CLibrarySteps::tr("Remove %1").arg(Path(document.GetLibraryPath(remove->m_nIndex)));
+    if (const auto *move = dynamic_cast<const CLibMove *>(&operation))
+        return CLibrarySteps::tr("Move %1").arg(Path(document.GetLibraryPath(move->m_nFrom)));
+    return {};
+}
+
+// A step of this many operations, single the name of its first as SingleName gave it.
+QString NameOf(size_t operations, const QString &single)
+{
+    if (operations == 1 && !single.isEmpty())
+        return single;
+    return CLibrarySteps::tr("%1 library changes").arg(operations);
+}
+
+// Runs an operation of a list and counts it when it succeeds: a run stopped by a failure is
+// named after what it did.
+class CCountedOp : public CLibOp {
+public:
+    CCountedOp(CLibOp &operation, int &done) : m_operation(operation), m_done(done) {}
+    bool Execute(CQuondelDoc &document) override
+    {
+        const bool succeeded = m_operation.Execute(document);
+        if (succeeded)
+            ++m_done;
+        return succeeded;
+    }
+    const MessageId &GetFailure() const override { return m_operation.GetFailure(); }
+    UserMessage GetFailureMessage(CQuondelDoc &document) const override
+    {
+        return m_operation.GetFailureMessage(document);
+    }
+
+private:
+    CLibOp &m_operation;
+    int &m_done;
+};
 
 // Marks a stretch in which the document changes through the history itself.
 class CBusy {
@@ -161,8 +200,25 @@ bool CLibrarySteps::Record(const QString &name, const std::function<bool()> &cha
 bool CLibrarySteps::ApplyOperations(CLibOpList &operations)
 {
     Synchronize();
-    const QString name = NameOf(operations, m_document);
-    return Record(name, [&] { return operations.Execute(m_document); });
+    std::vector<const CLibOp *> leaves;
+    CollectLeaves(operations, leaves);
+    const QString single = leaves.empty() ? QString() : SingleName(*leaves.front(), m_document);
+    int done = 0;
+    CLibOpList counted;
+    for (const auto &operation : operations.m_ops)
+        counted.Append(std::make_unique<CCountedOp>(*operation, done));
+    const QUndoCommand *previous = m_stack.index() > 0 ? m_stack.command(m_stack.index() - 1) : nullptr;
+    const bool result = Record(NameOf(leaves.size(), single), [&] { return counted.Execute(m_document); });
+    operations.m_bFailed = counted.m_bFailed;
+    CStep *step = StepAt(m_stack.index() - 1);
+    if (counted.m_bFailed && step != nullptr && step != previous) {
+        size_t ran = 0;
+        for (int i = 0; i < done; ++i)
+            ran += LeafCount(*operations.m_ops[static_cast<size_t>(i)]);
+        step->setText(NameOf(ran, single));
+        emit Changed();
+    }
+    return result;
 }
 
 bool CLibrarySteps::DeleteLib(int index)

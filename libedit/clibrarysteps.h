@@ -36,7 +36,7 @@ public:
 
     // Runs the list against the document as CLibOpList::Execute does (a failure shown, the
     // run stopped there) and returns its result; whatever it changed is one step, named
-    // after the operations ("Add /opt/lib/std", "3 library changes").
+    // after the operations that ran ("Add /opt/lib/std", "3 library changes").
     bool ApplyOperations(CLibOpList &operations);
     // The Delete key on a row of the project view: the document's DeleteLib as a step.
     bool DeleteLib(int index) override;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <set>
+#include <unordered_set>
 
 #include "framework/core/idirectorychooser.h"
 #include "framework/core/iuserprompt.h"
@@ -245,9 +246,54 @@ void CSearchOrderDlg::ClearSelection()
     ToControls();
 }
 
+std::vector<CLibInfo> CSearchOrderDlg::PendingEntries(int &selected) const
+{
+    // The rows that Add and Change made: the document does not hold their entries yet.
+    auto key = [](const std::string &path, const std::string &alias, int type) {
+        return path + '\n' + alias + '\n' + std::to_string(type);
+    };
+    std::unordered_set<std::string> held;
+    for (int i = 0; i < m_document.GetNumLibraries(); ++i)
+        held.insert(key(m_document.GetLibraryPath(i), m_document.GetLibraryAlias(i), m_document.GetLibraryType(i)));
+    std::vector<CLibInfo> pending;
+    selected = -1;
+    for (int row = 0; row < m_list.GetRowCount(); ++row) {
+        const CLibInfo *entry = m_list.GetRowInfo(row);
+        if (entry == nullptr || held.count(key(entry->m_strPath, entry->m_strAlias, entry->m_nType)) != 0)
+            continue;
+        if (row == m_nSelection)
+            selected = static_cast<int>(pending.size());
+        pending.push_back(*entry);
+    }
+    return pending;
+}
+
+int CSearchOrderDlg::SelectedDocumentEntry() const
+{
+    // Found by its contents: the rows' places follow the recorded moves, the document's
+    // entries stay where they are until OK.
+    const CLibInfo *entry = m_nSelection < 0 ? nullptr : m_list.GetRowInfo(m_nSelection);
+    if (entry == nullptr)
+        return -1;
+    const int expected = m_list.DocumentIndex(m_nSelection);
+    auto holds = [&](int i) {
+        return i >= 0 && i < m_document.GetNumLibraries() && m_document.GetLibraryType(i) == entry->m_nType &&
+               m_document.GetLibraryPath(i) == entry->m_strPath && m_document.GetLibraryAlias(i) == entry->m_strAlias;
+    };
+    if (holds(expected))
+        return expected;
+    for (int i = 0; i < m_document.GetNumLibraries(); ++i)
+        if (holds(i))
+            return i;
+    return -1;
+}
+
 bool CSearchOrderDlg::Validate()
 {
-    if (!CheckLibraryEntry(m_document, m_prompt, m_strPath, m_strAlias, m_nType, m_list.DocumentIndex(m_nSelection)))
+    int ownPending = -1;
+    const std::vector<CLibInfo> pending = PendingEntries(ownPending);
+    if (!CheckLibraryEntry(m_document, m_prompt, m_strPath, m_strAlias, m_nType, SelectedDocumentEntry(), pending,
+                           ownPending))
         return false;
     ToControls();
     return true;

@@ -45,6 +45,12 @@ public:
     void ClearSelection() override;
     // Checks the fields before Add and Change; false after telling the user why.
     bool Validate();
+    // The rows' entries that the document does not hold yet; selected: the selected row's
+    // index among them, or -1.
+    std::vector<CLibInfo> PendingEntries(int &selected) const;
+    // The document's index of the selected row's entry as the document holds it now, or -1
+    // (no row selected, or one that Add or Change made).
+    int SelectedDocumentEntry() const;
     // A row dragged and dropped on another row's place: the moves that Move Up or Move
     // Down would record, one place at a time, each recorded as theirs is.
     void MoveRowTo(int from, int to);

@@ -12,13 +12,16 @@ CLibOpList DroppedLibraryAdditions(CQuondelDoc &document, const std::vector<std:
 {
     CLibOpList additions;
     std::set<std::string> seen;
+    std::vector<CLibInfo> accepted;
     for (const std::string &directory : directories) {
         if (!seen.insert(directory).second)
             continue;
         std::string alias = GetDefaultAlias(directory);
         const LibraryType type = DefaultLibraryType(directory);
-        if (CheckLibraryEntry(document, document.UserPrompt(), directory, alias, type, -1))
-            additions.Append(std::make_unique<CLibAdd>(directory, alias, type, -1));
+        if (!CheckLibraryEntry(document, document.UserPrompt(), directory, alias, type, -1, accepted))
+            continue;
+        additions.Append(std::make_unique<CLibAdd>(directory, alias, type, -1));
+        accepted.push_back({directory, alias, type});
     }
     return additions;
 }

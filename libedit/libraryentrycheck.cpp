@@ -7,7 +7,7 @@
 #include "project/libraryrules.h"
 
 bool CheckLibraryEntry(CQuondelDoc &document, IUserPrompt &prompt, const std::string &path, std::string &alias,
-                       int type, int ownIndex)
+                       int type, int ownIndex, const std::vector<CLibInfo> &pending, int ownPending)
 {
     if (path.empty() || type == -1) {
         prompt.Show(kEmptyPathOrTypeMessage, PromptIcon::Error);
@@ -30,6 +30,18 @@ bool CheckLibraryEntry(CQuondelDoc &document, IUserPrompt &prompt, const std::st
             return false;
         }
         if (i != ownIndex &&
+            prompt.Show(kDuplicateOtherTypeQuestion, PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
+            return false;
+    }
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const CLibInfo &entry = pending[i];
+        if (!SameLibrary(entry.m_strPath, NormalizeAlias(entry.m_strAlias), path, stored))
+            continue;
+        if (entry.m_nType == type) {
+            prompt.Show(kDuplicateEntryMessage, PromptIcon::Exclamation);
+            return false;
+        }
+        if (static_cast<int>(i) != ownPending &&
             prompt.Show(kDuplicateOtherTypeQuestion, PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
             return false;
     }

@@ -764,11 +764,11 @@ Rückgängig</translation>
     </message>
     <message>
         <source>&amp;Undo	Ctrl+Z</source>
-        <translation>&amp;Rückgängig	Ctrl+Z</translation>
+        <translation>&amp;Rückgängig	Strg+Z</translation>
     </message>
     <message>
         <source>&amp;Redo	Ctrl+Shift+Z</source>
-        <translation>&amp;Wiederherstellen	Ctrl+Shift+Z</translation>
+        <translation>&amp;Wiederherstellen	Strg+Umschalt+Z</translation>
     </message>
     <message>
         <source>Redo the last undone action
@@ -782,7 +782,7 @@ Wiederherstellen</translation>
     </message>
     <message>
         <source>&amp;Undo %1	Ctrl+Z</source>
-        <translation>&amp;Rückgängig: %1	Ctrl+Z</translation>
+        <translation>&amp;Rückgängig: %1	Strg+Z</translation>
     </message>
     <message>
         <source>Undo %1</source>
@@ -790,7 +790,7 @@ Wiederherstellen</translation>
     </message>
     <message>
         <source>&amp;Redo %1	Ctrl+Shift+Z</source>
-        <translation>&amp;Wiederherstellen: %1	Ctrl+Shift+Z</translation>
+        <translation>&amp;Wiederherstellen: %1	Strg+Umschalt+Z</translation>
     </message>
     <message>
         <source>Redo</source>

@@ -49,8 +49,8 @@
 
 namespace {
 
-// What the window should show after a step: the libraries' paths in order and the primary
-// directory.
+// What the window should show after a step: the libraries in order (path, alias and type)
+// and the primary directory.
 struct ProjectShown {
     std::vector<std::string> paths;
     std::string primary;
@@ -60,7 +60,8 @@ ProjectShown Shown(const CQuondelDoc &doc)
 {
     ProjectShown shown{{}, doc.GetPrimaryDirectory()};
     for (int i = 0; i < doc.GetNumLibraries(); ++i)
-        shown.paths.push_back(doc.GetLibraryPath(i));
+        shown.paths.push_back(doc.GetLibraryPath(i) + "(" + doc.GetLibraryAlias(i) + ")" +
+                              std::to_string(doc.GetLibraryType(i)));
     return shown;
 }
 

@@ -588,6 +588,12 @@ private slots:
         QVERIFY(CreateInGerman(frame, dir));
         QCOMPARE(frame.Action(kCmdFileNew)->text(), QStringLiteral("&Neu\tStrg+N"));
         QCOMPARE(frame.Action(kCmdLibraries)->text(), QStringLiteral("&Bibliotheken...\tEinfg"));
+        // The Edit menu's keys are named as the other menus' are, also with a step's name.
+        QCOMPARE(frame.Action(kCmdEditUndo)->text(), QStringLiteral("&Rückgängig\tStrg+Z"));
+        QCOMPARE(frame.Action(kCmdEditRedo)->text(), QStringLiteral("&Wiederherstellen\tStrg+Umschalt+Z"));
+        frame.SetStepNames(QStringLiteral("a"), QStringLiteral("b"));
+        QCOMPARE(frame.Action(kCmdEditUndo)->text(), QStringLiteral("&Rückgängig: a\tStrg+Z"));
+        QCOMPARE(frame.Action(kCmdEditRedo)->text(), QStringLiteral("&Wiederherstellen: b\tStrg+Umschalt+Z"));
         QCOMPARE(frame.Action(kCmdCheckProject)->text(), QStringLiteral("Projekt &prüfen..."));
         QCOMPARE(frame.Action(kCmdCheckProject)->toolTip(), QStringLiteral("Projekt prüfen"));
         QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Bereit"));

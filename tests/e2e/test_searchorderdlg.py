@@ -1,9 +1,10 @@
 """The Library Search Order dialog from the Project menu: type a library's path and alias into
-the fields, pick its type from the drop-down list, press Add, move the new row up, press OK,
-and the document (read over D-Bus) has the new library first, with its alias and type. The
-status line is read with its text and the Type list by its name; opened again, a click on a
-row and Escape in the list close the dialog and change nothing; a row dragged with the mouse
-to the top is the document's first library after OK."""
+the fields, pick its type from the drop-down list, press Add (a second Add of the same library
+is refused with its message), move the new row up, press OK, and the document (read over
+D-Bus) has the new library first, with its alias and type. The status line is read with its
+text and the Type list by its name; opened again, a click on a row and Escape in the list
+close the dialog and change nothing; a row dragged with the mouse to the top is the
+document's first library after OK."""
 
 import os
 import sys
@@ -13,6 +14,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quondele2e as e2e  # noqa: E402
 
 WRITEABLE = 1
+
+
+def duplicate_message(app):
+    pyatspi = e2e.atspi()
+    text = "Duplicate library entry, ignored."
+    label = e2e.wait_for(f"the message {text!r}", lambda: pyatspi.findDescendant(
+        app, lambda node: node is not None and node.name == text and node.getRole() == pyatspi.ROLE_LABEL))
+    box = label.parent
+    while box is not None and box.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+        box = box.parent
+    return box or app
 
 
 def test(session):
@@ -40,10 +52,20 @@ def test(session):
     e2e.set_text(e2e.find_labelled(dialog, "Path:"), mine)
     e2e.set_text(e2e.find_labelled(dialog, "Alias:"), "mine")
     e2e.choose_from_list(e2e.find_labelled(dialog, "Type:"), "Writeable")
-    e2e.press(e2e.find(dialog, "Add", pyatspi.ROLE_PUSH_BUTTON))
+    add = e2e.find(dialog, "Add", pyatspi.ROLE_PUSH_BUTTON)
+    e2e.press(add)
 
     rows = e2e.find(dialog, "Library Search Order", pyatspi.ROLE_TREE)
     new_row = f"[w] {mine} (mine)"
+    # The same library once more before OK (its row clicked fills the fields): refused, as a
+    # duplicate of the document's is.
+    e2e.click(e2e.find(rows, new_row, pyatspi.ROLE_TABLE_CELL))
+    path_field = e2e.find_labelled(dialog, "Path:")
+    e2e.wait_for("the click to fill the fields", lambda: e2e.text_of(path_field) == mine)
+    e2e.press_opening_modal(add)
+    refusal = duplicate_message(app)
+    e2e.press(e2e.find(refusal, "OK", pyatspi.ROLE_PUSH_BUTTON))
+    e2e.wait_for("the message to close", lambda: not e2e.is_showing(refusal))
     e2e.click(e2e.find(rows, new_row, pyatspi.ROLE_TABLE_CELL))
     move_up = e2e.find(dialog, "Move Up", pyatspi.ROLE_PUSH_BUTTON)
     e2e.wait_for("Move Up to be enabled for the new last row",

@@ -194,6 +194,28 @@ private slots:
         QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
     }
 
+    // A list the editor stopped halfway is named after what it did change.
+    void aRunStoppedByARefusalIsNamedAfterWhatItDid()
+    {
+        CEditorKeepingOne editor(1);
+        StepsFixture f({"/lib/a", "/lib/b", "/lib/c"}, &editor);
+        f.prompt.ExpectMessage("Failed deleting /lib/a\nLibrary is in use.", PromptIcon::Exclamation);
+        QVERIFY(f.Apply({new CLibDelete(2), new CLibDelete(0), new CLibDelete(0)}));
+        QCOMPARE(PathsOf(f.doc), (Paths{"/lib/a", "/lib/b"}));
+        QCOMPARE(f.steps->UndoName(), QStringLiteral("Remove /lib/c"));
+
+        editor.m_nKept = 1;
+        f.prompt.ExpectMessage("Failed deleting /lib/d\nLibrary is in use.", PromptIcon::Exclamation);
+        QVERIFY(f.Apply({new CLibAdd("/lib/d", "", LibReadonly, -1), new CLibAdd("/lib/e", "", LibReadonly, 0),
+                         new CLibMove(3, 0), new CLibDelete(0)}));
+        QCOMPARE(PathsOf(f.doc), (Paths{"/lib/d", "/lib/e", "/lib/a", "/lib/b"}));
+        QCOMPARE(f.steps->UndoName(), QStringLiteral("3 library changes"));
+        editor.m_nKept = -1;
+        QVERIFY(f.steps->Undo());
+        QCOMPARE(PathsOf(f.doc), (Paths{"/lib/a", "/lib/b"}));
+        QVERIFY2(f.prompt.Failures().empty(), Joined(f.prompt.Failures()).c_str());
+    }
+
     void anUndoRefusedHalfwayIsTakenBackWhole()
     {
         CEditorKeepingOne editor(-1);

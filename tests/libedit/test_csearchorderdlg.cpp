@@ -413,6 +413,23 @@ private slots:
         QCOMPARE(f.prompt.Failures(), Strings());
     }
 
+    // A row moved first is still its own entry: no question when only its type changes.
+    void ChangeOfAMovedEntry()
+    {
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
+        f.Show();
+        f.Select(1);
+        f.Button("moveUpButton")->click();
+        QCOMPARE(f.Child<QLineEdit>("pathEdit")->text(), QString("/b"));
+        f.Child<QComboBox>("typeList")->setCurrentIndex(1);
+        f.Button("changeButton")->click();
+        QCOMPARE(f.RowTexts(), Strings({"[w] /b", "[r] /a"}));
+        QCOMPARE(f.prompt.Failures(), Strings());
+        f.Button("okButton")->click();
+        QCOMPARE(f.DocPaths(), Strings({"/b", "/a"}));
+        QCOMPARE(f.doc.GetLibraryType(0), int(LibWriteable));
+    }
+
     void AliasIsTrimmedAndMayNotStartWithADigit()
     {
         DialogFixture f({});
@@ -458,6 +475,77 @@ private slots:
         f.Button("addButton")->click();
         QCOMPARE(f.dialog->m_operations.GetCount(), 1);
         QCOMPARE(f.prompt.Failures(), Strings());
+    }
+
+    // A row that Add or Change made earlier in the same dialog is held to the same rules
+    // as the document's entries: OK would otherwise write it twice.
+    void RowsAddedInTheDialogCountAsEntries_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same entry") << "std" << 0 << kDuplicate;
+        QTest::newRow("capitals and parentheses") << " (STD)" << 0 << kDuplicate;
+        QTest::newRow("other type") << "std" << 2 << kQuestion;
+    }
+    void RowsAddedInTheDialogCountAsEntries()
+    {
+        QFETCH(QString, alias);
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        DialogFixture f({{LibReadonly, "/a"}, {LibReadonly, "/b"}});
+        f.Show();
+        f.Fill("/lib/std", "std", 0);
+        f.Button("addButton")->click();
+        QCOMPARE(f.dialog->m_operations.GetCount(), 1);
+
+        // Add again.
+        f.Fill("/LIB/std", alias, type);
+        if (message == kQuestion)
+            f.prompt.ExpectMessage(kQuestion, PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Cancel);
+        else
+            f.prompt.ExpectMessage(kDuplicate, PromptIcon::Exclamation);
+        f.Button("addButton")->click();
+        QCOMPARE(f.dialog->m_operations.GetCount(), 1);
+
+        // Another row changed into the added one.
+        f.Select(1);
+        f.Fill("/LIB/std", alias, type);
+        if (message == kQuestion)
+            f.prompt.ExpectMessage(kQuestion, PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Cancel);
+        else
+            f.prompt.ExpectMessage(kDuplicate, PromptIcon::Exclamation);
+        f.Button("changeButton")->click();
+        QCOMPARE(f.dialog->m_operations.GetCount(), 1);
+        QCOMPARE(f.prompt.Failures(), Strings());
+
+        f.Button("okButton")->click();
+        QCOMPARE(f.DocPaths(), Strings({"/a", "/b", "/lib/std"}));
+    }
+
+    // The added row itself may be changed, as the document's rows may.
+    void ARowAddedInTheDialogMayBeChanged()
+    {
+        DialogFixture f({{LibReadonly, "/a"}});
+        f.Show();
+        f.Fill("/lib/std", "std", 0);
+        f.Button("addButton")->click();
+        f.Select(1);
+        // Unaltered, or added again while selected: a duplicate, as a document's entry is.
+        f.prompt.ExpectMessage(kDuplicate, PromptIcon::Exclamation);
+        f.Button("changeButton")->click();
+        f.Select(1);
+        f.prompt.ExpectMessage(kDuplicate, PromptIcon::Exclamation);
+        f.Button("addButton")->click();
+        QCOMPARE(f.dialog->m_operations.GetCount(), 1);
+        f.Select(1);
+        f.Fill("/lib/std", "std", 2); // no question for its own entry
+        f.Button("changeButton")->click();
+        QCOMPARE(f.RowTexts(), Strings({"[r] /a", "[rm] /lib/std (std)"}));
+        QCOMPARE(f.prompt.Failures(), Strings());
+        f.Button("okButton")->click();
+        QCOMPARE(f.DocPaths(), Strings({"/a", "/lib/std"}));
+        QCOMPARE(f.doc.GetLibraryType(1), int(LibMegafile));
     }
 
     void LibraryInUseCannotBeRemovedOrChanged()

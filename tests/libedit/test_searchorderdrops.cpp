@@ -5,8 +5,10 @@
 // directories dropped on the project tree, run against the document at once.
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -223,6 +225,36 @@ private slots:
         QTRY_COMPARE(f.dialog->m_operations.GetCount(), 1);
         QCOMPARE(f.RowTexts(), Strings({"[r] " + known.toStdString(), "[r] " + fresh.toStdString()}));
         QCOMPARE(f.prompt.Failures(), Strings());
+    }
+
+    // A directory that Add put in the list before the drop is a duplicate as well; so is
+    // one named a second time in letters of another case within one drop on the tree.
+    void DroppedDirectoriesMeetRowsAddedBefore()
+    {
+        QTemporaryDir root;
+        const QString lib = root.filePath("lib");
+        QVERIFY(QDir().mkpath(lib));
+        Fixture f({{LibReadonly, "/a"}});
+        f.dialog->findChild<QLineEdit *>(QStringLiteral("pathEdit"))->setText(lib);
+        f.dialog->findChild<QComboBox *>(QStringLiteral("typeList"))->setCurrentIndex(0);
+        f.Button("addButton")->click();
+        QCOMPARE(f.dialog->m_operations.GetCount(), 1);
+        f.prompt.ExpectMessage("Duplicate library entry, ignored.", PromptIcon::Exclamation);
+        QVERIFY(DropOn(f.Viewport(), *UriListData({lib}), f.RowPoint(0)));
+        QTRY_COMPARE(f.prompt.Failures(), Strings());
+        QCOMPARE(f.dialog->m_operations.GetCount(), 1);
+        f.Button("okButton")->click();
+        QCOMPARE(f.DocPaths(), Strings({"/a", lib.toStdString()}));
+
+        const QString upper = root.filePath("LIB");
+        QVERIFY(QDir().mkpath(upper));
+        CQtScriptedPrompt prompt;
+        CTestHost host;
+        CQuondelDoc doc{prompt, host};
+        prompt.ExpectMessage("Duplicate library entry, ignored.", PromptIcon::Exclamation);
+        QVERIFY(AddDroppedLibraries(doc, {lib.toStdString(), upper.toStdString()}));
+        QCOMPARE(doc.GetNumLibraries(), 1);
+        QCOMPARE(prompt.Failures(), Strings());
     }
 
     void AnythingElseIsRefused_data()

@@ -295,7 +295,9 @@ void CMainFrame::CreateStatusBar()
 
 std::vector<int> CMainFrame::ToolBarIds() const
 {
-    return {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdEditUndo, kCmdEditRedo, kCmdLibraries, kCmdWizard, 0, kCmdHelpFinder, kCmdContextHelp};
+    // 0: a separator between the groups (file, undo, project, help).
+    return {kCmdFileNew,   kCmdFileOpen, kCmdFileSave, 0, kCmdEditUndo,   kCmdEditRedo, 0,
+            kCmdLibraries, kCmdWizard,   0,            kCmdHelpFinder, kCmdContextHelp};
 }
 
 QAction *CMainFrame::Action(int id) const

@@ -217,7 +217,7 @@ private slots:
     {
         CMainFrame frame;
         QVERIFY(frame.Create());
-        const std::vector<int> expected = {57600, 57601, 57603, 57643, 57644, 32771, 32777, 0, 57666, 57669};
+        const std::vector<int> expected = {57600, 57601, 57603, 0, 57643, 57644, 0, 32771, 32777, 0, 57666, 57669};
         QCOMPARE(frame.ToolBarIds(), expected);
         const QList<QAction *> buttons = frame.ToolBar()->actions();
         QCOMPARE(buttons.size(), int(expected.size()));

@@ -158,11 +158,16 @@ bool CLibrarySteps::Record(const QString &name, const std::function<bool()> &cha
     return result;
 }
 
-bool CLibrarySteps::ApplyOperations(CLibOpList &operations)
+LibOpsEnd CLibrarySteps::ApplyOperations(CLibOpList &operations)
 {
     Synchronize();
     const QString name = NameOf(operations, m_document);
-    return Record(name, [&] { return operations.Execute(m_document); });
+    LibOpsEnd end = LibOpsEnd::NothingApplied;
+    Record(name, [&] {
+        end = operations.Run(m_document);
+        return end == LibOpsEnd::Done;
+    });
+    return end;
 }
 
 bool CLibrarySteps::DeleteLib(int index)
@@ -213,16 +218,12 @@ CLibrarySteps::Outcome CLibrarySteps::MoveTo(const ProjectState &target, const P
 {
     const std::unique_ptr<CLibOpList> forward = OperationsBetween(current.libraries, target.libraries);
     if (!forward->IsEmpty()) {
-        forward->Execute(m_document);
-        if (forward->m_bFailed) {
+        if (!forward->Execute(m_document)) {
             // What ran before the refusal is taken back, so that the document is again
             // what the history says it is.
             const std::unique_ptr<CLibOpList> back = OperationsBetween(LibraryRowsOf(m_document), current.libraries);
-            if (!back->IsEmpty()) {
-                back->Execute(m_document);
-                if (back->m_bFailed)
-                    return Outcome::Lost;
-            }
+            if (!back->IsEmpty() && !back->Execute(m_document))
+                return Outcome::Lost;
             return Outcome::Refused;
         }
     }

@@ -73,7 +73,7 @@ struct StepsFixture {
         CLibOpList list;
         for (CLibOp *operation : operations)
             list.Append(std::unique_ptr<CLibOp>(operation));
-        return steps->ApplyOperations(list);
+        return steps->ApplyOperations(list) == LibOpsEnd::Done;
     }
 
     CTestHost host;

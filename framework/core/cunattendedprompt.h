@@ -32,8 +32,6 @@ public:
 
     // Kept in English, with the identity.
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
-    PromptAnswer Message(const std::string &text, PromptIcon icon,
-                         PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 
@@ -61,11 +59,6 @@ public:
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
                                PromptButtons buttons = PromptButtons::Ok) override;
-    PromptAnswer Message(const std::string &text, PromptIcon icon,
-                         PromptButtons buttons = PromptButtons::Ok) override;
-    // The title goes on with the message: the interactive prompt shows it.
-    PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
-                                  PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 

@@ -86,9 +86,9 @@ QString CQtUserPrompt::ConvertFilter(const std::string &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-PromptAnswer CQtUserPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
+PromptAnswer CQtUserPrompt::ShowText(const std::string &text, PromptIcon icon, PromptButtons buttons)
 {
-    return MessageWithTitle(WindowTitle(), text, icon, buttons);
+    return Box(QCoreApplication::translate(kMessagesContext, WindowTitle()), QString::fromUtf8(text), icon, buttons);
 }
 
 QString CQtUserPrompt::Translated(const UserMessage &message)
@@ -105,13 +105,6 @@ PromptAnswer CQtUserPrompt::ShowWithTitle(const UserMessage &title, const UserMe
                                           PromptButtons buttons)
 {
     return Box(Translated(title), Translated(message), icon, buttons);
-}
-
-PromptAnswer CQtUserPrompt::MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
-                                             PromptButtons buttons)
-{
-    // The model's texts are English bytes; the user reads them in the program's language.
-    return Box(QCoreApplication::translate(kMessagesContext, title.c_str()), TranslatedMessage(text), icon, buttons);
 }
 
 PromptAnswer CQtUserPrompt::Box(const QString &title, const QString &shown, PromptIcon icon, PromptButtons buttons)

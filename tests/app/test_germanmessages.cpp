@@ -78,10 +78,6 @@ private:
     QTranslator m_german;
 
     // The text and title of the box the prompt shows, read while it is open and then closed.
-    static std::pair<QString, QString> Shown(const std::string &text, PromptButtons buttons)
-    {
-        return ShownBy([&](CQtUserPrompt &prompt) { prompt.Message(text, PromptIcon::Error, buttons); });
-    }
     static std::pair<QString, QString> Shown(const UserMessage &message, PromptButtons buttons)
     {
         return ShownBy([&](CQtUserPrompt &prompt) { prompt.Show(message, PromptIcon::Error, buttons); });
@@ -418,7 +414,7 @@ private slots:
         QCOMPARE(UserMessage(kShadowedFormat, {"2", "std"}).Translated(),
                  QStringLiteral("Verdeckt von Eintrag 2, der denselben Alias std hat."));
         // A text the program does not know stays as it is.
-        QCOMPARE(Shown("Something else entirely", PromptButtons::Ok).first, QStringLiteral("Something else entirely"));
+        QCOMPARE(Shown(MessageId{"Tests", "Something else entirely"}, PromptButtons::Ok).first, QStringLiteral("Something else entirely"));
     }
 
     void everyMessageHasAGermanText()

@@ -107,7 +107,7 @@ TEST(QtUserPrompt, MessageBoxShowsTextIconTitleAndReturnsTheButtonPressed)
                 box->reject();
             }
         });
-        EXPECT_EQ(prompt.Message("Primary directory 'ä' does not exist, create it?", c.icon, c.buttons),
+        EXPECT_EQ(prompt.Show(MessageId{"Tests", "Primary directory 'ä' does not exist, create it?"}, c.icon, c.buttons),
                   c.expected);
         EXPECT_TRUE(hadButton);
         EXPECT_EQ(seenText, QString::fromUtf8("Primary directory 'ä' does not exist, create it?"));

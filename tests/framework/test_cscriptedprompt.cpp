@@ -11,13 +11,13 @@ TEST(ScriptedPrompt, AnswersExpectedQuestionsInOrderAndLogsEveryText)
     prompt.ExpectSaveFile("/tmp/x.kpj", {.filter = "F|*.f||", .defaultSuffix = "kpj", .initialName = {}});
     prompt.ExpectMessage("Done", PromptIcon::Information);
 
-    EXPECT_EQ(prompt.Message("First?", PromptIcon::Question, PromptButtons::YesNoCancel), PromptAnswer::No);
+    EXPECT_EQ(prompt.Show(MessageId{"Tests", "First?"}, PromptIcon::Question, PromptButtons::YesNoCancel), PromptAnswer::No);
     FileChooserRequest request;
     request.filter = "F|*.f||";
     request.defaultSuffix = "kpj";
     request.initialName = "Untitled";
     EXPECT_EQ(prompt.ChooseSaveFile(request), std::optional<std::string>("/tmp/x.kpj"));
-    EXPECT_EQ(prompt.Message("Done", PromptIcon::Information), PromptAnswer::Ok);
+    EXPECT_EQ(prompt.Show(MessageId{"Tests", "Done"}, PromptIcon::Information), PromptAnswer::Ok);
     EXPECT_TRUE(prompt.Verify());
     EXPECT_EQ(prompt.Log(), (std::vector<std::string>{"First?", "Done"}));
 }
@@ -43,11 +43,11 @@ TEST(ScriptedPrompt, UnexpectedTextFailsTheTestAndIsAnsweredCautiously)
         CScriptedPrompt prompt;
         prompt.ExpectMessage("Expected text", PromptIcon::Question, c.buttons, PromptAnswer::Yes);
         PromptAnswer answer = PromptAnswer::Yes;
-        EXPECT_NONFATAL_FAILURE(answer = prompt.Message("Other text", PromptIcon::Question, c.buttons),
+        EXPECT_NONFATAL_FAILURE(answer = prompt.Show(MessageId{"Tests", "Other text"}, PromptIcon::Question, c.buttons),
                                 "unexpected message \"Other text\"");
         EXPECT_EQ(answer, c.cautious);
         // The expectation is still waiting for its text.
-        EXPECT_EQ(prompt.Message("Expected text", PromptIcon::Question, c.buttons), PromptAnswer::Yes);
+        EXPECT_EQ(prompt.Show(MessageId{"Tests", "Expected text"}, PromptIcon::Question, c.buttons), PromptAnswer::Yes);
     }
 }
 
@@ -55,16 +55,16 @@ TEST(ScriptedPrompt, WrongIconOrButtonsFailTheTest)
 {
     CScriptedPrompt prompt;
     prompt.ExpectMessage("Text", PromptIcon::Error);
-    EXPECT_NONFATAL_FAILURE(prompt.Message("Text", PromptIcon::Exclamation), "icon Exclamation");
-    EXPECT_NONFATAL_FAILURE(prompt.Message("Text", PromptIcon::Error, PromptButtons::OkCancel),
+    EXPECT_NONFATAL_FAILURE(prompt.Show(MessageId{"Tests", "Text"}, PromptIcon::Exclamation), "icon Exclamation");
+    EXPECT_NONFATAL_FAILURE(prompt.Show(MessageId{"Tests", "Text"}, PromptIcon::Error, PromptButtons::OkCancel),
                             "buttons OkCancel");
-    prompt.Message("Text", PromptIcon::Error);
+    prompt.Show(MessageId{"Tests", "Text"}, PromptIcon::Error);
 }
 
 TEST(ScriptedPrompt, CallWithNothingExpectedFailsTheTest)
 {
     CScriptedPrompt prompt;
-    EXPECT_NONFATAL_FAILURE(prompt.Message("Surprise", PromptIcon::None), "nothing more was expected");
+    EXPECT_NONFATAL_FAILURE(prompt.Show(MessageId{"Tests", "Surprise"}, PromptIcon::None), "nothing more was expected");
     std::optional<std::string> chosen = "unchanged";
     EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseOpenFile({}), "unexpected open-file chooser");
     EXPECT_EQ(chosen, std::nullopt);
@@ -117,5 +117,5 @@ TEST(ScriptedPrompt, DirectoryChooserIsScriptedInTurnWithTheRest)
     EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseDirectory("Select Directory", "/"),
                             "unexpected directory chooser; expected message \"First\"");
     EXPECT_EQ(chosen, std::nullopt);
-    EXPECT_EQ(prompt.Message("First", PromptIcon::Information), PromptAnswer::Ok);
+    EXPECT_EQ(prompt.Show(MessageId{"Tests", "First"}, PromptIcon::Information), PromptAnswer::Ok);
 }

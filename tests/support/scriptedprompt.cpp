@@ -116,12 +116,6 @@ PromptAnswer CScriptedPromptBase::ShowWithTitle(const UserMessage &title, const 
     return Show(message, icon, buttons);
 }
 
-PromptAnswer CScriptedPromptBase::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
-{
-    m_log.push_back(text);
-    return Check({Kind::Message, text, std::nullopt, icon, buttons, PromptAnswer::Ok, std::nullopt, {}});
-}
-
 // An expectation by identity is met by that identity with those arguments only; one by
 // text by any message that reads so in English.
 bool CScriptedPromptBase::Fits(const Expectation &expected, const Expectation &asked)
@@ -148,13 +142,6 @@ PromptAnswer CScriptedPromptBase::Check(const Expectation &asked)
     const PromptAnswer answer = next.answer;
     m_expected.pop_front();
     return answer;
-}
-
-PromptAnswer CScriptedPromptBase::MessageWithTitle(const std::string &title, const std::string &text,
-                                                  PromptIcon icon, PromptButtons buttons)
-{
-    lastTitle = title;
-    return Message(text, icon, buttons);
 }
 
 std::optional<std::string> CScriptedPromptBase::ChooseOpenFile(const FileChooserRequest &request)

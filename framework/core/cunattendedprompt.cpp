@@ -28,13 +28,13 @@ bool CUnattendedPrompt::Raised(const MessageId &id) const
 
 std::optional<std::string> CUnattendedPrompt::ChooseOpenFile(const FileChooserRequest &)
 {
-    m_records.push_back({kNoFileChooser, PromptIcon::Error, true});
+    m_records.push_back({kNoFileChooser.text, PromptIcon::Error, true, UserMessage(kNoFileChooser)});
     return std::nullopt;
 }
 
 std::optional<std::string> CUnattendedPrompt::ChooseSaveFile(const FileChooserRequest &)
 {
-    m_records.push_back({kNoFileChooser, PromptIcon::Error, true});
+    m_records.push_back({kNoFileChooser.text, PromptIcon::Error, true, UserMessage(kNoFileChooser)});
     return std::nullopt;
 }
 

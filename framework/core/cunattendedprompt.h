@@ -27,8 +27,8 @@ public:
     // The answer given to a question nobody can see: the one that leaves things as they are.
     static PromptAnswer CautiousAnswer(PromptButtons buttons);
     // Kept in place of a file chooser's answer.
-    static constexpr const char *kNoFileChooser =
-        QT_TRANSLATE_NOOP("Messages", "No file name was given, and no file chooser is shown to an automation client.");
+    static constexpr MessageId kNoFileChooser{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "No file name was given, and no file chooser is shown to an automation client.")};
 
     // Kept in English, with the identity.
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;

@@ -17,12 +17,13 @@ enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 struct FileChooserRequest {
-    std::string title;         // empty: the chooser's own default title
+    std::optional<MessageId> title; // none: the chooser's own default title
     std::string directory;     // where the chooser starts; empty: the current directory
     std::string initialName;   // file name proposed (save) or preselected (open)
     std::string defaultSuffix; // without the dot, appended when the user types none
-    // Filters in the traditional form "Name (*.x)|*.x|All Files (*.*)|*.*||".
-    std::string filter;
+    // Filters in the traditional form "Name (*.x)|*.x|All Files (*.*)|*.*||", translated as
+    // a whole; none: every file.
+    std::optional<MessageId> filter;
 };
 
 class IUserPrompt {

@@ -33,8 +33,6 @@ public:
     // The message in the program's language: its translated text with the arguments in it.
     static QString Translated(const UserMessage &message);
 
-    // The title of every message box.
-    static const char *WindowTitle() { return kAppTitle; }
 
 private:
     PromptAnswer Box(const QString &title, const QString &shown, PromptIcon icon, PromptButtons buttons);

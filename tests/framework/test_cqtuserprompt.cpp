@@ -126,7 +126,7 @@ TEST(QtUserPrompt, SaveChooserAddsTheDefaultSuffixAndAsksNoOverwriteQuestion)
     request.directory = dir.Path();
     request.defaultSuffix = "kpj";
     request.initialName = "existing";
-    request.filter = "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||";
+    request.filter = MessageId{"Tests", "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||"};
     bool dontConfirm = false;
     QStringList filters;
     WhenModalShown([&](QWidget *modal) {

@@ -13,7 +13,7 @@ TEST(ScriptedPrompt, AnswersExpectedQuestionsInOrderAndLogsEveryText)
 
     EXPECT_EQ(prompt.Show(MessageId{"Tests", "First?"}, PromptIcon::Question, PromptButtons::YesNoCancel), PromptAnswer::No);
     FileChooserRequest request;
-    request.filter = "F|*.f||";
+    request.filter = MessageId{"Tests", "F|*.f||"};
     request.defaultSuffix = "kpj";
     request.initialName = "Untitled";
     EXPECT_EQ(prompt.ChooseSaveFile(request), std::optional<std::string>("/tmp/x.kpj"));
@@ -77,9 +77,9 @@ TEST(ScriptedPrompt, ChooserWithOtherFilterOrKindFailsTheTest)
     prompt.ExpectSaveFile("/a.kpj", {.filter = "Project File (*.kpj)|*.kpj||", .defaultSuffix = {},
                                      .initialName = {}});
     FileChooserRequest request;
-    request.filter = "All Files (*.*)|*.*||";
+    request.filter = MessageId{"Tests", "All Files (*.*)|*.*||"};
     EXPECT_NONFATAL_FAILURE(prompt.ChooseSaveFile(request), "filter \"All Files (*.*)|*.*||\"");
-    request.filter = "Project File (*.kpj)|*.kpj||";
+    request.filter = MessageId{"Tests", "Project File (*.kpj)|*.kpj||"};
     EXPECT_NONFATAL_FAILURE(prompt.ChooseOpenFile(request), "expected save-file chooser");
     EXPECT_EQ(prompt.ChooseSaveFile(request), std::optional<std::string>("/a.kpj"));
 }
@@ -107,14 +107,14 @@ TEST(ScriptedPrompt, DirectoryChooserIsScriptedInTurnWithTheRest)
     CScriptedPrompt prompt;
     prompt.ExpectDirectory("/home/me/primary");
     prompt.ExpectDirectory(std::nullopt);
-    EXPECT_EQ(prompt.ChooseDirectory("Select Directory", "/home/me"), std::optional<std::string>("/home/me/primary"));
+    EXPECT_EQ(prompt.ChooseDirectory(MessageId{"Tests", "Select Directory"}, "/home/me"), std::optional<std::string>("/home/me/primary"));
     EXPECT_EQ(prompt.lastStart, "/home/me");
-    EXPECT_EQ(prompt.ChooseDirectory("Select Directory", "/tmp"), std::nullopt);
+    EXPECT_EQ(prompt.ChooseDirectory(MessageId{"Tests", "Select Directory"}, "/tmp"), std::nullopt);
     EXPECT_EQ(prompt.Pending(), 0u);
 
     prompt.ExpectMessage("First", PromptIcon::Information);
     std::optional<std::string> chosen = "untouched";
-    EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseDirectory("Select Directory", "/"),
+    EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseDirectory(MessageId{"Tests", "Select Directory"}, "/"),
                             "unexpected directory chooser; expected message \"First\"");
     EXPECT_EQ(chosen, std::nullopt);
     EXPECT_EQ(prompt.Show(MessageId{"Tests", "First"}, PromptIcon::Information), PromptAnswer::Ok);

@@ -146,21 +146,21 @@ PromptAnswer CScriptedPromptBase::Check(const Expectation &asked)
 
 std::optional<std::string> CScriptedPromptBase::ChooseOpenFile(const FileChooserRequest &request)
 {
-    lastFilter = request.filter;
+    lastFilter = request.filter ? request.filter->text : "";
     return Choose({Kind::OpenFile, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt,
-                   {request.filter, request.defaultSuffix, request.initialName}},
+                   {lastFilter, request.defaultSuffix, request.initialName}},
                   &request);
 }
 
 std::optional<std::string> CScriptedPromptBase::ChooseSaveFile(const FileChooserRequest &request)
 {
-    lastFilter = request.filter;
+    lastFilter = request.filter ? request.filter->text : "";
     return Choose({Kind::SaveFile, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt,
-                   {request.filter, request.defaultSuffix, request.initialName}},
+                   {lastFilter, request.defaultSuffix, request.initialName}},
                   &request);
 }
 
-std::optional<std::string> CScriptedPromptBase::ChooseDirectory(const std::string &, const std::string &start)
+std::optional<std::string> CScriptedPromptBase::ChooseDirectory(const MessageId &, const std::string &start)
 {
     lastStart = start;
     return Choose({Kind::Directory, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt, {}},
@@ -177,7 +177,7 @@ std::optional<std::string> CScriptedPromptBase::Choose(const Expectation &asked,
     auto fits = [](const std::optional<std::string> &want, const std::string &got) { return !want || *want == got; };
     const bool fitting = next.kind == asked.kind
                          && (request == nullptr
-                             || (fits(next.check.filter, request->filter)
+                             || (fits(next.check.filter, request->filter ? request->filter->text : "")
                                  && fits(next.check.defaultSuffix, request->defaultSuffix)
                                  && fits(next.check.initialName, request->initialName)));
     if (!fitting) {

@@ -45,7 +45,7 @@ public:
                                PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
-    std::optional<std::string> ChooseDirectory(const std::string &title, const std::string &start) override;
+    std::optional<std::string> ChooseDirectory(const MessageId &title, const std::string &start) override;
 
     // What the last file chooser was asked to filter, and where the last directory chooser
     // started.

@@ -18,14 +18,6 @@ PromptAnswer CUnattendedPrompt::Show(const UserMessage &message, PromptIcon icon
     return CautiousAnswer(buttons);
 }
 
-bool CUnattendedPrompt::Raised(const MessageId &id) const
-{
-    for (const Record &record : m_records)
-        if (record.message && record.message->Is(id))
-            return true;
-    return false;
-}
-
 std::optional<std::string> CUnattendedPrompt::ChooseOpenFile(const FileChooserRequest &)
 {
     m_records.push_back({kNoFileChooser.text, PromptIcon::Error, true, UserMessage(kNoFileChooser)});

@@ -36,8 +36,6 @@ public:
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 
     const std::vector<Record> &Records() const { return m_records; }
-    // Whether the message was raised here.
-    bool Raised(const MessageId &id) const;
     // The first message with the error icon, else the first question, else the first of
     // any kind; empty when nothing was said.
     std::string FirstFailure() const;

@@ -50,8 +50,9 @@ TEST(UserMessage, TheRouterPassesTheIdentityToTheUnattendedPrompt)
               PromptAnswer::No);
     ASSERT_EQ(scope.Prompt().Records().size(), 1u);
     EXPECT_EQ(scope.Prompt().Records()[0].text, "Copy /a to /b?");
-    EXPECT_TRUE(scope.Prompt().Raised(kCopyQuestion));
-    EXPECT_FALSE(scope.Prompt().Raised(kOtherQuestion));
+    ASSERT_TRUE(scope.Prompt().Records()[0].message.has_value());
+    EXPECT_TRUE(scope.Prompt().Records()[0].message->Is(kCopyQuestion));
+    EXPECT_FALSE(scope.Prompt().Records()[0].message->Is(kOtherQuestion));
     EXPECT_TRUE(interactive.Verify());
 }
 

@@ -256,14 +256,13 @@ private slots:
     // Execute, the form every operation has, is true only for a run to the end.
     void ExecuteAnswersWhetherEveryOperationApplied()
     {
-        CEditorKeepingLibraries editor;
-        DocFixture f(2, &editor);
+        DocFixture f(1);
         CLibOpList list;
-        list.Append(std::make_unique<CLibAdd>("/lib/L2", "", LibReadonly, -1));
-        list.Append(std::make_unique<CLibDelete>(0));
-        f.prompt.ExpectMessage("Failed deleting /lib/L0\nLibrary is in use.", PromptIcon::Exclamation);
-        QVERIFY(!list.Execute(f.doc));
-        QCOMPARE(f.Paths(), Names({"L0", "L1", "L2"}));
+        list.Append(std::make_unique<CLibMove>(0, 0));
+        QVERIFY(list.Execute(f.doc));
+        list.Append(std::make_unique<CLibMove>(3, 0));
+        f.prompt.ExpectMessage("Failed moving a library in the list", PromptIcon::Exclamation);
+        QVERIFY(!list.Execute(f.doc)); // the first move applied again, then the run stopped
         QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
     }
 

@@ -7,6 +7,7 @@
 
 #include "app/appversion.h"
 #include "framework/core/programname.h"
+#include "framework/core/usermessage.h"
 #include "framework/widgets/programpictures.h"
 
 CAboutDlg::CAboutDlg(const Texts &texts, QWidget *parent) : QDialog(parent)
@@ -19,7 +20,7 @@ CAboutDlg::CAboutDlg(const Texts &texts, QWidget *parent) : QDialog(parent)
     picture->setPixmap(OwnPicture("quondel").pixmap(QSize(48, 48)));
 
     auto *lines = new QVBoxLayout;
-    auto *title = new QLabel(tr(kAppTitle), this);
+    auto *title = new QLabel(UserMessage(kProgramTitle).Translated(), this);
     title->setObjectName(QStringLiteral("aboutTitle"));
     QFont bold = title->font();
     bold.setBold(true);

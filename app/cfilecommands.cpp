@@ -34,7 +34,7 @@ bool CFileCommands::Open()
 {
     FileChooserRequest request;
     request.defaultSuffix = std::string(kExtension + 1);
-    request.filter = std::string(kFilterName) + "|*" + kExtension + "|All Files (*.*)|*.*||";
+    request.filter = kOpenFilter;
     const std::optional<std::string> chosen = m_prompt.ChooseOpenFile(request);
     return chosen && OpenProject(*chosen);
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "framework/core/messageid.h"
+
 class CDocumentGate;
 class CQuondelDoc;
 class CRecentFileList;
@@ -38,7 +40,8 @@ public:
     const CRecentFileList &RecentFiles() const { return m_recentFiles; }
 
     // The file dialog's filter and the extension of project files.
-    static constexpr const char *kFilterName = "Korvalent File (*.kpj)";
+    static constexpr MessageId kOpenFilter{
+        "App", QT_TRANSLATE_NOOP("App", "Korvalent File (*.kpj)|*.kpj|All Files (*.*)|*.*||")};
     static constexpr const char *kExtension = ".kpj";
 
 signals:

@@ -30,8 +30,8 @@ LibraryRelocationServices CheckRelocationServices(CQuondelDoc &document, IUserPr
         const KpjEntry before{entry->GetPath(), entry->GetAlias(), entry->GetType()};
         const int count = document.GetNumLibraries();
         // As the dialog's OK runs its operations; a refusal has been shown by the list.
-        const bool ran = apply ? apply(*change) : change->Execute(document);
-        if (ran && !change->m_bFailed) {
+        const LibOpsEnd end = apply ? apply(*change) : change->Run(document);
+        if (end == LibOpsEnd::Done) {
             document.SetModifiedFlag(true);
             document.UpdateAllViews();
             return true;

@@ -28,6 +28,7 @@
 #include "framework/core/icommandstates.h"
 #include "framework/core/ihelpservice.h"
 #include "framework/core/programname.h"
+#include "framework/core/usermessage.h"
 #include "framework/core/settingsstore.h"
 #include "framework/widgets/droppedurls.h"
 #include "framework/widgets/programpictures.h"
@@ -72,7 +73,7 @@ QString TipPart(const QString &prompt)
 CMainFrame::CMainFrame(QWidget *parent) : CIntlFrameWnd(parent)
 {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowTitle(tr(kAppTitle));
+    setWindowTitle(UserMessage(kProgramTitle).Translated());
     setWindowIcon(OwnPicture("quondel"));
     setAcceptDrops(true);
     // The size asked for before the window exists; a saved placement replaces it.
@@ -490,7 +491,7 @@ void CMainFrame::ShowStatusText(const QString &text)
 void CMainFrame::UpdateFrameTitle(const QString &documentTitle)
 {
     // "[*]" is where Qt shows the unsaved-changes mark (setWindowModified).
-    const QString app = tr(kAppTitle);
+    const QString app = UserMessage(kProgramTitle).Translated();
     setWindowTitle(documentTitle.isEmpty() ? app : QStringLiteral("%1[*] - %2").arg(documentTitle, app));
     // An unchanged name would only be announced to the accessibility bus again.
     if (const QString shown = ShownTitle(); accessibleName() != shown)

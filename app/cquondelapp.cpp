@@ -42,7 +42,6 @@
 #include "framework/core/programstart.h"
 #include "framework/widgets/cqthelpservice.h"
 #include "framework/widgets/cqtuserprompt.h"
-#include "framework/widgets/translatedmessage.h"
 #include "libedit/droppedlibraries.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
@@ -269,7 +268,7 @@ void CQuondelApp::OnAutomationMemberDone(const QString &message, bool mayHaveCha
     if (mayHaveChanged)
         AfterDocumentChange();
     if (m_pFrame && !message.isEmpty())
-        m_pFrame->ShowStatusText(TranslatedMessage(message.toStdString()));
+        m_pFrame->ShowStatusText(message);
 }
 
 CDocumentAutomation *CQuondelApp::Automation() const

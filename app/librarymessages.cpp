@@ -9,7 +9,7 @@ namespace {
 void ShowLibraryMessage(const char *text)
 {
     CQtUserPrompt prompt;
-    prompt.Message(text != nullptr ? text : "", PromptIcon::Error);
+    prompt.ShowText(text != nullptr ? text : "", PromptIcon::Error);
 }
 
 } // namespace

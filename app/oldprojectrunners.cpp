@@ -12,17 +12,17 @@ FileChooserRequest ImportFileRequest()
 {
     FileChooserRequest request;
     request.defaultSuffix = "plotvane.ini";
-    request.filter = QT_TRANSLATE_NOOP("Messages", "Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||");
+    request.filter = MessageId{"App", QT_TRANSLATE_NOOP("App", "Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||")};
     return request;
 }
 
 FileChooserRequest MigrateFileRequest()
 {
     FileChooserRequest request;
-    request.title = QT_TRANSLATE_NOOP("Messages", "Migrate pre-Tarnwick Office Project(s)");
+    request.title = MessageId{"App", QT_TRANSLATE_NOOP("App", "Migrate pre-Tarnwick Office Project(s)")};
     request.defaultSuffix = "lst";
     request.initialName = "project.lst";
-    request.filter = QT_TRANSLATE_NOOP("Messages", "Project File (*.lst)|*.lst|All Files (*.*)|*.*||");
+    request.filter = MessageId{"App", QT_TRANSLATE_NOOP("App", "Project File (*.lst)|*.lst|All Files (*.*)|*.*||")};
     return request;
 }
 

@@ -12,9 +12,9 @@
 
 class CSilentPrompt : public IUserPrompt {
 public:
-    PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
+    PromptAnswer Show(const UserMessage &message, PromptIcon, PromptButtons) override
     {
-        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
+        std::fprintf(stderr, "unexpected message: %s\n", message.English().c_str());
         std::abort();
     }
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &) override { return {}; }

@@ -81,7 +81,6 @@ void CLibOpList::Copy(const CLibOpList &other)
     if (&other == this)
         return;
     RemoveAll();
-    m_bFailed = other.m_bFailed;
     for (const auto &operation : other.m_ops)
         Append(operation->Clone());
 }
@@ -91,7 +90,6 @@ void CLibOpList::Copy(const CLibOpList *other)
     if (other == this)
         return;
     RemoveAll();
-    m_bFailed = false;
     if (other != nullptr)
         Copy(*other);
 }
@@ -115,17 +113,33 @@ const CLibOp *CLibOpList::GetAt(int index) const
     return index >= 0 && index < GetCount() ? m_ops[static_cast<size_t>(index)].get() : nullptr;
 }
 
+bool CLibOpList::RunCounting(CQuondelDoc &document, int &applied)
+{
+    for (const auto &operation : m_ops) {
+        if (auto *inner = dynamic_cast<CLibOpList *>(operation.get())) {
+            const int before = applied;
+            // The inner list has shown its own failure by now.
+            if (inner->RunCounting(document, applied) || applied > before)
+                continue;
+        } else if (operation->Execute(document)) {
+            ++applied;
+            continue;
+        }
+        document.UserPrompt().Show(operation->GetFailureMessage(document), PromptIcon::Exclamation, PromptButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+LibOpsEnd CLibOpList::Run(CQuondelDoc &document)
+{
+    int applied = 0;
+    if (RunCounting(document, applied))
+        return LibOpsEnd::Done;
+    return applied > 0 ? LibOpsEnd::StoppedPartway : LibOpsEnd::NothingApplied;
+}
+
 bool CLibOpList::Execute(CQuondelDoc &document)
 {
-    m_bFailed = false;
-    bool applied = false;
-    for (const auto &operation : m_ops) {
-        if (!operation->Execute(document)) {
-            m_bFailed = true;
-            document.UserPrompt().Show(operation->GetFailureMessage(document), PromptIcon::Exclamation, PromptButtons::Ok);
-            break;
-        }
-        applied = true;
-    }
-    return applied;
+    return Run(document) == LibOpsEnd::Done;
 }

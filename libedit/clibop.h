@@ -77,30 +77,39 @@ public:
     int m_nTo;
 };
 
+// How a run of a list of operations ended.
+enum class LibOpsEnd {
+    Done,           // every operation applied (an empty list has nothing to apply)
+    StoppedPartway, // one failed after others had applied; those stay applied
+    NothingApplied, // the first one failed; the document is as it was
+};
+
 // An operation made of operations, which it owns; it may hold other lists. There is no
 // undo: operations that ran before a failing one stay applied.
 class CLibOpList : public CLibOp {
 public:
     CLibOpList() = default;
-    // Deep copies, m_bFailed included.
+    // Deep copies.
     CLibOpList(const CLibOpList &other);
     CLibOpList &operator=(const CLibOpList &other);
     ~CLibOpList() override = default;
 
     // Runs the operations from the head and stops at the first that fails, after showing
-    // its failure text in a warning box. True when at least one operation succeeded; an
-    // empty list answers false and shows nothing. m_bFailed tells whether the run stopped
-    // at a failure.
+    // its failure text in a warning box. A list held by this one reports its own failure;
+    // when it had applied something the run goes on after it, otherwise this list fails
+    // there with its own text.
+    LibOpsEnd Run(CQuondelDoc &document);
+    // As Run; true when every operation applied.
     bool Execute(CQuondelDoc &document) override;
     const MessageId &GetFailure() const override;
     std::unique_ptr<CLibOp> Clone() const override { return std::make_unique<CLibOpList>(*this); }
 
-    // Empties the list, then takes the other's m_bFailed and a copy of each of its
-    // operations. Copying a list onto itself leaves it as it is.
+    // Empties the list, then takes a copy of each of the other's operations. Copying a
+    // list onto itself leaves it as it is.
     void Copy(const CLibOpList &other);
-    // As above; a null source leaves the list empty with m_bFailed false.
+    // As above; a null source leaves the list empty.
     void Copy(const CLibOpList *other);
-    // Deletes every operation, head first; m_bFailed stays as it is.
+    // Deletes every operation, head first.
     void RemoveAll();
     // Takes the operation over at the tail; a null operation is not added.
     void Append(std::unique_ptr<CLibOp> operation);
@@ -110,10 +119,13 @@ public:
     const CLibOp *GetAt(int index) const;
 
     std::vector<std::unique_ptr<CLibOp>> m_ops;
-    bool m_bFailed = false;
+
+private:
+    // Runs the operations, adding to applied those that applied (a held list's own);
+    // false once a failure has been shown.
+    bool RunCounting(CQuondelDoc &document, int &applied);
 };
 
-// Runs a recorded list against the document in place of its own Execute: the window's undo
-// history takes the run as one step. Empty: the list's own Execute.
-using LibraryOperationsRunner = std::function<bool(CLibOpList &)>;
-
+// Runs a recorded list against the document in place of its own Run: the window's undo
+// history takes the run as one step. Empty: the list's own Run.
+using LibraryOperationsRunner = std::function<LibOpsEnd(CLibOpList &)>;

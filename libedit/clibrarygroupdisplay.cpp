@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include "framework/widgets/ctreecomponent.h"
-#include "framework/widgets/translatedmessage.h"
 #include "libedit/cnodectrl.h"
 #include "framework/widgets/programpictures.h"
 #include "project/clibrarygroup.h"
@@ -14,7 +13,7 @@ namespace {
 // The caption of the root row, in the user's language (the model's texts stay English).
 std::string RootText()
 {
-    return QCoreApplication::translate("Messages", "Plotvane Libraries").toUtf8().toStdString();
+    return QCoreApplication::translate("Libedit", "Plotvane Libraries").toUtf8().toStdString();
 }
 
 } // namespace

@@ -197,7 +197,7 @@ bool CLibrarySteps::Record(const QString &name, const std::function<bool()> &cha
     return result;
 }
 
-bool CLibrarySteps::ApplyOperations(CLibOpList &operations)
+LibOpsEnd CLibrarySteps::ApplyOperations(CLibOpList &operations)
 {
     Synchronize();
     std::vector<const CLibOp *> leaves;
@@ -208,17 +208,21 @@ bool CLibrarySteps::ApplyOperations(CLibOpList &operations)
     for (const auto &operation : operations.m_ops)
         counted.Append(std::make_unique<CCountedOp>(*operation, done));
     const QUndoCommand *previous = m_stack.index() > 0 ? m_stack.command(m_stack.index() - 1) : nullptr;
-    const bool result = Record(NameOf(leaves.size(), single), [&] { return counted.Execute(m_document); });
-    operations.m_bFailed = counted.m_bFailed;
+    LibOpsEnd end = LibOpsEnd::NothingApplied;
+    Record(NameOf(leaves.size(), single), [&] {
+        end = counted.Run(m_document);
+        return end == LibOpsEnd::Done;
+    });
+    // A run that stopped partway is named after what it did.
     CStep *step = StepAt(m_stack.index() - 1);
-    if (counted.m_bFailed && step != nullptr && step != previous) {
+    if (end != LibOpsEnd::Done && step != nullptr && step != previous) {
         size_t ran = 0;
         for (int i = 0; i < done; ++i)
             ran += LeafCount(*operations.m_ops[static_cast<size_t>(i)]);
         step->setText(NameOf(ran, single));
         emit Changed();
     }
-    return result;
+    return end;
 }
 
 bool CLibrarySteps::DeleteLib(int index)
@@ -269,16 +273,12 @@ CLibrarySteps::Outcome CLibrarySteps::MoveTo(const ProjectState &target, const P
 {
     const std::unique_ptr<CLibOpList> forward = OperationsBetween(current.libraries, target.libraries);
     if (!forward->IsEmpty()) {
-        forward->Execute(m_document);
-        if (forward->m_bFailed) {
+        if (!forward->Execute(m_document)) {
             // What ran before the refusal is taken back, so that the document is again
             // what the history says it is.
             const std::unique_ptr<CLibOpList> back = OperationsBetween(LibraryRowsOf(m_document), current.libraries);
-            if (!back->IsEmpty()) {
-                back->Execute(m_document);
-                if (back->m_bFailed)
-                    return Outcome::Lost;
-            }
+            if (!back->IsEmpty() && !back->Execute(m_document))
+                return Outcome::Lost;
             return Outcome::Refused;
         }
     }

@@ -23,6 +23,7 @@
 #include "project/ilibraryowner.h"
 
 class CLibOpList;
+enum class LibOpsEnd;
 class CQuondelDoc;
 
 class CLibrarySteps : public QObject, public ILibraryOwner {
@@ -34,10 +35,10 @@ public:
     explicit CLibrarySteps(CQuondelDoc &document, QObject *parent = nullptr);
     ~CLibrarySteps() override;
 
-    // Runs the list against the document as CLibOpList::Execute does (a failure shown, the
-    // run stopped there) and returns its result; whatever it changed is one step, named
-    // after the operations that ran ("Add /opt/lib/std", "3 library changes").
-    bool ApplyOperations(CLibOpList &operations);
+    // Runs the list against the document as CLibOpList::Run does (a failure shown, the run
+    // stopped there) and returns how it ended; whatever it changed is one step, named after
+    // the operations that ran ("Add /opt/lib/std", "3 library changes").
+    LibOpsEnd ApplyOperations(CLibOpList &operations);
     // The Delete key on a row of the project view: the document's DeleteLib as a step.
     bool DeleteLib(int index) override;
     // A new primary directory as a step (nothing when it is the current one).

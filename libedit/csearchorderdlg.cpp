@@ -434,12 +434,15 @@ void CSearchOrderDlg::OnFpga()
 
 void CSearchOrderDlg::accept()
 {
-    const bool applied = m_pSteps ? m_pSteps->ApplyOperations(m_operations) : m_operations.Execute(m_document);
-    if (!applied) {
+    // Nothing to apply, or nothing applied (the failure has been shown): as Cancel.
+    const LibOpsEnd end = m_operations.IsEmpty() ? LibOpsEnd::NothingApplied
+                          : m_pSteps             ? m_pSteps->ApplyOperations(m_operations)
+                                                 : m_operations.Run(m_document);
+    if (end == LibOpsEnd::NothingApplied) {
         reject();
         return;
     }
-    const bool failed = m_operations.m_bFailed;
+    const bool failed = end == LibOpsEnd::StoppedPartway;
     if (failed) {
         m_list.Clear();
         m_list.Fill(this, &m_document);

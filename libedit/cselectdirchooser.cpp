@@ -2,15 +2,14 @@
 
 #include <QCoreApplication>
 
-#include "framework/widgets/translatedmessage.h"
+#include "framework/core/usermessage.h"
 #include "libedit/cselectdirdlg.h"
 
-std::optional<std::string> CSelectDirChooser::ChooseDirectory(const std::string &title, const std::string &start)
+std::optional<std::string> CSelectDirChooser::ChooseDirectory(const MessageId &title, const std::string &start)
 {
     CSelectDirDlg dialog(m_afterwards, start.empty() ? std::nullopt : std::optional<std::string>(start),
                          m_parent.data());
-    if (!title.empty())
-        dialog.setWindowTitle(QCoreApplication::translate(kMessagesContext, title.c_str()));
+    dialog.setWindowTitle(UserMessage(title).Translated());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.m_strDirectory;

@@ -20,7 +20,7 @@ public:
 
     // What the Directory field held at OK, unchanged; nothing after Cancel. An empty start
     // starts in the working directory.
-    std::optional<std::string> ChooseDirectory(const std::string &title, const std::string &start) override;
+    std::optional<std::string> ChooseDirectory(const MessageId &title, const std::string &start) override;
 
 private:
     WorkingDirectory m_afterwards;

@@ -33,9 +33,12 @@ bool AddDroppedLibraries(CQuondelDoc &document, const std::vector<std::string> &
     // of the additions.
     document.Host().ConnectEditor();
     CLibOpList additions = DroppedLibraryAdditions(document, directories);
-    if (!(apply ? apply(additions) : additions.Execute(document)))
+    if (additions.IsEmpty())
+        return false;
+    const LibOpsEnd end = apply ? apply(additions) : additions.Run(document);
+    if (end == LibOpsEnd::NothingApplied)
         return false;
     document.SetModifiedFlag(true);
     document.UpdateAllViews();
-    return true;
+    return end == LibOpsEnd::Done;
 }

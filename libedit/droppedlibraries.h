@@ -19,7 +19,7 @@ class CQuondelDoc;
 CLibOpList DroppedLibraryAdditions(CQuondelDoc &document, const std::vector<std::string> &directories);
 
 // Links a running editor first, then checks and runs the additions through apply; true when
-// at least one library was added (the document is then marked modified and its views
-// updated).
+// every one that passed the checks was added. Whenever one was added, the document is
+// marked modified and its views updated.
 bool AddDroppedLibraries(CQuondelDoc &document, const std::vector<std::string> &directories,
                          const LibraryOperationsRunner &apply = {});

@@ -46,4 +46,4 @@ inline constexpr MessageId kEmptyPathAndNoTypeMessage{
                                             "library type\nThe Path field is empty, and no library type is chosen "
                                             "in the Type field.")};
 // The title of the directory chooser of both dialogs.
-inline constexpr const char *kChooseDirectoryTitle = QT_TRANSLATE_NOOP("Messages", "Select Directory");
+inline constexpr MessageId kChooseDirectoryTitle{"Libedit", QT_TRANSLATE_NOOP("Libedit", "Select Directory")};

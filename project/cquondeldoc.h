@@ -126,8 +126,8 @@ public:
     void SetTestLibrariesWhenRead(bool test) { m_bTestWhenRead = test; }
 
     // The file filter of the project file choosers.
-    static constexpr const char *kFileFilter =
-        QT_TRANSLATE_NOOP("Messages", "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||");
+    static constexpr MessageId kFileFilter{
+        "Project", QT_TRANSLATE_NOOP("Project", "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||")};
 
 protected:
     bool ReadFromBytes(std::string_view bytes, std::optional<Reason> &reason) override;

@@ -19,6 +19,7 @@
 #include <kvlib/kvresult.h>
 
 #include "framework/core/cleantext.h"
+#include "framework/core/filepaths.h"
 #include "framework/core/programstart.h"
 #include "framework/core/settingsstore.h"
 #include "project/libraryrules.h"
@@ -75,11 +76,6 @@ struct Pending {
     std::string path;
     int depth;
 };
-
-std::string Joined(const std::string &dir, const char *name)
-{
-    return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
-}
 
 class CLibrarySearch {
 public:
@@ -185,7 +181,7 @@ private:
                 m_result.stoppedAtLimit = true;
                 break;
             }
-            std::string path = Joined(pending.path, name.c_str());
+            std::string path = JoinPath(pending.path, name);
             // A longer path cannot be a library's, and nothing below it can either.
             if (path.size() <= static_cast<size_t>(kvPathMax))
                 m_queue.push_back({std::move(path), pending.depth + 1});

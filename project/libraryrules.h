@@ -34,7 +34,7 @@ inline constexpr MessageId kDuplicateOtherTypeQuestion{
     "Project", QT_TRANSLATE_NOOP("Project", "Library entry is duplicated with different access types\nProceed anyway?")};
 // The same finding where no one can be asked.
 constexpr const char *kDuplicateOtherTypeNote =
-    QT_TRANSLATE_NOOP("Messages", "Library entry is duplicated with different access types");
+    QT_TRANSLATE_NOOP("Project", "Library entry is duplicated with different access types");
 inline constexpr MessageId kLeadingDigitMessage{"Project",
                                                QT_TRANSLATE_NOOP("Project", "Alias strings may not start with the digits 0-9.")};
 

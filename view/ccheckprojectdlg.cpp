@@ -15,7 +15,6 @@
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
 #include "framework/widgets/rememberedsize.h"
-#include "framework/widgets/translatedmessage.h"
 
 namespace {
 
@@ -217,8 +216,9 @@ void CCheckProjectDlg::OnFind()
     const KpjEntry &entry = m_entries[static_cast<size_t>(finding->entry)];
     std::vector<std::string> roots = m_relocation.roots ? m_relocation.roots() : std::vector<std::string>();
     if (roots.empty() && m_relocation.chooser != nullptr) {
-        const auto chosen = m_relocation.chooser->ChooseDirectory(tr("Search for the library under").toStdString(),
-                                                                  std::string());
+        const auto chosen = m_relocation.chooser->ChooseDirectory(
+            MessageId{"CCheckProjectDlg", QT_TRANSLATE_NOOP("CCheckProjectDlg", "Search for the library under")},
+            std::string());
         if (!chosen)
             return;
         roots.push_back(*chosen);

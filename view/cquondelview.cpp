@@ -9,6 +9,7 @@
 #include "framework/core/textformat.h"
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/clibrarysteps.h"
+#include "libedit/libraryfields.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
 #include "framework/core/commandids.h"
@@ -144,7 +145,7 @@ void CQuondelView::OnBrowse()
 {
     const std::string start = m_pDocument ? m_pDocument->GetPrimaryDirectory() : std::string();
     const std::optional<std::string> chosen =
-        m_chooser.ChooseDirectory(tr("Select Directory").toStdString(), start);
+        m_chooser.ChooseDirectory(kChooseDirectoryTitle, start);
     if (!chosen)
         return;
     m_pBar->ShowDirectory(*chosen);

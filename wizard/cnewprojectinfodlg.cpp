@@ -9,7 +9,6 @@
 
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
-#include "framework/widgets/translatedmessage.h"
 #include "wizard/wizardcontrols.h"
 
 CNewProjectInfoDlg::CNewProjectInfoDlg(IHelpService *helpService, QWidget *parent) : QDialog(parent)

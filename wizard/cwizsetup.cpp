@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char *kProjectFilter = QT_TRANSLATE_NOOP("Messages", "Korvalent File|*.kpj||");
+constexpr MessageId kProjectFilter{"Wizard", QT_TRANSLATE_NOOP("Wizard", "Korvalent File|*.kpj||")};
 
 QLabel *OptionPicture(QWidget *parent, const char *theme, const char *file, const char *name)
 {

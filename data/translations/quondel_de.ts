@@ -43,6 +43,22 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
         <translation>Fehler beim Ausführen des Programms archive.exe
 %s</translation>
     </message>
+    <message>
+        <source>Korvalent File (*.kpj)|*.kpj|All Files (*.*)|*.*||</source>
+        <translation>Korvalent-Datei (*.kpj)|*.kpj|Alle Dateien (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||</source>
+        <translation>Plotvane-Ini (*.ini)|*.ini|Alle Dateien (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Migrate pre-Tarnwick Office Project(s)</source>
+        <translation>Projekte aus der Zeit vor Tarnwick Office übernehmen</translation>
+    </message>
+    <message>
+        <source>Project File (*.lst)|*.lst|All Files (*.*)|*.*||</source>
+        <translation>Projektliste (*.lst)|*.lst|Alle Dateien (*.*)|*.*||</translation>
+    </message>
 </context>
 <context>
     <name>Archive</name>
@@ -125,6 +141,14 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
     <message>
         <source>unknown error</source>
         <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Archive the project as</source>
+        <translation>Projekt archivieren als</translation>
+    </message>
+    <message>
+        <source>Compressed Tar Archive (*.tar.gz)|*.tar.gz|Zip Archive (*.zip)|*.zip||</source>
+        <translation>Komprimiertes Tar-Archiv (*.tar.gz)|*.tar.gz|Zip-Archiv (*.zip)|*.zip||</translation>
     </message>
 </context>
 <context>
@@ -852,10 +876,6 @@ Wiederherstellen</translation>
         <source>Project</source>
         <translation>Projekt</translation>
     </message>
-    <message>
-        <source>Select Directory</source>
-        <translation>Verzeichnis auswählen</translation>
-    </message>
 </context>
 <context>
     <name>CSearchOrderDlg</name>
@@ -1466,6 +1486,14 @@ Wiederherstellen</translation>
         <source>the value holds a line break</source>
         <translation>der Wert enthält einen Zeilenumbruch</translation>
     </message>
+    <message>
+        <source>No file name was given, and no file chooser is shown to an automation client.</source>
+        <translation>Es wurde kein Dateiname angegeben, und einem Automatisierungsclient wird keine Dateiauswahl gezeigt.</translation>
+    </message>
+    <message>
+        <source>Korvalent Project Manager</source>
+        <translation>Korvalent Projektmanager</translation>
+    </message>
 </context>
 <context>
     <name>Libedit</name>
@@ -1557,6 +1585,14 @@ The Path field is empty, and no library type is chosen in the Type field.</sourc
         <translation>Eine Bibliothek ohne Pfad oder ohne Bibliothekstyp kann nicht hinzugefügt oder geändert werden
 Das Feld „Pfad“ ist leer, und im Feld „Typ“ ist kein Bibliothekstyp gewählt.</translation>
     </message>
+    <message>
+        <source>Plotvane Libraries</source>
+        <translation>Plotvane-Bibliotheken</translation>
+    </message>
+    <message>
+        <source>Select Directory</source>
+        <translation>Verzeichnis auswählen</translation>
+    </message>
 </context>
 <context>
     <name>LibraryFields</name>
@@ -1607,49 +1643,6 @@ Das Feld „Pfad“ ist leer, und im Feld „Typ“ ist kein Bibliothekstyp gew�
     <message>
         <source>&amp;Type:</source>
         <translation>&amp;Typ:</translation>
-    </message>
-</context>
-<context>
-    <name>Messages</name>
-    <message>
-        <source>Korvalent Project Manager</source>
-        <translation>Korvalent Projektmanager</translation>
-    </message>
-    <message>
-        <source>Plotvane Libraries</source>
-        <translation>Plotvane-Bibliotheken</translation>
-    </message>
-    <message>
-        <source>No file name was given, and no file chooser is shown to an automation client.</source>
-        <translation>Es wurde kein Dateiname angegeben, und einem Automatisierungsclient wird keine Dateiauswahl gezeigt.</translation>
-    </message>
-    <message>
-        <source>Library entry is duplicated with different access types</source>
-        <translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden</translation>
-    </message>
-    <message>
-        <source>Select Directory</source>
-        <translation>Verzeichnis auswählen</translation>
-    </message>
-    <message>
-        <source>Migrate pre-Tarnwick Office Project(s)</source>
-        <translation>Projekte aus der Zeit vor Tarnwick Office übernehmen</translation>
-    </message>
-    <message>
-        <source>Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||</source>
-        <translation>Plotvane-Ini (*.ini)|*.ini|Alle Dateien (*.*)|*.*||</translation>
-    </message>
-    <message>
-        <source>Project File (*.lst)|*.lst|All Files (*.*)|*.*||</source>
-        <translation>Projektliste (*.lst)|*.lst|Alle Dateien (*.*)|*.*||</translation>
-    </message>
-    <message>
-        <source>Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||</source>
-        <translation>Projektdatei (*.kpj)|*.kpj|Alle Dateien (*.*)|*.*||</translation>
-    </message>
-    <message>
-        <source>Korvalent File|*.kpj||</source>
-        <translation>Korvalent-Datei|*.kpj||</translation>
     </message>
 </context>
 <context>
@@ -1882,6 +1875,14 @@ in %s: %s.</translation>
         <source>the primary directory holds a line break or another control character</source>
         <translation>das Primärverzeichnis enthält einen Zeilenumbruch oder ein anderes Steuerzeichen</translation>
     </message>
+    <message>
+        <source>Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||</source>
+        <translation>Projektdatei (*.kpj)|*.kpj|Alle Dateien (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Library entry is duplicated with different access types</source>
+        <translation>Der Bibliothekseintrag ist mit anderem Zugriffstyp doppelt vorhanden</translation>
+    </message>
 </context>
 <context>
     <name>Tutorial</name>
@@ -2002,6 +2003,10 @@ aus %s in neue Projektdateien umgewandelt werden?</translation>
     <message>
         <source>    %s</source>
         <translation>    %s</translation>
+    </message>
+    <message>
+        <source>Korvalent File|*.kpj||</source>
+        <translation>Korvalent-Datei|*.kpj||</translation>
     </message>
 </context>
 </TS>

@@ -18,30 +18,15 @@ PromptAnswer CUnattendedPrompt::Show(const UserMessage &message, PromptIcon icon
     return CautiousAnswer(buttons);
 }
 
-bool CUnattendedPrompt::Raised(const MessageId &id) const
-{
-    for (const Record &record : m_records)
-        if (record.message && record.message->Is(id))
-            return true;
-    return false;
-}
-
-PromptAnswer CUnattendedPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
-{
-    const bool question = buttons != PromptButtons::Ok;
-    m_records.push_back({text, icon, question});
-    return CautiousAnswer(buttons);
-}
-
 std::optional<std::string> CUnattendedPrompt::ChooseOpenFile(const FileChooserRequest &)
 {
-    m_records.push_back({kNoFileChooser, PromptIcon::Error, true});
+    m_records.push_back({kNoFileChooser.text, PromptIcon::Error, true, UserMessage(kNoFileChooser)});
     return std::nullopt;
 }
 
 std::optional<std::string> CUnattendedPrompt::ChooseSaveFile(const FileChooserRequest &)
 {
-    m_records.push_back({kNoFileChooser, PromptIcon::Error, true});
+    m_records.push_back({kNoFileChooser.text, PromptIcon::Error, true, UserMessage(kNoFileChooser)});
     return std::nullopt;
 }
 
@@ -70,13 +55,6 @@ bool CUnattendedPrompt::HasFailure() const
     return false;
 }
 
-PromptAnswer CPromptRouter::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
-{
-    if (m_pShown != nullptr && m_pUnattended == nullptr)
-        m_pShown->push_back({text, icon, buttons != PromptButtons::Ok});
-    return Current().Message(text, icon, buttons);
-}
-
 PromptAnswer CPromptRouter::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
 {
     if (m_pShown != nullptr && m_pUnattended == nullptr)
@@ -88,12 +66,6 @@ PromptAnswer CPromptRouter::ShowWithTitle(const UserMessage &title, const UserMe
                                           PromptButtons buttons)
 {
     return Current().ShowWithTitle(title, message, icon, buttons);
-}
-
-PromptAnswer CPromptRouter::MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
-                                             PromptButtons buttons)
-{
-    return Current().MessageWithTitle(title, text, icon, buttons);
 }
 
 std::optional<std::string> CPromptRouter::ChooseOpenFile(const FileChooserRequest &request)

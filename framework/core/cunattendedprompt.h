@@ -27,19 +27,15 @@ public:
     // The answer given to a question nobody can see: the one that leaves things as they are.
     static PromptAnswer CautiousAnswer(PromptButtons buttons);
     // Kept in place of a file chooser's answer.
-    static constexpr const char *kNoFileChooser =
-        QT_TRANSLATE_NOOP("Messages", "No file name was given, and no file chooser is shown to an automation client.");
+    static constexpr MessageId kNoFileChooser{
+        "Framework", QT_TRANSLATE_NOOP("Framework", "No file name was given, and no file chooser is shown to an automation client.")};
 
     // Kept in English, with the identity.
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
-    PromptAnswer Message(const std::string &text, PromptIcon icon,
-                         PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 
     const std::vector<Record> &Records() const { return m_records; }
-    // Whether the message was raised here.
-    bool Raised(const MessageId &id) const;
     // The first message with the error icon, else the first question, else the first of
     // any kind; empty when nothing was said.
     std::string FirstFailure() const;
@@ -61,11 +57,6 @@ public:
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
                                PromptButtons buttons = PromptButtons::Ok) override;
-    PromptAnswer Message(const std::string &text, PromptIcon icon,
-                         PromptButtons buttons = PromptButtons::Ok) override;
-    // The title goes on with the message: the interactive prompt shows it.
-    PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
-                                  PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 

@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/messageid.h"
+
 class IDirectoryChooser {
 public:
     virtual ~IDirectoryChooser() = default;
-    // The chosen directory, or nothing when the user cancels. start: where to begin.
-    virtual std::optional<std::string> ChooseDirectory(const std::string &title, const std::string &start) = 0;
+    // The chosen directory, or nothing when the user cancels. title: the chooser's, in the
+    // user's language; start: where to begin.
+    virtual std::optional<std::string> ChooseDirectory(const MessageId &title, const std::string &start) = 0;
 };

@@ -5,7 +5,7 @@
 //
 // A message is raised by its identity and arguments (Show, UserMessage): the prompt that
 // shows it to a person translates it, one that answers by itself knows the question by its
-// identity. Message takes a finished text, for the texts not yet raised by identity.
+// identity.
 
 #include <optional>
 #include <string>
@@ -17,40 +17,28 @@ enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 struct FileChooserRequest {
-    std::string title;         // empty: the chooser's own default title
+    std::optional<MessageId> title; // none: the chooser's own default title
     std::string directory;     // where the chooser starts; empty: the current directory
     std::string initialName;   // file name proposed (save) or preselected (open)
     std::string defaultSuffix; // without the dot, appended when the user types none
-    // Filters in the traditional form "Name (*.x)|*.x|All Files (*.*)|*.*||".
-    std::string filter;
+    // Filters in the traditional form "Name (*.x)|*.x|All Files (*.*)|*.*||", translated as
+    // a whole; none: every file.
+    std::optional<MessageId> filter;
 };
 
 class IUserPrompt {
 public:
     virtual ~IUserPrompt() = default;
 
-    // A modal message box showing the message in the user's language. The default shows the
-    // English text through Message.
-    virtual PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok)
-    {
-        return Message(message.English(), icon, buttons);
-    }
-    // The same under a title of its own, as MessageWithTitle.
+    // A modal message box showing the message in the user's language.
+    virtual PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) = 0;
+    // The same under a title of its own instead of the program's. A service that shows no
+    // titles (a log, a terminal) shows the message as Show does.
     virtual PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
                                        PromptButtons buttons = PromptButtons::Ok)
     {
-        return MessageWithTitle(title.English(), message.English(), icon, buttons);
-    }
-    // A modal message box. Texts are UTF-8 and shown exactly as given.
-    virtual PromptAnswer Message(const std::string &text, PromptIcon icon,
-                                 PromptButtons buttons = PromptButtons::Ok) = 0;
-    // A message box under a title of its own instead of the program's. A service that shows
-    // no titles (a log, a terminal) shows the text as Message does.
-    virtual PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
-                                          PromptButtons buttons = PromptButtons::Ok)
-    {
         (void)title;
-        return Message(text, icon, buttons);
+        return Show(message, icon, buttons);
     }
     // A file to open or to save to; nothing when the user cancels. Choosing an existing file
     // to save to asks no overwrite question.

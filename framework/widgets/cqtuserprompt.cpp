@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include "framework/core/textformat.h"
-#include "framework/widgets/translatedmessage.h"
 
 namespace {
 
@@ -86,9 +85,9 @@ QString CQtUserPrompt::ConvertFilter(const std::string &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-PromptAnswer CQtUserPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
+PromptAnswer CQtUserPrompt::ShowText(const std::string &text, PromptIcon icon, PromptButtons buttons)
 {
-    return MessageWithTitle(WindowTitle(), text, icon, buttons);
+    return Box(Translated(kProgramTitle), QString::fromUtf8(text), icon, buttons);
 }
 
 QString CQtUserPrompt::Translated(const UserMessage &message)
@@ -98,20 +97,13 @@ QString CQtUserPrompt::Translated(const UserMessage &message)
 
 PromptAnswer CQtUserPrompt::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
 {
-    return Box(QCoreApplication::translate(kMessagesContext, WindowTitle()), Translated(message), icon, buttons);
+    return Box(Translated(kProgramTitle), Translated(message), icon, buttons);
 }
 
 PromptAnswer CQtUserPrompt::ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
                                           PromptButtons buttons)
 {
     return Box(Translated(title), Translated(message), icon, buttons);
-}
-
-PromptAnswer CQtUserPrompt::MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
-                                             PromptButtons buttons)
-{
-    // The model's texts are English bytes; the user reads them in the program's language.
-    return Box(QCoreApplication::translate(kMessagesContext, title.c_str()), TranslatedMessage(text), icon, buttons);
 }
 
 PromptAnswer CQtUserPrompt::Box(const QString &title, const QString &shown, PromptIcon icon, PromptButtons buttons)
@@ -130,12 +122,12 @@ std::optional<std::string> CQtUserPrompt::ChooseFile(const FileChooserRequest &r
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.title.empty())
-        dialog.setWindowTitle(QCoreApplication::translate(kMessagesContext, request.title.c_str()));
+    if (request.title)
+        dialog.setWindowTitle(Translated(*request.title));
     if (!request.directory.empty())
         dialog.setDirectory(QFile::decodeName(request.directory.c_str()));
-    if (!request.filter.empty())
-        dialog.setNameFilter(ConvertFilter(QCoreApplication::translate(kMessagesContext, request.filter.c_str()).toStdString()));
+    if (request.filter)
+        dialog.setNameFilter(ConvertFilter(Translated(*request.filter).toStdString()));
     if (!request.defaultSuffix.empty())
         dialog.setDefaultSuffix(QString::fromUtf8(request.defaultSuffix));
     if (!request.initialName.empty())

@@ -19,10 +19,9 @@ public:
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
     PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
                                PromptButtons buttons = PromptButtons::Ok) override;
-    PromptAnswer Message(const std::string &text, PromptIcon icon,
-                         PromptButtons buttons = PromptButtons::Ok) override;
-    PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
-                                  PromptButtons buttons = PromptButtons::Ok) override;
+    // A text that is already in its final language (the runtime library's own messages,
+    // which it words itself), under the program's title, as it is.
+    PromptAnswer ShowText(const std::string &text, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok);
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 
@@ -34,8 +33,6 @@ public:
     // The message in the program's language: its translated text with the arguments in it.
     static QString Translated(const UserMessage &message);
 
-    // The title of every message box.
-    static const char *WindowTitle() { return kAppTitle; }
 
 private:
     PromptAnswer Box(const QString &title, const QString &shown, PromptIcon icon, PromptButtons buttons);

@@ -56,12 +56,6 @@ namespace {
 // through, which may activate the window again).
 class CHookedPrompt : public CQtScriptedPrompt {
 public:
-    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons buttons) override
-    {
-        if (hook)
-            hook();
-        return CQtScriptedPrompt::Message(text, icon, buttons);
-    }
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
     {
         if (hook)

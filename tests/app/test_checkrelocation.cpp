@@ -30,7 +30,7 @@ private:
 
 class CNoChooser : public IDirectoryChooser {
 public:
-    std::optional<std::string> ChooseDirectory(const std::string &, const std::string &) override { return {}; }
+    std::optional<std::string> ChooseDirectory(const MessageId &, const std::string &) override { return {}; }
 };
 
 struct Fixture {

@@ -80,12 +80,6 @@ public:
             hook();
         return CQtScriptedPrompt::Show(message, icon, buttons);
     }
-    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons buttons) override
-    {
-        if (hook)
-            hook();
-        return CQtScriptedPrompt::Message(text, icon, buttons);
-    }
     std::function<void()> hook;
 };
 

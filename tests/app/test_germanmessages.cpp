@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -44,7 +45,6 @@
 #include "framework/core/programstart.h"
 #include "framework/widgets/cqtuserprompt.h"
 #include "framework/widgets/ctreecomponent.h"
-#include "framework/widgets/translatedmessage.h"
 #include "libedit/caddlibdlg.h"
 #include "libedit/cfpgadlg.h"
 #include "libedit/fpgatokenreader.h"
@@ -52,6 +52,9 @@
 #include "libedit/csearchorderdlg.h"
 #include "libedit/cselectdirdlg.h"
 #include "libedit/libraryfields.h"
+#include "app/cfilecommands.h"
+#include "app/cmainframe.h"
+#include "app/oldprojectrunners.h"
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 #include "project/libraryrules.h"
@@ -78,10 +81,6 @@ private:
     QTranslator m_german;
 
     // The text and title of the box the prompt shows, read while it is open and then closed.
-    static std::pair<QString, QString> Shown(const std::string &text, PromptButtons buttons)
-    {
-        return ShownBy([&](CQtUserPrompt &prompt) { prompt.Message(text, PromptIcon::Error, buttons); });
-    }
     static std::pair<QString, QString> Shown(const UserMessage &message, PromptButtons buttons)
     {
         return ShownBy([&](CQtUserPrompt &prompt) { prompt.Show(message, PromptIcon::Error, buttons); });
@@ -418,21 +417,11 @@ private slots:
         QCOMPARE(UserMessage(kShadowedFormat, {"2", "std"}).Translated(),
                  QStringLiteral("Verdeckt von Eintrag 2, der denselben Alias std hat."));
         // A text the program does not know stays as it is.
-        QCOMPARE(Shown("Something else entirely", PromptButtons::Ok).first, QStringLiteral("Something else entirely"));
+        QCOMPARE(Shown(MessageId{"Tests", "Something else entirely"}, PromptButtons::Ok).first, QStringLiteral("Something else entirely"));
     }
 
     void everyMessageHasAGermanText()
     {
-        std::vector<std::string> texts = {
-            CUnattendedPrompt::kNoFileChooser,
-            kDuplicateOtherTypeNote,
-            "Select Directory",
-            "Migrate pre-Tarnwick Office Project(s)",
-            "Plotvane Ini (*.ini)|*.ini|All Files (*.*)|*.*||",
-            "Project File (*.lst)|*.lst|All Files (*.*)|*.*||",
-            CQuondelDoc::kFileFilter,
-            "Korvalent File|*.kpj||",
-        };
         {
             CQtScriptedPrompt prompt;
             CTestHost host;
@@ -460,10 +449,10 @@ private slots:
               kAliasControlCharacterText, kPrimaryBlankText, kAutomationFailedMessage, kNoSessionBusMessage,
               kCloseSchematicsForWizardMessage, kCloseSchematicsForTutorialMessage, kUnmatchedQuoteMessage,
               kCommandStartFailedMessage, kArchiveStartFailedMessage, kProgramStartCodeMessage,
-              CInstalledTutorial::kErrorTitle, kArchiveSkippedMessage})
+              CInstalledTutorial::kErrorTitle, kArchiveSkippedMessage, kProgramTitle, CUnattendedPrompt::kNoFileChooser,
+              kChooseDirectoryTitle, CQuondelDoc::kFileFilter, CFileCommands::kOpenFilter})
             QVERIFY2(CQtUserPrompt::Translated(UserMessage(id)) != QString::fromUtf8(id.text), id.text);
-        for (const std::string &text : texts)
-            QVERIFY2(TranslatedMessage(text) != QString::fromStdString(text), text.c_str());
+        QVERIFY(QCoreApplication::translate("Project", kDuplicateOtherTypeNote) != QLatin1String(kDuplicateOtherTypeNote));
         for (const char *status : {CEditorSession::kWaitingForEditor, CEditorSession::kEditorDropped})
             QVERIFY2(QCoreApplication::translate("CEditorSession", status) != QLatin1String(status), status);
     }
@@ -600,6 +589,39 @@ private slots:
         frame.setCentralWidget(view);
         CTreeComponent &tree = *view->Tree().Component();
         QCOMPARE(QString::fromStdString(tree.GetItemText(tree.GetItemAt(0))), QStringLiteral("Plotvane-Bibliotheken"));
+    }
+
+    // The program's name in the main window and the about box is the one its boxes show.
+    void theProgramsTitleIsGermanEverywhere()
+    {
+        CMainFrame frame;
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Korvalent Projektmanager"));
+        frame.UpdateFrameTitle(QStringLiteral("alu.kpj"));
+        QCOMPARE(frame.ShownTitle(), QStringLiteral("alu.kpj - Korvalent Projektmanager"));
+        CAboutDlg box({});
+        bool named = false;
+        for (const QLabel *label : box.findChildren<QLabel *>())
+            named = named || label->text() == QStringLiteral("Korvalent Projektmanager");
+        QVERIFY(named);
+    }
+
+    // A file chooser's title and filter are raised by identity and shown in German.
+    void aFileChoosersTitleAndFilterAreInGerman()
+    {
+        QString title;
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            dialog->reject();
+        });
+        CQtUserPrompt prompt;
+        QCOMPARE(prompt.ChooseOpenFile(MigrateFileRequest()), std::nullopt);
+        QCOMPARE(title, QStringLiteral("Projekte aus der Zeit vor Tarnwick Office übernehmen"));
+        QCOMPARE(filters, QStringList({QStringLiteral("Projektliste (*.lst)"), QStringLiteral("Alle Dateien (*)")}));
     }
 };
 

@@ -395,10 +395,10 @@ TEST_F(DocumentService, FailingMembersAnswerTheDocumentsMessageAsAnErrorAndAskNo
         // The question "create it?" gets Cancel: nothing is created for a caller who cannot be asked.
         {"save with a missing primary directory", gone, m_box / "p.kpj", "Save", {},
          "Primary directory '" + gone + "' does not exist, create it?"},
-        {"save an untitled project", m_box.Root(), "", "Save", {}, CUnattendedPrompt::kNoFileChooser},
+        {"save an untitled project", m_box.Root(), "", "Save", {}, CUnattendedPrompt::kNoFileChooser.text},
         {"save as into a missing directory", m_box.Root(), "", "SaveAs", {QString::fromStdString(gone + "/p.kpj")},
          "Unable to save the project file " + gone + "/p.kpj: "},
-        {"activate an untitled project", m_box.Root(), "", "SetActive", {}, CUnattendedPrompt::kNoFileChooser},
+        {"activate an untitled project", m_box.Root(), "", "SetActive", {}, CUnattendedPrompt::kNoFileChooser.text},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

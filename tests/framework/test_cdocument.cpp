@@ -225,8 +225,9 @@ public:
     std::vector<std::string> asked;
     bool lockFreeWhileAsking = false;
 
-    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons buttons) override
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons) override
     {
+        const std::string text = message.English();
         asked.push_back(text);
         EXPECT_EQ(icon, PromptIcon::Question);
         EXPECT_EQ(buttons, PromptButtons::YesNo);
@@ -372,8 +373,9 @@ public:
     int questions = 0;
     std::vector<std::string> errors;
 
-    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons) override
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons) override
     {
+        const std::string text = message.English();
         if (icon != PromptIcon::Question) {
             errors.push_back(text);
             return PromptAnswer::Ok;

@@ -107,7 +107,7 @@ TEST(QtUserPrompt, MessageBoxShowsTextIconTitleAndReturnsTheButtonPressed)
                 box->reject();
             }
         });
-        EXPECT_EQ(prompt.Message("Primary directory 'ä' does not exist, create it?", c.icon, c.buttons),
+        EXPECT_EQ(prompt.Show(MessageId{"Tests", "Primary directory 'ä' does not exist, create it?"}, c.icon, c.buttons),
                   c.expected);
         EXPECT_TRUE(hadButton);
         EXPECT_EQ(seenText, QString::fromUtf8("Primary directory 'ä' does not exist, create it?"));
@@ -126,7 +126,7 @@ TEST(QtUserPrompt, SaveChooserAddsTheDefaultSuffixAndAsksNoOverwriteQuestion)
     request.directory = dir.Path();
     request.defaultSuffix = "kpj";
     request.initialName = "existing";
-    request.filter = "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||";
+    request.filter = MessageId{"Tests", "Project File (*.kpj)|*.kpj|All Files (*.*)|*.*||"};
     bool dontConfirm = false;
     QStringList filters;
     WhenModalShown([&](QWidget *modal) {

@@ -11,13 +11,13 @@ TEST(ScriptedPrompt, AnswersExpectedQuestionsInOrderAndLogsEveryText)
     prompt.ExpectSaveFile("/tmp/x.kpj", {.filter = "F|*.f||", .defaultSuffix = "kpj", .initialName = {}});
     prompt.ExpectMessage("Done", PromptIcon::Information);
 
-    EXPECT_EQ(prompt.Message("First?", PromptIcon::Question, PromptButtons::YesNoCancel), PromptAnswer::No);
+    EXPECT_EQ(prompt.Show(MessageId{"Tests", "First?"}, PromptIcon::Question, PromptButtons::YesNoCancel), PromptAnswer::No);
     FileChooserRequest request;
-    request.filter = "F|*.f||";
+    request.filter = MessageId{"Tests", "F|*.f||"};
     request.defaultSuffix = "kpj";
     request.initialName = "Untitled";
     EXPECT_EQ(prompt.ChooseSaveFile(request), std::optional<std::string>("/tmp/x.kpj"));
-    EXPECT_EQ(prompt.Message("Done", PromptIcon::Information), PromptAnswer::Ok);
+    EXPECT_EQ(prompt.Show(MessageId{"Tests", "Done"}, PromptIcon::Information), PromptAnswer::Ok);
     EXPECT_TRUE(prompt.Verify());
     EXPECT_EQ(prompt.Log(), (std::vector<std::string>{"First?", "Done"}));
 }
@@ -43,11 +43,11 @@ TEST(ScriptedPrompt, UnexpectedTextFailsTheTestAndIsAnsweredCautiously)
         CScriptedPrompt prompt;
         prompt.ExpectMessage("Expected text", PromptIcon::Question, c.buttons, PromptAnswer::Yes);
         PromptAnswer answer = PromptAnswer::Yes;
-        EXPECT_NONFATAL_FAILURE(answer = prompt.Message("Other text", PromptIcon::Question, c.buttons),
+        EXPECT_NONFATAL_FAILURE(answer = prompt.Show(MessageId{"Tests", "Other text"}, PromptIcon::Question, c.buttons),
                                 "unexpected message \"Other text\"");
         EXPECT_EQ(answer, c.cautious);
         // The expectation is still waiting for its text.
-        EXPECT_EQ(prompt.Message("Expected text", PromptIcon::Question, c.buttons), PromptAnswer::Yes);
+        EXPECT_EQ(prompt.Show(MessageId{"Tests", "Expected text"}, PromptIcon::Question, c.buttons), PromptAnswer::Yes);
     }
 }
 
@@ -55,16 +55,16 @@ TEST(ScriptedPrompt, WrongIconOrButtonsFailTheTest)
 {
     CScriptedPrompt prompt;
     prompt.ExpectMessage("Text", PromptIcon::Error);
-    EXPECT_NONFATAL_FAILURE(prompt.Message("Text", PromptIcon::Exclamation), "icon Exclamation");
-    EXPECT_NONFATAL_FAILURE(prompt.Message("Text", PromptIcon::Error, PromptButtons::OkCancel),
+    EXPECT_NONFATAL_FAILURE(prompt.Show(MessageId{"Tests", "Text"}, PromptIcon::Exclamation), "icon Exclamation");
+    EXPECT_NONFATAL_FAILURE(prompt.Show(MessageId{"Tests", "Text"}, PromptIcon::Error, PromptButtons::OkCancel),
                             "buttons OkCancel");
-    prompt.Message("Text", PromptIcon::Error);
+    prompt.Show(MessageId{"Tests", "Text"}, PromptIcon::Error);
 }
 
 TEST(ScriptedPrompt, CallWithNothingExpectedFailsTheTest)
 {
     CScriptedPrompt prompt;
-    EXPECT_NONFATAL_FAILURE(prompt.Message("Surprise", PromptIcon::None), "nothing more was expected");
+    EXPECT_NONFATAL_FAILURE(prompt.Show(MessageId{"Tests", "Surprise"}, PromptIcon::None), "nothing more was expected");
     std::optional<std::string> chosen = "unchanged";
     EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseOpenFile({}), "unexpected open-file chooser");
     EXPECT_EQ(chosen, std::nullopt);
@@ -77,9 +77,9 @@ TEST(ScriptedPrompt, ChooserWithOtherFilterOrKindFailsTheTest)
     prompt.ExpectSaveFile("/a.kpj", {.filter = "Project File (*.kpj)|*.kpj||", .defaultSuffix = {},
                                      .initialName = {}});
     FileChooserRequest request;
-    request.filter = "All Files (*.*)|*.*||";
+    request.filter = MessageId{"Tests", "All Files (*.*)|*.*||"};
     EXPECT_NONFATAL_FAILURE(prompt.ChooseSaveFile(request), "filter \"All Files (*.*)|*.*||\"");
-    request.filter = "Project File (*.kpj)|*.kpj||";
+    request.filter = MessageId{"Tests", "Project File (*.kpj)|*.kpj||"};
     EXPECT_NONFATAL_FAILURE(prompt.ChooseOpenFile(request), "expected save-file chooser");
     EXPECT_EQ(prompt.ChooseSaveFile(request), std::optional<std::string>("/a.kpj"));
 }
@@ -107,15 +107,15 @@ TEST(ScriptedPrompt, DirectoryChooserIsScriptedInTurnWithTheRest)
     CScriptedPrompt prompt;
     prompt.ExpectDirectory("/home/me/primary");
     prompt.ExpectDirectory(std::nullopt);
-    EXPECT_EQ(prompt.ChooseDirectory("Select Directory", "/home/me"), std::optional<std::string>("/home/me/primary"));
+    EXPECT_EQ(prompt.ChooseDirectory(MessageId{"Tests", "Select Directory"}, "/home/me"), std::optional<std::string>("/home/me/primary"));
     EXPECT_EQ(prompt.lastStart, "/home/me");
-    EXPECT_EQ(prompt.ChooseDirectory("Select Directory", "/tmp"), std::nullopt);
+    EXPECT_EQ(prompt.ChooseDirectory(MessageId{"Tests", "Select Directory"}, "/tmp"), std::nullopt);
     EXPECT_EQ(prompt.Pending(), 0u);
 
     prompt.ExpectMessage("First", PromptIcon::Information);
     std::optional<std::string> chosen = "untouched";
-    EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseDirectory("Select Directory", "/"),
+    EXPECT_NONFATAL_FAILURE(chosen = prompt.ChooseDirectory(MessageId{"Tests", "Select Directory"}, "/"),
                             "unexpected directory chooser; expected message \"First\"");
     EXPECT_EQ(chosen, std::nullopt);
-    EXPECT_EQ(prompt.Message("First", PromptIcon::Information), PromptAnswer::Ok);
+    EXPECT_EQ(prompt.Show(MessageId{"Tests", "First"}, PromptIcon::Information), PromptAnswer::Ok);
 }

@@ -10,7 +10,8 @@ TEST(PromptRouter, ATitledMessageReachesTheInteractivePromptWithItsTitle)
     CScriptedPrompt interactive;
     CPromptRouter router(interactive);
     interactive.ExpectMessage("Permission denied", PromptIcon::Information);
-    EXPECT_EQ(router.MessageWithTitle("Expanding Path", "Permission denied", PromptIcon::Information),
+    EXPECT_EQ(router.ShowWithTitle(MessageId{"Tests", "Expanding Path"}, MessageId{"Tests", "Permission denied"},
+                                   PromptIcon::Information),
               PromptAnswer::Ok);
     EXPECT_EQ(interactive.lastTitle, "Expanding Path");
     EXPECT_TRUE(interactive.Verify());
@@ -21,7 +22,8 @@ TEST(PromptRouter, ATitledMessageWhileUnattendedIsKeptAndNotShown)
     CScriptedPrompt interactive;
     CPromptRouter router(interactive);
     const CUnattendedScope scope(router);
-    EXPECT_EQ(router.MessageWithTitle("Expanding Path", "Overwrite?", PromptIcon::Question, PromptButtons::YesNo),
+    EXPECT_EQ(router.ShowWithTitle(MessageId{"Tests", "Expanding Path"}, MessageId{"Tests", "Overwrite?"},
+                                   PromptIcon::Question, PromptButtons::YesNo),
               PromptAnswer::No);
     ASSERT_EQ(scope.Prompt().Records().size(), 1u);
     EXPECT_EQ(scope.Prompt().Records()[0].text, "Overwrite?");

@@ -50,8 +50,9 @@ TEST(UserMessage, TheRouterPassesTheIdentityToTheUnattendedPrompt)
               PromptAnswer::No);
     ASSERT_EQ(scope.Prompt().Records().size(), 1u);
     EXPECT_EQ(scope.Prompt().Records()[0].text, "Copy /a to /b?");
-    EXPECT_TRUE(scope.Prompt().Raised(kCopyQuestion));
-    EXPECT_FALSE(scope.Prompt().Raised(kOtherQuestion));
+    ASSERT_TRUE(scope.Prompt().Records()[0].message.has_value());
+    EXPECT_TRUE(scope.Prompt().Records()[0].message->Is(kCopyQuestion));
+    EXPECT_FALSE(scope.Prompt().Records()[0].message->Is(kOtherQuestion));
     EXPECT_TRUE(interactive.Verify());
 }
 
@@ -67,7 +68,7 @@ TEST(UserMessage, TheRouterPassesTheIdentityToTheInteractivePrompt)
 }
 
 // The scripted prompt itself: an expectation by identity is not met by the same wording
-// passed as a finished text, nor by other arguments; one by text is met by the identity's
+// raised by another identity, nor by other arguments; one by text is met by the identity's
 // English rendering, which keeps the tests that check the English text working.
 TEST(UserMessage, TheScriptedPromptExpectsByIdentityOrByEnglishText)
 {
@@ -81,7 +82,7 @@ TEST(UserMessage, TheScriptedPromptExpectsByIdentityOrByEnglishText)
     const Case cases[] = {
         {"identity, same arguments", true, true, {"/a", "/b"}, true},
         {"identity, other arguments", true, true, {"/a", "/c"}, false},
-        {"identity expected, text raised", true, false, {"/a", "/b"}, false},
+        {"identity expected, same words raised by another", true, false, {"/a", "/b"}, false},
         {"text expected, identity raised", false, true, {"/a", "/b"}, true},
         {"text expected, other arguments", false, true, {"/b", "/a"}, false},
     };
@@ -96,7 +97,8 @@ TEST(UserMessage, TheScriptedPromptExpectsByIdentityOrByEnglishText)
         const UserMessage raised(kCopyQuestion, c.raisedArgs);
         const PromptAnswer answer = c.raiseById
                                         ? prompt.Show(raised, PromptIcon::Question, PromptButtons::YesNo)
-                                        : prompt.Message(raised.English(), PromptIcon::Question, PromptButtons::YesNo);
+                                        : prompt.Show(MessageId{"Tests", "Copy /a to /b?"}, PromptIcon::Question,
+                                                      PromptButtons::YesNo);
         EXPECT_EQ(answer, c.met ? PromptAnswer::Yes : PromptAnswer::No);
         EXPECT_EQ(prompt.Failures().empty(), c.met);
     }

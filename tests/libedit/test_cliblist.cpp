@@ -183,8 +183,7 @@ private slots:
         f.list.AddRow(LibReadonly, "/d", "");                            // c a2 d
         moveRow(0, false);                                     // a2 c d
 
-        QVERIFY(ops.Execute(f.doc));
-        QVERIFY(!ops.m_bFailed);
+        QCOMPARE(ops.Run(f.doc), LibOpsEnd::Done);
         QCOMPARE(f.Texts(), Strings({"[rm] /a2 (x)", "[w] /c", "[r] /d"}));
         QCOMPARE(f.DocumentRows(), f.Texts());
         QCOMPARE(f.doc.GetLibraryPath(0), std::string("/p"));

@@ -1,6 +1,6 @@
 // Recorded library operations run against the project document: what each does, the
-// stop at the first failure with its one warning box, the failure texts with and without
-// a linked editor, nested lists, and the deep copies.
+// stop at the first failure with its one warning box and how the run ended, the failure
+// texts with and without a linked editor, nested lists, and the deep copies.
 
 #include <QTest>
 
@@ -64,8 +64,8 @@ private slots:
     {
         DocFixture f(2);
         CLibOpList list;
-        QVERIFY(!list.Execute(f.doc));
-        QVERIFY(!list.m_bFailed);
+        QCOMPARE(list.Run(f.doc), LibOpsEnd::Done);
+        QVERIFY(list.Execute(f.doc));
         QVERIFY(f.prompt.Log().empty());
         QVERIFY(!f.doc.IsModified());
     }
@@ -77,8 +77,7 @@ private slots:
         list.Append(std::make_unique<CLibAdd>("/lib/new", "", LibReadonly, 5));
         list.Append(std::make_unique<CLibAdd>("/lib/after", "", LibReadonly, -1));
         f.prompt.ExpectMessage("Failed adding a library", PromptIcon::Exclamation);
-        QVERIFY(!list.Execute(f.doc));
-        QVERIFY(list.m_bFailed);
+        QCOMPARE(list.Run(f.doc), LibOpsEnd::NothingApplied);
         QCOMPARE(f.Paths(), Names({"L0", "L1", "L2"}));
         QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
         QVERIFY(!f.doc.IsModified());
@@ -93,8 +92,7 @@ private slots:
         list.Append(std::make_unique<CLibDelete>(1));
         list.Append(std::make_unique<CLibMove>(0, 2));
         f.prompt.ExpectMessage("Failed deleting /lib/L1\nLibrary is in use.", PromptIcon::Exclamation);
-        QVERIFY(list.Execute(f.doc));
-        QVERIFY(list.m_bFailed);
+        QCOMPARE(list.Run(f.doc), LibOpsEnd::StoppedPartway);
         QCOMPARE(f.Paths(), Names({"L0", "L1", "L2", "L3"}));
         QCOMPARE(editor.m_calls.back(), std::string("remove 2"));
         QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
@@ -106,7 +104,7 @@ private slots:
         CLibOpList list;
         list.Append(std::make_unique<CLibDelete>(7));
         f.prompt.ExpectMessage("Failed deleting a library from the list", PromptIcon::Exclamation);
-        QVERIFY(!list.Execute(f.doc));
+        QCOMPARE(list.Run(f.doc), LibOpsEnd::NothingApplied);
         QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
     }
 
@@ -148,8 +146,7 @@ private slots:
         CLibOpList list;
         list.Append(std::make_unique<CLibAdd>("/lib/Lx", "xa", LibMegafile, 1));
         list.Append(std::make_unique<CLibDelete>(3));
-        QVERIFY(list.Execute(f.doc));
-        QVERIFY(!list.m_bFailed);
+        QCOMPARE(list.Run(f.doc), LibOpsEnd::Done);
         QCOMPARE(f.Paths(), Names({"L0", "Lx", "L1"}));
         QCOMPARE(f.doc.GetLibraryAlias(1), std::string("xa"));
         QCOMPARE(f.doc.GetLibraryType(1), 2);
@@ -169,8 +166,7 @@ private slots:
         outer.Append(std::move(inner));
         outer.Append(std::make_unique<CLibAdd>("/lib/L3", "", LibReadonly, -1));
         f.prompt.ExpectMessage("Failed deleting a library from the list", PromptIcon::Exclamation);
-        QVERIFY(outer.Execute(f.doc));
-        QVERIFY(!outer.m_bFailed);
+        QCOMPARE(outer.Run(f.doc), LibOpsEnd::Done);
         QCOMPARE(f.Paths(), Names({"L0", "L1", "L2", "L3"}));
         QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
     }
@@ -185,25 +181,22 @@ private slots:
         outer.Append(std::make_unique<CLibAdd>("/lib/L1", "", LibReadonly, -1));
         f.prompt.ExpectMessage("Failed deleting a library from the list", PromptIcon::Exclamation);
         f.prompt.ExpectMessage("Failed executing a list of operations", PromptIcon::Exclamation);
-        QVERIFY(!outer.Execute(f.doc));
-        QVERIFY(outer.m_bFailed);
+        QCOMPARE(outer.Run(f.doc), LibOpsEnd::NothingApplied);
         QCOMPARE(f.Paths(), Names({"L0"}));
         QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
     }
 
-    void CloneCopiesClassDataAndTheFailedFlag()
+    void CloneCopiesClassData()
     {
         CLibOpList list;
         list.Append(std::make_unique<CLibAdd>("/p", "a", LibWriteable, 3));
         list.Append(std::make_unique<CLibDelete>(4));
         list.Append(std::make_unique<CLibMove>(2, 0));
         list.Append(std::make_unique<CLibOpList>());
-        list.m_bFailed = true;
 
         const std::unique_ptr<CLibOp> clone = list.Clone();
         const auto *copy = dynamic_cast<const CLibOpList *>(clone.get());
         QVERIFY(copy != nullptr);
-        QVERIFY(copy->m_bFailed);
         QCOMPARE(copy->GetCount(), 4);
         const auto *add = dynamic_cast<const CLibAdd *>(copy->GetAt(0));
         QVERIFY(add != nullptr && add != list.GetAt(0));
@@ -218,7 +211,6 @@ private slots:
         QVERIFY(dynamic_cast<const CLibOpList *>(copy->GetAt(3)) != nullptr);
 
         const CLibOpList constructed(list);
-        QVERIFY(constructed.m_bFailed);
         QCOMPARE(constructed.GetCount(), 4);
     }
 
@@ -226,22 +218,18 @@ private slots:
     {
         CLibOpList source;
         source.Append(std::make_unique<CLibDelete>(0));
-        source.m_bFailed = true;
 
         CLibOpList target;
         target.Append(std::make_unique<CLibMove>(0, 1));
         target.Append(std::make_unique<CLibMove>(1, 0));
         target.Copy(source);
-        QVERIFY(target.m_bFailed);
         QCOMPARE(target.GetCount(), 1);
         QVERIFY(dynamic_cast<const CLibDelete *>(target.GetAt(0)) != nullptr);
 
         target.Copy(&source);
-        QVERIFY(target.m_bFailed);
         QCOMPARE(target.GetCount(), 1);
 
         target.Copy(static_cast<const CLibOpList *>(nullptr));
-        QVERIFY(!target.m_bFailed);
         QVERIFY(target.IsEmpty());
 
         // Onto itself: nothing is lost.
@@ -249,17 +237,59 @@ private slots:
         QCOMPARE(source.GetCount(), 1);
     }
 
-    void RemoveAllKeepsTheFailedFlag()
+    // Each run answers for itself: a list that stopped once runs to the end later.
+    void ARunDoesNotRememberTheLastOne()
     {
         DocFixture f(1);
         CLibOpList list;
         list.Append(std::make_unique<CLibDelete>(5));
         f.prompt.ExpectMessage("Failed deleting a library from the list", PromptIcon::Exclamation);
-        list.Execute(f.doc);
-        QVERIFY(list.m_bFailed);
+        QVERIFY(!list.Execute(f.doc));
         list.RemoveAll();
         QVERIFY(list.IsEmpty());
-        QVERIFY(list.m_bFailed);
+        list.Append(std::make_unique<CLibDelete>(0));
+        QCOMPARE(list.Run(f.doc), LibOpsEnd::Done);
+        QVERIFY(f.doc.GetNumLibraries() == 0);
+        QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
+    }
+
+    // Execute, the form every operation has, is true only for a run to the end.
+    void ExecuteAnswersWhetherEveryOperationApplied()
+    {
+        DocFixture f(1);
+        CLibOpList list;
+        list.Append(std::make_unique<CLibMove>(0, 0));
+        QVERIFY(list.Execute(f.doc));
+        list.Append(std::make_unique<CLibMove>(3, 0));
+        f.prompt.ExpectMessage("Failed moving a library in the list", PromptIcon::Exclamation);
+        QVERIFY(!list.Execute(f.doc)); // the first move applied again, then the run stopped
+        QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
+    }
+
+    // A held list with nothing in it applies nothing and fails nothing.
+    void AnEmptyInnerListIsNoFailure()
+    {
+        DocFixture f(1);
+        CLibOpList outer;
+        outer.Append(std::make_unique<CLibOpList>());
+        outer.Append(std::make_unique<CLibAdd>("/lib/L1", "", LibReadonly, -1));
+        QCOMPARE(outer.Run(f.doc), LibOpsEnd::Done);
+        QCOMPARE(f.Paths(), Names({"L0", "L1"}));
+        QVERIFY(f.prompt.Log().empty());
+    }
+
+    // The applied count of a held list is the outer's: a failure after it stops partway.
+    void AHeldListThatAppliedCountsForTheOuterEnd()
+    {
+        DocFixture f(1);
+        auto inner = std::make_unique<CLibOpList>();
+        inner->Append(std::make_unique<CLibAdd>("/lib/L1", "", LibReadonly, -1));
+        CLibOpList outer;
+        outer.Append(std::move(inner));
+        outer.Append(std::make_unique<CLibMove>(7, 0));
+        f.prompt.ExpectMessage("Failed moving a library in the list", PromptIcon::Exclamation);
+        QCOMPARE(outer.Run(f.doc), LibOpsEnd::StoppedPartway);
+        QCOMPARE(f.Paths(), Names({"L0", "L1"}));
         QCOMPARE(f.prompt.Failures(), std::vector<std::string>());
     }
 };

@@ -68,13 +68,14 @@ struct StepsFixture {
         host.m_pEditor = editor;
         steps = std::make_unique<CLibrarySteps>(doc);
     }
-    bool Apply(std::initializer_list<CLibOp *> operations)
+    LibOpsEnd Run(std::initializer_list<CLibOp *> operations)
     {
         CLibOpList list;
         for (CLibOp *operation : operations)
             list.Append(std::unique_ptr<CLibOp>(operation));
         return steps->ApplyOperations(list);
     }
+    bool Apply(std::initializer_list<CLibOp *> operations) { return Run(operations) == LibOpsEnd::Done; }
 
     CTestHost host;
     CQtScriptedPrompt prompt;
@@ -200,14 +201,15 @@ private slots:
         CEditorKeepingOne editor(1);
         StepsFixture f({"/lib/a", "/lib/b", "/lib/c"}, &editor);
         f.prompt.ExpectMessage("Failed deleting /lib/a\nLibrary is in use.", PromptIcon::Exclamation);
-        QVERIFY(f.Apply({new CLibDelete(2), new CLibDelete(0), new CLibDelete(0)}));
+        QCOMPARE(f.Run({new CLibDelete(2), new CLibDelete(0), new CLibDelete(0)}), LibOpsEnd::StoppedPartway);
         QCOMPARE(PathsOf(f.doc), (Paths{"/lib/a", "/lib/b"}));
         QCOMPARE(f.steps->UndoName(), QStringLiteral("Remove /lib/c"));
 
         editor.m_nKept = 1;
         f.prompt.ExpectMessage("Failed deleting /lib/d\nLibrary is in use.", PromptIcon::Exclamation);
-        QVERIFY(f.Apply({new CLibAdd("/lib/d", "", LibReadonly, -1), new CLibAdd("/lib/e", "", LibReadonly, 0),
-                         new CLibMove(3, 0), new CLibDelete(0)}));
+        QCOMPARE(f.Run({new CLibAdd("/lib/d", "", LibReadonly, -1), new CLibAdd("/lib/e", "", LibReadonly, 0),
+                        new CLibMove(3, 0), new CLibDelete(0)}),
+                 LibOpsEnd::StoppedPartway);
         QCOMPARE(PathsOf(f.doc), (Paths{"/lib/d", "/lib/e", "/lib/a", "/lib/b"}));
         QCOMPARE(f.steps->UndoName(), QStringLiteral("3 library changes"));
         editor.m_nKept = -1;

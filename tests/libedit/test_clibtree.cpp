@@ -28,8 +28,9 @@ namespace {
 // Any question at all is a failure here: these stories ask nothing.
 class CNoQuestions : public IUserPrompt {
 public:
-    PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
+    PromptAnswer Show(const UserMessage &message, PromptIcon, PromptButtons) override
     {
+        const std::string text = message.English();
         asked.push_back(text);
         return PromptAnswer::Cancel;
     }

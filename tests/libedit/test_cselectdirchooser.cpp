@@ -13,6 +13,7 @@
 
 #include "libedit/cselectdirchooser.h"
 #include "libedit/cselectdirdlg.h"
+#include "libedit/libraryfields.h"
 
 namespace {
 
@@ -52,15 +53,15 @@ private slots:
         CSelectDirChooser chooser(keep ? WorkingDirectory::KeepChosen : WorkingDirectory::Restore);
 
         WhenUp(QString(), "okButton");
-        QCOMPARE(chooser.ChooseDirectory("Select Directory", start), std::optional<std::string>(start));
+        QCOMPARE(chooser.ChooseDirectory(kChooseDirectoryTitle, start), std::optional<std::string>(start));
         QCOMPARE(QDir::currentPath(), keep ? tree.filePath(QStringLiteral("start")) : before);
         QDir::setCurrent(before);
 
         WhenUp(QStringLiteral("typed/as is "), "okButton");
-        QCOMPARE(chooser.ChooseDirectory("Select Directory", start), std::optional<std::string>("typed/as is "));
+        QCOMPARE(chooser.ChooseDirectory(kChooseDirectoryTitle, start), std::optional<std::string>("typed/as is "));
 
         WhenUp(QStringLiteral("/somewhere"), "cancelButton");
-        QCOMPARE(chooser.ChooseDirectory("Select Directory", start), std::nullopt);
+        QCOMPARE(chooser.ChooseDirectory(kChooseDirectoryTitle, start), std::nullopt);
         QDir::setCurrent(before);
     }
 };

@@ -328,6 +328,37 @@ private slots:
         QVERIFY(!doc.IsModified());
         QCOMPARE(prompt.Failures(), Strings());
     }
+
+    // A refusal after some were added: those stay and the project is modified, but the
+    // drop is no success.
+    void TreeAdditionsRefusedPartwayKeepWhatWasAdded()
+    {
+        QTemporaryDir root;
+        const QString first = root.filePath("first"), second = root.filePath("second");
+        for (const QString &dir : {first, second})
+            QVERIFY(QDir().mkpath(dir));
+        class CEditorRefusingSecond : public CFakeEditor {
+        public:
+            std::optional<bool> AddLibrary(const std::string &path, const std::string &alias, int type,
+                                           int position) override
+            {
+                CFakeEditor::AddLibrary(path, alias, type, position);
+                return m_calls.size() < 2;
+            }
+        } editor;
+        CQtScriptedPrompt prompt;
+        CTestHost host;
+        host.m_pRunningEditor = &editor;
+        CQuondelDoc doc{prompt, host};
+        doc.SetModifiedFlag(false);
+
+        prompt.ExpectMessage("Failed adding a library", PromptIcon::Exclamation);
+        QVERIFY(!AddDroppedLibraries(doc, {first.toStdString(), second.toStdString()}));
+        QCOMPARE(doc.GetNumLibraries(), 1);
+        QCOMPARE(doc.GetLibraryPath(0), first.toStdString());
+        QVERIFY(doc.IsModified());
+        QCOMPARE(prompt.Failures(), Strings());
+    }
 };
 
 QTEST_MAIN(TestSearchOrderDrops)

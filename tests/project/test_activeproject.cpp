@@ -106,7 +106,7 @@ TEST_F(ActiveProject, ARecordThatCannotBeReplacedLeavesPlotvaneIniAsItWas)
 TEST_F(ActiveProject, SetActiveSavesWritesAndRecords)
 {
     const std::string project = m_box / "p.kpj";
-    m_prompt.ExpectSaveFile(project, {CQuondelDoc::kFileFilter, "kpj", "Untitled"});
+    m_prompt.ExpectSaveFile(project, {CQuondelDoc::kFileFilter.text, "kpj", "Untitled"});
     EXPECT_TRUE(m_doc.SetActive());
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_EQ(ReadFile(project), KpjBytes(m_doc.GetLibraries(), m_primary));

@@ -433,7 +433,7 @@ TEST_F(QuondelDoc, SaveAsAsksForAFileAndReplacesAnExistingOne)
     const std::string target = m_box / "over.kpj";
     WriteFile(target, "old contents");
 
-    m_prompt.ExpectSaveFile(std::nullopt, {CQuondelDoc::kFileFilter, "kpj", CDocument::DefaultTitle()});
+    m_prompt.ExpectSaveFile(std::nullopt, {CQuondelDoc::kFileFilter.text, "kpj", CDocument::DefaultTitle()});
     EXPECT_FALSE(m_doc.OnFileSaveAs());
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_EQ(ReadFile(target), "old contents");
@@ -456,7 +456,7 @@ TEST_F(QuondelDoc, SaveAsAsksForAFileAndReplacesAnExistingOne)
 
 TEST_F(QuondelDoc, SaveWithoutPathRunsSaveAs)
 {
-    m_prompt.ExpectSaveFile(m_box / "first.kpj", {CQuondelDoc::kFileFilter, "kpj", "Untitled"});
+    m_prompt.ExpectSaveFile(m_box / "first.kpj", {CQuondelDoc::kFileFilter.text, "kpj", "Untitled"});
     EXPECT_TRUE(m_doc.OnFileSave());
     EXPECT_TRUE(m_prompt.Verify());
     EXPECT_TRUE(fs::exists(m_box / "first.kpj"));

@@ -26,8 +26,9 @@ namespace {
 // Takes every message without a question, for work run in a child process.
 class CLoggingPrompt : public IUserPrompt {
 public:
-    PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
+    PromptAnswer Show(const UserMessage &message, PromptIcon, PromptButtons) override
     {
+        const std::string text = message.English();
         m_log.push_back(text);
         return PromptAnswer::No;
     }

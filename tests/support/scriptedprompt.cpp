@@ -116,12 +116,6 @@ PromptAnswer CScriptedPromptBase::ShowWithTitle(const UserMessage &title, const 
     return Show(message, icon, buttons);
 }
 
-PromptAnswer CScriptedPromptBase::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
-{
-    m_log.push_back(text);
-    return Check({Kind::Message, text, std::nullopt, icon, buttons, PromptAnswer::Ok, std::nullopt, {}});
-}
-
 // An expectation by identity is met by that identity with those arguments only; one by
 // text by any message that reads so in English.
 bool CScriptedPromptBase::Fits(const Expectation &expected, const Expectation &asked)
@@ -150,30 +144,23 @@ PromptAnswer CScriptedPromptBase::Check(const Expectation &asked)
     return answer;
 }
 
-PromptAnswer CScriptedPromptBase::MessageWithTitle(const std::string &title, const std::string &text,
-                                                  PromptIcon icon, PromptButtons buttons)
-{
-    lastTitle = title;
-    return Message(text, icon, buttons);
-}
-
 std::optional<std::string> CScriptedPromptBase::ChooseOpenFile(const FileChooserRequest &request)
 {
-    lastFilter = request.filter;
+    lastFilter = request.filter ? request.filter->text : "";
     return Choose({Kind::OpenFile, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt,
-                   {request.filter, request.defaultSuffix, request.initialName}},
+                   {lastFilter, request.defaultSuffix, request.initialName}},
                   &request);
 }
 
 std::optional<std::string> CScriptedPromptBase::ChooseSaveFile(const FileChooserRequest &request)
 {
-    lastFilter = request.filter;
+    lastFilter = request.filter ? request.filter->text : "";
     return Choose({Kind::SaveFile, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt,
-                   {request.filter, request.defaultSuffix, request.initialName}},
+                   {lastFilter, request.defaultSuffix, request.initialName}},
                   &request);
 }
 
-std::optional<std::string> CScriptedPromptBase::ChooseDirectory(const std::string &, const std::string &start)
+std::optional<std::string> CScriptedPromptBase::ChooseDirectory(const MessageId &, const std::string &start)
 {
     lastStart = start;
     return Choose({Kind::Directory, {}, std::nullopt, PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok, std::nullopt, {}},
@@ -190,7 +177,7 @@ std::optional<std::string> CScriptedPromptBase::Choose(const Expectation &asked,
     auto fits = [](const std::optional<std::string> &want, const std::string &got) { return !want || *want == got; };
     const bool fitting = next.kind == asked.kind
                          && (request == nullptr
-                             || (fits(next.check.filter, request->filter)
+                             || (fits(next.check.filter, request->filter ? request->filter->text : "")
                                  && fits(next.check.defaultSuffix, request->defaultSuffix)
                                  && fits(next.check.initialName, request->initialName)));
     if (!fitting) {

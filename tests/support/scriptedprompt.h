@@ -40,16 +40,12 @@ public:
     const std::vector<std::string> &Log() const { return m_log; }
 
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
+    // Checked as Show; the title goes to lastTitle.
     PromptAnswer ShowWithTitle(const UserMessage &title, const UserMessage &message, PromptIcon icon,
                                PromptButtons buttons = PromptButtons::Ok) override;
-    PromptAnswer Message(const std::string &text, PromptIcon icon,
-                         PromptButtons buttons = PromptButtons::Ok) override;
-    // Checked as Message; the title goes to lastTitle.
-    PromptAnswer MessageWithTitle(const std::string &title, const std::string &text, PromptIcon icon,
-                                  PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
-    std::optional<std::string> ChooseDirectory(const std::string &title, const std::string &start) override;
+    std::optional<std::string> ChooseDirectory(const MessageId &title, const std::string &start) override;
 
     // What the last file chooser was asked to filter, and where the last directory chooser
     // started.

@@ -77,10 +77,10 @@ TEST(CtlPrompt, OnlyTheCreateQuestionItselfIsAnswered)
         std::function<PromptAnswer(CCtlPrompt &)> ask;
     };
     const Case cases[] = {
-        {"the wording as a finished text",
+        {"the wording filled in, in another context",
          [](CCtlPrompt &prompt) {
-             return prompt.Message("Primary directory '/p' does not exist, create it?", PromptIcon::Question,
-                                   PromptButtons::YesNoCancel);
+             return prompt.Show(MessageId{"Tests", "Primary directory '/p' does not exist, create it?"},
+                                PromptIcon::Question, PromptButtons::YesNoCancel);
          }},
         {"the wording in another context",
          [&](CCtlPrompt &prompt) {
@@ -127,7 +127,7 @@ TEST(CtlPrompt, MessagesGoToStandardErrorAndErrorsCountAsFailure)
         std::FILE *err = std::tmpfile();
         ASSERT_NE(err, nullptr);
         CCtlPrompt prompt("quondelctl x", true, err);
-        EXPECT_EQ(prompt.Message(c.text, c.icon, c.buttons), c.answer) << c.text;
+        EXPECT_EQ(prompt.Show(MessageId{"Tests", c.text.c_str()}, c.icon, c.buttons), c.answer) << c.text;
         EXPECT_EQ(prompt.Failed(), c.failed) << c.text;
         EXPECT_EQ(Drain(err), c.said);
     }
@@ -149,8 +149,12 @@ TEST(CtlPrompt, ErrorWithoutAPathSaysWhereTheCommandWorks)
     ASSERT_NE(err, nullptr);
     CCtlPrompt prompt("quondelctl activate", false, err);
     prompt.SetContext([] { return std::string("project /p/a.kpj, primary directory /p/a"); });
-    prompt.Message("Unable to read plotvane.ini", PromptIcon::Error);
-    prompt.Message("The project file /p/a.kpj is empty", PromptIcon::Error);
+    prompt.Show(MessageId{"Tests", "Unable to read plotvane.ini"}, PromptIcon::Error);
+    prompt.Show(UserMessage(MessageId{"Tests", "The project file %s is empty"}, {"/p/a.kpj"}), PromptIcon::Error);
+    // A path in the fixed words is no path of the message's.
+    prompt.Show(MessageId{"Tests", "You cannot add/change a library with an empty path"}, PromptIcon::Error);
     EXPECT_EQ(Drain(err), "quondelctl activate: error: Unable to read plotvane.ini (project /p/a.kpj, primary "
-                          "directory /p/a)\nquondelctl activate: error: The project file /p/a.kpj is empty\n");
+                          "directory /p/a)\nquondelctl activate: error: The project file /p/a.kpj is empty\n"
+                          "quondelctl activate: error: You cannot add/change a library with an empty path (project "
+                          "/p/a.kpj, primary directory /p/a)\n");
 }

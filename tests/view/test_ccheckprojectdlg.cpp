@@ -24,9 +24,9 @@ namespace {
 class CFixedChooser : public IDirectoryChooser {
 public:
     explicit CFixedChooser(std::optional<std::string> answer) : m_answer(std::move(answer)) {}
-    std::optional<std::string> ChooseDirectory(const std::string &title, const std::string &) override
+    std::optional<std::string> ChooseDirectory(const MessageId &title, const std::string &) override
     {
-        titles.push_back(title);
+        titles.push_back(title.text);
         return m_answer;
     }
     std::vector<std::string> titles;

@@ -27,8 +27,9 @@ namespace {
 
 class CRecordingPrompt : public IUserPrompt {
 public:
-    PromptAnswer Message(const std::string &text, PromptIcon icon, PromptButtons) override
+    PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons) override
     {
+        const std::string text = message.English();
         messages.push_back(text);
         icons.push_back(icon);
         return PromptAnswer::Ok;

@@ -15,8 +15,9 @@ namespace {
 // Fails the test on any question: keyword help is silent.
 class CSilentPrompt : public IUserPrompt {
 public:
-    PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
+    PromptAnswer Show(const UserMessage &message, PromptIcon, PromptButtons) override
     {
+        const std::string text = message.English();
         messages.push_back(text);
         return PromptAnswer::Ok;
     }

@@ -115,12 +115,13 @@ void CArchiveWindow::SetSkipUnreadable(bool skip)
 void CArchiveWindow::OnBrowse()
 {
     FileChooserRequest request;
-    request.title = "Archive the project as";
+    request.title = MessageId{"Archive", QT_TRANSLATE_NOOP("Archive", "Archive the project as")};
     const QFileInfo current(m_pOutput->text());
     request.directory = QFile::encodeName(current.absolutePath()).toStdString();
     request.initialName = QFile::encodeName(current.fileName()).toStdString();
     request.defaultSuffix = "tar.gz";
-    request.filter = "Compressed Tar Archive (*.tar.gz)|*.tar.gz|Zip Archive (*.zip)|*.zip||";
+    request.filter = MessageId{
+        "Archive", QT_TRANSLATE_NOOP("Archive", "Compressed Tar Archive (*.tar.gz)|*.tar.gz|Zip Archive (*.zip)|*.zip||")};
     if (const auto chosen = m_prompt.ChooseSaveFile(request))
         m_pOutput->setText(QFile::decodeName(chosen->c_str()));
 }

@@ -8,27 +8,37 @@ void CCtlPrompt::Say(const char *kind, const std::string &text)
     std::fflush(m_pErr);
 }
 
-PromptAnswer CCtlPrompt::Message(const std::string &text, PromptIcon icon, PromptButtons buttons)
+namespace {
+
+// Whether one of the message's arguments is a path (its reason's words included).
+bool NamesAPath(const UserMessage &message)
 {
-    if (buttons == PromptButtons::Ok) {
-        // The model reports refusals with the error or exclamation icon, and the editor's
-        // refusals with none; all of them end the command unsuccessfully.
-        const bool failure = icon != PromptIcon::Information;
-        m_bFailed = m_bFailed || failure;
-        std::string where;
-        if (failure && m_context && text.find('/') == std::string::npos)
-            where = " (" + m_context() + ")";
-        Say(failure ? "error: " : "", text + where);
-        return PromptAnswer::Ok;
-    }
-    return Unanswerable(text, buttons);
+    for (const std::string &argument : message.Args())
+        if (argument.find('/') != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+PromptAnswer CCtlPrompt::Tell(const UserMessage &message, PromptIcon icon)
+{
+    // The model reports refusals with the error or exclamation icon, and the editor's
+    // refusals with none; all of them end the command unsuccessfully.
+    const bool failure = icon != PromptIcon::Information;
+    m_bFailed = m_bFailed || failure;
+    std::string where;
+    if (failure && m_context && !NamesAPath(message))
+        where = " (" + m_context() + ")";
+    Say(failure ? "error: " : "", message.English() + where);
+    return PromptAnswer::Ok;
 }
 
 PromptAnswer CCtlPrompt::Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons)
 {
     const std::string text = message.English();
     if (buttons == PromptButtons::Ok)
-        return Message(text, icon, buttons);
+        return Tell(message, icon);
     if (message.Is(kCreatePrimaryQuestion) && buttons != PromptButtons::OkCancel) {
         Say("", text + (m_bCreatePrimary ? " Yes (--create-primary)"
                                          : " No (going on without it; --create-primary creates it)"));

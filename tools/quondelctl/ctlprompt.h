@@ -22,9 +22,6 @@ public:
     }
 
     PromptAnswer Show(const UserMessage &message, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) override;
-    // A question raised as a finished text has no identity to answer by.
-    PromptAnswer Message(const std::string &text, PromptIcon icon,
-                         PromptButtons buttons = PromptButtons::Ok) override;
     std::optional<std::string> ChooseOpenFile(const FileChooserRequest &request) override;
     std::optional<std::string> ChooseSaveFile(const FileChooserRequest &request) override;
 
@@ -47,6 +44,8 @@ public:
 private:
     void Say(const char *kind, const std::string &text);
     PromptAnswer Unanswerable(const std::string &text, PromptButtons buttons);
+    // A message without a question: written out, and a failure unless it only informs.
+    PromptAnswer Tell(const UserMessage &message, PromptIcon icon);
 
     std::string m_strPrefix;
     bool m_bCreatePrimary;

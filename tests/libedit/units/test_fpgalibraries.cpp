@@ -239,8 +239,9 @@ TEST_F(FpgaCatalogueTest, UnreadableFileIsReportedAndGivesNothing)
         GTEST_SKIP() << why;
     struct CRecordingPrompt : IUserPrompt {
         std::vector<std::string> shown;
-        PromptAnswer Message(const std::string &text, PromptIcon, PromptButtons) override
+        PromptAnswer Show(const UserMessage &message, PromptIcon, PromptButtons) override
         {
+            const std::string text = message.English();
             shown.push_back(text);
             return PromptAnswer::Ok;
         }

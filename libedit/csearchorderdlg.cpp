@@ -20,6 +20,7 @@
 #include "framework/widgets/rowdrag.h"
 #include "libedit/cfpgadlg.h"
 #include "libedit/clibrarysteps.h"
+#include "libedit/cnamechangeline.h"
 #include "libedit/fpgastatements.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/libraryentrycheck.h"
@@ -75,6 +76,7 @@ void CSearchOrderDlg::BuildControls()
     rows->setRootIsDecorated(false);
     // Wide enough for a typical library path with its alias at the default size.
     rows->setMinimumWidth(fontMetrics().averageCharWidth() * 56);
+    m_pEffect = new CNameChangeLine(this);
     m_fields.Build(this);
     AcceptDrops();
 
@@ -104,6 +106,7 @@ void CSearchOrderDlg::BuildControls()
 
     auto *left = new QVBoxLayout;
     left->addWidget(rows, 1);
+    left->addWidget(m_pEffect);
     left->addWidget(m_fields.group);
     auto *status = new QHBoxLayout;
     status->addWidget(m_pStatus, 1);
@@ -180,6 +183,8 @@ void CSearchOrderDlg::Start()
         m_nType = -1;
     }
     m_list.Fill(this, &m_document);
+    // The names are read on a worker: the dialog opens as fast on a large tree.
+    m_pEffect->Start(m_document.ToRecord());
     m_strStatus = kReady;
     // The preset index counts the document's entries, Primary ones included.
     const int row = m_list.RowOfDocumentIndex(m_nInitialSelection);
@@ -260,6 +265,7 @@ void CSearchOrderDlg::OnMoveUp()
     m_operations.Append(
         std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection - 1)));
     m_list.MoveRow(m_nSelection, CLibList::Direction::Up);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::OnMoveDown()
@@ -269,6 +275,7 @@ void CSearchOrderDlg::OnMoveDown()
     m_operations.Append(
         std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection + 1)));
     m_list.MoveRow(m_nSelection, CLibList::Direction::Down);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::OnRemove()
@@ -277,6 +284,7 @@ void CSearchOrderDlg::OnRemove()
         return;
     m_operations.Append(std::make_unique<CLibDelete>(m_list.DocumentIndex(m_nSelection)));
     m_list.RemoveRow(m_nSelection);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::OnChange()
@@ -290,6 +298,7 @@ void CSearchOrderDlg::OnChange()
     m_operations.Append(std::make_unique<CLibDelete>(index));
     m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), index));
     m_list.ChangeRow(m_nSelection, ChosenType(), m_strPath, m_strAlias);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::AddEntry()
@@ -298,6 +307,7 @@ void CSearchOrderDlg::AddEntry()
         return;
     m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), -1));
     m_list.AddRow(ChosenType(), m_strPath, m_strAlias);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::OnAdd()
@@ -382,8 +392,14 @@ void CSearchOrderDlg::OnFpga()
             AddEntry();
         }
         ClearSelection();
+        OperationsChanged();
     }
     UpdateEditorIndicator();
+}
+
+void CSearchOrderDlg::OperationsChanged()
+{
+    m_pEffect->ShowEffectOf(m_operations);
 }
 
 void CSearchOrderDlg::accept()
@@ -399,6 +415,9 @@ void CSearchOrderDlg::accept()
         m_list.Fill(this, &m_document);
         m_operations.RemoveAll();
         ClearSelection();
+        // The list is the document's again, which the run changed in part.
+        m_pEffect->Start(m_document.ToRecord());
+        OperationsChanged();
     }
     m_document.SetModifiedFlag(true);
     m_document.UpdateAllViews();

@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char *kOneName = QT_TRANSLATE_NOOP("CNameChangeLine", "1 name would come from another library.");
 constexpr const char *kNames = QT_TRANSLATE_NOOP("CNameChangeLine", "%1 names would come from another library.");
-constexpr const char *kMegafile = QT_TRANSLATE_NOOP(
-    "CNameChangeLine", "A Megafile library moves: the names inside it cannot be listed and may change too.");
+constexpr const char *kMegafile =
+    QT_TRANSLATE_NOOP("CNameChangeLine",
+                      "A Megafile library is added, removed or moved: names inside it cannot be listed and may change too.");
 constexpr const char *kWorking = QT_TRANSLATE_NOOP("CNameChangeLine", "Working out which names would change…");
 
 QString FileText(const std::string &bytes)

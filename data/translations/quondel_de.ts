@@ -812,8 +812,8 @@ Wiederherstellen</translation>
         <translation>%1 Namen kämen aus einer anderen Bibliothek.</translation>
     </message>
     <message>
-        <source>A Megafile library moves: the names inside it cannot be listed and may change too.</source>
-        <translation>Eine Megafile-Bibliothek wird verschoben: Die Namen darin lassen sich nicht auflisten und können sich ebenfalls ändern.</translation>
+        <source>A Megafile library is added, removed or moved: names inside it cannot be listed and may change too.</source>
+        <translation>Eine Megadatei kommt hinzu, entfällt oder wird verschoben: Die Namen darin lassen sich nicht auflisten und können sich ebenfalls ändern.</translation>
     </message>
     <message>
         <source>Working out which names would change…</source>

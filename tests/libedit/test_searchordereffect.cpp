@@ -136,8 +136,8 @@ QString Names(int count)
 {
     return QStringLiteral("%1 names would come from another library.").arg(count);
 }
-const QString kMegafile =
-    QStringLiteral("A Megafile library moves: the names inside it cannot be listed and may change too.");
+const QString kMegafile = QStringLiteral(
+    "A Megafile library is added, removed or moved: names inside it cannot be listed and may change too.");
 
 } // namespace
 

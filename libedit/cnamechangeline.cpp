@@ -80,6 +80,8 @@ CNameChangeLine::CNameChangeLine(QWidget *parent) : QWidget(parent)
     m_pTable->setHeaderLabels({tr("Name"), tr("Kind"), tr("From"), tr("To")});
     m_pTable->setRootIsDecorated(false);
     m_pTable->setUniformRowHeights(true);
+    // About eight rows, so that the list above keeps most of the dialog; more scroll.
+    m_pTable->setMaximumHeight(m_pTable->fontMetrics().height() * 11);
     m_pTable->hide();
 
     auto *line = new QHBoxLayout;

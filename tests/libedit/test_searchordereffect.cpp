@@ -162,6 +162,9 @@ private slots:
         Fixture f;
         f.Select(1);
         f.Press("moveUpButton");
+        // The index is announced through the event loop, which has not run since the
+        // dialog was shown: the line says that the effect is being worked out.
+        QCOMPARE(f.Line()->text(), QStringLiteral("Working out which names would change…"));
         QCOMPARE(f.Settled(), kOne);
         QCOMPARE(f.Line()->accessibleDescription(), kOne);
         QVERIFY(f.Details()->isEnabled());

@@ -26,6 +26,7 @@
 #include "libedit/csearchorderdlg.h"
 #include "libedit/namechangepreview.h"
 #include "project/cquondeldoc.h"
+#include "tests/support/cfakeeditor.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
 
@@ -62,9 +63,16 @@ struct Tree {
     QTemporaryDir dir;
 };
 
+// Agrees to everything but removals, which it refuses at OK: the run stops part-way.
+class CEditorRefusingRemoval : public CFakeEditor {
+public:
+    std::optional<bool> RemoveLibrary(int) override { return false; }
+};
+
 struct Fixture {
-    Fixture()
+    explicit Fixture(IEditorLink *editor = nullptr)
     {
+        host.m_pEditor = editor;
         doc.TakePrimaryDirectory(tree.Path("primary"));
         doc.AddLib(tree.Path("a").c_str(), "a", LibReadonly, -1);
         doc.AddLib(tree.Path("b").c_str(), "b", LibReadonly, -1);
@@ -268,6 +276,30 @@ private slots:
         QCOMPARE(f.Settled(), Names(2));
         QCOMPARE(f.TableRows().size(), 2u);
         QVERIFY(f.Table()->isVisible());
+    }
+
+    // After a run of OK that stopped part-way the list is the document's again, and the
+    // effect of the next edits is worked out against it.
+    void AfterARunThatStoppedTheLineFollowsTheDocumentsNewList()
+    {
+        CEditorRefusingRemoval editor;
+        Fixture f(&editor);
+        f.Add("c", LibReadonly);
+        f.Select(0);
+        f.Press("removeButton");
+        QCOMPARE(f.Settled(), Names(3)); // cap.sym to nowhere, res.sym to b, new.sym to c
+        f.prompt.ExpectMessage("Failed deleting " + f.tree.Path("a") + "\nLibrary is in use.", PromptIcon::Exclamation);
+        f.Press("okButton");
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(f.DocPaths(), Strings({f.tree.Path("a"), f.tree.Path("b"), f.tree.Path("c")}));
+        QCOMPARE(f.Settled(), QString());
+        // c, which the run added, to the top: against the list the dialog opened on it would
+        // be no edit at all.
+        f.dialog->MoveRowTo(2, 0);
+        QCOMPARE(f.Settled(), kOne);
+        f.Details()->click();
+        QCOMPARE(f.TableRows(), Strings({WithLabels("res.sym|Symbol|A|C", f.tree)}));
+        QCOMPARE(f.prompt.Failures(), Strings());
     }
 
     void AnAddedLibraryIsReadOnceForAllRequests()

@@ -21,6 +21,7 @@
 #include "framework/widgets/rowdrag.h"
 #include "libedit/cfpgadlg.h"
 #include "libedit/clibrarysteps.h"
+#include "libedit/cnamechangeline.h"
 #include "libedit/fpgastatements.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/libraryentrycheck.h"
@@ -76,6 +77,7 @@ void CSearchOrderDlg::BuildControls()
     rows->setRootIsDecorated(false);
     // Wide enough for a typical library path with its alias at the default size.
     rows->setMinimumWidth(fontMetrics().averageCharWidth() * 56);
+    m_pEffect = new CNameChangeLine(this);
     m_fields.Build(this);
     AcceptDrops();
 
@@ -105,6 +107,7 @@ void CSearchOrderDlg::BuildControls()
 
     auto *left = new QVBoxLayout;
     left->addWidget(rows, 1);
+    left->addWidget(m_pEffect);
     left->addWidget(m_fields.group);
     auto *status = new QHBoxLayout;
     status->addWidget(m_pStatus, 1);
@@ -181,6 +184,8 @@ void CSearchOrderDlg::Start()
         m_nType = -1;
     }
     m_list.Fill(this, &m_document);
+    // The names are read on a worker: the dialog opens as fast on a large tree.
+    m_pEffect->Start(m_document.ToRecord());
     m_strStatus = kReady;
     // The preset index counts the document's entries, Primary ones included.
     const int row = m_list.RowOfDocumentIndex(m_nInitialSelection);
@@ -306,6 +311,7 @@ void CSearchOrderDlg::OnMoveUp()
     m_operations.Append(
         std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection - 1)));
     m_list.MoveRow(m_nSelection, CLibList::Direction::Up);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::OnMoveDown()
@@ -315,6 +321,7 @@ void CSearchOrderDlg::OnMoveDown()
     m_operations.Append(
         std::make_unique<CLibMove>(m_list.DocumentIndex(m_nSelection), m_list.DocumentIndex(m_nSelection + 1)));
     m_list.MoveRow(m_nSelection, CLibList::Direction::Down);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::OnRemove()
@@ -323,6 +330,7 @@ void CSearchOrderDlg::OnRemove()
         return;
     m_operations.Append(std::make_unique<CLibDelete>(m_list.DocumentIndex(m_nSelection)));
     m_list.RemoveRow(m_nSelection);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::OnChange()
@@ -336,6 +344,7 @@ void CSearchOrderDlg::OnChange()
     m_operations.Append(std::make_unique<CLibDelete>(index));
     m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), index));
     m_list.ChangeRow(m_nSelection, ChosenType(), m_strPath, m_strAlias);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::AddEntry()
@@ -344,6 +353,7 @@ void CSearchOrderDlg::AddEntry()
         return;
     m_operations.Append(std::make_unique<CLibAdd>(m_strPath, m_strAlias, ChosenType(), -1));
     m_list.AddRow(ChosenType(), m_strPath, m_strAlias);
+    OperationsChanged();
 }
 
 void CSearchOrderDlg::OnAdd()
@@ -428,8 +438,14 @@ void CSearchOrderDlg::OnFpga()
             AddEntry();
         }
         ClearSelection();
+        OperationsChanged();
     }
     UpdateEditorIndicator();
+}
+
+void CSearchOrderDlg::OperationsChanged()
+{
+    m_pEffect->ShowEffectOf(m_operations);
 }
 
 void CSearchOrderDlg::accept()
@@ -448,6 +464,9 @@ void CSearchOrderDlg::accept()
         m_list.Fill(this, &m_document);
         m_operations.RemoveAll();
         ClearSelection();
+        // The list is the document's again, which the run changed in part.
+        m_pEffect->Start(m_document.ToRecord());
+        OperationsChanged();
     }
     m_document.SetModifiedFlag(true);
     m_document.UpdateAllViews();

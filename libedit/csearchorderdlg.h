@@ -3,6 +3,9 @@
 // change, remove, move), each edit recorded as a library operation; OK runs them against
 // the document, Cancel drops them. The document is changed only by OK.
 //
+// Under the list, a line says which names the pending operations would send to another
+// library; the names are read off the window's thread when the dialog is shown.
+//
 // The opener may preset m_nInitialSelection (an index in the document's list, which counts
 // Primary entries too), m_strPath, m_strAlias and m_nType before the dialog is shown.
 
@@ -19,6 +22,7 @@
 class CQuondelDoc;
 class CDialogHelp;
 class CLibrarySteps;
+class CNameChangeLine;
 class CRowDrag;
 class IDirectoryChooser;
 class IHelpService;
@@ -96,6 +100,8 @@ private:
     void OnAdd();
     void OnBrowse();
     void OnFpga();
+    // The recorded operations changed: the line under the list shows their effect.
+    void OperationsChanged();
 
     CQuondelDoc &m_document;
     IUserPrompt &m_prompt;
@@ -104,6 +110,7 @@ private:
     LibraryFields m_fields;
     QLabel *m_pStatus = nullptr;
     QLabel *m_pEditorIndicator = nullptr;
+    CNameChangeLine *m_pEffect = nullptr;
     QPushButton *m_pOk = nullptr;
     QPushButton *m_pMoveUp = nullptr;
     QPushButton *m_pMoveDown = nullptr;

@@ -46,6 +46,12 @@ ctl="$build/tools/quondelctl/quondelctl"
 "$ctl" add "$p/alu.kpj" "$suite/fpga/xc4000" --alias xc4000 --type rm >/dev/null
 "$ctl" add "$p/alu.kpj" "$home/libs/old" --alias old >/dev/null
 
+# Two libraries that hold the same symbols, for the search order's effect line.
+if [ "${QUONDEL_SCREENSHOT_DIALOG:-}" = libraries-effect ]; then
+  mkdir -p "$home/libs/mine/sym"
+  touch "$suite/lib/std/sym/res.sym" "$suite/lib/std/sym/opamp.sym" "$suite/lib/std/sym/cap.sym" \
+    "$home/libs/mine/sym/res.sym" "$home/libs/mine/sym/opamp.sym"
+fi
 # The suite's libs.lst with an installed vendor and one that is not.
 if [ "${QUONDEL_SCREENSHOT_DIALOG:-}" = fpga ]; then
   mkdir -p "$suite/xilinx/lib/xc4000" "$suite/xilinx/lib/prims"

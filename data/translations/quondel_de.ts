@@ -826,6 +826,69 @@ Wiederherstellen</translation>
     </message>
 </context>
 <context>
+    <name>CNameChangeLine</name>
+    <message>
+        <source>1 name would come from another library.</source>
+        <translation>1 Name käme aus einer anderen Bibliothek.</translation>
+    </message>
+    <message>
+        <source>%1 names would come from another library.</source>
+        <translation>%1 Namen kämen aus einer anderen Bibliothek.</translation>
+    </message>
+    <message>
+        <source>A Megafile library is added, removed or moved: names inside it cannot be listed and may change too.</source>
+        <translation>Eine Megadatei kommt hinzu, entfällt oder wird verschoben: Die Namen darin lassen sich nicht auflisten und können sich ebenfalls ändern.</translation>
+    </message>
+    <message>
+        <source>Working out which names would change…</source>
+        <translation>Es wird ermittelt, welche Namen sich ändern würden…</translation>
+    </message>
+    <message>
+        <source>(nowhere)</source>
+        <translation>(nirgends)</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Names that would change</source>
+        <translation>Namen, die sich ändern würden</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Bisher</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Künftig</translation>
+    </message>
+    <message>
+        <source>Schematic</source>
+        <translation>Schaltplan</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Effect of the changes</source>
+        <translation>Auswirkung der Änderungen</translation>
+    </message>
+</context>
+<context>
     <name>CNewProjectInfoDlg</name>
     <message>
         <source>New Project Information</source>

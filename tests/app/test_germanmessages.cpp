@@ -461,7 +461,7 @@ private slots:
     // German; the few that are the same in both languages are named here.
     void theLibraryDialogsAreInGerman()
     {
-        const QSet<QString> same = {"OK", "Alias", "&Alias:", "Status"};
+        const QSet<QString> same = {"OK", "Alias", "&Alias:", "Status", "&Details", "Details"};
         const auto makeDialogs = [](CQuondelDoc &document, IUserPrompt &prompt, IDirectoryChooser &chooser) {
             std::vector<std::unique_ptr<QDialog>> dialogs;
             dialogs.push_back(std::make_unique<CSearchOrderDlg>(document, chooser));

@@ -676,7 +676,9 @@ private slots:
     {
         DialogFixture f({{LibReadonly, "/a"}});
         f.Show();
-        QWidget *expected[] = {f.Rows(), f.Child<QLineEdit>("pathEdit"), f.Button("browseButton"),
+        // The effect line's Details and its table of names (hidden until Details) follow the list.
+        QWidget *expected[] = {f.Rows(), f.Button("nameChangeDetailsButton"), f.Child<QWidget>("nameChangeTable"),
+                               f.Child<QLineEdit>("pathEdit"), f.Button("browseButton"),
                                f.Child<QLineEdit>("aliasEdit"), f.Child<QComboBox>("typeList"), f.Button("okButton"),
                                f.Button("cancelButton"), f.Button("moveUpButton")};
         QWidget *widget = expected[0];

@@ -6,6 +6,9 @@
 //   libraries   the Library Search Order dialog, as the Libraries command opens it
 //   libraries-drag
 //               the same dialog while its last row is dragged over its second row
+//   libraries-effect
+//               the same dialog after its second row was moved up over a library that
+//               holds the same symbols: the line under the list and its Details
 //   addlibrary  the Add Library dialog, filled in with the project's first library
 //   selectdir   the Select Directory dialog at the project's first library
 //   fpga        the FPGA Libraries dialog, opened by the search-order dialog's FPGA Lib...
@@ -134,11 +137,38 @@ void DragLastRowUp(CQuondelApp &quondel)
     quondel.OnLibraries();
 }
 
+// The Library Search Order dialog after its second row was moved up, with Details open once
+// the line under the list says which names would come from another library.
+void MoveSecondRowUp(CQuondelApp &quondel)
+{
+    QTimer::singleShot(300, quondel.MainFrame(), [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *rows = dialog ? dialog->findChild<QAbstractItemView *>(QStringLiteral("searchOrderList")) : nullptr;
+        auto *up = dialog ? dialog->findChild<QPushButton *>(QStringLiteral("moveUpButton")) : nullptr;
+        auto *details = dialog ? dialog->findChild<QPushButton *>(QStringLiteral("nameChangeDetailsButton")) : nullptr;
+        if (rows == nullptr || up == nullptr || details == nullptr || rows->model()->rowCount() < 2)
+            return;
+        rows->setCurrentIndex(rows->model()->index(1, 0));
+        up->click();
+        // The names are read on a worker: Details is enabled once they are.
+        auto *poll = new QTimer(dialog);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, details] {
+            if (!details->isEnabled())
+                return;
+            details->click();
+            poll->deleteLater();
+        });
+        poll->start(20);
+    });
+    quondel.OnLibraries();
+}
+
 const std::map<std::string, Opener> &Openers()
 {
     static const std::map<std::string, Opener> openers = {
         {"libraries", [](CQuondelApp &quondel) { quondel.OnLibraries(); }},
         {"libraries-drag", DragLastRowUp},
+        {"libraries-effect", MoveSecondRowUp},
         {"fpga",
          [](CQuondelApp &quondel) {
              QTimer::singleShot(300, quondel.MainFrame(), [] {

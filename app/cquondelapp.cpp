@@ -374,6 +374,17 @@ void CQuondelApp::CreateMainWindow()
     connect(m_pView, &CQuondelView::NoActiveProjectHandled, this, [this] { m_bNoActiveProject = false; });
     connect(m_pView, &CQuondelView::MigrateRequested, this, &CQuondelApp::OnMigrate);
     connect(m_pView, &CQuondelView::LibraryActivated, this, &CQuondelApp::OnLibraryActivated);
+    connect(m_pView, &CQuondelView::ReadingProgress, m_pFrame->statusBar(),
+            [bar = QPointer<QStatusBar>(m_pFrame->statusBar()), shown = std::make_shared<QString>()](const QString &text) {
+                if (!bar)
+                    return;
+                // The end of the reading takes away only its own text.
+                if (!text.isEmpty())
+                    bar->showMessage(text);
+                else if (bar->currentMessage() == *shown)
+                    bar->clearMessage();
+                *shown = text.isEmpty() ? QString() : text;
+            });
     m_pView->SetSteps(m_pSteps.get());
     m_pFrame->setCentralWidget(m_pView);
     m_pView->setFocus();

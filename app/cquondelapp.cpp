@@ -46,6 +46,7 @@
 #include "libedit/droppedlibraries.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
+#include "project/currentresolution.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -530,6 +531,11 @@ bool CQuondelApp::ModalWindowOpen() const
 bool CQuondelApp::PersonAtWindow() const
 {
     return m_pGate && m_pGate->PersonAtWindow();
+}
+
+std::shared_ptr<const ResolutionIndex> CQuondelApp::CurrentResolution(const KpjProject &project) const
+{
+    return m_pView ? CurrentResolutionOf(m_pView->Resolution(), project) : nullptr;
 }
 
 bool CQuondelApp::AskToSaveChanges()

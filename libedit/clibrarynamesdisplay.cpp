@@ -125,8 +125,8 @@ void CLibraryNamesDisplay::ShowOn(int entry, NodeItem row, bool namesChanged)
         if (shadowed < 0)
             shadowed = m_index->ShadowedCount(source);
         const int total = names.names[0].Count() + names.names[1].Count();
-        tip = Utf8(shadowed == 0 ? QCoreApplication::translate(kContext, "%1 names, none shadowed").arg(total)
-                                 : QCoreApplication::translate(kContext, "%1 names, %2 of them shadowed by earlier places")
+        tip = Utf8(shadowed == 0 ? QCoreApplication::translate(kContext, "Names: %1, none shadowed").arg(total)
+                                 : QCoreApplication::translate(kContext, "Names: %1, shadowed by earlier places: %2")
                                        .arg(total)
                                        .arg(shadowed));
     }

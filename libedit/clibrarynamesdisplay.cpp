@@ -20,8 +20,8 @@ std::string Utf8(const QString &text)
 QString GroupText(int group, int count)
 {
     return group == CLibraryNamesDisplay::SymbolsGroup
-               ? QCoreApplication::translate(CLibraryNamesDisplay::kContext, "Symbols (%1)").arg(count)
-               : QCoreApplication::translate(CLibraryNamesDisplay::kContext, "Schematics (%1)").arg(count);
+               ? QCoreApplication::translate("CLibraryNamesDisplay", "Symbols (%1)").arg(count)
+               : QCoreApplication::translate("CLibraryNamesDisplay", "Schematics (%1)").arg(count);
 }
 
 } // namespace
@@ -125,8 +125,8 @@ void CLibraryNamesDisplay::ShowOn(int entry, NodeItem row, bool namesChanged)
         if (shadowed < 0)
             shadowed = m_index->ShadowedCount(source);
         const int total = names.names[0].Count() + names.names[1].Count();
-        tip = Utf8(shadowed == 0 ? QCoreApplication::translate(kContext, "Names: %1, none shadowed").arg(total)
-                                 : QCoreApplication::translate(kContext, "Names: %1, shadowed by earlier places: %2")
+        tip = Utf8(shadowed == 0 ? QCoreApplication::translate("CLibraryNamesDisplay", "Names: %1, none shadowed").arg(total)
+                                 : QCoreApplication::translate("CLibraryNamesDisplay", "Names: %1, shadowed by earlier places: %2")
                                        .arg(total)
                                        .arg(shadowed));
     }

@@ -43,7 +43,6 @@ public:
 
     // The groups of a library row, in this order.
     enum Group { SymbolsGroup = 0, SchematicsGroup = 1 };
-    static constexpr const char *kContext = "CLibraryNamesDisplay";
 
 private:
     // Makes the row's groups (the tree's fetcher).

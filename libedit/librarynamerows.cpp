@@ -40,12 +40,12 @@ QString SourceLabel(const ResolutionIndex &index, int source)
 
 QString HiddenByText(const ResolutionIndex &index, int winner)
 {
-    return QCoreApplication::translate(CLibraryNameRows::kContext, "hidden by %1").arg(SourceLabel(index, winner));
+    return QCoreApplication::translate("CLibraryNameRows", "hidden by %1").arg(SourceLabel(index, winner));
 }
 
 QString MayBeHiddenText(const ResolutionIndex &index, int megafile)
 {
-    return QCoreApplication::translate(CLibraryNameRows::kContext, "may be hidden by the Megafile %1")
+    return QCoreApplication::translate("CLibraryNameRows", "may be hidden by the Megafile %1")
         .arg(SourceLabel(index, megafile));
 }
 

@@ -23,7 +23,6 @@ public:
     // The index of the name shown at row in the source's names.
     int NameIndexAt(int row) const;
 
-    static constexpr const char *kContext = "CLibraryNameRows";
 
 private:
     std::shared_ptr<const ResolutionIndex> m_index;

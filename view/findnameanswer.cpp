@@ -9,7 +9,7 @@ namespace {
 
 QString Tr(const char *text)
 {
-    return QCoreApplication::translate(kFindNameContext, text);
+    return QCoreApplication::translate("FindName", text);
 }
 
 } // namespace

@@ -17,4 +17,4 @@ struct FindNameAnswer {
 
 FindNameAnswer AnswerFindName(const ResolutionIndex &index, std::string_view name);
 
-inline constexpr const char *kFindNameContext = "FindName";
+

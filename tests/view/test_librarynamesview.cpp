@@ -209,6 +209,16 @@ private slots:
         Touch("later/sym/new.sym");
         QVERIFY(QTest::qWaitFor([&] { return tag() == int(LibReadonly); }, 60000));
         QVERIFY(QTest::qWaitFor([&] { return Tree().GetItemToolTip(row) == "Names: 1, none shadowed"; }, 60000));
+        // An open group follows the files that come and go.
+        Expand(Tree().IndexOf(row));
+        const QModelIndex symbols = Tree().IndexOf(Tree().GetChildAt(row, 0));
+        Expand(symbols);
+        Touch("later/sym/res.sym"); // hidden by a's
+        QVERIFY(QTest::qWaitFor([&] { return Tree().model()->rowCount(symbols) == 2; }, 60000));
+        QVERIFY(Tree().isExpanded(symbols));
+        QCOMPARE(Tree().GetItemText(Tree().GetChildAt(row, 0)), std::string("Symbols (2)"));
+        QCOMPARE(Tree().model()->index(1, 0, symbols).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("hidden by %1 (std)").arg(QString::fromStdString(Path("a"))));
         // And goes again.
         QVERIFY(QDir(QString::fromStdString(Path("later"))).removeRecursively());
         QVERIFY(QTest::qWaitFor([&] { return tag() == int(LibReadonly + kMissingImageOffset); }, 60000));

@@ -38,7 +38,10 @@ CFindNameBar::CFindNameBar(IndexSource index, QWidget *parent)
     row->addWidget(m_pClose);
     layout->addLayout(row);
     m_pAnswer->setObjectName(QStringLiteral("findNameAnswer"));
-    m_pAnswer->setAccessibleName(tr("Where the name comes from"));
+    // A screen reader reads the answer as the label's name (a label offers no text of its
+    // own on the accessibility bus); before there is one, the name says what it will be.
+    m_pAnswer->setAccessibleDescription(tr("Where the name comes from"));
+    ShowAnswer(QString());
     m_pAnswer->setTextFormat(Qt::PlainText);
     m_pAnswer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_pAnswer->setWordWrap(true);
@@ -75,18 +78,24 @@ void CFindNameBar::Answer(bool reveal)
 {
     const QByteArray name = QFile::encodeName(m_pField->text());
     if (name.isEmpty()) {
-        m_pAnswer->clear();
+        ShowAnswer(QString());
         return;
     }
     const std::shared_ptr<const ResolutionIndex> index = m_index ? m_index() : nullptr;
     if (!index) {
-        m_pAnswer->setText(tr("The libraries are still being read."));
+        ShowAnswer(tr("The libraries are still being read."));
         return;
     }
     const FindNameAnswer answer = AnswerFindName(*index, std::string_view(name.constData(), name.size()));
-    m_pAnswer->setText(answer.text);
+    ShowAnswer(answer.text);
     if (answer.entry >= 0 && (reveal || answer.found))
         emit Found(answer.entry);
+}
+
+void CFindNameBar::ShowAnswer(const QString &text)
+{
+    m_pAnswer->setText(text);
+    m_pAnswer->setAccessibleName(text.isEmpty() ? tr("Where the name comes from") : text);
 }
 
 bool CFindNameBar::eventFilter(QObject *watched, QEvent *event)

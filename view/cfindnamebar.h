@@ -42,6 +42,7 @@ protected:
 
 private:
     void Answer(bool reveal);
+    void ShowAnswer(const QString &text);
 
     IndexSource m_index;
     QLineEdit *m_pField;

@@ -191,12 +191,37 @@ private slots:
                                 "A Megafile before the place used may hide it.")
                      .arg(QString::fromStdString(Path("mega")), b));
 
+        // Under the tree, b's cap.sym says so too.
+        const QModelIndex b2 = Tree().IndexOf(Row(2));
+        Expand(b2);
+        const QModelIndex symbols = Tree().IndexOf(Tree().GetChildAt(Row(2), 0));
+        Expand(symbols);
+        const QModelIndex cap = Tree().model()->index(0, 0, symbols);
+        QCOMPARE(cap.data(Qt::DisplayRole).toString(), QStringLiteral("cap.sym"));
+        QCOMPARE(cap.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("may be hidden by the Megafile %1").arg(QString::fromStdString(Path("mega"))));
+        QVERIFY(!cap.data(Qt::ForegroundRole).isValid());
+        bar.Field()->setFocus();
+
         QTest::keyClick(bar.Field(), Qt::Key_Escape);
         QVERIFY(bar.isHidden());
         QVERIFY(QTest::qWaitFor([this] { return Tree().hasFocus(); }));
         // Ctrl+F opens it again.
         QTest::keyClick(m_frame.get(), Qt::Key_F, Qt::ControlModifier);
         QVERIFY(QTest::qWaitFor([&] { return bar.isVisible() && bar.Field()->hasFocus(); }));
+    }
+
+    void aLargeProjectsReadingIsShownUntilItEnds()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_document->GetLibraries().Add(LibReadonly, Path(("many/" + std::to_string(i)).c_str()).c_str(), "");
+        QStringList said;
+        m_frame = std::make_unique<QMainWindow>();
+        m_view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, m_frame.get());
+        connect(m_view, &CQuondelView::ReadingProgress, [&said](const QString &text) { said << text; });
+        QVERIFY(QTest::qWaitFor([&] { return Settled() && !said.isEmpty() && said.last().isEmpty(); }, 60000));
+        QVERIFY2(said.first().startsWith(QStringLiteral("Reading the libraries' names: ")), qPrintable(said.first()));
+        QVERIFY(said.first().endsWith(QStringLiteral(" of 63"))); // the primary directory, a, b and 60
     }
 
     void aLibraryDirectoryThatAppearsChangesItsRowsPicture()

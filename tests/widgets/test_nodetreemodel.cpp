@@ -225,7 +225,6 @@ private:
         return texts;
     }
 
-
 private slots:
     void aFetchableRowGetsItsChildrenOnlyWhenExpanded()
     {

@@ -82,6 +82,20 @@ void CLibraryNamesDisplay::SetIndex(std::shared_ptr<const ResolutionIndex> index
 {
     m_index = std::move(index);
     m_shadowed.assign(m_index ? static_cast<std::size_t>(m_index->SourceCount()) : 0, -1);
+    if (m_index) {
+        // One pass over the distinct names instead of a look-up for every copy: a source's
+        // shadowed names are its names less those it wins (a directory with case twins is
+        // counted by the index itself when its row asks).
+        std::vector<int> wins(m_shadowed.size(), 0);
+        for (const NameKind kind : {NameKind::Symbol, NameKind::Schematic})
+            m_index->ForEachWinner(kind, [&wins](std::string_view, int winner) { ++wins[static_cast<std::size_t>(winner)]; });
+        for (int source = 0; source < m_index->SourceCount(); ++source) {
+            const auto &sets = m_index->Source(source).names->names;
+            if (!sets[0].HasCaseTwins() && !sets[1].HasCaseTwins())
+                m_shadowed[static_cast<std::size_t>(source)] =
+                    sets[0].Count() + sets[1].Count() - wins[static_cast<std::size_t>(source)];
+        }
+    }
     std::map<std::string, std::shared_ptr<const LibraryNames>> reads;
     if (m_index)
         for (const ResolutionSource &source : m_index->Sources())

@@ -16,5 +16,3 @@ struct FindNameAnswer {
 };
 
 FindNameAnswer AnswerFindName(const ResolutionIndex &index, std::string_view name);
-
-

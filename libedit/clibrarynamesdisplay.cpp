@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include "framework/widgets/ctreecomponent.h"
-#include "framework/widgets/translatedmessage.h"
 #include "libedit/clibrarygroupdisplay.h"
 #include "libedit/librarynamerows.h"
 #include "libedit/cnodectrl.h"

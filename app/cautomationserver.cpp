@@ -141,6 +141,11 @@ bool CAutomationServer::PersonAtWindow() const
     return m_host.PersonAtWindow();
 }
 
+std::shared_ptr<const ResolutionIndex> CAutomationServer::CurrentResolution(const KpjProject &project) const
+{
+    return m_host.CurrentResolution(project);
+}
+
 bool CAutomationServer::AskToSaveChanges()
 {
     return m_host.AskToSaveChanges();

@@ -52,6 +52,7 @@ public:
     bool ModalWindowOpen() const override;
     bool PersonAtWindow() const override;
     bool AskToSaveChanges() override;
+    std::shared_ptr<const ResolutionIndex> CurrentResolution(const KpjProject &project) const override;
 
     // A hand-over has given the window to the user.
     bool UserHasWindow() const { return m_bUserControl; }

@@ -45,6 +45,7 @@
 #include "libedit/droppedlibraries.h"
 #include "project/cquondeldoc.h"
 #include "project/ieditorlink.h"
+#include "project/currentresolution.h"
 #include "view/cquondelview.h"
 
 namespace {
@@ -373,6 +374,17 @@ void CQuondelApp::CreateMainWindow()
     connect(m_pView, &CQuondelView::NoActiveProjectHandled, this, [this] { m_bNoActiveProject = false; });
     connect(m_pView, &CQuondelView::MigrateRequested, this, &CQuondelApp::OnMigrate);
     connect(m_pView, &CQuondelView::LibraryActivated, this, &CQuondelApp::OnLibraryActivated);
+    connect(m_pView, &CQuondelView::ReadingProgress, m_pFrame->statusBar(),
+            [bar = QPointer<QStatusBar>(m_pFrame->statusBar()), shown = std::make_shared<QString>()](const QString &text) {
+                if (!bar)
+                    return;
+                // The end of the reading takes away only its own text.
+                if (!text.isEmpty())
+                    bar->showMessage(text);
+                else if (bar->currentMessage() == *shown)
+                    bar->clearMessage();
+                *shown = text.isEmpty() ? QString() : text;
+            });
     m_pView->SetSteps(m_pSteps.get());
     m_pFrame->setCentralWidget(m_pView);
     m_pView->setFocus();
@@ -518,6 +530,11 @@ bool CQuondelApp::ModalWindowOpen() const
 bool CQuondelApp::PersonAtWindow() const
 {
     return m_pGate && m_pGate->PersonAtWindow();
+}
+
+std::shared_ptr<const ResolutionIndex> CQuondelApp::CurrentResolution(const KpjProject &project) const
+{
+    return m_pView ? CurrentResolutionOf(m_pView->Resolution(), project) : nullptr;
 }
 
 bool CQuondelApp::AskToSaveChanges()

@@ -97,6 +97,7 @@ public:
     bool ModalWindowOpen() const override;
     bool PersonAtWindow() const override;
     bool AskToSaveChanges() override;
+    std::shared_ptr<const ResolutionIndex> CurrentResolution(const KpjProject &project) const override;
     void HandOver(const std::string &member, const std::string &argument, HandOverAnswer answer) override;
 
     // The gate in front of every change that replaces the document (documentgate.h); none

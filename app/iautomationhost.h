@@ -4,7 +4,11 @@
 // application implements it.
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class ResolutionIndex;
+struct KpjProject;
 
 class IAutomationHost {
 public:
@@ -21,6 +25,8 @@ public:
     virtual bool ModalWindowOpen() const = 0;
     virtual bool PersonAtWindow() const = 0;
     virtual bool AskToSaveChanges() = 0;
+    // The window's resolution index when it is current for this project, else none.
+    virtual std::shared_ptr<const ResolutionIndex> CurrentResolution(const KpjProject &) const { return nullptr; }
 
     // A second start's command, by the name of the document member it stands for (Open,
     // EditLibraries, RunWizard, RunTutorial) and its one argument (the file, the tutorial).

@@ -680,7 +680,8 @@ CDocumentAutomation::Outcome CDocumentAutomation::ResolveName(const Call &call)
     if (name.isEmpty() || name.size() > kvPathMax || !CPlotvaneLibrary::IsCleanText(name.toStdString()))
         return {{}, kInvalidArgs,
                 QStringLiteral("the name must be 1 to %1 bytes without control characters").arg(kvPathMax)};
-    return {QVariant::fromValue(ResolvePlaces(m_doc.ToRecord(), name.toStdString(), kind))};
+    const KpjProject project = m_doc.ToRecord();
+    return {QVariant::fromValue(ResolvePlaces(project, name.toStdString(), kind, m_routes.CurrentResolution(project)))};
 }
 
 CDocumentAutomation::Outcome CDocumentAutomation::PreviewMove(const Call &call)
@@ -694,5 +695,6 @@ CDocumentAutomation::Outcome CDocumentAutomation::PreviewMove(const Call &call)
     // The same bounds as MoveLib's.
     if (from < 0 || from >= count || to < -1 || to > count - 1)
         return {{}, kInvalidArgs, QStringLiteral("from must be 0 to %1 and to -1 to %1").arg(count - 1)};
-    return {QVariant::fromValue(PreviewMoveChanges(m_doc.ToRecord(), from, to))};
+    const KpjProject project = m_doc.ToRecord();
+    return {QVariant::fromValue(PreviewMoveChanges(project, from, to, m_routes.CurrentResolution(project)))};
 }

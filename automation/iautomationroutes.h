@@ -3,6 +3,11 @@
 // document: the main window's commands and the windows a member opens. The application
 // automation server implements it; tests supply their own.
 
+#include <memory>
+
+class ResolutionIndex;
+struct KpjProject;
+
 class IAutomationRoutes {
 public:
     virtual ~IAutomationRoutes() = default;
@@ -31,4 +36,7 @@ public:
     // Asks the person at the window whether to save the unsaved changes; true when the
     // document may be replaced (saved, or answered No).
     virtual bool AskToSaveChanges() { return false; }
+    // The window's resolution index when it is current for this project (it then answers
+    // as a fresh build would); none: the member builds its own.
+    virtual std::shared_ptr<const ResolutionIndex> CurrentResolution(const KpjProject &) const { return nullptr; }
 };

@@ -58,11 +58,26 @@ QString FileText(std::string_view bytes)
 
 } // namespace
 
-QList<BusNamePlace> ResolvePlaces(const KpjProject &project, const std::string &name, NameKind kind)
+namespace {
+
+// The current index, or one built now; none when the build was stopped.
+std::shared_ptr<const ResolutionIndex> IndexFor(const KpjProject &project,
+                                                std::shared_ptr<const ResolutionIndex> current)
+{
+    if (current)
+        return current;
+    std::optional<ResolutionIndex> built = BuildResolutionIndex(project);
+    return built ? std::make_shared<const ResolutionIndex>(std::move(*built)) : nullptr;
+}
+
+} // namespace
+
+QList<BusNamePlace> ResolvePlaces(const KpjProject &project, const std::string &name, NameKind kind,
+                                  std::shared_ptr<const ResolutionIndex> current)
 {
     RegisterResolutionReplyTypes();
     QList<BusNamePlace> places;
-    const std::optional<ResolutionIndex> index = BuildResolutionIndex(project);
+    const std::shared_ptr<const ResolutionIndex> index = IndexFor(project, std::move(current));
     if (!index)
         return places;
     for (const NamePlace &place : index->Resolve(name, kind).places) {
@@ -72,14 +87,15 @@ QList<BusNamePlace> ResolvePlaces(const KpjProject &project, const std::string &
     return places;
 }
 
-QList<BusNameChange> PreviewMoveChanges(const KpjProject &project, int from, int to)
+QList<BusNameChange> PreviewMoveChanges(const KpjProject &project, int from, int to,
+                                        std::shared_ptr<const ResolutionIndex> current)
 {
     RegisterResolutionReplyTypes();
     QList<BusNameChange> changes;
-    std::optional<ResolutionIndex> index = BuildResolutionIndex(project);
+    std::shared_ptr<const ResolutionIndex> index = IndexFor(project, std::move(current));
     if (!index)
         return changes;
-    ResolutionPreview preview(std::make_shared<const ResolutionIndex>(std::move(*index)));
+    ResolutionPreview preview(std::move(index));
     const PreviewResult result = preview.Preview({LibraryEdit::Moving(from, to)});
     for (const NameChange &change : result.changes) {
         const PreviewPlace *before = result.From(change);

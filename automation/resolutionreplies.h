@@ -10,6 +10,9 @@
 
 #include "project/kpjfile.h"
 #include "project/librarynames.h"
+#include "project/resolutionindex.h"
+
+#include <memory>
 
 // One place of a name, in search order: path, alias, type code (3 the primary directory,
 // 2 a Megafile that may hold the name).
@@ -38,6 +41,9 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, BusNameChange &ch
 void RegisterResolutionReplyTypes();
 
 // Every place that holds the name (and every Megafile before the first that may), in order.
-QList<BusNamePlace> ResolvePlaces(const KpjProject &project, const std::string &name, NameKind kind);
+// current: an index that is current for the project (none: one is built).
+QList<BusNamePlace> ResolvePlaces(const KpjProject &project, const std::string &name, NameKind kind,
+                                  std::shared_ptr<const ResolutionIndex> current = nullptr);
 // The names whose place moving the library at from to to would change.
-QList<BusNameChange> PreviewMoveChanges(const KpjProject &project, int from, int to);
+QList<BusNameChange> PreviewMoveChanges(const KpjProject &project, int from, int to,
+                                        std::shared_ptr<const ResolutionIndex> current = nullptr);

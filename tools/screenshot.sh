@@ -94,6 +94,13 @@ case "${QUONDEL_SCREENSHOT_DIALOG:-}" in
     ;;
 esac
 
+# Two libraries that share a symbol name, for the names under the tree's rows.
+if [ "${QUONDEL_SCREENSHOT_DIALOG:-}" = names ]; then
+  mkdir -p "$home/libs/mine/sym" "$home/libs/mine/sch"
+  touch "$suite/lib/std/sym/res.sym" "$suite/lib/std/sym/cap.sym" "$suite/lib/std/sym/nand2.sym" \
+    "$home/libs/mine/sym/RES.sym" "$home/libs/mine/sym/opamp.sym" "$home/libs/mine/sch/filter.sch"
+fi
+
 cd "$p"
 xvfb-run -a -s "-screen 0 1024x768x24" \
   dbus-run-session -- "$build/app/quondel-screenshot" "$output" "$p/alu.kpj" \

@@ -1,5 +1,6 @@
 #include "view/cquondelview.h"
 
+#include <QAction>
 #include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,12 +17,14 @@
 #include "project/iquondelhost.h"
 #include "project/librarychange.h"
 #include "view/ccommandtable.h"
+#include "view/cfindnamebar.h"
 #include "view/cprimarydirbar.h"
 
 CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirectoryChooser &chooser,
                            const CCommandTable *commands, QWidget *parent)
     : QWidget(parent), m_pDocument(document), m_prompt(prompt), m_chooser(chooser), m_pCommands(commands),
-      m_display(m_tree, document ? &document->GetLibraries() : nullptr)
+      m_display(m_tree, document ? &document->GetLibraries() : nullptr),
+      m_names(m_tree, document ? &document->GetLibraries() : nullptr, m_display)
 {
     setObjectName(QStringLiteral("projectView"));
     setAccessibleName(tr("Project"));
@@ -45,15 +48,89 @@ CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirector
     if (m_tree.Component())
         setFocusProxy(m_tree.Component());
 
+    m_pFind = new CFindNameBar([this] { return m_watcher.Index(); }, this);
+    layout->addWidget(m_pFind);
+    connect(m_pFind, &CFindNameBar::Found, this, [this](int entry) {
+        if (CTreeComponent *tree = m_tree.Component())
+            if (const NodeItem row = m_names.RowOfEntry(entry))
+                tree->SelectItem(row);
+    });
+    connect(m_pFind, &CFindNameBar::Closed, this, [this] {
+        if (m_tree.Component())
+            m_tree.Component()->setFocus(Qt::OtherFocusReason);
+    });
+    auto *find = new QAction(tr("Find Name"), this);
+    find->setObjectName(QStringLiteral("findNameAction"));
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, &CQuondelView::OpenFindName);
+    addAction(find);
+
+    connect(&m_watcher, &CResolutionWatcher::IndexChanged, this, &CQuondelView::OnIndexChanged);
+    connect(&m_watcher, &CResolutionWatcher::Progress, this, &CQuondelView::OnReadingProgress);
+
     if (m_pDocument) {
         m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
         m_pDocument->AddView(this);
         m_display.InitDisplay();
+        m_names.Init();
+        m_names.Sync();
+        FollowProject();
     }
+}
+
+void CQuondelView::OpenFindName()
+{
+    m_pFind->Open();
+}
+
+void CQuondelView::FollowProject()
+{
+    if (!m_pDocument)
+        return;
+    KpjProject project = m_pDocument->ToRecord();
+    const bool same = m_followed && m_followed->primaryDirectory == project.primaryDirectory &&
+                      std::equal(m_followed->entries.begin(), m_followed->entries.end(), project.entries.begin(),
+                                 project.entries.end(), [](const KpjEntry &a, const KpjEntry &b) {
+                                     return a.path == b.path && a.alias == b.alias && a.type == b.type;
+                                 });
+    if (same)
+        return;
+    m_followed = project;
+    m_watcher.SetProject(std::move(project));
+}
+
+void CQuondelView::OnIndexChanged()
+{
+    m_names.SetIndex(m_watcher.Index());
+    m_pFind->Refresh();
+    if (m_bProgressShown && !m_watcher.IsBuilding()) {
+        m_bProgressShown = false;
+        emit ReadingProgress(QString());
+    }
+}
+
+void CQuondelView::OnReadingProgress(int done, int total)
+{
+    // A small project is read before anyone could read the bar.
+    constexpr int kShownFrom = 50;
+    if (total < kShownFrom)
+        return;
+    if (done >= total) {
+        if (m_bProgressShown)
+            emit ReadingProgress(QString());
+        m_bProgressShown = false;
+        return;
+    }
+    m_bProgressShown = true;
+    emit ReadingProgress(tr("Reading the libraries' names: %1 of %2").arg(done).arg(total));
 }
 
 CQuondelView::~CQuondelView()
 {
+    // The tree outlives the names' display (it goes with this widget's children).
+    if (CTreeComponent *tree = m_tree.Component())
+        tree->SetFetcher({});
     if (m_pDocument) {
         m_pDocument->RemoveView(this);
         m_display.ReleaseDisplay();
@@ -105,7 +182,9 @@ void CQuondelView::OnUpdate(CDocument &)
     m_bUpdated = true;
     if (m_pDocument) {
         m_display.Refresh();
+        m_names.Sync();
         m_pBar->ShowDirectory(m_pDocument->GetPrimaryDirectory());
+        FollowProject();
     }
     emit Updated();
 }
@@ -120,6 +199,8 @@ void CQuondelView::OnHintedUpdate(CDocument &document, const CUpdateHint &hint)
         OnUpdate(document);
         return;
     }
+    m_names.Sync();
+    FollowProject();
     emit Updated();
 }
 

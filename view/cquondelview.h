@@ -15,9 +15,13 @@
 #include "framework/core/idocumentview.h"
 #include "framework/core/usermessage.h"
 #include "libedit/clibrarygroupdisplay.h"
+#include "libedit/clibrarynamesdisplay.h"
 #include "libedit/clibtree.h"
+#include "project/cresolutionwatcher.h"
+#include "project/kpjfile.h"
 
 class CCommandTable;
+class CFindNameBar;
 class CLibrarySteps;
 class CPrimaryDirBar;
 class CQuondelDoc;
@@ -56,6 +60,12 @@ public:
     bool IsEditable() const { return m_bEditable; }
     CLibTree &Tree() { return m_tree; }
     CPrimaryDirBar *Bar() const { return m_pBar; }
+    CFindNameBar *FindBar() const { return m_pFind; }
+    // The resolution index of the document's project, kept current while the view lives.
+    const CResolutionWatcher &Resolution() const { return m_watcher; }
+    const CLibraryNamesDisplay &Names() const { return m_names; }
+    // Opens the Find name bar (Ctrl+F).
+    void OpenFindName();
 
     // Argument: the old project list. Answered Yes or No.
     static constexpr MessageId kMigrateQuestion{
@@ -76,12 +86,19 @@ signals:
     // A library row was activated (double-click or Return): the library dialog is to open
     // with the entry at this index of the document's list selected.
     void LibraryActivated(int index);
+    // While the libraries are read for the names (a large project): what the status bar
+    // says; empty when the reading has ended.
+    void ReadingProgress(const QString &text);
 
 private:
     void OnBrowse();
     void OnDirectoryChanged(const std::string &directory);
     void TakePrimaryDirectory(const std::string &directory);
     void WidenMainWindow();
+    // The watcher follows the document's project when it is not the one it follows.
+    void FollowProject();
+    void OnIndexChanged();
+    void OnReadingProgress(int done, int total);
 
     CQuondelDoc *m_pDocument; // not owned
     IUserPrompt &m_prompt;
@@ -89,7 +106,12 @@ private:
     const CCommandTable *m_pCommands;
     CLibTree m_tree;
     CLibraryGroupDisplay m_display; // the document's libraries in m_tree
+    CLibraryNamesDisplay m_names; // the names under the rows of m_display
     CPrimaryDirBar *m_pBar;
+    CFindNameBar *m_pFind;
+    CResolutionWatcher m_watcher;
+    std::optional<KpjProject> m_followed; // the project m_watcher was given last
+    bool m_bProgressShown = false;
     CLibrarySteps *m_pSteps = nullptr; // not owned
     bool m_bEditable = true;
     bool m_bUpdated = false; // OnUpdate has run at least once

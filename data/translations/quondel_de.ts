@@ -425,10 +425,75 @@ Der Programmtext enthält ein Anführungszeichen ohne Gegenstück oder endet mit
     </message>
 </context>
 <context>
+    <name>CFindNameBar</name>
+    <message>
+        <source>Find &amp;name:</source>
+        <translation>&amp;Name suchen:</translation>
+    </message>
+    <message>
+        <source>Find name</source>
+        <translation>Name suchen</translation>
+    </message>
+    <message>
+        <source>Symbol or schematic file name</source>
+        <translation>Dateiname eines Symbols oder Schaltplans</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close Find name</source>
+        <translation>Name suchen schließen</translation>
+    </message>
+    <message>
+        <source>Close Find name (Escape)</source>
+        <translation>Name suchen schließen (Esc)</translation>
+    </message>
+    <message>
+        <source>Where the name comes from</source>
+        <translation>Woher der Name kommt</translation>
+    </message>
+    <message>
+        <source>The libraries are still being read.</source>
+        <translation>Die Bibliotheken werden noch gelesen.</translation>
+    </message>
+</context>
+<context>
     <name>CLibTree</name>
     <message>
         <source>Libraries</source>
         <translation>Bibliotheken</translation>
+    </message>
+</context>
+<context>
+    <name>CLibraryNameRows</name>
+    <message>
+        <source>hidden by %1</source>
+        <translation>verdeckt durch %1</translation>
+    </message>
+    <message>
+        <source>may be hidden by the Megafile %1</source>
+        <translation>vielleicht verdeckt durch die Megadatei %1</translation>
+    </message>
+</context>
+<context>
+    <name>CLibraryNamesDisplay</name>
+    <message>
+        <source>Symbols (%1)</source>
+        <translation>Symbole (%1)</translation>
+    </message>
+    <message>
+        <source>Schematics (%1)</source>
+        <translation>Schaltpläne (%1)</translation>
+    </message>
+    <message>
+        <source>Names: %1, none shadowed</source>
+        <translation>Namen: %1, keiner verdeckt</translation>
+    </message>
+    <message>
+        <source>Names: %1, shadowed by earlier places: %2</source>
+        <translation>Namen: %1, von früheren Orten verdeckt: %2</translation>
     </message>
 </context>
 <context>
@@ -939,6 +1004,14 @@ Wiederherstellen</translation>
         <source>Project</source>
         <translation>Projekt</translation>
     </message>
+    <message>
+        <source>Find Name</source>
+        <translation>Name suchen</translation>
+    </message>
+    <message>
+        <source>Reading the libraries&apos; names: %1 of %2</source>
+        <translation>Namen der Bibliotheken werden gelesen: %1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>CSearchOrderDlg</name>
@@ -1413,6 +1486,41 @@ Wiederherstellen</translation>
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>FindName</name>
+    <message>
+        <source>Symbol:</source>
+        <translation>Symbol:</translation>
+    </message>
+    <message>
+        <source>Schematic:</source>
+        <translation>Schaltplan:</translation>
+    </message>
+    <message>
+        <source>%1. %2: a Megafile, may hold it</source>
+        <translation>%1. %2: eine Megadatei, enthält ihn vielleicht</translation>
+    </message>
+    <message>
+        <source>%1. %2: used</source>
+        <translation>%1. %2: verwendet</translation>
+    </message>
+    <message>
+        <source>%1. %2: hidden</source>
+        <translation>%1. %2: verdeckt</translation>
+    </message>
+    <message>
+        <source>No listed place holds it.</source>
+        <translation>Kein aufgeführter Ort enthält ihn.</translation>
+    </message>
+    <message>
+        <source>A Megafile before the place used may hide it.</source>
+        <translation>Eine Megadatei vor dem verwendeten Ort verdeckt ihn vielleicht.</translation>
+    </message>
+    <message>
+        <source>No place holds this name.</source>
+        <translation>Kein Ort enthält diesen Namen.</translation>
     </message>
 </context>
 <context>

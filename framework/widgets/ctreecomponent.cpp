@@ -152,7 +152,7 @@ void CTreeComponent::FreeItemList(NodeItemList *list)
     std::erase_if(m_lists, [list](const auto &owned) { return owned.get() == list; });
 }
 
-void CTreeComponent::InsertRows(Node *parent, int position, int count, NodeItemList *list)
+void CTreeComponent::InsertRows(Node *parent, int position, int count, NodeItemList *list, bool expandParent)
 {
     if (!list)
         return;
@@ -161,7 +161,7 @@ void CTreeComponent::InsertRows(Node *parent, int position, int count, NodeItemL
     m_model->Insert(parent, position, entries);
     for (int i = 0; i < count; ++i)
         list->entries[i].item = entries[i].item;
-    if (parent && count > 0)
+    if (parent && count > 0 && expandParent)
         expand(m_model->IndexOf(parent)); // nothing when it is open already
 }
 
@@ -420,6 +420,81 @@ void CTreeComponent::DeleteAllItems()
     --m_nDeleting;
 }
 
+void CTreeComponent::SetItemText(NodeItem item, const std::string &text)
+{
+    if (Node *row = m_model->NodeOf(item); row && row->text != text) {
+        row->text = text;
+        m_model->Changed(row);
+    }
+}
+
+void CTreeComponent::SetItemPicture(NodeItem item, NodePicture picture)
+{
+    if (Node *row = m_model->NodeOf(item); row && row->picture != picture) {
+        row->picture = picture;
+        m_model->Changed(row);
+    }
+}
+
+void CTreeComponent::SetItemToolTip(NodeItem item, const std::string &toolTip)
+{
+    if (Node *row = m_model->NodeOf(item); row && row->toolTip != toolTip) {
+        row->toolTip = toolTip;
+        m_model->Changed(row);
+    }
+}
+
+void CTreeComponent::SelectItem(NodeItem item)
+{
+    const QModelIndex row = IndexOf(item);
+    if (!row.isValid())
+        return;
+    setCurrentIndex(row);
+    scrollTo(row);
+}
+
+void CTreeComponent::SetFetcher(std::function<void(NodeItem item)> fetcher)
+{
+    if (!fetcher) {
+        m_model->SetFetcher({});
+        return;
+    }
+    m_model->SetFetcher([fetcher = std::move(fetcher)](Node *node) { fetcher(node->item); });
+}
+
+void CTreeComponent::SetItemFetchable(NodeItem item, bool fetchable)
+{
+    Node *row = m_model->NodeOf(item);
+    if (!row || row->fetchable == fetchable)
+        return;
+    m_model->SetFetchable(row, fetchable);
+    // The view keeps whether a row has children from its last layout.
+    scheduleDelayedItemsLayout();
+}
+
+bool CTreeComponent::IsItemFetchable(NodeItem item) const
+{
+    const Node *row = m_model->NodeOf(item);
+    return row && row->fetchable;
+}
+
+void CTreeComponent::SetItemListedRows(NodeItem item, std::shared_ptr<const CListedRows> rows)
+{
+    Node *row = m_model->NodeOf(item);
+    if (!row)
+        return;
+    const bool had = CNodeTreeModel::HasRows(*row);
+    m_model->SetListedRows(row, std::move(rows));
+    if (had != CNodeTreeModel::HasRows(*row))
+        scheduleDelayedItemsLayout();
+}
+
+void CTreeComponent::InsertFetchedItems(NodeItem parent, int count, NodeItemList *list)
+{
+    if (Node *row = m_model->NodeOf(parent))
+        InsertRows(row, 0, count, list, false);
+}
+
 bool CTreeComponent::MoveItem(NodeItem item, int position)
 {
     return m_model->Move(m_model->NodeOf(item), position);
@@ -466,7 +541,7 @@ void CTreeComponent::drawBranches(QPainter *painter, const QRect &rect, const QM
 {
     const Node *row = m_model->NodeAt(index);
     const CNodeTreeModel::Picture *picture = m_model->PictureOf(m_expandPicture);
-    if (!picture || !row || row->children.empty()) {
+    if (!picture || !row || !CNodeTreeModel::HasRows(*row)) {
         QTreeView::drawBranches(painter, rect, index);
         return;
     }

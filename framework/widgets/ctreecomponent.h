@@ -85,6 +85,23 @@ public:
     void DeleteItemAt(int index);
     void DeleteChildren(NodeItem item);
     void DeleteAllItems();
+    // A row by its handle (the top-level operations above go by position).
+    void SetItemText(NodeItem item, const std::string &text);
+    void SetItemPicture(NodeItem item, NodePicture picture);
+    void SetItemToolTip(NodeItem item, const std::string &toolTip);
+    // Makes the row current and selected, and scrolls it into view.
+    void SelectItem(NodeItem item);
+
+    // Rows made on demand: a fetchable row shows an expand box, and its children are made by
+    // the fetcher when the row is first expanded. Listed rows are shown from a list of the
+    // caller's and have no handles (CNodeTreeModel).
+    void SetFetcher(std::function<void(NodeItem item)> fetcher);
+    void SetItemFetchable(NodeItem item, bool fetchable);
+    bool IsItemFetchable(NodeItem item) const;
+    void SetItemListedRows(NodeItem item, std::shared_ptr<const CListedRows> rows);
+    // The fetcher's rows: the first count entries as the first children of parent, which the
+    // view is expanding (it is not expanded again).
+    void InsertFetchedItems(NodeItem parent, int count, NodeItemList *list);
     // Moves a row among its siblings so that it ends at position (counted without it);
     // false, with nothing moved, for no row or a position outside its siblings.
     bool MoveItem(NodeItem item, int position);
@@ -123,7 +140,7 @@ private:
     Node *TopAt(int index) const;
     void DeleteRow(Node *row);
     // parent none: the top level.
-    void InsertRows(Node *parent, int position, int count, NodeItemList *list);
+    void InsertRows(Node *parent, int position, int count, NodeItemList *list, bool expandParent = true);
     // Runs the view's own handling of an input event with the selection notification held
     // back, then sends it once when the current row or the selection changed: a mouse press
     // makes a row current before it selects it, and a handler that takes the selection off

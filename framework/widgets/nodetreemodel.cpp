@@ -7,6 +7,8 @@ namespace {
 // The flags of every row, as a tree widget's rows have them.
 constexpr Qt::ItemFlags kRowFlags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
                                     Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+// A listed row is shown and can be selected, nothing more: it is no node to drag or drop on.
+constexpr Qt::ItemFlags kListedRowFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 
 } // namespace
 
@@ -57,10 +59,10 @@ QModelIndex CNodeTreeModel::IndexOf(const Node *node) const
     return row < 0 ? QModelIndex() : createIndex(row, 0, node->parent);
 }
 
-void CNodeTreeModel::CountParent(Node *node, bool hadChildren)
+void CNodeTreeModel::CountParent(Node *node, bool hadRows)
 {
-    if (node && hadChildren != !node->children.empty())
-        ParentsAmong(node->parent) += hadChildren ? -1 : 1;
+    if (node && hadRows != HasRows(*node))
+        ParentsAmong(node->parent) += hadRows ? -1 : 1;
 }
 
 void CNodeTreeModel::Insert(Node *parent, int position, std::vector<NodeItemList::Entry> &entries)
@@ -86,12 +88,12 @@ void CNodeTreeModel::Insert(Node *parent, int position, std::vector<NodeItemList
         rows.push_back(std::move(node));
     }
     beginInsertRows(IndexOf(parent), position, position + count - 1);
-    const bool hadChildren = !siblings.empty();
+    const bool hadRows = parent && HasRows(*parent);
     for (const auto &row : rows)
         m_nodes.emplace(row->item, row.get());
     siblings.insert(siblings.begin() + position, std::make_move_iterator(rows.begin()),
                     std::make_move_iterator(rows.end()));
-    CountParent(parent, hadChildren);
+    CountParent(parent, hadRows);
     endInsertRows();
 }
 
@@ -110,15 +112,16 @@ void CNodeTreeModel::Remove(Node *parent, int first, int count)
         return;
     count = std::min(count, size - first);
     beginRemoveRows(IndexOf(parent), first, first + count - 1);
+    const bool hadRows = parent && HasRows(*parent);
     const auto begin = siblings.begin() + first;
     const auto end = begin + count;
     for (auto row = begin; row != end; ++row) {
         Forget(**row);
-        if (!(*row)->children.empty())
+        if (HasRows(**row))
             --ParentsAmong(parent);
     }
     siblings.erase(begin, end); // the nodes go only after the view has let go of them
-    CountParent(parent, true);
+    CountParent(parent, hadRows);
     endRemoveRows();
 }
 
@@ -161,6 +164,56 @@ void CNodeTreeModel::Changed(const Node *node)
         emit dataChanged(index, index);
 }
 
+void CNodeTreeModel::SetFetchable(Node *node, bool fetchable)
+{
+    if (!node || node->fetchable == fetchable)
+        return;
+    const bool hadRows = HasRows(*node);
+    node->fetchable = fetchable;
+    CountParent(node, hadRows);
+    // The view draws the expand box from hasChildren: it asks again.
+    Changed(node);
+}
+
+void CNodeTreeModel::SetListedRows(Node *node, std::shared_ptr<const CListedRows> rows)
+{
+    if (!node)
+        return;
+    const bool hadRows = HasRows(*node);
+    const QModelIndex index = IndexOf(node);
+    const int before = node->listed ? node->listed->Count() : 0;
+    const int after = rows ? rows->Count() : 0;
+    if (before == after) {
+        // As many rows: the same rows with other contents (an expanded list stays open).
+        node->listed = std::move(rows);
+        if (after > 0)
+            emit dataChanged(this->index(0, 0, index), this->index(after - 1, 0, index));
+        return;
+    }
+    if (before > 0) {
+        beginRemoveRows(index, 0, before - 1);
+        node->listed.reset();
+        endRemoveRows();
+    }
+    node->listed.reset();
+    if (after > 0) {
+        beginInsertRows(index, 0, after - 1);
+        node->listed = std::move(rows);
+        endInsertRows();
+    } else {
+        node->listed = std::move(rows);
+    }
+    CountParent(node, hadRows);
+}
+
+const CNodeTreeModel::Node *CNodeTreeModel::ListerOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    const auto *parent = static_cast<const Node *>(index.internalPointer());
+    return parent && parent->listed ? parent : nullptr;
+}
+
 NodePicture CNodeTreeModel::AddPicture(Picture picture)
 {
     m_pictures.push_back(std::move(picture));
@@ -179,7 +232,8 @@ QModelIndex CNodeTreeModel::index(int row, int column, const QModelIndex &parent
     const Node *node = NodeAt(parent);
     if (parent.isValid() && !node)
         return {};
-    if (row < 0 || static_cast<size_t>(row) >= ChildrenOf(node).size())
+    const int count = node && node->listed ? node->listed->Count() : static_cast<int>(ChildrenOf(node).size());
+    if (row < 0 || row >= count)
         return {};
     return createIndex(row, 0, const_cast<Node *>(node));
 }
@@ -198,7 +252,9 @@ int CNodeTreeModel::rowCount(const QModelIndex &parent) const
     if (!parent.isValid())
         return static_cast<int>(m_top.size());
     const Node *node = NodeAt(parent);
-    return node ? static_cast<int>(node->children.size()) : 0;
+    if (!node)
+        return 0;
+    return node->listed ? node->listed->Count() : static_cast<int>(node->children.size());
 }
 
 int CNodeTreeModel::columnCount(const QModelIndex &) const
@@ -208,11 +264,43 @@ int CNodeTreeModel::columnCount(const QModelIndex &) const
 
 bool CNodeTreeModel::hasChildren(const QModelIndex &parent) const
 {
+    if (const Node *node = NodeAt(parent); node && node->fetchable)
+        return true;
     return rowCount(parent) > 0;
+}
+
+bool CNodeTreeModel::canFetchMore(const QModelIndex &parent) const
+{
+    const Node *node = NodeAt(parent);
+    return node && node->fetchable && m_fetcher;
+}
+
+void CNodeTreeModel::fetchMore(const QModelIndex &parent)
+{
+    Node *node = NodeAt(parent);
+    if (!node || !node->fetchable || !m_fetcher)
+        return;
+    // Fetched once: the fetcher's rows stay until the row's owner takes them away.
+    const bool hadRows = HasRows(*node);
+    node->fetchable = false;
+    m_fetcher(node);
+    CountParent(node, hadRows);
 }
 
 QVariant CNodeTreeModel::data(const QModelIndex &index, int role) const
 {
+    if (const Node *lister = ListerOf(index)) {
+        const int row = index.row();
+        switch (role) {
+        case Qt::DisplayRole: return lister->listed->Text(row);
+        case Qt::ToolTipRole: {
+            const QString tip = lister->listed->ToolTip(row);
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
+        case Qt::ForegroundRole: return lister->listed->Dimmed(row) ? QVariant(m_unavailableBrush) : QVariant();
+        default: return {};
+        }
+    }
     const Node *node = NodeAt(index);
     if (!node)
         return {};
@@ -241,7 +329,9 @@ Qt::ItemFlags CNodeTreeModel::flags(const QModelIndex &index) const
     // nothing more of each row. Where none of the siblings has children, the parent alone
     // tells.
     const auto *parent = static_cast<const Node *>(index.internalPointer());
+    if (parent && parent->listed)
+        return kListedRowFlags;
     const int parents = parent ? parent->parentsAmongChildren : m_topParents;
     const Node *node = parents > 0 ? NodeAt(index) : nullptr;
-    return node && !node->children.empty() ? kRowFlags : kRowFlags | Qt::ItemNeverHasChildren;
+    return node && HasRows(*node) ? kRowFlags : kRowFlags | Qt::ItemNeverHasChildren;
 }

@@ -8,17 +8,24 @@
 // An index carries the node's parent (none at the top level) and its row: a view that
 // walks every row of a long list (a tree view lays them all out after each change) then
 // reads only the parent, not each row's node.
+//
+// A row can also have rows made only when it is first expanded (SetFetchable: the view's
+// fetchMore calls the model's fetcher), and rows shown from a list instead of nodes
+// (SetListedRows): such a listed row has no node and no item handle, and its index carries
+// the row that lists it.
 
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QIcon>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "framework/core/nodeitems.h"
+#include "framework/widgets/listedrows.h"
 
 class CNodeTreeModel : public QAbstractItemModel {
     Q_OBJECT
@@ -33,6 +40,8 @@ public:
         NodePicture picture = 0;
         void *data = nullptr;
         bool unavailable = false;
+        bool fetchable = false; // has rows made by the fetcher when first expanded
+        std::shared_ptr<const CListedRows> listed; // rows shown from a list (no children then)
         mutable int rowGuess = 0; // where the node was last seen among its siblings
         int parentsAmongChildren = 0; // children that have children of their own
     };
@@ -78,6 +87,23 @@ public:
     // The text, picture or mark of a row changed: the view asks for them again.
     void Changed(const Node *node);
 
+    // Rows made on demand -----------------------------------------------------------------
+    // Called when the view first expands a fetchable row (which is then no longer
+    // fetchable); it inserts the row's children.
+    using Fetcher = std::function<void(Node *node)>;
+    void SetFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
+    void SetFetchable(Node *node, bool fetchable);
+    // The rows the node lists (none: no listed rows); the view is told of the rows that
+    // went and came.
+    void SetListedRows(Node *node, std::shared_ptr<const CListedRows> rows);
+    // Whether the node shows rows or can make some.
+    static bool HasRows(const Node &node)
+    {
+        return !node.children.empty() || node.fetchable || (node.listed && node.listed->Count() > 0);
+    }
+    // The row that lists this index's row, none when the index is a node's.
+    const Node *ListerOf(const QModelIndex &index) const;
+
     // Pictures ---------------------------------------------------------------------------
     NodePicture AddPicture(Picture picture);
     const Picture *PictureOf(NodePicture picture) const;
@@ -92,13 +118,15 @@ public:
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     std::vector<std::unique_ptr<Node>> &MutableChildrenOf(Node *node);
     // Forgets the handles of a node and its descendants.
     void Forget(const Node &node);
-    // The node's children became none or some: its parent counts it among its parents.
-    void CountParent(Node *node, bool hadChildren);
+    // The node's rows became none or some: its parent counts it among its parents.
+    void CountParent(Node *node, bool hadRows);
     int &ParentsAmong(Node *parent) { return parent ? parent->parentsAmongChildren : m_topParents; }
 
     std::vector<std::unique_ptr<Node>> m_top;
@@ -107,4 +135,5 @@ private:
     std::vector<Picture> m_pictures; // handle = index + 1
     NodeItem m_nextItem = 1;
     QBrush m_unavailableBrush;
+    Fetcher m_fetcher;
 };

@@ -37,8 +37,10 @@ public:
     bool RunWizardDialog() override { return false; }
     void RunTutorialWizard(const char *) override {}
     bool ModalWindowOpen() const override { return modal; }
+    std::shared_ptr<const ResolutionIndex> CurrentResolution(const KpjProject &) const override { return current; }
 
     bool modal = false;
+    std::shared_ptr<const ResolutionIndex> current; // the window's index, when it is current
 };
 
 class ResolutionMembers : public ::testing::Test {
@@ -160,4 +162,20 @@ TEST_F(ResolutionMembers, TheIntrospectionNamesTheirArguments)
          {R"x(<method name="ResolveName"><arg name="name" type="s" direction="in"/><arg name="kind" type="s" direction="in"/><arg name="places" type="a(ssi)" direction="out"/></method>)x",
           R"x(<method name="PreviewMove"><arg name="from" type="i" direction="in"/><arg name="to" type="i" direction="in"/><arg name="changes" type="a(ssss)" direction="out"/></method>)x"})
         EXPECT_NE(xml.indexOf(QLatin1String(fragment)), -1) << fragment << "\nin\n" << xml.toStdString();
+}
+
+TEST_F(ResolutionMembers, TheWindowsCurrentIndexIsAskedInsteadOfReadingTheDisk)
+{
+    const QString a = Dir("a"), b = Dir("b");
+    std::optional<ResolutionIndex> built = BuildResolutionIndex(m_doc.ToRecord());
+    ASSERT_TRUE(built);
+    m_routes.current = std::make_shared<const ResolutionIndex>(std::move(*built));
+    // The same answers as from a reading of the disk...
+    EXPECT_EQ(Places(Call("ResolveName", {"Res.Sym", "sym"})), (QStringList{a + "|std|0", b + "||1"}));
+    EXPECT_EQ(Changes(Call("PreviewMove", {1, 0})), (QStringList{"RES.sym|sym|" + a + "|" + b}));
+    // ...and they come from the index: a file it has not heard of is not there.
+    WriteFile(m_box / "a/sym/late.sym", "");
+    EXPECT_EQ(Places(Call("ResolveName", {"late.sym", "sym"})), QStringList{});
+    m_routes.current.reset();
+    EXPECT_EQ(Places(Call("ResolveName", {"late.sym", "sym"})), (QStringList{a + "|std|0"}));
 }

@@ -273,7 +273,7 @@ private slots:
                 || qobject_cast<CTreeComponent *>(w))
                 controls.append(w);
         }
-        QCOMPARE(controls.size(), 5);
+        QCOMPARE(controls.size(), 8); // the bar's three, the tree, Find name's label, field and answer
         for (QWidget *control : controls) {
             const char *kind = control->metaObject()->className();
             QVERIFY2(!control->objectName().isEmpty(), kind);

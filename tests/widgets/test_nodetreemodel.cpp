@@ -53,6 +53,24 @@ public:
     QSignalSpy inserted, removed, moved, reset, layout, changed;
 };
 
+// Rows of a list of its own: "name i", every odd one dimmed; counts the rows asked for.
+class CountingRows : public CListedRows {
+public:
+    explicit CountingRows(int count) : m_count(count) {}
+    int Count() const override { return m_count; }
+    QString Text(int row) const override
+    {
+        ++asked;
+        return QStringLiteral("name %1").arg(row);
+    }
+    QString ToolTip(int row) const override { return row % 2 ? QStringLiteral("hidden") : QString(); }
+    bool Dimmed(int row) const override { return row % 2 != 0; }
+    mutable int asked = 0;
+
+private:
+    int m_count;
+};
+
 QImage Rendered(const QIcon &icon)
 {
     return icon.pixmap(4, 4).toImage();
@@ -205,6 +223,81 @@ private:
         for (int i = 0; i < tree.GetItemCount(); ++i)
             texts.push_back(tree.GetItemTextAt(i));
         return texts;
+    }
+
+private slots:
+    void aFetchableRowGetsItsChildrenOnlyWhenExpanded()
+    {
+        CTreeComponent tree;
+        const std::vector<NodeItem> top = AddRows(tree, 0, 0, {"lazy", "plain"});
+        const QAbstractItemModel &model = *tree.model();
+        const QModelIndex lazy = tree.IndexOf(top[0]);
+        QVERIFY(model.flags(lazy) & Qt::ItemNeverHasChildren);
+        int fetched = 0;
+        tree.SetFetcher([&](NodeItem row) {
+            ++fetched;
+            AddRows(tree, row, 0, {"made"}); // as a fetcher does: into the row being expanded
+        });
+        tree.SetItemFetchable(top[0], true);
+        QVERIFY(!(model.flags(lazy) & Qt::ItemNeverHasChildren)); // the expand box shows
+        QVERIFY(model.hasChildren(lazy));
+        QCOMPARE(model.rowCount(lazy), 0);
+        QVERIFY(model.canFetchMore(lazy));
+        QVERIFY(!model.canFetchMore(tree.IndexOf(top[1])));
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        tree.expand(lazy);
+        QVERIFY(QTest::qWaitFor([&] { return model.rowCount(lazy) == 1; }));
+        QCOMPARE(fetched, 1);
+        QVERIFY(!tree.IsItemFetchable(top[0]));
+        QVERIFY(!model.canFetchMore(lazy)); // once
+        QCOMPARE(ChildTexts(tree, top[0]), std::vector<std::string>{"made"});
+
+        // A fetcher that makes nothing leaves a row without children, as it was.
+        tree.SetFetcher([](NodeItem) {});
+        tree.SetItemFetchable(top[1], true);
+        tree.model()->fetchMore(tree.IndexOf(top[1]));
+        QVERIFY(model.flags(tree.IndexOf(top[1])) & Qt::ItemNeverHasChildren);
+        QVERIFY(!model.hasChildren(tree.IndexOf(top[1])));
+    }
+
+    void listedRowsAreAnsweredFromTheirListWithoutNodes()
+    {
+        CTreeComponent tree;
+        const std::vector<NodeItem> top = AddRows(tree, 0, 0, {"group"});
+        const QAbstractItemModel &model = *tree.model();
+        ModelSignals spies(&model);
+        auto rows = std::make_shared<CountingRows>(100000);
+        tree.SetItemListedRows(top[0], rows);
+        QCOMPARE(spies.inserted.count(), 1); // one change for all of them
+        const QModelIndex group = tree.IndexOf(top[0]);
+        QCOMPARE(model.rowCount(group), 100000);
+        QCOMPARE(rows->asked, 0); // nothing asked before a view shows a row
+        const QModelIndex odd = model.index(99999, 0, group);
+        QCOMPARE(odd.data(Qt::DisplayRole).toString(), QStringLiteral("name 99999"));
+        QCOMPARE(odd.data(Qt::ToolTipRole).toString(), QStringLiteral("hidden"));
+        QCOMPARE(odd.data(Qt::ForegroundRole).value<QBrush>(), tree.palette().brush(QPalette::Disabled, QPalette::Text));
+        QVERIFY(!model.index(0, 0, group).data(Qt::ForegroundRole).isValid());
+        QVERIFY(!model.index(0, 0, group).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(model.parent(odd), group);
+        QCOMPARE(tree.ItemOf(odd), NodeItem(0)); // no node, no handle
+        QCOMPARE(tree.GetChildCount(top[0]), 0);
+        QCOMPARE(model.flags(odd), Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+        QVERIFY(!model.index(100000, 0, group).isValid());
+
+        // Another list of as many rows changes their contents; one of another length takes
+        // the rows away and brings the new ones; none leaves the group empty.
+        spies.Clear();
+        tree.SetItemListedRows(top[0], std::make_shared<CountingRows>(100000));
+        QCOMPARE(spies.changed.count(), 1);
+        QCOMPARE(spies.removed.count(), 0);
+        tree.SetItemListedRows(top[0], std::make_shared<CountingRows>(3));
+        QCOMPARE(spies.removed.count(), 1);
+        QCOMPARE(spies.inserted.count(), 1);
+        QCOMPARE(model.rowCount(group), 3);
+        tree.SetItemListedRows(top[0], nullptr);
+        QCOMPARE(model.rowCount(group), 0);
+        QVERIFY(model.flags(group) & Qt::ItemNeverHasChildren);
     }
 };
 

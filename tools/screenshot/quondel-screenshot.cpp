@@ -22,6 +22,8 @@
 //               page it leads to
 //   edit        the window with its Edit menu open, after two libraries were deleted with
 //               the Delete key and the second deletion undone (Undo and Redo both named)
+//   names       the window with the "mine" library's symbols open (one hidden by std's) and
+//               Find name answering for res.sym
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -56,6 +58,9 @@
 #include "framework/widgets/programpictures.h"
 #include "framework/widgets/rowdrag.h"
 #include "project/cquondeldoc.h"
+#include "framework/widgets/ctreecomponent.h"
+#include "view/cfindnamebar.h"
+#include "view/cquondelview.h"
 #include "tools/archive/archivewindow.h"
 
 namespace {
@@ -163,6 +168,28 @@ void MoveSecondRowUp(CQuondelApp &quondel)
     quondel.OnLibraries();
 }
 
+// Once the names are read: the "mine" library's symbols open, Find name asked for res.sym.
+void ShowNames(CQuondelApp &quondel)
+{
+    CQuondelView *view = quondel.View();
+    if (!view->Resolution().Index() || view->Resolution().IsBuilding()) {
+        QTimer::singleShot(20, view, [&quondel] { ShowNames(quondel); });
+        return;
+    }
+    CTreeComponent &tree = *view->Tree().Component();
+    CQuondelDoc &document = *quondel.Document();
+    for (int entry = 0; entry < document.GetNumLibraries(); ++entry) {
+        if (document.GetLibraryAlias(entry) != "mine")
+            continue;
+        const NodeItem row = view->Names().RowOfEntry(entry);
+        tree.expand(tree.IndexOf(row));
+        QApplication::processEvents(); // the view makes the row's groups as it lays it out
+        tree.expand(tree.IndexOf(tree.GetChildAt(row, 0)));
+    }
+    view->OpenFindName();
+    view->FindBar()->Field()->setText(QStringLiteral("res.sym"));
+}
+
 const std::map<std::string, Opener> &Openers()
 {
     static const std::map<std::string, Opener> openers = {
@@ -223,6 +250,7 @@ const std::map<std::string, Opener> &Openers()
          }},
         {"tutorial-select", TutorialPage(false)},
         {"tutorial-copy", TutorialPage(true)},
+        {"names", ShowNames},
     };
     return openers;
 }
@@ -263,7 +291,7 @@ int main(int argc, char *argv[])
     int status = 0;
     QTimer::singleShot(dialogName == "libraries" || dialogName.empty() ? 500 : 900, frame, [&] {
         QWidget *shown = frame;
-        if (dialog && dialogName != "edit")
+        if (dialog && dialogName != "edit" && dialogName != "names")
             shown = QApplication::activeModalWidget();
         QPixmap picture;
         if (dialogName == "edit") {

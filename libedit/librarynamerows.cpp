@@ -1,0 +1,97 @@
+#include "libedit/librarynamerows.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+QString FileText(std::string_view bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+char Folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The order the editor's comparison gives, ties (case twins) by their bytes.
+bool NameBefore(std::string_view a, std::string_view b)
+{
+    const bool before = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                     [](char x, char y) {
+                                                         return static_cast<unsigned char>(Folded(x)) <
+                                                                static_cast<unsigned char>(Folded(y));
+                                                     });
+    if (before || !SameNameIgnoringCase(a, b))
+        return before;
+    return a < b;
+}
+
+} // namespace
+
+QString SourceLabel(const ResolutionIndex &index, int source)
+{
+    return FileText(index.Source(source).Label());
+}
+
+QString HiddenByText(const ResolutionIndex &index, int winner)
+{
+    return QCoreApplication::translate("CLibraryNameRows", "hidden by %1").arg(SourceLabel(index, winner));
+}
+
+QString MayBeHiddenText(const ResolutionIndex &index, int megafile)
+{
+    return QCoreApplication::translate("CLibraryNameRows", "may be hidden by the Megafile %1")
+        .arg(SourceLabel(index, megafile));
+}
+
+CLibraryNameRows::CLibraryNameRows(std::shared_ptr<const ResolutionIndex> index, int source, NameKind kind)
+    : m_index(std::move(index)), m_source(source), m_kind(kind)
+{
+}
+
+int CLibraryNameRows::Count() const
+{
+    return m_index->Source(m_source).names->names[static_cast<int>(m_kind)].Count();
+}
+
+int CLibraryNameRows::NameIndexAt(int row) const
+{
+    if (m_order.empty() && Count() > 0) {
+        const NameSet &set = m_index->Source(m_source).names->names[static_cast<int>(m_kind)];
+        m_order.resize(static_cast<std::size_t>(set.Count()));
+        std::iota(m_order.begin(), m_order.end(), 0);
+        std::sort(m_order.begin(), m_order.end(), [&set](int a, int b) { return NameBefore(set.At(a), set.At(b)); });
+    }
+    return row >= 0 && row < static_cast<int>(m_order.size()) ? m_order[static_cast<std::size_t>(row)] : -1;
+}
+
+QString CLibraryNameRows::Text(int row) const
+{
+    const int name = NameIndexAt(row);
+    return name < 0 ? QString() : FileText(m_index->Name(m_source, m_kind, name));
+}
+
+bool CLibraryNameRows::Dimmed(int row) const
+{
+    const int name = NameIndexAt(row);
+    return name >= 0 && m_index->IsShadowed(m_source, m_kind, name);
+}
+
+QString CLibraryNameRows::ToolTip(int row) const
+{
+    const int name = NameIndexAt(row);
+    if (name < 0)
+        return {};
+    int winner = -1;
+    if (m_index->IsShadowed(m_source, m_kind, name, &winner))
+        return HiddenByText(*m_index, winner);
+    const int megafile = m_index->FirstOpaque(m_kind);
+    if (megafile >= 0 && megafile < m_source)
+        return MayBeHiddenText(*m_index, megafile);
+    return {};
+}

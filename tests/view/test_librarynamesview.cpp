@@ -1,0 +1,254 @@
+// The names under the project tree's library rows: two libraries that share a name, the
+// shadowed copy dimmed with a tool tip naming the place that wins, the rows' tool tips
+// counting shadowed names, groups made only for a row that is expanded, Find name's answer,
+// and the kept index changing a row's picture when its directory appears. Every wait is on
+// a condition.
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "framework/widgets/ctreecomponent.h"
+#include "project/cplotvanelibrary.h"
+#include "project/cquondeldoc.h"
+#include "tests/support/cqtscriptedprompt.h"
+#include "tests/support/ctesthost.h"
+#include "view/cfindnamebar.h"
+#include "view/cquondelview.h"
+
+class TestLibraryNamesView : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    CQtScriptedPrompt m_prompt;
+    CTestHost m_host;
+    std::unique_ptr<CQuondelDoc> m_document;
+    std::unique_ptr<QMainWindow> m_frame;
+    CQuondelView *m_view = nullptr;
+
+    std::string Path(const char *name) const { return (m_dir.path() + "/" + name).toStdString(); }
+    void Touch(const char *name)
+    {
+        const QString path = QString::fromStdString(Path(name));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    CTreeComponent &Tree() { return *m_view->Tree().Component(); }
+    NodeItem Row(int entry) { return Tree().GetChildAt(Tree().GetItemAt(0), entry); }
+    bool Settled() { return m_view->Resolution().Index() && !m_view->Resolution().IsBuilding(); }
+    // The view shown in a window, its index read.
+    void Show()
+    {
+        m_frame = std::make_unique<QMainWindow>();
+        m_view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, m_frame.get());
+        m_frame->setCentralWidget(m_view);
+        m_frame->resize(600, 500);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QVERIFY(QTest::qWaitFor([this] { return Settled(); }, 60000));
+        Tree().expand(Tree().IndexOf(Tree().GetItemAt(0)));
+    }
+    // Expands a row and waits for the view to have laid its children out.
+    void Expand(const QModelIndex &row)
+    {
+        Tree().expand(row);
+        QVERIFY(QTest::qWaitFor([&] { return Tree().model()->rowCount(row) > 0; }, 60000));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void init()
+    {
+        m_prompt = CQtScriptedPrompt();
+        m_host = CTestHost();
+        // a (std) and b share res.sym (letter case apart); b alone holds cap.sym and top.sch.
+        Touch("a/sym/res.sym");
+        Touch("a/sym/only.sym");
+        Touch("b/sym/RES.sym");
+        Touch("b/sym/cap.sym");
+        Touch("b/sch/top.sch");
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("primary"))));
+        m_document = std::make_unique<CQuondelDoc>(m_prompt, m_host);
+        m_document->SetPrimaryDirectory(Path("primary").c_str());
+        m_document->GetLibraries().Add(LibReadonly, Path("a").c_str(), "std");
+        m_document->GetLibraries().Add(LibWriteable, Path("b").c_str(), "");
+        m_document->SetModifiedFlag(false);
+    }
+
+    void cleanup()
+    {
+        m_frame.reset();
+        m_view = nullptr;
+        m_document.reset();
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.path()));
+    }
+
+    void aShadowedNameIsDimmedAndSaysWhichPlaceWins()
+    {
+        Show();
+        QCOMPARE(Tree().GetItemToolTip(Row(0)), std::string("Names: 2, none shadowed"));
+        QCOMPARE(Tree().GetItemToolTip(Row(1)), std::string("Names: 3, shadowed by earlier places: 1"));
+
+        const QModelIndex b = Tree().IndexOf(Row(1));
+        Expand(b);
+        QCOMPARE(Tree().GetChildCount(Row(1)), 2);
+        QCOMPARE(Tree().GetItemText(Tree().GetChildAt(Row(1), 0)), std::string("Symbols (2)"));
+        QCOMPARE(Tree().GetItemText(Tree().GetChildAt(Row(1), 1)), std::string("Schematics (1)"));
+        const QModelIndex symbols = Tree().IndexOf(Tree().GetChildAt(Row(1), 0));
+        Expand(symbols);
+        const QAbstractItemModel &model = *Tree().model();
+        QCOMPARE(model.rowCount(symbols), 2);
+        const QBrush dimmed = Tree().palette().brush(QPalette::Disabled, QPalette::Text);
+        struct Case {
+            int row;
+            QString text;
+            bool dimmed;
+            QString tip;
+        };
+        const Case cases[] = {
+            {0, QStringLiteral("cap.sym"), false, QString()}, // sorted with letter case ignored
+            {1, QStringLiteral("RES.sym"), true, QStringLiteral("hidden by %1 (std)").arg(QString::fromStdString(Path("a")))},
+        };
+        for (const Case &c : cases) {
+            const QModelIndex name = model.index(c.row, 0, symbols);
+            QCOMPARE(name.data(Qt::DisplayRole).toString(), c.text);
+            QCOMPARE(name.data(Qt::ForegroundRole).isValid(), c.dimmed);
+            if (c.dimmed)
+                QCOMPARE(name.data(Qt::ForegroundRole).value<QBrush>(), dimmed);
+            QCOMPARE(name.data(Qt::ToolTipRole).toString(), c.tip);
+            QVERIFY(model.flags(name) & Qt::ItemNeverHasChildren);
+            QVERIFY(!(model.flags(name) & Qt::ItemIsDragEnabled));
+        }
+
+        // A name row is no library: Delete there deletes nothing.
+        Tree().setFocus();
+        Tree().setCurrentIndex(model.index(1, 0, symbols));
+        QCOMPARE(Tree().GetCurrentItem(), NodeItem(0));
+        QTest::keyClick(&Tree(), Qt::Key_Delete);
+        QCOMPARE(m_document->GetNumLibraries(), 2);
+        // Nor on a group's row.
+        Tree().setCurrentIndex(symbols);
+        QTest::keyClick(&Tree(), Qt::Key_Delete);
+        QCOMPARE(m_document->GetNumLibraries(), 2);
+        QVERIFY(m_prompt.Failures().empty());
+    }
+
+    void aCollapsedRowHasNoChildrenUntilItIsExpanded()
+    {
+        Show();
+        for (int entry : {0, 1}) {
+            QCOMPARE(Tree().GetChildCount(Row(entry)), 0);
+            QVERIFY(Tree().IsItemFetchable(Row(entry)));
+            QVERIFY(Tree().model()->hasChildren(Tree().IndexOf(Row(entry)))); // it shows its expand box
+        }
+        Expand(Tree().IndexOf(Row(0)));
+        QCOMPARE(Tree().GetChildCount(Row(0)), 2);
+        // The groups list their names without a node for any: the collapsed group has none,
+        // and the other library's row is still empty.
+        QCOMPARE(Tree().GetChildCount(Tree().GetChildAt(Row(0), 0)), 0);
+        QCOMPARE(Tree().model()->rowCount(Tree().IndexOf(Tree().GetChildAt(Row(0), 0))), 2);
+        QCOMPARE(Tree().GetChildCount(Row(1)), 0);
+        // The model's rows stay right when a library is added before the expanded one.
+        QVERIFY(m_document->AddLib(Path("c").c_str(), "", LibReadonly, 0));
+        QVERIFY(QTest::qWaitFor([this] { return Settled() && m_view->Names().SourceOfEntry(0) == 1; }, 60000));
+        QCOMPARE(Tree().GetItemText(Row(1)), Path("a") + " (std)");
+    }
+
+    void findNameGivesEveryCopyInOrderAndRevealsTheLibraryUsed()
+    {
+        Show();
+        m_view->OpenFindName();
+        CFindNameBar &bar = *m_view->FindBar();
+        QVERIFY(bar.isVisible());
+        QCOMPARE(bar.Field()->accessibleName(), QStringLiteral("Find name"));
+        QVERIFY(QTest::qWaitFor([&] { return bar.Field()->hasFocus(); }));
+        QTest::keyClicks(bar.Field(), QStringLiteral("Res.Sym"));
+        const QString a = QString::fromStdString(Path("a")), b = QString::fromStdString(Path("b"));
+        QCOMPARE(bar.Answer()->text(), QStringLiteral("Symbol:\n1. %1 (std): used\n2. %2: hidden").arg(a, b));
+        QCOMPARE(Tree().GetCurrentItem(), Row(0));
+
+        bar.Field()->setText(QStringLiteral("top.sch"));
+        QCOMPARE(bar.Answer()->text(), QStringLiteral("Schematic:\n1. %1: used").arg(b));
+        QCOMPARE(Tree().GetCurrentItem(), Row(1));
+        bar.Field()->setText(QStringLiteral("nowhere.sym"));
+        QCOMPARE(bar.Answer()->text(), QStringLiteral("No place holds this name."));
+
+        // A Megafile before the place used may hide it, and says so.
+        Touch("mega/sym.lib");
+        QVERIFY(m_document->AddLib(Path("mega").c_str(), "", LibMegafile, 0));
+        QVERIFY(QTest::qWaitFor([this] { return Settled() && m_view->Names().SourceOfEntry(0) == 1; }, 60000));
+        bar.Field()->setText(QStringLiteral("cap.sym"));
+        QCOMPARE(bar.Answer()->text(),
+                 QStringLiteral("Symbol:\n1. %1: a Megafile, may hold it\n2. %2: used\n"
+                                "A Megafile before the place used may hide it.")
+                     .arg(QString::fromStdString(Path("mega")), b));
+
+        // Under the tree, b's cap.sym says so too.
+        const QModelIndex b2 = Tree().IndexOf(Row(2));
+        Expand(b2);
+        const QModelIndex symbols = Tree().IndexOf(Tree().GetChildAt(Row(2), 0));
+        Expand(symbols);
+        const QModelIndex cap = Tree().model()->index(0, 0, symbols);
+        QCOMPARE(cap.data(Qt::DisplayRole).toString(), QStringLiteral("cap.sym"));
+        QCOMPARE(cap.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("may be hidden by the Megafile %1").arg(QString::fromStdString(Path("mega"))));
+        QVERIFY(!cap.data(Qt::ForegroundRole).isValid());
+        bar.Field()->setFocus();
+
+        QTest::keyClick(bar.Field(), Qt::Key_Escape);
+        QVERIFY(bar.isHidden());
+        QVERIFY(QTest::qWaitFor([this] { return Tree().hasFocus(); }));
+        // Ctrl+F opens it again.
+        QTest::keyClick(m_frame.get(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return bar.isVisible() && bar.Field()->hasFocus(); }));
+    }
+
+    void aLargeProjectsReadingIsShownUntilItEnds()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_document->GetLibraries().Add(LibReadonly, Path(("many/" + std::to_string(i)).c_str()).c_str(), "");
+        QStringList said;
+        m_frame = std::make_unique<QMainWindow>();
+        m_view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, m_frame.get());
+        connect(m_view, &CQuondelView::ReadingProgress, [&said](const QString &text) { said << text; });
+        QVERIFY(QTest::qWaitFor([&] { return Settled() && !said.isEmpty() && said.last().isEmpty(); }, 60000));
+        QVERIFY2(said.first().startsWith(QStringLiteral("Reading the libraries' names: ")), qPrintable(said.first()));
+        QVERIFY(said.first().endsWith(QStringLiteral(" of 63"))); // the primary directory, a, b and 60
+    }
+
+    void aLibraryDirectoryThatAppearsChangesItsRowsPicture()
+    {
+        m_document->GetLibraries().Add(LibReadonly, Path("later").c_str(), "");
+        Show();
+        const NodeItem row = Row(2);
+        const auto tag = [&] { return Tree().PictureTag(Tree().GetItemPicture(row)); };
+        QCOMPARE(tag(), int(LibReadonly + kMissingImageOffset));
+        Touch("later/sym/new.sym");
+        QVERIFY(QTest::qWaitFor([&] { return tag() == int(LibReadonly); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return Tree().GetItemToolTip(row) == "Names: 1, none shadowed"; }, 60000));
+        // An open group follows the files that come and go.
+        Expand(Tree().IndexOf(row));
+        const QModelIndex symbols = Tree().IndexOf(Tree().GetChildAt(row, 0));
+        Expand(symbols);
+        Touch("later/sym/res.sym"); // hidden by a's
+        QVERIFY(QTest::qWaitFor([&] { return Tree().model()->rowCount(symbols) == 2; }, 60000));
+        QVERIFY(Tree().isExpanded(symbols));
+        QCOMPARE(Tree().GetItemText(Tree().GetChildAt(row, 0)), std::string("Symbols (2)"));
+        QCOMPARE(Tree().model()->index(1, 0, symbols).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("hidden by %1 (std)").arg(QString::fromStdString(Path("a"))));
+        // And goes again.
+        QVERIFY(QDir(QString::fromStdString(Path("later"))).removeRecursively());
+        QVERIFY(QTest::qWaitFor([&] { return tag() == int(LibReadonly + kMissingImageOffset); }, 60000));
+    }
+};
+
+QTEST_MAIN(TestLibraryNamesView)
+#include "test_librarynamesview.moc"

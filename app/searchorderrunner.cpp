@@ -2,6 +2,7 @@
 
 #include "app/cmainframe.h"
 #include "app/cquondelapp.h"
+#include "libedit/chosenlibrarytype.h"
 #include "libedit/csearchorderdlg.h"
 #include "project/cquondeldoc.h"
 
@@ -18,7 +19,7 @@ bool RunSearchOrderDialog(CQuondelApp &app, QPointer<QDialog> &open)
         dialog.m_nInitialSelection = preset;
         dialog.m_strPath = document->GetLibraryPath(preset);
         dialog.m_strAlias = document->GetLibraryAlias(preset);
-        dialog.m_nType = document->GetLibraryType(preset);
+        dialog.m_nType = DocumentLibraryType(*document, preset);
     }
     open = &dialog;
     return dialog.exec() == QDialog::Accepted;

@@ -71,8 +71,8 @@ void CAddLibDlg::OnBrowse()
 void CAddLibDlg::accept()
 {
     FromControls();
-    if (m_strPath.empty() || m_nType == -1) {
-        const MessageId &message = m_nType != -1         ? kEmptyPathMessage
+    if (m_strPath.empty() || !m_nType) {
+        const MessageId &message = m_nType               ? kEmptyPathMessage
                                    : m_strPath.empty() ? kEmptyPathAndNoTypeMessage
                                                        : kNoTypeMessage;
         m_prompt.Show(message, PromptIcon::Error);

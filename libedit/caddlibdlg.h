@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "libedit/chosenlibrarytype.h"
 #include "libedit/libraryfields.h"
 
 class CDialogHelp;
@@ -25,7 +26,7 @@ public:
 
     std::string m_strPath;
     std::string m_strAlias;
-    int m_nType = -1;
+    ChosenLibraryType m_nType;
 
     void accept() override;
 

@@ -177,11 +177,11 @@ void CSearchOrderDlg::Start()
     if (m_nInitialSelection != -1 &&
         (m_document.GetLibraryPath(m_nInitialSelection) != m_strPath ||
          m_document.GetLibraryAlias(m_nInitialSelection) != m_strAlias ||
-         m_document.GetLibraryType(m_nInitialSelection) != m_nType)) {
+         DocumentLibraryType(m_document, m_nInitialSelection) != m_nType)) {
         m_nInitialSelection = -1;
         m_strPath.clear();
         m_strAlias.clear();
-        m_nType = -1;
+        m_nType.reset();
     }
     m_list.Fill(this, &m_document);
     // The names are read on a worker: the dialog opens as fast on a large tree.
@@ -247,7 +247,7 @@ void CSearchOrderDlg::ClearSelection()
         button->setEnabled(false);
     m_strPath.clear();
     m_strAlias.clear();
-    m_nType = -1;
+    m_nType.reset();
     ToControls();
 }
 
@@ -401,7 +401,7 @@ void CSearchOrderDlg::OnBrowse()
     if (!chosen)
         return;
     m_strAlias.clear();
-    m_nType = -1;
+    m_nType.reset();
     m_strPath = *chosen;
     if (!m_strPath.empty())
         m_strLastDir = m_strPath;

@@ -15,6 +15,7 @@
 #include <QDialog>
 
 #include "libedit/cliblist.h"
+#include "libedit/chosenlibrarytype.h"
 #include "libedit/clibop.h"
 #include "libedit/ilibselection.h"
 #include "libedit/libraryfields.h"
@@ -70,9 +71,8 @@ public:
     int m_nInitialSelection = -1;
     std::string m_strPath;
     std::string m_strAlias;
-    // The type chosen in the fields as its code: -1 while none is (the document's code for
-    // no entry compares with it).
-    int m_nType = -1;
+    // The type chosen in the fields; none while no item is.
+    ChosenLibraryType m_nType;
     std::string m_strStatus;
     int m_nSelection = -1;
     CLibList m_list;
@@ -82,8 +82,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // m_nType as the type it names, once Validate has seen that one is chosen.
-    LibraryType ChosenType() const { return static_cast<LibraryType>(m_nType); }
+    // m_nType's type, once Validate has seen that one is chosen.
+    LibraryType ChosenType() const { return *m_nType; }
     void Start();
     void BuildControls();
     void AcceptDrops();

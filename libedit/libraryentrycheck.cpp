@@ -7,9 +7,9 @@
 #include "project/libraryrules.h"
 
 bool CheckLibraryEntry(CQuondelDoc &document, IUserPrompt &prompt, const std::string &path, std::string &alias,
-                       int type, int ownIndex, const std::vector<CLibInfo> &pending, int ownPending)
+                       ChosenLibraryType type, int ownIndex, const std::vector<CLibInfo> &pending, int ownPending)
 {
-    if (path.empty() || type == -1) {
+    if (path.empty() || !type) {
         prompt.Show(kEmptyPathOrTypeMessage, PromptIcon::Error);
         return false;
     }
@@ -25,7 +25,7 @@ bool CheckLibraryEntry(CQuondelDoc &document, IUserPrompt &prompt, const std::st
     for (int i = 0; i < document.GetNumLibraries(); ++i) {
         if (!SameLibrary(document.GetLibraryPath(i), NormalizeAlias(document.GetLibraryAlias(i)), path, stored))
             continue;
-        if (document.GetLibraryType(i) == type) {
+        if (document.GetLibraryType(i) == *type) {
             prompt.Show(kDuplicateEntryMessage, PromptIcon::Exclamation);
             return false;
         }
@@ -37,7 +37,7 @@ bool CheckLibraryEntry(CQuondelDoc &document, IUserPrompt &prompt, const std::st
         const CLibInfo &entry = pending[i];
         if (!SameLibrary(entry.m_strPath, NormalizeAlias(entry.m_strAlias), path, stored))
             continue;
-        if (entry.m_nType == type) {
+        if (entry.m_nType == *type) {
             prompt.Show(kDuplicateEntryMessage, PromptIcon::Exclamation);
             return false;
         }

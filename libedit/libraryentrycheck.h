@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "libedit/chosenlibrarytype.h"
 #include "libedit/clibinfo.h"
 
 class CQuondelDoc;
@@ -20,4 +21,5 @@ class IUserPrompt;
 // not hold yet, held to the same rules so that nothing is recorded twice before it runs;
 // ownPending is the index among them of the entry being changed (-1 for none).
 bool CheckLibraryEntry(CQuondelDoc &document, IUserPrompt &prompt, const std::string &path, std::string &alias,
-                       int type, int ownIndex, const std::vector<CLibInfo> &pending = {}, int ownPending = -1);
+                       ChosenLibraryType type, int ownIndex, const std::vector<CLibInfo> &pending = {},
+                       int ownPending = -1);

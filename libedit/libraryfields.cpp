@@ -54,11 +54,13 @@ void LibraryFields::Build(QWidget *parent)
     form->addRow(Label(QT_TRANSLATE_NOOP("LibraryFields", "&Type:"), type, "typeLabel", group), type);
 }
 
-void LibraryFields::Show(const std::string &pathText, const std::string &aliasText, int typeCode) const
+void LibraryFields::Show(const std::string &pathText, const std::string &aliasText, ChosenLibraryType chosen) const
 {
     path->setText(QString::fromStdString(pathText));
     alias->setText(QString::fromStdString(aliasText));
-    type->setCurrentIndex(typeCode >= 0 && typeCode < type->count() ? typeCode : -1);
+    // A type without an item (Primary, a code beyond the names) shows as none chosen.
+    const int code = chosen ? static_cast<int>(*chosen) : -1;
+    type->setCurrentIndex(code >= 0 && code < type->count() ? code : -1);
 }
 
 std::string LibraryFields::Path() const
@@ -71,7 +73,10 @@ std::string LibraryFields::Alias() const
     return alias->text().toStdString();
 }
 
-int LibraryFields::Type() const
+ChosenLibraryType LibraryFields::Type() const
 {
-    return type->currentIndex();
+    const int index = type->currentIndex();
+    if (index < 0)
+        return std::nullopt;
+    return static_cast<LibraryType>(index);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/core/usermessage.h"
+#include "libedit/chosenlibrarytype.h"
 
 class QComboBox;
 class QGroupBox;
@@ -23,10 +24,11 @@ struct LibraryFields {
     // Builds them as children of parent; their texts are translated in the context
     // LibraryFields, the same in both dialogs.
     void Build(QWidget *parent);
-    void Show(const std::string &pathText, const std::string &aliasText, int typeCode) const;
+    void Show(const std::string &pathText, const std::string &aliasText, ChosenLibraryType chosen) const;
     std::string Path() const;
     std::string Alias() const;
-    int Type() const;
+    // None while no item is chosen.
+    ChosenLibraryType Type() const;
 };
 
 // The message both dialogs show for a missing path or type.

@@ -91,10 +91,6 @@ public:
     const ResolutionIndex &Index() const { return *m_index; }
 
 private:
-    struct Added {
-        PreviewPlace place;
-        std::shared_ptr<const LibraryNames> names;
-    };
     std::shared_ptr<const LibraryNames> NamesOf(const std::string &directory, LibraryType type);
 
     std::shared_ptr<const ResolutionIndex> m_index;

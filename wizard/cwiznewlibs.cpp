@@ -88,7 +88,8 @@ void CWizNewLibs::OnAdd()
     dialog.SetHelpService(wizard.HelpService());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const auto type = static_cast<LibraryType>(dialog.m_nType);
+    // The dialog closes with OK only once a type is chosen.
+    const LibraryType type = *dialog.m_nType;
     if (m_group.Find(type, dialog.m_strPath.c_str(), dialog.m_strAlias.c_str()) != -1) {
         prompt.Show(kAlreadyAdded, PromptIcon::Exclamation);
         return;

@@ -19,6 +19,7 @@
 
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/caddlibdlg.h"
+#include "libedit/chosenlibrarytype.h"
 #include "libedit/csearchorderdlg.h"
 #include "libedit/librarydirectory.h"
 #include "project/cquondeldoc.h"
@@ -584,7 +585,7 @@ private slots:
         DialogFixture f({{LibPrimary, "/p"}, {LibReadonly, "/a"}, {LibWriteable, "/b"}});
         f.dialog->m_nInitialSelection = 2;
         f.dialog->m_strPath = "/b";
-        f.dialog->m_nType = 1;
+        f.dialog->m_nType = LibWriteable;
         f.Show();
         QCOMPARE(f.dialog->m_nSelection, 1);
         QCOMPARE(f.Rows()->GetItemIndex(f.Rows()->GetCurrentItem()), 1);
@@ -593,6 +594,18 @@ private slots:
         f.Button("okButton")->click();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.DocPaths(), Strings({"/p", "/a"}));
+    }
+
+    void DocumentLibraryTypeIsNoneOnlyWhereTheDocumentHasNoEntry()
+    {
+        // A file may hold the code -1, which the document also answers for no entry.
+        const auto stored = static_cast<LibraryType>(-1);
+        DialogFixture f({{LibWriteable, "/a"}, {stored, "/b"}});
+        QCOMPARE(f.doc.GetNumLibraries(), 2);
+        QCOMPARE(DocumentLibraryType(f.doc, 0), ChosenLibraryType(LibWriteable));
+        QCOMPARE(DocumentLibraryType(f.doc, 1), ChosenLibraryType(stored));
+        QCOMPARE(DocumentLibraryType(f.doc, -1), ChosenLibraryType());
+        QCOMPARE(DocumentLibraryType(f.doc, 2), ChosenLibraryType());
     }
 
     void BrowseFillsAliasAndTypeInBothDialogs()

@@ -51,6 +51,7 @@
 #include "app/programdialogs.h"
 #include "framework/core/commandids.h"
 #include "libedit/caddlibdlg.h"
+#include "libedit/chosenlibrarytype.h"
 #include "libedit/clibrarysteps.h"
 #include "libedit/cselectdirdlg.h"
 #include "framework/widgets/buttonpicturerule.h"
@@ -213,7 +214,7 @@ const std::map<std::string, Opener> &Openers()
              if (const int first = FirstLibrary(*quondel.Document()); first >= 0) {
                  dialog.m_strPath = quondel.Document()->GetLibraryPath(first);
                  dialog.m_strAlias = quondel.Document()->GetLibraryAlias(first);
-                 dialog.m_nType = quondel.Document()->GetLibraryType(first);
+                 dialog.m_nType = DocumentLibraryType(*quondel.Document(), first);
              }
              dialog.exec();
          }},

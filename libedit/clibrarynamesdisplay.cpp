@@ -69,10 +69,6 @@ void CLibraryNamesDisplay::Sync()
         const NodeItem row = RowOfEntry(entry);
         if (!row)
             continue;
-        // A row not seen before has neither groups nor an expand box yet.
-        if (tree->GetChildCount(row) == 0 && !tree->IsItemFetchable(row)
-            && IsDirectoryLibrary(m_pGroup->GetAt(entry)->GetType()))
-            tree->SetItemFetchable(row, true);
         ShowOn(entry, row, false);
     }
 }
@@ -144,8 +140,14 @@ void CLibraryNamesDisplay::ShowOn(int entry, NodeItem row, bool namesChanged)
                                        .arg(shadowed));
     }
     tree->SetItemToolTip(row, tip);
-    if (tree->GetChildCount(row) == 2)
+    if (tree->GetChildCount(row) == 2) {
         FillGroups(entry, row);
+    } else {
+        // An expand box only where there are names to show: a missing, unreadable or empty
+        // library has none to offer.
+        const bool hasNames = names.names[0].Count() + names.names[1].Count() > 0;
+        tree->SetItemFetchable(row, IsDirectoryLibrary(library.GetType()) && hasNames);
+    }
 }
 
 void CLibraryNamesDisplay::Fetch(NodeItem row)

@@ -160,6 +160,11 @@ private slots:
         QVERIFY(m_document->AddLib(Path("c").c_str(), "", LibReadonly, 0));
         QVERIFY(QTest::qWaitFor([this] { return Settled() && m_view->Names().SourceOfEntry(0) == 1; }, 60000));
         QCOMPARE(Tree().GetItemText(Row(1)), Path("a") + " (std)");
+        // The missing library has no names to offer, so no expand box; once a name appears
+        // in it, it has one.
+        QVERIFY(!Tree().model()->hasChildren(Tree().IndexOf(Row(0))));
+        Touch("c/sym/new.sym");
+        QVERIFY(QTest::qWaitFor([this] { return Tree().model()->hasChildren(Tree().IndexOf(Row(0))); }, 60000));
     }
 
     void findNameGivesEveryCopyInOrderAndRevealsTheLibraryUsed()

@@ -8,6 +8,7 @@
 #include "project/resolutionindex.h"
 #include "tools/quondelctl/ctlexit.h"
 #include "tools/quondelctl/json.h"
+#include "tools/quondelctl/textfield.h"
 
 namespace {
 
@@ -86,25 +87,6 @@ void PrintJson(const std::string &first, const std::string &second, const Projec
     std::fprintf(out, "\n}\n");
 }
 
-// A name on its line: a byte below 0x20, 0x7f and the backslash written as escapes.
-std::string NameField(std::string_view bytes)
-{
-    std::string text;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            text += "\\\\";
-        } else if (u < 0x20 || u == 0x7f) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", u);
-            text += escape;
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
 // The winning place of one side: its index ("-" for the primary directory) and its path as
 // the project names it; "none" and "" where no place holds the name.
 std::pair<std::string, std::string> PlaceText(const ResolutionIndex &index, int source)
@@ -131,8 +113,8 @@ void PrintNameLines(const ResolutionIndex &first, const ResolutionIndex &second,
     for (const ResolvedNameDifference &d : names) {
         const auto [fromIndex, fromPath] = PlaceText(first, d.firstWinner);
         const auto [toIndex, toPath] = PlaceText(second, d.secondWinner);
-        std::fprintf(out, "name\t%s\t%s\t%s\t%s\t%s\t%s%s\n", NameKindWord(d.kind), NameField(d.name).c_str(),
-                     fromIndex.c_str(), NameField(fromPath).c_str(), toIndex.c_str(), NameField(toPath).c_str(),
+        std::fprintf(out, "name\t%s\t%s\t%s\t%s\t%s\t%s%s\n", NameKindWord(d.kind), TextField(d.name).c_str(),
+                     fromIndex.c_str(), TextField(fromPath).c_str(), toIndex.c_str(), TextField(toPath).c_str(),
                      d.uncertain ? "\tuncertain" : "");
     }
 }

@@ -8,28 +8,9 @@
 #include "project/resolutionindex.h"
 #include "tools/quondelctl/ctlexit.h"
 #include "tools/quondelctl/json.h"
+#include "tools/quondelctl/textfield.h"
 
 namespace {
-
-// One line a row: a byte below 0x20 or 0x7f and the backslash are written as escapes, so
-// that a name with a line break stays on its line.
-std::string TextField(std::string_view bytes)
-{
-    std::string text;
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            text += "\\\\";
-        } else if (u < 0x20 || u == 0x7f) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", u);
-            text += escape;
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
 
 std::string EntryText(int entry)
 {

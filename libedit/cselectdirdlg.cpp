@@ -22,6 +22,7 @@
 #include "framework/widgets/rememberedsize.h"
 #include "libedit/librarydirectory.h"
 #include "libedit/mountedvolumes.h"
+#include "framework/widgets/waitcursor.h"
 
 namespace {
 
@@ -201,7 +202,15 @@ void CSelectDirDlg::FillRootList()
 // makes that directory the working directory.
 void CSelectDirDlg::FillDirectoryList()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        const CWaitCursor wait;
+        FillDirectoryRows();
+    }
+    ShowFields();
+}
+
+void CSelectDirDlg::FillDirectoryRows()
+{
     m_directoryList->clear();
     const QString directory = Decode(m_strCurrentPath);
     QDir::setCurrent(directory);
@@ -216,8 +225,6 @@ void CSelectDirDlg::FillDirectoryList()
         auto *item = new QListWidgetItem(QLatin1Char('[') + name + QLatin1Char(']'), m_directoryList);
         item->setData(kNameRole, QFile::encodeName(name));
     }
-    QGuiApplication::restoreOverrideCursor();
-    ShowFields();
 }
 
 void CSelectDirDlg::WalkInto(QListWidgetItem *item)

@@ -47,6 +47,7 @@ protected:
 private:
     void FillRootList();
     void FillDirectoryList();
+    void FillDirectoryRows(); // the rows of FillDirectoryList, under the wait cursor
     void ScanDirectory(const std::string &directory);
     void ShowAlias(const std::string &directory);
     void AddFound(const std::string &text);

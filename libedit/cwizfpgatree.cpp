@@ -9,20 +9,12 @@
 #include "libedit/fpgastatements.h"
 #include "libedit/fpgavendorrow.h"
 #include "framework/widgets/programpictures.h"
+#include "framework/widgets/waitcursor.h"
 
 namespace {
 
 constexpr int kListRole = Qt::UserRole;
 constexpr int kStripWidth = 19;
-
-// The wait cursor for as long as a reading lasts.
-class CWaitCursor {
-public:
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor &) = delete;
-    CWaitCursor &operator=(const CWaitCursor &) = delete;
-};
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "framework/widgets/cdialoghelp.h"
 #include "framework/widgets/dialogbuttons.h"
 #include "framework/widgets/rememberedsize.h"
+#include "framework/widgets/waitcursor.h"
 
 namespace {
 
@@ -37,14 +38,6 @@ bool IsMissingLibrary(const ProjectFinding &finding)
 {
     return finding.kind == ProjectFinding::MissingLibrary || finding.kind == ProjectFinding::MegafileWithoutLibs;
 }
-
-class CWaitCursor {
-public:
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor &) = delete;
-    CWaitCursor &operator=(const CWaitCursor &) = delete;
-};
 
 QPushButton *Button(const QString &text, const char *name, QWidget *parent)
 {

@@ -10,6 +10,7 @@
 #include "project/cquondeldoc.h"
 #include "wizard/wizardcontrols.h"
 #include "wizard/wizardlibraries.h"
+#include "framework/widgets/waitcursor.h"
 
 CWizNewFpga::CWizNewFpga(IWizardSheet &wizard) : CWizPage(wizard, IWizardSheet::kFpgaPage, QT_TRANSLATE_NOOP("CWizPage", "Creating a new project"))
 {
@@ -40,9 +41,10 @@ void CWizNewFpga::LoadData()
 void CWizNewFpga::OnSetActive()
 {
     CWizPage::OnSetActive();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_fpgaTree->Load(CWizFpgaTree::Vendors::All);
-    QApplication::restoreOverrideCursor();
+    {
+        const CWaitCursor wait;
+        m_fpgaTree->Load(CWizFpgaTree::Vendors::All);
+    }
     // A choice made on an earlier visit is not kept.
     m_fpgaTree->setCurrentItem(nullptr);
     m_fpgaTree->clearSelection();

@@ -17,6 +17,7 @@
 #include "project/cquondeldoc.h"
 #include "tutorial/tutorialcatalogue.h"
 #include "wizard/wizardcontrols.h"
+#include "framework/widgets/waitcursor.h"
 
 namespace {
 
@@ -122,13 +123,16 @@ void CWizTutSelect::OnSetActive()
 
 void CWizTutSelect::ReloadTutorials()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The tutorials go: nothing may point at them any more.
     GetWizard().m_pTutorial = nullptr;
     m_pList->clear();
     std::optional<Reason> unread;
     const TutorialSource source = FindTutorialSource(&m_fpga);
-    const bool read = m_choice.Reload(GetWizard().m_strTutorialName, source, unread);
+    bool read = false;
+    {
+        const CWaitCursor wait;
+        read = m_choice.Reload(GetWizard().m_strTutorialName, source, unread);
+    }
     for (const TutorialRow &row : m_choice.Rows()) {
         auto *item = new QTreeWidgetItem(m_pList, {ControlText(row.title), ControlText(row.location),
                                                    KindText(row.picture == kInstalledPicture)});
@@ -137,7 +141,6 @@ void CWizTutSelect::ReloadTutorials()
         item->setToolTip(0, ControlText(row.title));
         item->setToolTip(1, ControlText(row.location));
     }
-    QApplication::restoreOverrideCursor();
     if (!read)
         GetWizard().Document().UserPrompt().Show(UserMessage(kUnreadable, {source.catalogue}, ReasonMessage(*unread)),
                                                     PromptIcon::Exclamation);

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include "framework/core/iuserprompt.h"
 #include "libedit/fpgastatements.h"

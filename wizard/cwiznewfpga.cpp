@@ -1,6 +1,5 @@
 #include "wizard/cwiznewfpga.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,6 +1,5 @@
 #include "wizard/cwiztutselect.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

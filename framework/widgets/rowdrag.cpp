@@ -13,8 +13,10 @@
 CRowDrag::CRowDrag(QAbstractItemView &view)
     : QObject(&view), m_view(view), m_token(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    m_view.viewport()->installEventFilter(this);
-    m_pMarker = new QFrame(m_view.viewport());
+    QWidget *viewport = m_view.viewport();
+    m_pViewport = viewport;
+    viewport->installEventFilter(this);
+    m_pMarker = new QFrame(viewport);
     m_pMarker->setObjectName(QStringLiteral("rowDropMarker"));
     m_pMarker->setAutoFillBackground(true);
     m_pMarker->setBackgroundRole(QPalette::Highlight);
@@ -77,7 +79,13 @@ int CRowDrag::RowAt(const QPoint &position) const
 
 bool CRowDrag::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view.viewport())
+    // The view is not asked for its viewport here: while the view is being destroyed its
+    // viewport still sends events (a child going, its own end), and the view is no longer
+    // a scroll area then.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return false;
+    if (watched != m_pViewport)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);

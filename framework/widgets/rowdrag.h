@@ -44,6 +44,7 @@ protected:
 
 private:
     QAbstractItemView &m_view;
+    const QObject *m_pViewport = nullptr; // watched, compared only: never called
     QFrame *m_pMarker = nullptr; // child of the viewport
     QString m_token; // tells this list's data from any other's
     QPoint m_pressedAt;

@@ -18,6 +18,7 @@
 #include "project/iquondelhost.h"
 #include "framework/core/cleantext.h"
 #include "project/kpjfile.h"
+#include "project/libraryblock.h"
 #include "project/projectmessages.h"
 #include "project/librarychange.h"
 #include "suite/ctarnwickoffice.h"
@@ -412,9 +413,10 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::optional<Reason> &r
         void Reserve(size_t count) override { entries.reserve(count); }
         void Add(std::string_view path, std::string_view alias, LibraryType type) override
         {
-            entries.push_back(std::make_unique<CPlotvaneLibrary>(nullptr, type, std::string(path), std::string(alias)));
+            entries.push_back(maker.Make(nullptr, type, std::string(path), std::string(alias)));
         }
-        std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+        CLibraryMaker maker;
+        std::vector<LibraryPtr> entries;
     } read;
     std::string directory;
     if (!KpjReadEach(bytes, read, directory, reason))

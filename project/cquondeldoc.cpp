@@ -413,7 +413,7 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::optional<Reason> &r
         void Reserve(size_t count) override { entries.reserve(count); }
         void Add(std::string_view path, std::string_view alias, LibraryType type) override
         {
-            entries.push_back(maker.Make(nullptr, type, std::string(path), std::string(alias)));
+            entries.push_back(maker.Make(nullptr, type, path, alias));
         }
         CLibraryMaker maker;
         std::vector<LibraryPtr> entries;

@@ -1,7 +1,6 @@
 #include "project/libraryblock.h"
 
 #include <new>
-#include <utility>
 
 namespace {
 
@@ -21,7 +20,8 @@ void LibraryDeleter::operator()(CPlotvaneLibrary *entry) const
         delete entry;
         return;
     }
-    entry->~CPlotvaneLibrary();
+    // Made as exactly this class (CLibraryBlock::Make): no virtual call needed.
+    entry->CPlotvaneLibrary::~CPlotvaneLibrary();
     block->Release();
 }
 
@@ -36,15 +36,22 @@ CPlotvaneLibrary *CLibraryBlock::Place(size_t index)
     return reinterpret_cast<CPlotvaneLibrary *>(reinterpret_cast<unsigned char *>(this) + kHeaderBytes) + index;
 }
 
-LibraryPtr CLibraryBlock::Make(ILibraryList *group, LibraryType type, std::string path, std::string alias)
+LibraryPtr CLibraryBlock::Make(ILibraryList *group, LibraryType type, std::string_view path, std::string_view alias)
 {
     if (Full())
         return nullptr;
-    auto *entry = new (Place(m_used)) CPlotvaneLibrary(group, type, std::move(path), std::move(alias));
-    entry->m_block = this;
+    // Owned at once, then the texts copied in place (no temporary strings to move from):
+    // a copy that fails ends the entry as any other.
+    auto *made = new (Place(m_used)) CPlotvaneLibrary();
+    made->m_block = this;
     ++m_used;
     ++m_holders;
-    return LibraryPtr(entry);
+    LibraryPtr entry(made);
+    entry->m_strPath.assign(path);
+    entry->m_strAlias.assign(alias);
+    entry->m_nType = type;
+    entry->m_pGroup = group;
+    return entry;
 }
 
 void CLibraryBlock::Release()
@@ -61,7 +68,7 @@ CLibraryMaker::~CLibraryMaker()
         m_block->Release();
 }
 
-LibraryPtr CLibraryMaker::Make(ILibraryList *group, LibraryType type, std::string path, std::string alias)
+LibraryPtr CLibraryMaker::Make(ILibraryList *group, LibraryType type, std::string_view path, std::string_view alias)
 {
     if (m_block == nullptr || m_block->Full()) {
         // Created before the full one is let go, so that a failed allocation leaves the
@@ -71,5 +78,5 @@ LibraryPtr CLibraryMaker::Make(ILibraryList *group, LibraryType type, std::strin
             m_block->Release();
         m_block = next;
     }
-    return m_block->Make(group, type, std::move(path), std::move(alias));
+    return m_block->Make(group, type, path, alias);
 }

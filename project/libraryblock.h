@@ -5,7 +5,7 @@
 // when its last entry ends (LibraryDeleter) and its maker is done with it.
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 #include "project/cplotvanelibrary.h"
 
@@ -17,8 +17,8 @@ public:
     CLibraryBlock &operator=(const CLibraryBlock &) = delete;
 
     bool Full() const { return m_used == m_capacity; }
-    // A new entry in the next free place; none when Full.
-    LibraryPtr Make(ILibraryList *group, LibraryType type, std::string path, std::string alias);
+    // A new entry in the next free place, its texts copied from the views; none when Full.
+    LibraryPtr Make(ILibraryList *group, LibraryType type, std::string_view path, std::string_view alias);
     // One holder (an entry, or the maker) is done with the block; the last frees it.
     void Release();
 
@@ -40,7 +40,7 @@ public:
     CLibraryMaker(const CLibraryMaker &) = delete;
     CLibraryMaker &operator=(const CLibraryMaker &) = delete;
 
-    LibraryPtr Make(ILibraryList *group, LibraryType type, std::string path, std::string alias);
+    LibraryPtr Make(ILibraryList *group, LibraryType type, std::string_view path, std::string_view alias);
 
     // Entries per block: large enough that allocations are rare, small enough that a block
     // stays an ordinary heap allocation and a short list wastes little.

@@ -84,6 +84,14 @@ private:
     friend class CLibraryBlock;
     friend struct LibraryDeleter;
 
+    // The texts copied from views, for a block's entries (libraryblock.h); a tag of its own
+    // keeps the public constructor's callers with string literals unambiguous.
+    struct FromViews {};
+    CPlotvaneLibrary(FromViews, ILibraryList *group, LibraryType type, std::string_view path, std::string_view alias)
+        : m_strAlias(alias), m_strPath(path), m_nType(type), m_pGroup(group)
+    {
+    }
+
     // Tests the disk and keeps the result.
     LibraryAbsence TestDisk() const;
 

@@ -40,18 +40,12 @@ LibraryPtr CLibraryBlock::Make(ILibraryList *group, LibraryType type, std::strin
 {
     if (Full())
         return nullptr;
-    // Owned at once, then the texts copied in place (no temporary strings to move from):
-    // a copy that fails ends the entry as any other.
-    auto *made = new (Place(m_used)) CPlotvaneLibrary();
-    made->m_block = this;
+    auto *entry = new (Place(m_used))
+        CPlotvaneLibrary(CPlotvaneLibrary::FromViews{}, group, type, path, alias);
+    entry->m_block = this;
     ++m_used;
     ++m_holders;
-    LibraryPtr entry(made);
-    entry->m_strPath.assign(path);
-    entry->m_strAlias.assign(alias);
-    entry->m_nType = type;
-    entry->m_pGroup = group;
-    return entry;
+    return LibraryPtr(entry);
 }
 
 void CLibraryBlock::Release()

@@ -72,8 +72,11 @@ bool CLibraryGroup::DeleteThroughDocument(CPlotvaneLibrary *entry)
 void CLibraryGroup::Adopt(std::vector<LibraryPtr> entries)
 {
     m_arLibraries = std::move(entries);
-    for (auto &entry : m_arLibraries)
-        entry->SetGroup(this);
+    for (auto &entry : m_arLibraries) {
+        // Entries read for this group were made with it: no write to each of them.
+        if (entry->GetGroup() != this)
+            entry->SetGroup(this);
+    }
 }
 
 void CLibraryGroup::UpdateImages()

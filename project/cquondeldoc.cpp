@@ -413,11 +413,15 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::optional<Reason> &r
         void Reserve(size_t count) override { entries.reserve(count); }
         void Add(std::string_view path, std::string_view alias, LibraryType type) override
         {
-            entries.push_back(maker.Make(nullptr, type, path, alias));
+            entries.push_back(maker.Make(group, type, path, alias));
         }
+        // The list the entries are read for; they join it only when the whole file is
+        // accepted (Adopt).
+        ILibraryList *group = nullptr;
         CLibraryMaker maker;
         std::vector<LibraryPtr> entries;
     } read;
+    read.group = &m_libraries;
     std::string directory;
     if (!KpjReadEach(bytes, read, directory, reason))
         return false;

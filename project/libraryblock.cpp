@@ -2,14 +2,7 @@
 
 #include <new>
 
-namespace {
-
-// The entries follow the block's own fields, aligned for them.
-constexpr size_t kHeaderBytes =
-    (sizeof(CLibraryBlock) + alignof(CPlotvaneLibrary) - 1) / alignof(CPlotvaneLibrary) * alignof(CPlotvaneLibrary);
 static_assert(alignof(CPlotvaneLibrary) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-
-} // namespace
 
 void LibraryDeleter::operator()(CPlotvaneLibrary *entry) const
 {
@@ -27,25 +20,8 @@ void LibraryDeleter::operator()(CPlotvaneLibrary *entry) const
 
 CLibraryBlock *CLibraryBlock::Create(size_t capacity)
 {
-    void *memory = ::operator new(kHeaderBytes + capacity * sizeof(CPlotvaneLibrary));
+    void *memory = ::operator new(sizeof(CLibraryBlock) + capacity * sizeof(CPlotvaneLibrary));
     return new (memory) CLibraryBlock(capacity);
-}
-
-CPlotvaneLibrary *CLibraryBlock::Place(size_t index)
-{
-    return reinterpret_cast<CPlotvaneLibrary *>(reinterpret_cast<unsigned char *>(this) + kHeaderBytes) + index;
-}
-
-LibraryPtr CLibraryBlock::Make(ILibraryList *group, LibraryType type, std::string_view path, std::string_view alias)
-{
-    if (Full())
-        return nullptr;
-    auto *entry = new (Place(m_used))
-        CPlotvaneLibrary(CPlotvaneLibrary::FromViews{}, group, type, path, alias);
-    entry->m_block = this;
-    ++m_used;
-    ++m_holders;
-    return LibraryPtr(entry);
 }
 
 void CLibraryBlock::Release()
@@ -62,15 +38,12 @@ CLibraryMaker::~CLibraryMaker()
         m_block->Release();
 }
 
-LibraryPtr CLibraryMaker::Make(ILibraryList *group, LibraryType type, std::string_view path, std::string_view alias)
+void CLibraryMaker::StartBlock()
 {
-    if (m_block == nullptr || m_block->Full()) {
-        // Created before the full one is let go, so that a failed allocation leaves the
-        // maker as it was.
-        CLibraryBlock *next = CLibraryBlock::Create(kBlockEntries);
-        if (m_block != nullptr)
-            m_block->Release();
-        m_block = next;
-    }
-    return m_block->Make(group, type, path, alias);
+    // Created before the full one is let go, so that a failed allocation leaves the maker
+    // as it was.
+    CLibraryBlock *next = CLibraryBlock::Create(kBlockEntries);
+    if (m_block != nullptr)
+        m_block->Release();
+    m_block = next;
 }

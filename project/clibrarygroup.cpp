@@ -36,7 +36,7 @@ int CLibraryGroup::Find(LibraryType type, const char *path, const char *alias) c
 bool CLibraryGroup::Add(LibraryType type, const char *path, const char *alias)
 {
     m_arLibraries.push_back(
-        std::make_unique<CPlotvaneLibrary>(this, type, path ? path : "", alias ? alias : ""));
+        LibraryPtr(std::make_unique<CPlotvaneLibrary>(this, type, path ? path : "", alias ? alias : "")));
     return true;
 }
 
@@ -46,7 +46,7 @@ bool CLibraryGroup::InsertAt(LibraryType type, const char *path, const char *ali
         return false;
     m_arLibraries.insert(
         m_arLibraries.begin() + pos,
-        std::make_unique<CPlotvaneLibrary>(this, type, path ? path : "", alias ? alias : ""));
+        LibraryPtr(std::make_unique<CPlotvaneLibrary>(this, type, path ? path : "", alias ? alias : "")));
     return true;
 }
 
@@ -69,11 +69,14 @@ bool CLibraryGroup::DeleteThroughDocument(CPlotvaneLibrary *entry)
     return m_owner != nullptr && m_owner->DeleteLib(IndexOf(entry));
 }
 
-void CLibraryGroup::Adopt(std::vector<std::unique_ptr<CPlotvaneLibrary>> entries)
+void CLibraryGroup::Adopt(std::vector<LibraryPtr> entries)
 {
     m_arLibraries = std::move(entries);
-    for (auto &entry : m_arLibraries)
-        entry->SetGroup(this);
+    for (auto &entry : m_arLibraries) {
+        // Entries read for this group were made with it: no write to each of them.
+        if (entry->GetGroup() != this)
+            entry->SetGroup(this);
+    }
 }
 
 void CLibraryGroup::UpdateImages()

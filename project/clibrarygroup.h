@@ -45,9 +45,10 @@ public:
     // without an owner.
     bool DeleteThroughDocument(CPlotvaneLibrary *entry) override;
 
-    // Takes over entries read from a file, replacing the current ones, and makes this
-    // group their owner. Their pictures are left as they are (see UpdateImages).
-    void Adopt(std::vector<std::unique_ptr<CPlotvaneLibrary>> entries);
+    // Takes over entries read from a file (made in blocks, libraryblock.h, or on their
+    // own), replacing the current ones, and makes this group their owner. Their pictures
+    // are left as they are (see UpdateImages).
+    void Adopt(std::vector<LibraryPtr> entries);
     // UpdateImage on every entry.
     void UpdateImages();
 
@@ -56,10 +57,10 @@ public:
     // file-system look-ups); the cost of showing pictures, for tests and benchmarks.
     long DiskTests() const { return m_diskTests; }
 
-    const std::vector<std::unique_ptr<CPlotvaneLibrary>> &Entries() const { return m_arLibraries; }
+    const std::vector<LibraryPtr> &Entries() const { return m_arLibraries; }
 
 private:
-    std::vector<std::unique_ptr<CPlotvaneLibrary>> m_arLibraries;
+    std::vector<LibraryPtr> m_arLibraries;
     ILibraryOwner *m_owner = nullptr; // not owned
     long m_diskTests = 0;
 };

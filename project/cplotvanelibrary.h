@@ -2,6 +2,7 @@
 // One library of a project's search list: a directory, an optional alias and an access
 // type. The picture index tells the tree whether the library is present on disk.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "project/ilibrarylist.h"
 #include "project/librarytype.h"
 #include "project/libraryrules.h"
+
+class CLibraryBlock;
 
 // Added to the type code in the picture index when the library is missing on disk.
 constexpr int kMissingImageOffset = 4;
@@ -78,6 +81,17 @@ public:
     static constexpr int kDeleteKey = 46;
 
 private:
+    friend class CLibraryBlock;
+    friend struct LibraryDeleter;
+
+    // The texts copied from views, for a block's entries (libraryblock.h); a tag of its own
+    // keeps the public constructor's callers with string literals unambiguous.
+    struct FromViews {};
+    CPlotvaneLibrary(FromViews, ILibraryList *group, LibraryType type, std::string_view path, std::string_view alias)
+        : m_strAlias(alias), m_strPath(path), m_nType(type), m_pGroup(group)
+    {
+    }
+
     // Tests the disk and keeps the result.
     LibraryAbsence TestDisk() const;
 
@@ -88,4 +102,15 @@ private:
     // unless Present); none until tested.
     mutable std::optional<LibraryAbsence> m_absence;
     ILibraryList *m_pGroup = nullptr; // the list that holds the entry, not owned
+    // The block the entry lives in (libraryblock.h); none for an entry made on its own.
+    CLibraryBlock *m_block = nullptr;
 };
+
+// Ends an entry: deletes one made on its own, or ends one in its block, which is freed with
+// its last entry. An entry from std::make_unique is taken over as made on its own.
+struct LibraryDeleter {
+    LibraryDeleter() = default;
+    LibraryDeleter(std::default_delete<CPlotvaneLibrary>) {}
+    void operator()(CPlotvaneLibrary *entry) const;
+};
+using LibraryPtr = std::unique_ptr<CPlotvaneLibrary, LibraryDeleter>;

@@ -18,6 +18,7 @@
 #include "project/iquondelhost.h"
 #include "framework/core/cleantext.h"
 #include "project/kpjfile.h"
+#include "project/libraryblock.h"
 #include "project/projectmessages.h"
 #include "project/librarychange.h"
 #include "suite/ctarnwickoffice.h"
@@ -412,10 +413,15 @@ bool CQuondelDoc::ReadFromBytes(std::string_view bytes, std::optional<Reason> &r
         void Reserve(size_t count) override { entries.reserve(count); }
         void Add(std::string_view path, std::string_view alias, LibraryType type) override
         {
-            entries.push_back(std::make_unique<CPlotvaneLibrary>(nullptr, type, std::string(path), std::string(alias)));
+            entries.push_back(maker.Make(group, type, path, alias));
         }
-        std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+        // The list the entries are read for; they join it only when the whole file is
+        // accepted (Adopt).
+        ILibraryList *group = nullptr;
+        CLibraryMaker maker;
+        std::vector<LibraryPtr> entries;
     } read;
+    read.group = &m_libraries;
     std::string directory;
     if (!KpjReadEach(bytes, read, directory, reason))
         return false;

@@ -141,6 +141,15 @@ public:
     // both only name the string in a reason. The view is into the file's bytes.
     std::string_view String(uint32_t entry, const KpjStringField &field)
     {
+        // The short form, which nearly every string of a project takes: one length byte
+        // below 0xFF and that many bytes, all within the file.
+        if (!Failed() && m_pos < m_bytes.size()) {
+            const size_t n = Byte(m_pos);
+            if (n < 0xFF && n < m_bytes.size() - m_pos) {
+                m_pos += 1 + n;
+                return std::string_view(m_bytes.data() + m_pos - n, n);
+            }
+        }
         const size_t start = m_pos;
         uint32_t n = U8();
         if (n == 0xFF) {

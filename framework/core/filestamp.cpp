@@ -4,22 +4,12 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 
 #include <sys/stat.h>
 
+#include "framework/core/contenthash.h"
 #include "framework/core/documentfile.h"
 #include "framework/core/wholefile.h"
-
-namespace {
-
-// Not kept beyond the process, so the library's own string hash serves.
-std::uint64_t HashBytes(std::string_view bytes)
-{
-    return static_cast<std::uint64_t>(std::hash<std::string_view>{}(bytes));
-}
-
-} // namespace
 
 std::string CanonicalFilePath(const std::string &path)
 {
@@ -36,7 +26,7 @@ FileStamp StampOfBytes(const std::string &path, std::string_view bytes)
     FileStamp stamp;
     stamp.path = CanonicalFilePath(path);
     stamp.size = static_cast<std::int64_t>(bytes.size());
-    stamp.hash = HashBytes(bytes);
+    stamp.hash = ContentHash(bytes);
     return stamp;
 }
 
@@ -62,7 +52,7 @@ FileOnDisk CompareWithDisk(const FileStamp &stamp, std::optional<FileIdentity> *
         return FileOnDisk::Changed;
     if (seen != nullptr)
         *seen = FileIdentity{file.status.st_dev, file.status.st_ino};
-    if (static_cast<std::int64_t>(file.bytes.size()) != stamp.size || HashBytes(file.bytes) != stamp.hash)
+    if (static_cast<std::int64_t>(file.bytes.size()) != stamp.size || ContentHash(file.bytes) != stamp.hash)
         return FileOnDisk::Changed;
     return FileOnDisk::Same;
 }

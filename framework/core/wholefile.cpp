@@ -1,5 +1,6 @@
 #include "framework/core/wholefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -51,11 +52,19 @@ bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, Who
     } else if (file.status.st_size > options.maxBytes) {
         error = TooLarge(options.maxBytes);
     } else {
-        // The size is a hint only (the file may change meanwhile); reading stops at the cap.
-        file.bytes.reserve(static_cast<size_t>(file.status.st_size));
-        char buffer[65536];
+        // Read straight into the result. The size is a hint only (the file may change
+        // meanwhile): the room is one byte more, so that a file that grew is read on, and
+        // it grows as needed up to one byte past the cap, which proves the file too large.
+        const size_t cap = static_cast<size_t>(options.maxBytes);
+        size_t used = 0;
+        file.bytes.resize(std::min(static_cast<size_t>(file.status.st_size), cap) + 1);
         for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (used == file.bytes.size()) {
+                if (used > cap)
+                    break;
+                file.bytes.resize(std::min(used + std::max<size_t>(used, 65536), cap + 1));
+            }
+            const ssize_t got = ::read(fd, file.bytes.data() + used, file.bytes.size() - used);
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
@@ -64,12 +73,11 @@ bool ReadWholeFile(const std::string &path, const WholeFileOptions &options, Who
             }
             if (got == 0)
                 break;
-            if (file.bytes.size() + static_cast<size_t>(got) > static_cast<size_t>(options.maxBytes)) {
-                error = TooLarge(options.maxBytes);
-                break;
-            }
-            file.bytes.append(buffer, static_cast<size_t>(got));
+            used += static_cast<size_t>(got);
         }
+        if (!error && used > cap)
+            error = TooLarge(options.maxBytes);
+        file.bytes.resize(used);
     }
     ::close(fd);
     if (error) {

@@ -66,3 +66,35 @@ TEST(WholeFile, MissingFilesLinksAndDirectories)
     EXPECT_EQ(reason->English(), "not a regular file");
     EXPECT_EQ(reason->systemError, 0);
 }
+
+// A file whose size the system does not tell (it says 0, as for the files under /proc) is
+// read whole all the same, and refused when it holds more than the cap.
+TEST(WholeFile, AFileLargerThanItsStatedSizeIsReadWholeUpToTheCap)
+{
+    const std::string path = "/proc/self/cmdline";
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_size != 0)
+        GTEST_SKIP() << path << " is not there or tells its size";
+    WholeFileOptions options;
+    options.maxBytes = 1 << 20;
+    WholeFile file;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(path, options, file, error)) << error;
+    // The program's own name comes first, each argument ends with a zero byte.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename();
+    ASSERT_FALSE(file.bytes.empty());
+    EXPECT_EQ(file.bytes.back(), '\0');
+    EXPECT_NE(file.bytes.substr(0, file.bytes.find('\0')).find(self), std::string::npos) << file.bytes;
+    const std::string whole = file.bytes;
+
+    options.maxBytes = static_cast<std::int64_t>(whole.size());
+    ASSERT_TRUE(ReadWholeFile(path, options, file, error)) << error;
+    EXPECT_EQ(file.bytes, whole);
+
+    options.maxBytes = static_cast<std::int64_t>(whole.size()) - 1;
+    std::optional<FileReadReason> reason;
+    EXPECT_FALSE(ReadWholeFile(path, options, file, reason));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->English(), "the file is larger than " + std::to_string(whole.size() - 1) + " bytes");
+    EXPECT_TRUE(file.bytes.empty());
+}

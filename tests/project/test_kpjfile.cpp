@@ -25,7 +25,7 @@ std::string Str(const std::string &s) { return std::string(1, static_cast<char>(
 // Entries without touching the disk for their pictures.
 void Fill(CLibraryGroup &group, int count)
 {
-    std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+    std::vector<LibraryPtr> entries;
     for (int i = 0; i < count; ++i) {
         auto entry = std::make_unique<CPlotvaneLibrary>();
         entry->SetPath("/lib/l" + std::to_string(i));
@@ -58,7 +58,7 @@ Read ReadBytes(const std::string &bytes, CLibraryGroup &group)
         EXPECT_EQ(project.entries.size(), before.entries.size());
         return r;
     }
-    std::vector<std::unique_ptr<CPlotvaneLibrary>> entries;
+    std::vector<LibraryPtr> entries;
     for (const KpjEntry &record : project.entries) {
         entries.push_back(std::make_unique<CPlotvaneLibrary>());
         entries.back()->SetPath(record.path);

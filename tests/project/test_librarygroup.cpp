@@ -5,6 +5,7 @@
 
 #include "project/clibrarygroup.h"
 #include "project/cquondeldoc.h"
+#include "project/libraryblock.h"
 #include "projecttest.h"
 #include "tests/support/cscriptedprompt.h"
 
@@ -184,6 +185,58 @@ TEST(LibraryGroup, RemoveChangesTheListAlone)
 
     group.Add(LibReadonly, "/c", "");
     group.RemoveAll();
+    EXPECT_EQ(group.GetCount(), 0);
+}
+
+// Entries read from a file share blocks of memory: each one keeps its address and fields
+// while the list around it changes, whichever ends first, the maker or the entries.
+TEST(LibraryGroup, EntriesMadeInBlocksLiveOnWhileTheListChanges)
+{
+    const size_t count = 2 * CLibraryMaker::kBlockEntries + 3; // three blocks, the last one nearly empty
+    auto pathOf = [](size_t i) { return "/library/with/a/path/too/long/to/be/short/" + std::to_string(i); };
+    CLibraryGroup group;
+    {
+        CLibraryMaker maker;
+        std::vector<LibraryPtr> entries;
+        for (size_t i = 0; i < count; ++i)
+            entries.push_back(maker.Make(nullptr, static_cast<LibraryType>(i % 4), pathOf(i), i % 2 ? "alias" : ""));
+        group.Adopt(std::move(entries));
+    }
+    ASSERT_EQ(group.GetCount(), static_cast<int>(count));
+
+    // Kept to compare after the changes: every surviving entry is the same object.
+    std::vector<const CPlotvaneLibrary *> kept;
+    for (const auto &entry : group.Entries())
+        kept.push_back(entry.get());
+    // The whole first block but one entry, the first entry of the second, the whole third.
+    std::vector<CPlotvaneLibrary *> gone;
+    for (size_t i = 0; i < count; ++i) {
+        if ((i < CLibraryMaker::kBlockEntries && i != 5) || i == CLibraryMaker::kBlockEntries ||
+            i >= 2 * CLibraryMaker::kBlockEntries)
+            gone.push_back(group.GetAt(static_cast<int>(i)));
+    }
+    for (CPlotvaneLibrary *entry : gone)
+        ASSERT_TRUE(group.Remove(entry));
+    ASSERT_TRUE(group.InsertAt(LibWriteable, "/made/on/its/own/with/a/long/path", "", 1));
+
+    ASSERT_EQ(group.GetCount(), static_cast<int>(CLibraryMaker::kBlockEntries) + 1);
+    EXPECT_EQ(group.GetAt(0), kept[5]);
+    EXPECT_EQ(group.GetAt(0)->GetPath(), pathOf(5));
+    EXPECT_EQ(group.GetAt(1)->GetPath(), "/made/on/its/own/with/a/long/path");
+    for (int row = 2; row < group.GetCount(); ++row) {
+        const size_t i = CLibraryMaker::kBlockEntries + static_cast<size_t>(row) - 1;
+        const CPlotvaneLibrary *entry = group.GetAt(row);
+        EXPECT_EQ(entry, kept[i]);
+        EXPECT_EQ(entry->GetPath(), pathOf(i));
+        EXPECT_EQ(entry->GetAlias(), i % 2 ? "alias" : "");
+        EXPECT_EQ(entry->GetType(), static_cast<LibraryType>(i % 4));
+        EXPECT_EQ(entry->GetGroup(), &group);
+    }
+
+    // A free copy of an entry in a block is an entry of its own.
+    const CPlotvaneLibrary copy(*group.GetAt(0));
+    group.RemoveAll();
+    EXPECT_EQ(copy.GetPath(), pathOf(5));
     EXPECT_EQ(group.GetCount(), 0);
 }
 

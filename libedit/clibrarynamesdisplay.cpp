@@ -102,7 +102,7 @@ void CLibraryNamesDisplay::SetIndex(std::shared_ptr<const ResolutionIndex> index
             if (source >= 0) {
                 const auto &names = m_index->Source(source).names;
                 const auto last = m_lastReads.find(names->directory);
-                changed = last == m_lastReads.end() || last->second != names;
+                changed = last != m_lastReads.end() && last->second != names;
             }
             if (const NodeItem row = RowOfEntry(entry))
                 ShowOn(entry, row, changed);

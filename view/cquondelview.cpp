@@ -1,5 +1,7 @@
 #include "view/cquondelview.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QAction>
 #include <QLayout>
 #include <QPushButton>
@@ -75,8 +77,9 @@ CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirector
         m_display.InitDisplay();
         m_names.Init();
         m_names.Sync();
-        FollowProject();
     }
+    if (CTreeComponent *tree = m_tree.Component())
+        tree->viewport()->installEventFilter(this);
 }
 
 void CQuondelView::OpenFindName()
@@ -84,9 +87,20 @@ void CQuondelView::OpenFindName()
     m_pFind->Open();
 }
 
+bool CQuondelView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_bTreePainted) {
+        m_bTreePainted = true;
+        watched->removeEventFilter(this);
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, &CQuondelView::FollowProject);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CQuondelView::FollowProject()
 {
-    if (!m_pDocument)
+    if (!m_pDocument || !m_bTreePainted)
         return;
     KpjProject project = m_pDocument->ToRecord();
     const bool same = m_followed && m_followed->primaryDirectory == project.primaryDirectory &&

@@ -95,7 +95,9 @@ private:
     void OnDirectoryChanged(const std::string &directory);
     void TakePrimaryDirectory(const std::string &directory);
     void WidenMainWindow();
-    // The watcher follows the document's project when it is not the one it follows.
+    // The watcher follows the document's project when it is not the one it follows; not
+    // before the tree has first been painted, so that reading the names never holds up the
+    // first look at the window, and never for a window nobody sees.
     void FollowProject();
     void OnIndexChanged();
     void OnReadingProgress(int done, int total);
@@ -115,4 +117,8 @@ private:
     CLibrarySteps *m_pSteps = nullptr; // not owned
     bool m_bEditable = true;
     bool m_bUpdated = false; // OnUpdate has run at least once
+    bool m_bTreePainted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -224,6 +224,13 @@ private slots:
         m_frame = std::make_unique<QMainWindow>();
         m_view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, m_frame.get());
         connect(m_view, &CQuondelView::ReadingProgress, [&said](const QString &text) { said << text; });
+        // Nothing is read for a window nobody has seen: the reading starts after its first
+        // paint.
+        QCoreApplication::processEvents();
+        QVERIFY(!m_view->Resolution().Index() && !m_view->Resolution().IsBuilding());
+        m_frame->setCentralWidget(m_view);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         QVERIFY(QTest::qWaitFor([&] { return Settled() && !said.isEmpty() && said.last().isEmpty(); }, 60000));
         QVERIFY2(said.first().startsWith(QStringLiteral("Reading the libraries' names: ")), qPrintable(said.first()));
         QVERIFY(said.first().endsWith(QStringLiteral(" of 63"))); // the primary directory, a, b and 60

@@ -124,10 +124,12 @@ void CResolutionWatcher::Built(std::optional<ResolutionIndex> index, long read)
 void CResolutionWatcher::UpdateWatches()
 {
     std::map<std::string, std::set<std::string>> wanted;
+    // Many entries may name one directory: each is looked at once.
+    std::set<const LibraryNames *> seen;
     for (const ResolutionSource &source : m_index->Sources()) {
         const LibraryNames &names = *source.names;
         const std::string &dir = names.directory;
-        if (names.state == LibraryReadState::NotSearched)
+        if (names.state == LibraryReadState::NotSearched || !seen.insert(&names).second)
             continue;
         if (!IsDirectory(dir)) {
             wanted[ExistingAncestor(dir)].insert(dir);

@@ -73,6 +73,14 @@ void CLibraryNamesDisplay::Sync()
     }
 }
 
+void CLibraryNamesDisplay::SyncEntry(int entry)
+{
+    if (!m_tree.Component() || !m_pGroup || entry < 0 || entry >= m_pGroup->GetCount())
+        return;
+    if (const NodeItem row = RowOfEntry(entry))
+        ShowOn(entry, row, false);
+}
+
 void CLibraryNamesDisplay::SetIndex(std::shared_ptr<const ResolutionIndex> index)
 {
     m_index = std::move(index);

@@ -31,6 +31,8 @@ public:
     // After the library rows were drawn again or one came or went: the new rows become
     // expandable and show what the index knows of them.
     void Sync();
+    // As Sync, for the one row of this entry (a library just inserted).
+    void SyncEntry(int entry);
     // A new index.
     void SetIndex(std::shared_ptr<const ResolutionIndex> index);
     const std::shared_ptr<const ResolutionIndex> &Index() const { return m_index; }

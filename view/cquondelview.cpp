@@ -68,6 +68,9 @@ CQuondelView::CQuondelView(CQuondelDoc *document, IUserPrompt &prompt, IDirector
     connect(find, &QAction::triggered, this, &CQuondelView::OpenFindName);
     addAction(find);
 
+    m_followSettle.setSingleShot(true);
+    m_followSettle.setInterval(kFollowSettleMs);
+    connect(&m_followSettle, &QTimer::timeout, this, &CQuondelView::FollowProject);
     connect(&m_watcher, &CResolutionWatcher::IndexChanged, this, &CQuondelView::OnIndexChanged);
     connect(&m_watcher, &CResolutionWatcher::Progress, this, &CQuondelView::OnReadingProgress);
 
@@ -213,8 +216,12 @@ void CQuondelView::OnHintedUpdate(CDocument &document, const CUpdateHint &hint)
         OnUpdate(document);
         return;
     }
-    m_names.Sync();
-    FollowProject();
+    // Only the new row can have anything to show from the index; the others keep theirs
+    // until the index of the new list arrives.
+    if (change->GetKind() == CLibraryChange::Inserted)
+        m_names.SyncEntry(change->GetIndex());
+    if (!m_followSettle.isActive())
+        m_followSettle.start();
     emit Updated();
 }
 

@@ -6,6 +6,7 @@
 // (when the program has a runner for the migration). It tells the program around it what happens through
 // its signals and asks the document's host the rest (IQuondelHost).
 
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -118,6 +119,10 @@ private:
     bool m_bEditable = true;
     bool m_bUpdated = false; // OnUpdate has run at least once
     bool m_bTreePainted = false;
+    // Library operations in a row (a script's, an undo's) are followed once, after they
+    // settle, instead of one reading of the index each.
+    QTimer m_followSettle;
+    static constexpr int kFollowSettleMs = 100;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

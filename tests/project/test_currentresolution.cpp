@@ -9,30 +9,10 @@
 
 #include "project/cresolutionwatcher.h"
 #include "project/currentresolution.h"
+#include "eventloopwait.h"
 #include "projecttest.h"
 
 namespace {
-
-QCoreApplication &App()
-{
-    static int argc = 1;
-    static char name[] = "project_test_currentresolution";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-bool WaitUntil(const std::function<bool()> &condition)
-{
-    App();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 class CurrentResolution : public ::testing::Test {
 protected:
@@ -45,7 +25,7 @@ protected:
     }
     bool Settled() { return m_watcher.Index() && !m_watcher.IsBuilding(); }
 
-    QCoreApplication &m_app = App();
+    QCoreApplication &m_app = EventLoopApp();
     Sandbox m_box;
     KpjProject m_project;
     CResolutionWatcher m_watcher;

@@ -13,32 +13,10 @@
 #include <QCoreApplication>
 
 #include "project/cresolutionwatcher.h"
+#include "eventloopwait.h"
 #include "projecttest.h"
 
 namespace {
-
-QCoreApplication &App()
-{
-    static int argc = 1;
-    static char name[] = "project_test_resolutionwatcher";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-// Runs the event loop until the condition holds; false when it still does not after a
-// minute (the test has failed then).
-bool WaitUntil(const std::function<bool()> &condition)
-{
-    App();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 void Touch(const std::string &path)
 {
@@ -65,7 +43,7 @@ protected:
     }
     bool Settled() { return m_watcher.Index() && !m_watcher.IsBuilding(); }
 
-    QCoreApplication &m_app = App(); // before the watcher, whose notifiers need the loop
+    QCoreApplication &m_app = EventLoopApp(); // before the watcher, whose notifiers need the loop
     Sandbox m_box;
     KpjProject m_project;
     CResolutionWatcher m_watcher;

@@ -7,7 +7,8 @@
 //   same with the two stat calls per library that the open's disk tests make.
 // - Save: the document's save (CQuondelDoc::OnSaveDocument: the primary directory's check,
 //   the encoding, the file's lock, the atomic replacement with fsync, the stamp of what was
-//   written), and the record writer alone (encode, replace atomically); baselines: fwrite of
+//   written), and the record writer alone (encode records made before, replace
+//   atomically); baselines: fwrite of
 //   the same bytes, and fwrite followed by fsync, which takes turns with the routine in the
 //   same rounds (alternating.h), as the disk's write-back would otherwise favour one side.
 // - plotvane.ini: WriteSearchOrderFile (template, backup, temporary file, fsync, rename);
@@ -270,18 +271,23 @@ void BM_KpjSave_AgainstStdioWriteFsync(benchmark::State &state)
         std::abort();
 }
 
-// The record writer alone: encode, replace atomically.
+// The record writer alone: encode records held already, replace atomically. The records
+// are made once, untimed: copying every path and alias out of the document is no part of
+// writing them (the document's save encodes its list directly).
 void BM_KpjSave_RecordWriter_AgainstStdioWriteFsync(benchmark::State &state)
 {
     Project project(static_cast<int>(state.range(0)));
     const std::string path = g_root + "/save-record.kpj";
     const std::string bytes = project.doc.ContentsBytes();
+    const KpjProject record = Record(project.doc);
+    if (KpjWrite(record) != bytes)
+        std::abort();
     alternating::Measure(
         state,
         [&] {
             const auto start = std::chrono::steady_clock::now();
             std::string error;
-            return WriteFileAtomically(path, KpjWrite(Record(project.doc)), error) ? alternating::Since(start) : -1;
+            return WriteFileAtomically(path, KpjWrite(record), error) ? alternating::Since(start) : -1;
         },
         [&] { return TimeStdioWriteFsync(g_root + "/save-baseline.kpj", bytes); }, "stdio_write_fsync");
 }

@@ -60,7 +60,7 @@ ALTERNATING = {
     "BM_CopyTreeJob_AgainstCpR": ("the tutorial's copy as its dialog runs it (measuring pass, copy, progress), 10,000 files, 200 MiB", "`cp -r` of the same tree"),
     "BM_CopyTree_AgainstCpR": ("`CopyDirectoryTree` alone, 10,000 files, 200 MiB", "`cp -r` of the same tree"),
     "BM_KpjSave_AgainstStdioWriteFsync": ("the document's save (`OnSaveDocument`: check, encode, lock, atomic write with `fsync`, stamp)", "stdio write + `fsync` of the same bytes"),
-    "BM_KpjSave_RecordWriter_AgainstStdioWriteFsync": ("the record writer alone (encode, atomic write with `fsync`)", "stdio write + `fsync` of the same bytes"),
+    "BM_KpjSave_RecordWriter_AgainstStdioWriteFsync": ("the record writer alone (`KpjWrite` of records made before, atomic write with `fsync`)", "stdio write + `fsync` of the same bytes"),
     "BM_PlotvaneIni_AgainstStdioWriteFsync": ("write `plotvane.ini` (template, backup, atomic)", "stdio write + `fsync` of the same bytes"),
     "BM_CheckProject_AgainstBareCheck": ("`CheckProject` in the process (read, decode, the check), nothing found", "a bare check of the same findings: read, decode, one `stat` per library, two hash tables, each directory's names read once into a hash table per kind"),
     "BM_QuondelctlCheck_AgainstShow": ("`quondelctl check FILE`, nothing found", "`quondelctl show FILE` of the same file"),

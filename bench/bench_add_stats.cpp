@@ -1,29 +1,40 @@
 // quondelctl add at 1,000, 10,000 and 100,000 libraries, against the bare work of an add
-// in the same run: the file read and decoded, one entry appended, written under an
-// exclusive lock to a temporary file, fsync, rename. Each round starts from a fresh copy
-// of the project (copied outside the timing). Read-only libraries cycling through 1,000
-// directories (each with sym/), so that a test of every library on disk would show.
-// - BM_QuondelctlAdd: the tool as a process; BM_QuondelctlStart: the same tool printing
-//   its version, the cost of starting it at all; BM_BareAdd: the bare add in process.
-// - BM_DocumentAdd: what the tool runs in process (the document's open, AddLib, save);
-//   BM_DocumentAdd_TestedAtRead: the same with every library tested on disk as it is read.
-// Files in a temporary directory, removed at exit.
+// in the same rounds (alternating.h): the file read and decoded, one entry appended,
+// written under an exclusive lock to a temporary file, fsync, rename. Each side starts each
+// round from a fresh copy of the project (written outside the timing). Read-only libraries
+// cycling through 1,000 directories (each with sym/), so that a test of every library on
+// disk would show.
+// - BM_QuondelctlAdd_AgainstStartAndBareAdd: the tool as a process, against the same tool
+//   printing its version (the cost of starting it at all) and the bare add in process.
+// - BM_DocumentAdd_AgainstBareAdd: what the tool runs in process (the document's open,
+//   AddLib, save) against the bare add in process; ..._TestedAtRead: the same with every
+//   library tested on disk as it is read.
+// A fixed number of rounds and their medians: one slow round (an fsync on a busy disk)
+// would otherwise end a benchmark after that round alone, or make its figure. Files in a
+// temporary directory, removed at exit.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "project/cquondeldoc.h"
-#include "benchprojects.h"
 #include "project/kpjfile.h"
 
+#include "alternating.h"
 #include "benchdoubles.h"
+#include "benchprojects.h"
+
+extern char **environ;
 
 namespace fs = std::filesystem;
 
@@ -40,32 +51,26 @@ std::string NewLibrary()
     return (TheProjects().Root() / "new").string();
 }
 
-void BM_QuondelctlAdd(benchmark::State &state)
+// Starts the program with its output to /dev/null; the seconds until it ended with status
+// 0, or a negative number.
+double TimeProcess(const std::vector<std::string> &args)
 {
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path work = TheProjects().Fresh(count, "work.kpj");
-        const std::string line = "'" + std::string(QUONDELCTL_PATH) + "' add '" + work.string() + "' '" +
-                                 NewLibrary() + "' --alias added >/dev/null 2>&1";
-        state.ResumeTiming();
-        if (std::system(line.c_str()) != 0) {
-            state.SkipWithError(("failed: " + line).c_str());
-            break;
-        }
-    }
-    state.counters["libraries"] = static_cast<double>(count);
-}
-
-void BM_QuondelctlStart(benchmark::State &state)
-{
-    const std::string line = "'" + std::string(QUONDELCTL_PATH) + "' --version >/dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(line.c_str()) != 0) {
-            state.SkipWithError(("failed: " + line).c_str());
-            break;
-        }
-    }
+    std::vector<char *> argv;
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool ok = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                    ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const double seconds = alternating::Since(start);
+    posix_spawn_file_actions_destroy(&actions);
+    return ok ? seconds : -1;
 }
 
 // Read, decode, append, then replace the file atomically under its lock.
@@ -105,65 +110,77 @@ bool BareAdd(const fs::path &file)
     return written;
 }
 
-void BM_BareAdd(benchmark::State &state)
+// One bare add of a fresh copy of count libraries; its seconds, or a negative number.
+double TimeBareAdd(int count)
+{
+    const fs::path work = TheProjects().Fresh(count, "bare.kpj");
+    const auto start = std::chrono::steady_clock::now();
+    return BareAdd(work) ? alternating::Since(start) : -1;
+}
+
+void BM_QuondelctlAdd_AgainstStartAndBareAdd(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path work = TheProjects().Fresh(count, "work.kpj");
-        state.ResumeTiming();
-        if (!BareAdd(work)) {
-            state.SkipWithError("the bare add failed");
-            break;
-        }
-    }
-    state.counters["libraries"] = static_cast<double>(count);
+    alternating::Measure(
+        state,
+        [&] {
+            const fs::path work = TheProjects().Fresh(count, "ctl.kpj");
+            return TimeProcess({QUONDELCTL_PATH, "add", work.string(), NewLibrary(), "--alias", "added"});
+        },
+        [&] {
+            const double start = TimeProcess({QUONDELCTL_PATH, "--version"});
+            const double add = TimeBareAdd(count);
+            return start < 0 || add < 0 ? -1 : start + add;
+        },
+        "start_bare_add");
+    state.counters["libraries"] = count;
+}
+
+// The document's open, AddLib and save of a fresh copy; its seconds, or a negative number.
+// tests counts the disk tests the document made.
+double TimeDocumentAdd(int count, bool testedAtRead, long &tests)
+{
+    const fs::path work = TheProjects().Fresh(count, "document.kpj");
+    CSilentPrompt prompt;
+    CBenchHost host;
+    CQuondelDoc document(prompt, host);
+    document.SetTestLibrariesWhenRead(testedAtRead);
+    const auto start = std::chrono::steady_clock::now();
+    if (!document.OpenDocumentFile(work.c_str()) || !document.AddLib(NewLibrary().c_str(), "added", LibReadonly, -1) ||
+        !document.OnSaveDocument(work.c_str()))
+        return -1;
+    const double seconds = alternating::Since(start);
+    tests = document.GetLibraries().DiskTests();
+    return seconds;
 }
 
 void DocumentAdd(benchmark::State &state, bool testedAtRead)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::string back = fs::current_path().string();
+    const fs::path back = fs::current_path();
     long tests = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path work = TheProjects().Fresh(count, "work.kpj");
-        CSilentPrompt prompt;
-        CBenchHost host;
-        CQuondelDoc document(prompt, host);
-        document.SetTestLibrariesWhenRead(testedAtRead);
-        state.ResumeTiming();
-        if (!document.OpenDocumentFile(work.c_str()) ||
-            !document.AddLib(NewLibrary().c_str(), "added", LibReadonly, -1) ||
-            !document.OnSaveDocument(work.c_str())) {
-            state.SkipWithError("the document's add failed");
-            break;
-        }
-        tests = document.GetLibraries().DiskTests();
-    }
-    fs::current_path(back);
-    state.counters["libraries"] = static_cast<double>(count);
+    alternating::Measure(
+        state, [&] { return TimeDocumentAdd(count, testedAtRead, tests); }, [&] { return TimeBareAdd(count); },
+        "bare_add");
+    fs::current_path(back); // the document enters the primary directory
+    state.counters["libraries"] = count;
     state.counters["disk tests"] = static_cast<double>(tests);
 }
 
-void BM_DocumentAdd(benchmark::State &state)
+void BM_DocumentAdd_AgainstBareAdd(benchmark::State &state)
 {
     DocumentAdd(state, false);
 }
 
-void BM_DocumentAdd_TestedAtRead(benchmark::State &state)
+void BM_DocumentAddTestedAtRead_AgainstBareAdd(benchmark::State &state)
 {
     DocumentAdd(state, true);
 }
 
 } // namespace
 
-// The baselines are registered beside what they are compared with and run in the same
-// process, one after another.
-BENCHMARK(BM_QuondelctlStart)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuondelctlAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DocumentAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DocumentAdd_TestedAtRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuondelctlAdd_AgainstStartAndBareAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(21)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DocumentAdd_AgainstBareAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(21)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DocumentAddTestedAtRead_AgainstBareAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(21)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();

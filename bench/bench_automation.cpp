@@ -3,15 +3,21 @@
 // - A member round trip, GetNumLibraries and AddLib with no editor linked, from this thread
 //   to the service running in a second thread of this process; baseline:
 //   org.freedesktop.DBus.Peer.Ping to the same connection (the bus's smallest round trip).
-// - 10,000 AddLib calls in a row on a document linked to the stand-in editor (each asks
-//   the editor whether it is alive and then offers the library); baseline: the same calls
-//   on a document with no editor.
+// - 1,000 and 10,000 AddLib calls in a row on a document linked to the stand-in editor
+//   (each asks the editor whether it is alive and then offers it the library); baseline:
+//   the same two calls per library sent straight to the editor, alternating. The first and
+//   the last tenth of each row are timed as well, to show whether a call costs more as the
+//   list grows. BM_AddLib10000_NoEditor: the document's own part, 10,000 AddLib with no
+//   editor linked.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -25,9 +31,12 @@
 #include "automation/iautomationroutes.h"
 #include "framework/core/cunattendedprompt.h"
 #include "project/cquondeldoc.h"
+#include "project/ieditorlink.h"
+#include "suite/cplotvaneeditor.h"
 #include "tests/support/buschild.h"
 #include "tests/support/privatebus.h"
 
+#include "alternating.h"
 #include "benchdoubles.h"
 
 namespace {
@@ -122,27 +131,76 @@ void BM_RoundTrip_AddLib(benchmark::State &state)
     }
 }
 
-constexpr int kAddCalls = 10000;
-
-void AddLibraries(CQuondelDoc &doc, benchmark::State &state)
+void AddLibraries(CQuondelDoc &doc, int count, benchmark::State &state)
 {
-    for (int i = 0; i < kAddCalls; ++i)
+    for (int i = 0; i < count; ++i)
         if (!doc.AddLib(("/lib/l" + std::to_string(i)).c_str(), "", LibReadonly, -1))
             state.SkipWithError("AddLib refused");
 }
 
-void BM_AddLib10000_BaselineNoEditor(benchmark::State &state)
+void BM_AddLib10000_NoEditor(benchmark::State &state)
 {
     CSilentPrompt prompt;
     CBenchHost host;
     for (auto _ : state) {
         CQuondelDoc doc(prompt, host);
-        AddLibraries(doc, state);
+        AddLibraries(doc, 10000, state);
     }
 }
 
-void BM_AddLib10000_EditorLinked(benchmark::State &state)
+// The seconds of a row of calls, and those of its first and last tenth: a cost per call
+// that grows with the list shows as a last tenth slower than the first.
+struct RowTimes {
+    double all = -1;
+    double firstTenth = 0;
+    double lastTenth = 0;
+};
+
+// Times count calls of call(i), each true when it succeeded.
+template <class Call>
+RowTimes TimeRow(int count, Call call)
 {
+    RowTimes times;
+    const int tenth = std::max(1, count / 10);
+    const auto start = std::chrono::steady_clock::now();
+    auto lastStart = start;
+    for (int i = 0; i < count; ++i) {
+        if (i == tenth)
+            times.firstTenth = alternating::Since(start);
+        if (i == count - tenth)
+            lastStart = std::chrono::steady_clock::now();
+        if (!call(i))
+            return {};
+    }
+    times.all = alternating::Since(start);
+    times.lastTenth = alternating::Since(lastStart);
+    return times;
+}
+
+QDBusMessage EditorCall(const QString &path, const QString &interface, const QString &member,
+                        const QVariantList &arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(CPlotvaneEditor::kService), path, interface,
+                                                       member);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    return call;
+}
+
+bool Replied(const QDBusMessage &call)
+{
+    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+}
+
+// count AddLib calls on a document linked to the stand-in editor, each of which asks the
+// editor whether it is alive (its Visible property) and then offers it the library at the
+// end of its list; against the same two calls per library sent straight to the editor over
+// the same connection, with no document and no link: the least that keeps the editor in
+// step. Alternating rounds, each side starting from an editor with an empty list (cleared
+// untimed, with its log of calls).
+void BM_AddLibEditorLinked_AgainstBareEditorCalls(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
     BusChild sim(QStringLiteral(PLOTVANE_SIM_PATH), {QStringLiteral("--quiet")});
     if (!sim.Start(QStringLiteral("Plotvane.Application"))) {
         state.SkipWithError("plotvane-sim did not start");
@@ -157,15 +215,54 @@ void BM_AddLib10000_EditorLinked(benchmark::State &state)
     }
     QObject::connect(link.get(), &CEditorLink::Dropped, [&host] { host.link = nullptr; });
     host.link = link.get();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<CQuondelDoc>(prompt, host);
-        doc->RemoveAllLibraries(); // the editor starts a new project too
-        state.ResumeTiming();
-        AddLibraries(*doc, state);
-        if (host.link == nullptr)
-            state.SkipWithError("the editor link dropped");
-    }
+
+    const QString application = QString::fromLatin1(CPlotvaneEditor::kObjectPath);
+    const QString interface = QString::fromLatin1(CPlotvaneEditor::kInterface);
+    const QDBusMessage clearCalls =
+        QDBusMessage::createMethodCall(QString::fromLatin1(CPlotvaneEditor::kService), QStringLiteral("/Plotvane/Debug"),
+                                       QStringLiteral("Plotvane.Debug"), QStringLiteral("ClearCalls"));
+    const QDBusMessage newProject = EditorCall(application, interface, QStringLiteral("NewProject"), {});
+    const QDBusMessage visible = EditorCall(application, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                            QStringLiteral("Get"), {interface, QStringLiteral("Visible")});
+    std::vector<RowTimes> routineRows, baselineRows;
+    alternating::Measure(
+        state,
+        [&] {
+            auto doc = std::make_unique<CQuondelDoc>(prompt, host);
+            doc->RemoveAllLibraries(); // the editor starts a new project too
+            if (!Replied(clearCalls))
+                return -1.0;
+            const RowTimes row = TimeRow(count, [&](int i) {
+                return doc->AddLib(("/lib/l" + std::to_string(i)).c_str(), "", LibReadonly, -1) && host.link != nullptr;
+            });
+            routineRows.push_back(row);
+            return row.all;
+        },
+        [&] {
+            if (!Replied(newProject) || !Replied(clearCalls))
+                return -1.0;
+            const RowTimes row = TimeRow(count, [&](int i) {
+                const QString path = QString::fromUtf8("/lib/l" + std::to_string(i));
+                return Replied(visible) &&
+                       Replied(EditorCall(application, interface, QStringLiteral("AddLibrary"),
+                                          {path, QString(), EditorTypeForAdd(LibReadonly), i + 1}));
+            });
+            baselineRows.push_back(row);
+            return row.all;
+        },
+        "bare_editor_calls");
+    // Microseconds per call in the first and the last tenth of the row (medians of the rounds).
+    auto perCall = [count](const std::vector<RowTimes> &rows, double RowTimes::*part) {
+        std::vector<double> values;
+        for (const RowTimes &row : rows)
+            values.push_back(row.*part);
+        return alternating::Median(values) * 1e6 / std::max(1, count / 10);
+    };
+    state.counters["routine_first_tenth_us"] = perCall(routineRows, &RowTimes::firstTenth);
+    state.counters["routine_last_tenth_us"] = perCall(routineRows, &RowTimes::lastTenth);
+    state.counters["bare_first_tenth_us"] = perCall(baselineRows, &RowTimes::firstTenth);
+    state.counters["bare_last_tenth_us"] = perCall(baselineRows, &RowTimes::lastTenth);
+    state.counters["libraries"] = count;
 }
 
 } // namespace
@@ -173,8 +270,9 @@ void BM_AddLib10000_EditorLinked(benchmark::State &state)
 BENCHMARK(BM_RoundTrip_BaselinePeerPing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundTrip_GetNumLibraries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundTrip_AddLib)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AddLib10000_BaselineNoEditor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddLib10000_EditorLinked)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddLib10000_NoEditor)->Unit(benchmark::kMillisecond);
+// Few rounds: one at 10,000 libraries takes seconds, and each is the sum of 20,000 calls.
+BENCHMARK(BM_AddLibEditorLinked_AgainstBareEditorCalls)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char **argv)
 {

@@ -4,7 +4,8 @@
 //   window opens it: the file's checks, the read, the decode into the library list with its
 //   tests on disk), and the file's decoder alone (KpjRead into records); baselines: fread of
 //   the same file, fread with a bare decoding loop (no checks, plain records), and the
-//   same with the two stat calls per library that the open's disk tests make.
+//   same with the one stat call per library that the open's disk test of a read-only
+//   library that is there makes (its sym subdirectory).
 // - Save: the document's save (CQuondelDoc::OnSaveDocument: the primary directory's check,
 //   the encoding, the file's lock, the atomic replacement with fsync, the stamp of what was
 //   written), and the record writer alone (encode records made before, replace
@@ -13,8 +14,8 @@
 //   same rounds (alternating.h), as the disk's write-back would otherwise favour one side.
 // - plotvane.ini: WriteSearchOrderFile (template, backup, temporary file, fsync, rename);
 //   baselines: fwrite of the same resulting bytes, with fsync (taking turns) and without.
-// - UpdateImage over the whole list (read-only libraries: the directory and its sym
-//   subdirectory are tested); baseline: a bare loop of the same two stat calls.
+// - UpdateImage over the whole list (read-only libraries that are there: one test of the
+//   sym subdirectory each); baseline: a bare loop of the same stat calls.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -219,8 +220,8 @@ void BM_KpjLoad_BaselineStdioDecode(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 
-// The same, and the disk tests the open makes of each read-only library: its directory and
-// its sym subdirectory.
+// The same, and the disk test the open makes of each read-only library that is there: its
+// sym subdirectory is a directory (found only inside one).
 void BM_KpjLoad_BaselineStdioDecodeStat(benchmark::State &state)
 {
     const std::string path = SavedProject(static_cast<int>(state.range(0)));
@@ -229,8 +230,7 @@ void BM_KpjLoad_BaselineStdioDecodeStat(benchmark::State &state)
         int missing = 0;
         for (const PlainEntry &entry : entries) {
             struct stat st;
-            if (::stat(entry.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)
-                || ::stat((entry.path + "/sym").c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            if (::stat((entry.path + "/sym").c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
                 ++missing;
         }
         benchmark::DoNotOptimize(missing);
@@ -348,17 +348,14 @@ void BM_UpdateImage(benchmark::State &state)
 void BM_UpdateImage_BaselineStat(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::vector<std::string> dirs, syms;
-    for (int i = 0; i < count; ++i) {
-        dirs.push_back(LibraryDir(i));
+    std::vector<std::string> syms;
+    for (int i = 0; i < count; ++i)
         syms.push_back(LibraryDir(i) + "/sym");
-    }
     for (auto _ : state) {
         int missing = 0;
         for (int i = 0; i < count; ++i) {
             struct stat st;
-            if (::stat(dirs[static_cast<size_t>(i)].c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-                ::stat(syms[static_cast<size_t>(i)].c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            if (::stat(syms[static_cast<size_t>(i)].c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
                 ++missing;
         }
         benchmark::DoNotOptimize(missing);

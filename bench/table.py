@@ -6,7 +6,9 @@ routine / baseline (below 1: faster than the baseline).
 A routine and its baseline are either two benchmarks of one program, paired in PAIRS below
 (same arguments, e.g. the same number of libraries), or one benchmark that runs both in
 alternating rounds (bench/alternating.h) and reports the counters routine_ms, <baseline>_ms
-and ratio; such a benchmark needs only its texts in ALTERNATING.
+and ratio; such a benchmark needs only its texts in ALTERNATING. Paired benchmarks run
+--repetitions times (5), interleaved in random order, alternating ones once (they take
+medians of their own rounds); the table shows medians throughout, never means.
 
   bench/table.py                      run every program of build/bench/ and print the table
   bench/table.py --only 'kv|project'  run only the programs whose names match
@@ -179,24 +181,82 @@ def rows(results):
     return out
 
 
-def run_all(build, only, keep, repetitions):
+# Programs whose paired benchmarks run their repetitions in order, not interleaved: each
+# change of size starts the program under test anew.
+NOT_INTERLEAVED = {"bench_automation_window"}
+
+
+def paired_families(program):
+    """The routines and baselines that PAIRS takes from program."""
+    return {name for pair in PAIRS if pair[0] == program for name in pair[1:3]}
+
+
+def family_of(run_name):
+    return run_name.split("/")[0]
+
+
+def run_program(path, out, arguments):
+    """Runs one program into the JSON file out; its benchmarks, or None when it failed."""
+    command = [path, "--benchmark_out=" + out, "--benchmark_out_format=json"] + arguments
+    finished = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if finished.returncode != 0 or not os.path.exists(out):
+        print(f"{os.path.basename(path)} failed ({finished.returncode}): {finished.stderr.strip()[-400:]}",
+              file=sys.stderr)
+        return None
+    with open(out, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def run_all(build, only, keep, repetitions, alternating_repetitions):
+    """Runs the programs. A routine and its baseline of PAIRS are two benchmarks, each
+    averaged over its own iterations: they run repetitions times, interleaved in random
+    order so that both meet the machine's load alike, and the table takes the medians. The
+    alternating benchmarks take turns and medians within their own rounds: they run
+    alternating_repetitions times."""
     bench_dir = os.path.join(build, "bench")
     programs = sorted(p for p in os.listdir(bench_dir)
                       if p.startswith("bench_") and os.access(os.path.join(bench_dir, p), os.X_OK)
                       and os.path.isfile(os.path.join(bench_dir, p)) and re.search(only, p))
     results = {}
     for program in programs:
-        out = os.path.join(keep, program + ".json")
-        command = [os.path.join(bench_dir, program), "--benchmark_out=" + out, "--benchmark_out_format=json"]
-        if repetitions > 1:
-            command.append(f"--benchmark_repetitions={repetitions}")
+        path = os.path.join(bench_dir, program)
         print(f"running {program}", file=sys.stderr, flush=True)
-        finished = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        if finished.returncode != 0 or not os.path.exists(out):
-            print(f"{program} failed ({finished.returncode}): {finished.stderr.strip()[-400:]}", file=sys.stderr)
+        listed = subprocess.run([path, "--benchmark_list_tests=true"], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        if listed.returncode != 0:
+            print(f"{program} failed to list its benchmarks ({listed.returncode}): {listed.stderr.strip()[-400:]}",
+                  file=sys.stderr)
             continue
-        with open(out, encoding="utf-8") as f:
-            results[program] = load(f.read())
+        names = [line.strip() for line in listed.stdout.splitlines() if line.strip()]
+        paired = paired_families(program)
+        groups = []
+        pairs = [n for n in names if family_of(n) in paired]
+        rest = [n for n in names if family_of(n) not in paired]
+        if pairs:
+            arguments = [f"--benchmark_repetitions={repetitions}"]
+            if program not in NOT_INTERLEAVED:
+                arguments.append("--benchmark_enable_random_interleaving=true")
+            groups.append((sorted({family_of(n) for n in pairs}), arguments))
+        if rest:
+            groups.append((sorted({family_of(n) for n in rest}),
+                           [f"--benchmark_repetitions={alternating_repetitions}"] if alternating_repetitions > 1 else []))
+        benchmarks, context, failed = [], None, False
+        for index, (families, arguments) in enumerate(groups):
+            selection = "--benchmark_filter=^(" + "|".join(re.escape(f) for f in families) + ")(/|$)"
+            output = run_program(path, os.path.join(keep, f"{program}.part{index}.json"), [selection] + arguments)
+            if output is None:
+                failed = True
+                break
+            context = context or output.get("context")
+            benchmarks += output.get("benchmarks", [])
+        if failed or not groups:
+            continue
+        merged = {"context": context, "benchmarks": benchmarks}
+        with open(os.path.join(keep, program + ".json"), "w", encoding="utf-8") as f:
+            json.dump(merged, f)
+        for index in range(len(groups)):
+            os.remove(os.path.join(keep, f"{program}.part{index}.json"))
+        results[program] = load(json.dumps(merged))
     return results
 
 
@@ -215,16 +275,19 @@ def main():
     parser.add_argument("--only", default="", help="run only the programs whose names match this expression")
     parser.add_argument("--keep", help="a directory for each program's JSON output")
     parser.add_argument("--from", dest="source", help="print the table from the JSON outputs in this directory")
-    parser.add_argument("--repetitions", type=int, default=1, help="runs of each benchmark (the table takes medians)")
+    parser.add_argument("--repetitions", type=int, default=5,
+                        help="runs of each benchmark paired with a baseline, interleaved (the table takes medians)")
+    parser.add_argument("--alternating-repetitions", type=int, default=1,
+                        help="runs of each alternating benchmark, which takes medians of its own rounds")
     options = parser.parse_args()
     if options.source:
         results = from_directory(options.source)
     elif options.keep:
         os.makedirs(options.keep, exist_ok=True)
-        results = run_all(options.build, options.only, options.keep, options.repetitions)
+        results = run_all(options.build, options.only, options.keep, options.repetitions, options.alternating_repetitions)
     else:
         with tempfile.TemporaryDirectory(prefix="quondel-bench-table-") as keep:
-            results = run_all(options.build, options.only, keep, options.repetitions)
+            results = run_all(options.build, options.only, keep, options.repetitions, options.alternating_repetitions)
     print("| Benchmark | Routine | Baseline | Ratio |")
     print("|---|---|---|---|")
     for program, name, routine, baseline, ratio in rows(results):

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """bench/table.py pairs each routine with its baseline of the same arguments: plain and
 named arguments (ArgNames), a pair that selects the routine's runs by a named argument,
-and run settings in the name (iterations:N) that are no arguments.
+and run settings in the name (iterations:N) that are no arguments. It takes the median of
+repetitions, and runs a program's paired benchmarks repeated and interleaved, its
+alternating ones once.
 
 argv: SOURCE_DIR."""
 
 import importlib.util
 import json
 import os
+import stat
 import sys
+import tempfile
+import textwrap
 import unittest
 
 TABLE = None
@@ -41,6 +46,63 @@ class PairsTest(unittest.TestCase):
         self.assertEqual([(name, round(ratio, 2)) for _, name, _, _, ratio in rows],
                          [("BM_QuondelStartup_AgainstFurnishedWindow (1,000)", 1.25),
                           ("BM_QuondelStartup_AgainstFurnishedWindow (1,000), memory", 1.1)])
+
+    def test_repetitions_give_their_median_not_their_mean(self):
+        rows = self.rows("bench_kvstr", [
+            run("BM_KvStrAllocFree", 10.0), run("BM_KvStrAllocFree", 11.0), run("BM_KvStrAllocFree", 500.0),
+            run("BM_MallocFree", 5.0), run("BM_MallocFree", 5.0), run("BM_MallocFree", 90.0),
+        ])
+        self.assertEqual([(name, round(ratio, 2)) for _, name, _, _, ratio in rows], [("BM_KvStrAllocFree", 2.2)])
+
+
+# A stand-in benchmark program: lists its benchmarks, and for a run writes each selected
+# benchmark once per repetition into the JSON output, logging its arguments.
+FAKE_PROGRAM = textwrap.dedent("""\
+    #!/usr/bin/env python3
+    import json, re, sys
+    NAMES = ["BM_KvStrAllocFree", "BM_MallocFree", "BM_Other_AgainstBaseline/100/manual_time"]
+    args = dict(a.split("=", 1) for a in sys.argv[1:])
+    if args.get("--benchmark_list_tests") == "true":
+        print("\\n".join(NAMES))
+        sys.exit(0)
+    with open(sys.argv[0] + ".log", "a") as log:
+        log.write(json.dumps(sys.argv[1:]) + "\\n")
+    chosen = [n for n in NAMES if re.search(args.get("--benchmark_filter", "."), n)]
+    runs = []
+    for n in chosen:
+        for i in range(int(args.get("--benchmark_repetitions", "1"))):
+            counters = {"routine_ms": 3.0, "baseline_ms": 2.0, "ratio": 1.5} if "Against" in n else {}
+            runs.append(dict(name=n, run_name=n, run_type="iteration", real_time=10.0 + i, time_unit="ms", **counters))
+    with open(args["--benchmark_out"], "w") as out:
+        json.dump({"context": {}, "benchmarks": runs}, out)
+    """)
+
+
+class RunTest(unittest.TestCase):
+    def test_paired_benchmarks_repeat_interleaved_and_alternating_ones_run_once(self):
+        with tempfile.TemporaryDirectory(prefix="quondel-test-bench-table-") as root:
+            os.makedirs(os.path.join(root, "bench"))
+            program = os.path.join(root, "bench", "bench_kvstr")
+            with open(program, "w", encoding="utf-8") as f:
+                f.write(FAKE_PROGRAM)
+            os.chmod(program, os.stat(program).st_mode | stat.S_IXUSR)
+            keep = os.path.join(root, "keep")
+            os.makedirs(keep)
+            results = TABLE.run_all(root, "", keep, 5, 1)
+            with open(program + ".log", encoding="utf-8") as f:
+                calls = [json.loads(line) for line in f]
+            self.assertEqual(len(calls), 2)
+            paired = next(c for c in calls if any("AllocFree" in a for a in c))
+            self.assertIn("--benchmark_repetitions=5", paired)
+            self.assertIn("--benchmark_enable_random_interleaving=true", paired)
+            self.assertFalse(any("Against" in a for a in paired))
+            alternating = next(c for c in calls if c is not paired)
+            self.assertFalse(any(a.startswith("--benchmark_repetitions") for a in alternating))
+            self.assertFalse(any("AllocFree" in a or "MallocFree" in a for a in alternating))
+            runs = results["bench_kvstr"]
+            self.assertEqual(len(runs[("BM_KvStrAllocFree", ())]["seconds"]), 5)
+            self.assertEqual(len(runs[("BM_Other_AgainstBaseline", ("100",))]["seconds"]), 1)
+            self.assertEqual(sorted(os.listdir(keep)), ["bench_kvstr.json"])
 
 
 if __name__ == "__main__":

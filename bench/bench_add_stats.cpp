@@ -22,19 +22,16 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "project/cquondeldoc.h"
 #include "project/kpjfile.h"
 
 #include "alternating.h"
+#include "benchprocess.h"
 #include "benchdoubles.h"
 #include "benchprojects.h"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
@@ -49,28 +46,6 @@ BenchProjects &TheProjects()
 std::string NewLibrary()
 {
     return (TheProjects().Root() / "new").string();
-}
-
-// Starts the program with its output to /dev/null; the seconds until it ended with status
-// 0, or a negative number.
-double TimeProcess(const std::vector<std::string> &args)
-{
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    const bool ok = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-                    ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const double seconds = alternating::Since(start);
-    posix_spawn_file_actions_destroy(&actions);
-    return ok ? seconds : -1;
 }
 
 // Read, decode, append, then replace the file atomically under its lock.

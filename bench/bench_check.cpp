@@ -7,7 +7,8 @@
 //   a hash table of case-folded names per kind);
 // - as processes: quondelctl check FILE against quondelctl show FILE of the same file (show
 //   reads the file and tests each library on disk as check does).
-// Wall-clock time per run. The libraries cycle through 1,000 directories (each with sym/),
+// Wall-clock time per run, a fixed number of rounds: one slow round (a busy machine) would
+// otherwise end a benchmark of 100,000 libraries after that round alone. The libraries cycle through 1,000 directories (each with sym/),
 // every alias distinct, so that nothing is found and each entry is looked up in full; the
 // files go to a temporary directory, removed at exit.
 
@@ -27,6 +28,7 @@
 #include <sys/stat.h>
 
 #include "alternating.h"
+#include "benchprocess.h"
 #include "benchprojects.h"
 #include "project/kpjfile.h"
 #include "project/libraryrules.h"
@@ -46,10 +48,7 @@ BenchProjects &TheProjects()
 // check exits 1 when it finds something: here it must find nothing and exit 0.
 double TimeQuondelctl(const char *command, const fs::path &file)
 {
-    const std::string line =
-        "'" + std::string(QUONDELCTL_PATH) + "' " + command + " '" + file.string() + "' >/dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    return std::system(line.c_str()) == 0 ? alternating::Since(start) : -1;
+    return TimeProcess({QUONDELCTL_PATH, command, file.string()});
 }
 
 void BM_QuondelctlCheck_AgainstShow(benchmark::State &state)
@@ -148,12 +147,14 @@ BENCHMARK(BM_CheckProject_AgainstBareCheck)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_QuondelctlCheck_AgainstShow)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

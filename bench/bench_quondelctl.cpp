@@ -23,17 +23,14 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "alternating.h"
+#include "benchprocess.h"
 #include "benchprojects.h"
 #include "project/kpjfile.h"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
@@ -43,28 +40,6 @@ BenchProjects &TheProjects()
 {
     static BenchProjects projects("quondel-bench-ctl", {"added"});
     return projects;
-}
-
-// Starts the program with its output to /dev/null; the seconds until it ended with status
-// 0, or a negative number.
-double TimeProcess(const std::vector<std::string> &args)
-{
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    const bool ok = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0
-                    && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const double seconds = alternating::Since(start);
-    posix_spawn_file_actions_destroy(&actions);
-    return ok ? seconds : -1;
 }
 
 std::string Self()

@@ -6,8 +6,8 @@
 // - 1,000 and 10,000 AddLib calls in a row on a document linked to the stand-in editor
 //   (each asks the editor whether it is alive and then offers it the library); baseline:
 //   the same two calls per library sent straight to the editor, alternating. The first and
-//   the last tenth of each row are timed as well, to show whether a call costs more as the
-//   list grows. BM_AddLib10000_NoEditor: the document's own part, 10,000 AddLib with no
+//   the last tenth of each row are timed as well, in wall-clock and in this process's CPU
+//   time, to show whether a call costs more as the list grows, and on whose side. BM_AddLib10000_NoEditor: the document's own part, 10,000 AddLib with no
 //   editor linked.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -149,12 +151,23 @@ void BM_AddLib10000_NoEditor(benchmark::State &state)
 }
 
 // The seconds of a row of calls, and those of its first and last tenth: a cost per call
-// that grows with the list shows as a last tenth slower than the first.
+// that grows with the list shows as a last tenth slower than the first. The CPU seconds of
+// this process (the document, the link and the bus connection's thread, not the editor) in
+// the first and last tenth tell whose cost it is.
 struct RowTimes {
     double all = -1;
     double firstTenth = 0;
     double lastTenth = 0;
+    double firstTenthCpu = 0;
+    double lastTenthCpu = 0;
 };
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // Times count calls of call(i), each true when it succeeded.
 template <class Call>
@@ -162,18 +175,25 @@ RowTimes TimeRow(int count, Call call)
 {
     RowTimes times;
     const int tenth = std::max(1, count / 10);
+    const double startCpu = ProcessCpuSeconds();
+    double lastStartCpu = startCpu;
     const auto start = std::chrono::steady_clock::now();
     auto lastStart = start;
     for (int i = 0; i < count; ++i) {
-        if (i == tenth)
+        if (i == tenth) {
             times.firstTenth = alternating::Since(start);
-        if (i == count - tenth)
+            times.firstTenthCpu = ProcessCpuSeconds() - startCpu;
+        }
+        if (i == count - tenth) {
             lastStart = std::chrono::steady_clock::now();
+            lastStartCpu = ProcessCpuSeconds();
+        }
         if (!call(i))
             return {};
     }
     times.all = alternating::Since(start);
     times.lastTenth = alternating::Since(lastStart);
+    times.lastTenthCpu = ProcessCpuSeconds() - lastStartCpu;
     return times;
 }
 
@@ -262,6 +282,10 @@ void BM_AddLibEditorLinked_AgainstBareEditorCalls(benchmark::State &state)
     state.counters["routine_last_tenth_us"] = perCall(routineRows, &RowTimes::lastTenth);
     state.counters["bare_first_tenth_us"] = perCall(baselineRows, &RowTimes::firstTenth);
     state.counters["bare_last_tenth_us"] = perCall(baselineRows, &RowTimes::lastTenth);
+    state.counters["routine_cpu_first_tenth_us"] = perCall(routineRows, &RowTimes::firstTenthCpu);
+    state.counters["routine_cpu_last_tenth_us"] = perCall(routineRows, &RowTimes::lastTenthCpu);
+    state.counters["bare_cpu_first_tenth_us"] = perCall(baselineRows, &RowTimes::firstTenthCpu);
+    state.counters["bare_cpu_last_tenth_us"] = perCall(baselineRows, &RowTimes::lastTenthCpu);
     state.counters["libraries"] = count;
 }
 

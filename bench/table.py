@@ -69,7 +69,7 @@ ALTERNATING = {
     "BM_ArchiveExe_AgainstBsdtar": ("`archive.exe --output x.tar.gz` of a project tree of 10,000 files, 200 MiB", "`bsdtar czf` of the same tree at the same gzip level"),
     "BM_QuondelctlAdd_AgainstStartAndBareAdd": ("`quondelctl add FILE PATH` as a process", "the tool's start (`quondelctl --version` as a process) and a bare add in the process (decode, append, locked write, `fsync`, rename)"),
     "BM_DocumentAdd_AgainstBareAdd": ("the document's open, `AddLib` and save in the process, as the tool runs them", "a bare add in the process"),
-    "BM_DocumentAddTestedAtRead_AgainstBareAdd": ("the same with every library tested on disk as it is read", "a bare add in the process"),
+    "BM_DocumentAddTestedAtRead_AgainstBareAdd": ("the document's open with every library tested on disk as it is read, `AddLib` and save in the process", "a bare add in the process"),
     "BM_QuondelctlAdd_AgainstBareAdd": ("`quondelctl add FILE PATH`", "a bare add: lock, decode, append, write, `fsync`, rename"),
     "BM_QuondelctlShow_AgainstBareShow": ("`quondelctl show FILE`", "a bare show: decode, one `stat` per library, print"),
     "BM_QuondelctlShow_AgainstDecodePrint": ("`quondelctl show FILE`", "decode and print, no disk test"),
@@ -195,6 +195,11 @@ def family_of(run_name):
     return run_name.split("/")[0]
 
 
+def selection(families):
+    """A filter of exactly the benchmarks of these families."""
+    return "^(" + "|".join(re.escape(f) for f in families) + ")(/|$)"
+
+
 def run_program(path, out, arguments):
     """Runs one program into the JSON file out; its benchmarks, or None when it failed."""
     command = [path, "--benchmark_out=" + out, "--benchmark_out_format=json"] + arguments
@@ -221,35 +226,35 @@ def run_all(build, only, keep, repetitions, alternating_repetitions):
     for program in programs:
         path = os.path.join(bench_dir, program)
         print(f"running {program}", file=sys.stderr, flush=True)
-        listed = subprocess.run([path, "--benchmark_list_tests=true"], stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
-        if listed.returncode != 0:
-            print(f"{program} failed to list its benchmarks ({listed.returncode}): {listed.stderr.strip()[-400:]}",
-                  file=sys.stderr)
-            continue
-        names = [line.strip() for line in listed.stdout.splitlines() if line.strip()]
         paired = paired_families(program)
-        groups = []
-        pairs = [n for n in names if family_of(n) in paired]
-        rest = [n for n in names if family_of(n) not in paired]
-        if pairs:
-            arguments = [f"--benchmark_repetitions={repetitions}"]
+        once = [f"--benchmark_repetitions={alternating_repetitions}"] if alternating_repetitions > 1 else []
+        # (the filter of a run, its further arguments)
+        groups = [(".", once)]
+        if paired:
+            listed = subprocess.run([path, "--benchmark_list_tests=true"], stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, text=True)
+            if listed.returncode != 0:
+                print(f"{program} failed to list its benchmarks ({listed.returncode}): {listed.stderr.strip()[-400:]}",
+                      file=sys.stderr)
+                continue
+            families = {family_of(line.strip()) for line in listed.stdout.splitlines() if line.strip()}
+            repeated = [f"--benchmark_repetitions={repetitions}"]
             if program not in NOT_INTERLEAVED:
-                arguments.append("--benchmark_enable_random_interleaving=true")
-            groups.append((sorted({family_of(n) for n in pairs}), arguments))
-        if rest:
-            groups.append((sorted({family_of(n) for n in rest}),
-                           [f"--benchmark_repetitions={alternating_repetitions}"] if alternating_repetitions > 1 else []))
+                repeated.append("--benchmark_enable_random_interleaving=true")
+            if families & paired:
+                groups = [(selection(sorted(families & paired)), repeated)]
+                if families - paired:
+                    groups.append((selection(sorted(families - paired)), once))
         benchmarks, context, failed = [], None, False
-        for index, (families, arguments) in enumerate(groups):
-            selection = "--benchmark_filter=^(" + "|".join(re.escape(f) for f in families) + ")(/|$)"
-            output = run_program(path, os.path.join(keep, f"{program}.part{index}.json"), [selection] + arguments)
+        for index, (chosen, arguments) in enumerate(groups):
+            output = run_program(path, os.path.join(keep, f"{program}.part{index}.json"),
+                                 ["--benchmark_filter=" + chosen] + arguments)
             if output is None:
                 failed = True
                 break
             context = context or output.get("context")
             benchmarks += output.get("benchmarks", [])
-        if failed or not groups:
+        if failed:
             continue
         merged = {"context": context, "benchmarks": benchmarks}
         with open(os.path.join(keep, program + ".json"), "w", encoding="utf-8") as f:

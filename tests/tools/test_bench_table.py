@@ -79,13 +79,15 @@ FAKE_PROGRAM = textwrap.dedent("""\
 
 
 class RunTest(unittest.TestCase):
-    def test_paired_benchmarks_repeat_interleaved_and_alternating_ones_run_once(self):
+    def test_paired_benchmarks_repeat_interleaved_and_the_others_run_once(self):
         with tempfile.TemporaryDirectory(prefix="quondel-test-bench-table-") as root:
             os.makedirs(os.path.join(root, "bench"))
             program = os.path.join(root, "bench", "bench_kvstr")
-            with open(program, "w", encoding="utf-8") as f:
-                f.write(FAKE_PROGRAM)
-            os.chmod(program, os.stat(program).st_mode | stat.S_IXUSR)
+            unpaired = os.path.join(root, "bench", "bench_unpaired")
+            for path in (program, unpaired):
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(FAKE_PROGRAM)
+                os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
             keep = os.path.join(root, "keep")
             os.makedirs(keep)
             results = TABLE.run_all(root, "", keep, 5, 1)
@@ -102,7 +104,10 @@ class RunTest(unittest.TestCase):
             runs = results["bench_kvstr"]
             self.assertEqual(len(runs[("BM_KvStrAllocFree", ())]["seconds"]), 5)
             self.assertEqual(len(runs[("BM_Other_AgainstBaseline", ("100",))]["seconds"]), 1)
-            self.assertEqual(sorted(os.listdir(keep)), ["bench_kvstr.json"])
+            with open(unpaired + ".log", encoding="utf-8") as f:
+                self.assertEqual([json.loads(line)[-1] for line in f], ["--benchmark_filter=."])
+            self.assertEqual(len(results["bench_unpaired"]), 3)
+            self.assertEqual(sorted(os.listdir(keep)), ["bench_kvstr.json", "bench_unpaired.json"])
 
 
 if __name__ == "__main__":

@@ -196,7 +196,8 @@ bool CQuondelApp::InitInstance(const CCommandLine &commandLine)
             return false;
         }
         ShowMainWindow(true);
-        MakeActiveProject(*m_pDocument, m_pDocument->GetPathName().c_str());
+        // A project that is the active one already keeps its files as they are.
+        MakeActiveProject(*m_pDocument, m_pDocument->GetPathName().c_str(), UnchangedFile::Keep);
     } else {
         OpenStartupProject(true);
     }

@@ -49,6 +49,8 @@ void CLibraryGroupDisplay::InsertRoot()
 void CLibraryGroupDisplay::InsertEntries(int first, int count, int position)
 {
     CTreeComponent *tree = m_tree.Component();
+    // The rows' pictures need their libraries' tests, which run side by side for many rows.
+    m_pGroup->TestUntested(first, count);
     NodeItemList *list = tree->CreateItemList(count);
     for (int i = 0; i < count; ++i) {
         CPlotvaneLibrary &entry = *m_pGroup->GetAt(first + i);

@@ -7,7 +7,7 @@
 #include "project/projectmessages.h"
 #include "suite/ctarnwickoffice.h"
 
-bool MakeActiveProject(CQuondelDoc &document, const char *projectFile)
+bool MakeActiveProject(CQuondelDoc &document, const char *projectFile, UnchangedFile unchanged)
 {
     IQuondelHost &host = document.Host();
     if (!host.HasMainWindow())
@@ -22,13 +22,12 @@ bool MakeActiveProject(CQuondelDoc &document, const char *projectFile)
     // checked, and its lock taken, before plotvane.ini is touched, so a failed activation
     // changes nothing.
     CFileLock recordLock;
-    const bool written = document.WriteSearchOrderFile([&] {
-        return office != nullptr && office->ReserveRecord(recordLock) ? true : refused();
-    });
+    const bool written = document.WriteSearchOrderFile(
+        [&] { return office != nullptr && office->ReserveRecord(recordLock) ? true : refused(); }, unchanged);
     if (!written)
         return false;
     const std::string primary = document.GetPrimaryDirectory();
-    if (!office->DefineActiveProject(projectFile, primary.c_str()))
+    if (!office->DefineActiveProject(projectFile, primary.c_str(), unchanged))
         return refused();
     return true;
 }

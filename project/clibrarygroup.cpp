@@ -5,6 +5,7 @@
 #include <kvlib/kvstr.h>
 
 #include "project/ilibraryowner.h"
+#include "project/librarydisktests.h"
 
 CPlotvaneLibrary *CLibraryGroup::GetAt(int index) const
 {
@@ -83,4 +84,25 @@ void CLibraryGroup::UpdateImages()
 {
     for (auto &entry : m_arLibraries)
         entry->UpdateImage();
+}
+
+void CLibraryGroup::TestUntested(int first, int count)
+{
+    const int end = std::min(GetCount(), first + std::max(count, 0));
+    std::vector<CPlotvaneLibrary *> untested;
+    std::vector<LibraryToTest> tests;
+    for (int i = std::max(first, 0); i < end; ++i) {
+        CPlotvaneLibrary &entry = *m_arLibraries[static_cast<std::size_t>(i)];
+        if (entry.KnownAbsence())
+            continue;
+        untested.push_back(&entry);
+        tests.push_back({entry.GetType(), &entry.GetPath()});
+    }
+    if (tests.empty())
+        return;
+    const std::vector<LibraryAbsence> results = TestLibrariesOnDisk(tests);
+    for (std::size_t i = 0; i < untested.size(); ++i) {
+        untested[i]->TakeAbsence(results[i]);
+        CountDiskTest();
+    }
 }

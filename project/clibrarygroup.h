@@ -51,6 +51,9 @@ public:
     void Adopt(std::vector<LibraryPtr> entries);
     // UpdateImage on every entry.
     void UpdateImages();
+    // Tests on disk, all at once, the entries from first on (count of them) whose result is
+    // not known yet (see TestLibrariesOnDisk); each counts as one test, as Absence() would.
+    void TestUntested(int first, int count);
 
     void CountDiskTest() override { ++m_diskTests; }
     // How many times entries of this list were tested on disk (each test is one to three

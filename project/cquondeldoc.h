@@ -10,6 +10,7 @@
 
 #include "framework/core/cdocument.h"
 #include "framework/core/iuserprompt.h"
+#include "framework/core/unchangedfile.h"
 #include "project/clibrarygroup.h"
 #include "project/ilibraryowner.h"
 #include "project/kpjfile.h"
@@ -66,8 +67,10 @@ public:
     // previous file as plotvane.bak. True when plotvane.ini was written; a failure is shown
     // and leaves plotvane.ini (and plotvane.bak) as they were. beforeReplacing, when given,
     // runs after every question and check, right before the first file is replaced; false
-    // from it stops the rewrite with nothing written (it says why itself).
-    bool WriteSearchOrderFile(const std::function<bool()> &beforeReplacing = {});
+    // from it stops the rewrite with nothing written (it says why itself). With Keep, a file
+    // that already holds what it would be written with is left as it is.
+    bool WriteSearchOrderFile(const std::function<bool()> &beforeReplacing = {},
+                              UnchangedFile unchanged = UnchangedFile::Rewrite);
     // Saves (asking for a path when there is none), then rewrites plotvane.ini and records
     // the project with the office library. True when all of it succeeded; nothing is
     // recorded when the save or plotvane.ini failed.
@@ -175,5 +178,7 @@ private:
 // directory. Does nothing (false) without a main window. plotvane.ini is written first and
 // the project recorded only when that succeeded; "Unable to set active project" when the
 // office library refuses. True when the project is the active project now.
-// (activeproject.cpp; the document's open and save call it, and so does start-up.)
-bool MakeActiveProject(CQuondelDoc &document, const char *projectFile);
+// (activeproject.cpp; the document's open and save call it, and so does start-up, which
+// keeps the files that already say so: see UnchangedFile.)
+bool MakeActiveProject(CQuondelDoc &document, const char *projectFile,
+                       UnchangedFile unchanged = UnchangedFile::Rewrite);

@@ -158,9 +158,25 @@ void RemoveOldTemporaries(const std::string &primary)
     ::closedir(dir);
 }
 
+// True when path is already the file that writing bytes with permissions (none: the file's
+// own) would leave, and could be replaced: a regular file with those bytes, mode, owner and
+// group. Writing it again would change nothing but its inode, at the cost of a flush.
+bool AlreadyHolds(const std::string &path, const std::string &bytes, const std::optional<FilePermissions> &permissions)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<size_t>(status.st_size) != bytes.size() || ::access(path.c_str(), W_OK) != 0)
+        return false;
+    if (permissions && ((status.st_mode & 07777) != (permissions->mode & 07777) || status.st_uid != permissions->uid ||
+                        status.st_gid != permissions->gid))
+        return false;
+    WholeFile file;
+    return ReadFile(path, true, file) && file.bytes == bytes;
+}
+
 } // namespace
 
-bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplacing)
+bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplacing, UnchangedFile unchanged)
 {
     const CSaveScope save(*this);
     if (!CheckPrimaryDirectory())
@@ -212,6 +228,9 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
     if (beforeReplacing && !beforeReplacing())
         return false;
 
+    // Where asked, either file that already holds what it would be written with is left.
+    const bool keep = unchanged == UnchangedFile::Keep;
+    bool same = false;
     if (hadTarget) {
         // The backup is the previous file with its permissions. When it cannot be refreshed
         // (a read-only or foreign plotvane.bak, a full disk), plotvane.ini is not replaced
@@ -223,18 +242,20 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
         std::optional<FileReadReason> unread;
         if (!isTemplate && !ReadFile(target, true, old, unread))
             return fail(UserMessage(kSearchOrderBackupUnreadableMessage, {target}, ReasonMessage(*unread)));
+        same = keep && source.bytes == content;
         AtomicWriteOptions backup;
         backup.followSymlink = false;
         backup.permissions = FilePermissions{source.status.st_mode, source.status.st_uid, source.status.st_gid};
         std::optional<FileWriteReason> backupFailure;
-        if (!WriteFileAtomically(backupPath, source.bytes, backup, backupFailure))
+        if (!(keep && AlreadyHolds(backupPath, source.bytes, backup.permissions)) &&
+            !WriteFileAtomically(backupPath, source.bytes, backup, backupFailure))
             return fail(UserMessage(kSearchOrderBackupFailedMessage, {}, ReasonMessage(*backupFailure)));
     }
 
     AtomicWriteOptions options;
     options.followSymlink = false;
     std::optional<FileWriteReason> failure;
-    if (!WriteFileAtomically(target, content, options, failure))
+    if (!same && !WriteFileAtomically(target, content, options, failure))
         return fail(UserMessage(kSearchOrderWriteFailedMessage, {}, ReasonMessage(*failure)));
     RemoveOldTemporaries(m_strPrimaryDirectory);
     return true;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <kvlib/kvstr.h>
@@ -146,7 +147,8 @@ std::string CTarnwickOffice::GetActivePrimaryDirectory()
     return ValueOf(bytes, kPrimaryDirectoryKey);
 }
 
-bool CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *primaryDirectory)
+bool CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *primaryDirectory,
+                                          UnchangedFile unchanged)
 {
     const std::string file = projectFile != nullptr ? projectFile : "";
     const std::string directory = primaryDirectory != nullptr ? primaryDirectory : "";
@@ -166,10 +168,17 @@ bool CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *p
     // Read, changed and written back under the lock, so that two programs recording at once
     // never write a record made from a file the other has replaced.
     const CFileLock lock(path, LockWait{ProjectLockTimeout(), {}});
-    if (lock.TimedOut() || ReadRecordFile(path, bytes) == ReadResult::Unusable)
+    const ReadResult read = lock.TimedOut() ? ReadResult::Unusable : ReadRecordFile(path, bytes);
+    if (read == ReadResult::Unusable)
         return false;
+    const std::string record = Rewrite(bytes, file, directory);
+    // A record that already says this is left as it is where asked, if it could be replaced.
+    struct stat status;
+    if (unchanged == UnchangedFile::Keep && read == ReadResult::Read && record == bytes && ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+        && ::access(path.c_str(), W_OK) == 0)
+        return true;
     std::string error;
-    return WriteFileAtomically(path, Rewrite(bytes, file, directory), error);
+    return WriteFileAtomically(path, record, error);
 }
 
 bool CTarnwickOffice::ReserveRecord(CFileLock &lock)

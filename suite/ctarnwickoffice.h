@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/core/filelock.h"
+#include "framework/core/unchangedfile.h"
 
 class CTarnwickOffice {
 public:
@@ -21,9 +22,10 @@ public:
     virtual const char *GetActiveProject();
     // The primary directory recorded with the active project ("" when none).
     virtual std::string GetActivePrimaryDirectory();
-    // True when recorded; the record is replaced atomically, under its lock. False leaves
-    // the record as it was.
-    virtual bool DefineActiveProject(const char *projectFile, const char *primaryDirectory);
+    // True when recorded; the record is replaced atomically, under its lock (with Keep, a
+    // record that says this already is left as it is). False leaves the record as it was.
+    virtual bool DefineActiveProject(const char *projectFile, const char *primaryDirectory,
+                                     UnchangedFile unchanged = UnchangedFile::Rewrite);
     // Whether DefineActiveProject can replace the record now: the record is a file that can
     // be read and replaced (or its directory can take it), and its lock is held in lock
     // until the caller lets it go, so that other files changed first are changed only when

@@ -3,14 +3,31 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 
 #include <cerrno>
+#include <cstdlib>
 #include <unistd.h>
+
+#include <xcb/xcb.h>
 
 namespace {
 
 constexpr char kFirstPaintFdVariable[] = "QUONDEL_FIRST_PAINT_FD";
+
+// A round trip to the X server: every request sent before it (the painted picture among
+// them) has been handled there. The event loop is not run meanwhile, so work that the
+// program put off until after its first paint is not counted as part of it (as the
+// event processing of QGuiApplication::sync would). Other window systems are not asked.
+void RoundTripToWindowSystem()
+{
+    const auto *x11 = qApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return;
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 // Watches the application's events until the first paint of a main window; owned by the
 // application.
@@ -38,8 +55,7 @@ protected:
 private:
     void Report()
     {
-        // A round trip: the window system has handled every request sent before it.
-        QGuiApplication::sync();
+        RoundTripToWindowSystem();
         static constexpr char kLine[] = "painted\n";
         ssize_t written = 0;
         do

@@ -15,7 +15,7 @@ namespace {
 
 class CRefusingOffice : public CTarnwickOffice {
 public:
-    bool DefineActiveProject(const char *, const char *) override
+    bool DefineActiveProject(const char *, const char *, UnchangedFile) override
     {
         ++m_nCalls;
         return false;

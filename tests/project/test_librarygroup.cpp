@@ -6,6 +6,7 @@
 #include "project/clibrarygroup.h"
 #include "project/cquondeldoc.h"
 #include "project/libraryblock.h"
+#include "project/libraryrules.h"
 #include "projecttest.h"
 #include "tests/support/cscriptedprompt.h"
 
@@ -67,6 +68,49 @@ TEST(LibraryEntry, ImageIsTestedAgainOnUpdate)
     EXPECT_EQ(copy.GetGroup(), nullptr);
     EXPECT_EQ(copy.GetImage(), 1);
     EXPECT_EQ(copy.GetPath(), entry.GetPath());
+}
+
+// A list shown at once is tested side by side: each entry gets its own library's result,
+// only the entries asked for and not tested yet are tested, and each counts once.
+TEST(LibraryGroup, EntriesTestedAtOnceGetTheirOwnResultsAndCountOnce)
+{
+    Sandbox box;
+    fs::create_directories(box / "plain");
+    fs::create_directories(box / "withsym/sym");
+    WriteFile(box / "symlib/sym.lib", "");
+    WriteFile(box / "afile", "");
+    const std::pair<LibraryType, std::string> kinds[] = {
+        {LibReadonly, box / "withsym"}, {LibReadonly, box / "plain"},  {LibReadonly, box / "missing"},
+        {LibWriteable, box / "plain"},  {LibWriteable, box / "afile"}, {LibMegafile, box / "symlib"},
+        {LibMegafile, box / "plain"},   {LibPrimary, box / "missing"},
+    };
+    CLibraryGroup group;
+    // Enough entries for several testers, in an order that mixes the kinds.
+    constexpr int kCount = 1500;
+    for (int i = 0; i < kCount; ++i) {
+        const auto &kind = kinds[(i * 5 + i / 8) % std::size(kinds)];
+        group.Add(kind.first, kind.second.c_str(), ("a" + std::to_string(i)).c_str());
+    }
+    // Already known (here on purpose not what the disk says): kept, not tested again.
+    group.GetAt(100)->TakeAbsence(LibraryAbsence::NoMegafiles);
+    constexpr int kFirst = 10, kTested = kCount - 20;
+    group.TestUntested(kFirst, kTested);
+    EXPECT_EQ(group.DiskTests(), kTested - 1);
+    for (int i = 0; i < kCount; ++i) {
+        const CPlotvaneLibrary &entry = *group.GetAt(i);
+        SCOPED_TRACE(i);
+        if (i < kFirst || i >= kFirst + kTested)
+            EXPECT_FALSE(entry.KnownAbsence().has_value());
+        else if (i == 100)
+            EXPECT_EQ(entry.KnownAbsence(), LibraryAbsence::NoMegafiles);
+        else
+            EXPECT_EQ(entry.KnownAbsence(), TestLibraryOnDisk(entry.GetType(), entry.GetPath()));
+    }
+    group.TestUntested(0, kCount); // only the ends were left
+    EXPECT_EQ(group.DiskTests(), kCount - 1);
+    group.TestUntested(kCount - 5, 100); // past the end: nothing more
+    group.TestUntested(-5, 3);
+    EXPECT_EQ(group.DiskTests(), kCount - 1);
 }
 
 TEST(LibraryEntry, LabelAndTypeLetters)

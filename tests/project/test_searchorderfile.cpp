@@ -190,6 +190,49 @@ TEST_F(SearchOrderFile, RewritingTwiceKeepsTheFirstResultAsBackup)
     EXPECT_EQ(Ini(), "a=1\n" + PrimaryLine() + "dir [r] /one\ndir [r] /two\n");
 }
 
+// Where asked (a start with the active project named), a file that already holds what it
+// would be written with is left as it is (its inode stays); whatever would change is
+// written, the backup's mode included. Otherwise every rewrite replaces both files.
+TEST_F(SearchOrderFile, FilesThatAlreadyHoldTheirBytesAreKeptWhereAsked)
+{
+    WriteFile(m_primary + "/plotvane.ini", "a=1\ndir [p] /x\n");
+    ASSERT_TRUE(m_doc.AddLib("/one", "", LibReadonly, -1));
+    ASSERT_TRUE(m_doc.WriteSearchOrderFile());
+    const std::string first = Ini();
+    ASSERT_TRUE(m_doc.WriteSearchOrderFile()); // the backup becomes the first result
+    const ino_t ini = Status("plotvane.ini").st_ino;
+    const ino_t bak = Status("plotvane.bak").st_ino;
+
+    ASSERT_TRUE(m_doc.WriteSearchOrderFile({}, UnchangedFile::Keep));
+    EXPECT_EQ(Status("plotvane.ini").st_ino, ini) << "plotvane.ini was written again";
+    EXPECT_EQ(Status("plotvane.bak").st_ino, bak) << "plotvane.bak was written again";
+    EXPECT_EQ(Ini(), first);
+    EXPECT_EQ(ReadFile(m_primary + "/plotvane.bak"), first);
+
+    // The backup's mode differs from the file's: it is refreshed, the file is left.
+    ASSERT_EQ(::chmod((m_primary + "/plotvane.bak").c_str(), 0600), 0);
+    ASSERT_TRUE(m_doc.WriteSearchOrderFile({}, UnchangedFile::Keep));
+    const ino_t refreshed = Status("plotvane.bak").st_ino;
+    EXPECT_NE(refreshed, bak);
+    EXPECT_EQ(Status("plotvane.bak").st_mode & 07777, Status("plotvane.ini").st_mode & 07777);
+    EXPECT_EQ(Status("plotvane.ini").st_ino, ini);
+
+    // Not asked: both are written again, as they are.
+    ASSERT_TRUE(m_doc.WriteSearchOrderFile());
+    EXPECT_NE(Status("plotvane.ini").st_ino, ini);
+    EXPECT_NE(Status("plotvane.bak").st_ino, refreshed);
+    EXPECT_EQ(Ini(), first);
+
+    // A new search order is written, with the previous one as the backup.
+    ASSERT_TRUE(m_doc.AddLib("/two", "", LibReadonly, -1));
+    const ino_t before = Status("plotvane.ini").st_ino;
+    ASSERT_TRUE(m_doc.WriteSearchOrderFile({}, UnchangedFile::Keep));
+    EXPECT_NE(Status("plotvane.ini").st_ino, before);
+    EXPECT_EQ(Ini(), first + "dir [r] /two\n");
+    EXPECT_EQ(ReadFile(m_primary + "/plotvane.bak"), first);
+    EXPECT_FALSE(TempFilesLeft());
+}
+
 TEST_F(SearchOrderFile, ReplacementKeepsThePermissions)
 {
     WriteFile(m_primary + "/plotvane.ini", "a=1\n");

@@ -229,3 +229,31 @@ TEST_F(OfficeRecordTest, ReserveRecordTellsBeforehandWhetherTheRecordCanBeReplac
         EXPECT_EQ(office.DefineActiveProject("/p.kpj", "/p"), c.replaceable);
     }
 }
+
+// Where asked (a start with the active project named), recording the project the record
+// already names leaves the file as it is; any other record is written as before, and so is
+// the same record when not asked.
+TEST_F(OfficeRecordTest, RecordThatAlreadySaysItIsKeptWhereAsked)
+{
+    const std::string same = "; mine\n[ActiveProject]\nProjectFile=/p.kpj\nPrimaryDirectory=/p\n";
+    WriteRecord(same);
+    const auto inode = [this] {
+        struct stat status {};
+        EXPECT_EQ(lstat(Record().c_str(), &status), 0);
+        return status.st_ino;
+    };
+    const ino_t before = inode();
+    CTarnwickOffice office;
+    ASSERT_TRUE(office.DefineActiveProject("/p.kpj", "/p", UnchangedFile::Keep));
+    EXPECT_EQ(inode(), before) << "the same record was written again";
+    EXPECT_EQ(ReadFileBytes(Record()), same);
+
+    ASSERT_TRUE(office.DefineActiveProject("/p.kpj", "/p"));
+    const ino_t rewritten = inode();
+    EXPECT_NE(rewritten, before);
+    EXPECT_EQ(ReadFileBytes(Record()), same);
+
+    ASSERT_TRUE(office.DefineActiveProject("/q.kpj", "/p", UnchangedFile::Keep));
+    EXPECT_NE(inode(), rewritten);
+    EXPECT_EQ(ActiveProjectOf(office), "/q.kpj");
+}

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev pkg-config
+  libxcb1-dev # the first-paint report's round trip to the X server
   libarchive-tools # bsdtar, the baseline of the archiver's benchmark
   git
   locales libc-l10n # the tests make a German locale and read the C library's German texts

@@ -1,9 +1,15 @@
 #include "framework/widgets/ctreecomponent.h"
 
+#include "framework/widgets/treeaccessible.h"
+#include "framework/widgets/treerowdelegate.h"
+
+#include <QAccessible>
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -14,51 +20,63 @@ bool ValidEntry(const NodeItemList *list, int entry)
     return list && entry >= 0 && entry < static_cast<int>(list->entries.size());
 }
 
-// Every row as high as a row with a picture, also those without one: the rows can then be
-// taken as equally high, which spares measuring each of a long list.
-class CRowDelegate : public QStyledItemDelegate {
-public:
-    explicit CRowDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), m_view->iconSize().height() + 2));
-        return size;
-    }
-
-private:
-    QAbstractItemView *m_view;
-};
-
 } // namespace
 
-CTreeComponent::CTreeComponent(QWidget *parent) : QTreeView(parent), m_model(new CNodeTreeModel(this))
+CTreeComponent::CTreeComponent(QWidget *parent) : QTableView(parent), m_model(new CNodeTreeModel(this))
 {
+    InstallTreeAccessibility();
     m_model->SetUnavailableBrush(palette().brush(QPalette::Disabled, QPalette::Text));
-    setModel(m_model);
-    setItemDelegate(new CRowDelegate(this));
-    setUniformRowHeights(true);
-    setHeaderHidden(true);
-    setRootIsDecorated(true);
+    // Before the shown rows hear of a removal: the current row is placed as in a tree.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CTreeComponent::KeepCurrentOffRemoved);
+    m_shown = new CShownRowsModel(*m_model, this);
+    m_nIndentation = style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this);
+    setModel(m_shown);
+    setItemDelegate(new CTreeRowDelegate(*this, *this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // The column is as wide as the rows in view need: measuring every row of a long list
     // at each change would dominate the cost of showing it.
-    header()->setResizeContentsPrecision(0);
+    horizontalHeader()->setResizeContentsPrecision(0);
+    UpdateRowHeight();
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CTreeComponent::OnCurrentChanged);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_nHeld > 0)
             m_bHeldSelectionChanged = true;
     });
-    connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            Notify(kNotifyItemActivated);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!index.isValid())
+            return;
+        m_bDoubleClicked = true;
+        Notify(kNotifyItemActivated);
     });
-    connect(this, &QTreeView::expanded, this, [this] { Notify(kNotifyItemExpanded); });
-    connect(this, &QTreeView::collapsed, this, [this] { Notify(kNotifyItemCollapsed); });
+    connect(m_shown, &QAbstractItemModel::rowsInserted, this, [this] { UpdateRowHeight(); });
+}
+
+void CTreeComponent::UpdateRowHeight()
+{
+    // The rows are of one height: that of the first row, as a tree of uniform rows takes it.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex first = m_shown->index(0, 0);
+    int height = itemDelegate()->sizeHint(option, first).height();
+    if (!first.isValid())
+        height = std::max(fontMetrics().height() + 2, iconSize().height() + 2);
+    if (height > 0 && verticalHeader()->defaultSectionSize() != height) {
+        verticalHeader()->setMinimumSectionSize(1);
+        verticalHeader()->setDefaultSectionSize(height);
+    }
 }
 
 void CTreeComponent::OnCurrentChanged()
@@ -162,7 +180,7 @@ void CTreeComponent::InsertRows(Node *parent, int position, int count, NodeItemL
     for (int i = 0; i < count; ++i)
         list->entries[i].item = entries[i].item;
     if (parent && count > 0 && expandParent)
-        expand(m_model->IndexOf(parent)); // nothing when it is open already
+        ExpandNode(parent); // nothing when it is open already
 }
 
 void CTreeComponent::InsertItems(NodeItem parent, int count, NodeItemList *list)
@@ -227,21 +245,23 @@ void CTreeComponent::SetPictureSize(int slot, int width, int height)
 {
     // A row has one picture slot here; slot 1 (a second picture before the text) is
     // not used by any display of the program.
-    if (slot == 0 && width > 0 && height > 0)
+    if (slot == 0 && width > 0 && height > 0) {
         setIconSize(QSize(width, height));
+        UpdateRowHeight();
+    }
 }
 
 // Items --------------------------------------------------------------------------------
 
 NodeItem CTreeComponent::ItemOf(const QModelIndex &row) const
 {
-    const Node *node = m_model->NodeAt(row);
+    const Node *node = m_shown->NodeAt(row);
     return node ? node->item : 0;
 }
 
 QModelIndex CTreeComponent::IndexOf(NodeItem item) const
 {
-    return m_model->IndexOf(m_model->NodeOf(item));
+    return m_shown->IndexOf(m_model->NodeOf(item));
 }
 
 CTreeComponent::Node *CTreeComponent::TopAt(int index) const
@@ -315,7 +335,7 @@ void CTreeComponent::SetItemPictureAt(int index, NodePicture picture)
 void CTreeComponent::SelectItemAt(int index)
 {
     if (const Node *row = TopAt(index))
-        setCurrentIndex(m_model->IndexOf(row));
+        setCurrentIndex(m_shown->IndexOf(row));
 }
 
 void CTreeComponent::ClearCurrentItem()
@@ -329,7 +349,7 @@ void CTreeComponent::ClearCurrentItem()
 void CTreeComponent::EnsureVisibleAt(int index)
 {
     if (const Node *row = TopAt(index))
-        scrollTo(m_model->IndexOf(row));
+        scrollTo(m_shown->IndexOf(row));
 }
 
 void CTreeComponent::SetItemSelected(NodeItem item, bool selected)
@@ -446,6 +466,15 @@ void CTreeComponent::SetItemToolTip(NodeItem item, const std::string &toolTip)
 
 void CTreeComponent::SelectItem(NodeItem item)
 {
+    // As a tree scrolls to a row: the rows above it are expanded first.
+    Node *node = m_model->NodeOf(item);
+    if (!node)
+        return;
+    std::vector<Node *> above;
+    for (Node *parent = node->parent; parent; parent = parent->parent)
+        above.push_back(parent);
+    for (auto parent = above.rbegin(); parent != above.rend(); ++parent)
+        ExpandNode(*parent);
     const QModelIndex row = IndexOf(item);
     if (!row.isValid())
         return;
@@ -468,8 +497,6 @@ void CTreeComponent::SetItemFetchable(NodeItem item, bool fetchable)
     if (!row || row->fetchable == fetchable)
         return;
     m_model->SetFetchable(row, fetchable);
-    // The view keeps whether a row has children from its last layout.
-    scheduleDelayedItemsLayout();
 }
 
 bool CTreeComponent::IsItemFetchable(NodeItem item) const
@@ -483,10 +510,7 @@ void CTreeComponent::SetItemListedRows(NodeItem item, std::shared_ptr<const CLis
     Node *row = m_model->NodeOf(item);
     if (!row)
         return;
-    const bool had = CNodeTreeModel::HasRows(*row);
     m_model->SetListedRows(row, std::move(rows));
-    if (had != CNodeTreeModel::HasRows(*row))
-        scheduleDelayedItemsLayout();
 }
 
 void CTreeComponent::InsertFetchedItems(NodeItem parent, int count, NodeItemList *list)
@@ -505,11 +529,229 @@ int CTreeComponent::QueryCount() const
     return static_cast<int>(selectionModel()->selectedIndexes().size());
 }
 
+void CTreeComponent::TellExpandedState(const Node *node)
+{
+    const int row = m_shown->RowOf(node);
+    if (!QAccessible::isActive() || row < 0)
+        return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    event.setChild(CTreeAccessible::ChildOfRow(row));
+    QAccessible::updateAccessibility(&event);
+}
+
+void CTreeComponent::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(CTreeAccessible::ChildOfRow(current.row()));
+        QAccessible::updateAccessibility(&event);
+    }
+    // Not the table's own: it would name the row as a table's cell among header cells.
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void CTreeComponent::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (QAccessible::isActive()) {
+        for (const auto &[indexes, type] : {std::pair{selected.indexes(), QAccessible::SelectionAdd},
+                                            std::pair{deselected.indexes(), QAccessible::SelectionRemove}}) {
+            for (const QModelIndex &index : indexes) {
+                QAccessibleEvent event(this, type);
+                event.setChild(CTreeAccessible::ChildOfRow(index.row()));
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+// Events -------------------------------------------------------------------------------
+
+// Expanding and collapsing -------------------------------------------------------------
+
+bool CTreeComponent::ExpandNode(Node *node)
+{
+    if (!node || !CNodeTreeModel::HasRows(*node) || !m_shown->Expand(node))
+        return false;
+    // A tree fetches a row's rows once it has opened it.
+    const QModelIndex row = m_model->IndexOf(node);
+    if (m_model->canFetchMore(row))
+        m_model->fetchMore(row);
+    TellExpandedState(node);
+    Notify(kNotifyItemExpanded);
+    return true;
+}
+
+bool CTreeComponent::CollapseNode(Node *node)
+{
+    if (!node || !m_shown->IsExpanded(node))
+        return false;
+    // The current row does not go out of sight with the rows below the node: the node
+    // becomes current.
+    const int row = m_shown->RowOf(node);
+    const int current = currentIndex().row();
+    if (row >= 0 && current > row && m_shown->RowAt(current) && m_shown->RowAt(current)->depth > m_shown->RowAt(row)->depth) {
+        bool inside = true;
+        for (int between = row + 1; between < current && inside; ++between)
+            inside = m_shown->RowAt(between)->depth > m_shown->RowAt(row)->depth;
+        if (inside)
+            setCurrentIndex(m_shown->index(row, 0));
+    }
+    m_shown->Collapse(node);
+    TellExpandedState(node);
+    Notify(kNotifyItemCollapsed);
+    return true;
+}
+
+void CTreeComponent::ExpandRecursively(Node *node)
+{
+    if (!node)
+        return;
+    ExpandNode(node);
+    for (size_t i = 0; i < node->children.size(); ++i)
+        ExpandRecursively(node->children[i].get());
+}
+
+void CTreeComponent::ExpandQuietly(Node *node)
+{
+    // Below first: a node's rows are then shown in one change, with their own.
+    for (const auto &child : node->children)
+        ExpandQuietly(child.get());
+    if (CNodeTreeModel::HasRows(*node))
+        m_shown->Expand(node);
+}
+
+void CTreeComponent::expandAll()
+{
+    for (const auto &node : m_model->ChildrenOf(nullptr))
+        ExpandQuietly(node.get());
+}
+
+void CTreeComponent::expand(const QModelIndex &index)
+{
+    ExpandNode(m_shown->NodeAt(index));
+}
+
+void CTreeComponent::collapse(const QModelIndex &index)
+{
+    CollapseNode(m_shown->NodeAt(index));
+}
+
+bool CTreeComponent::isExpanded(const QModelIndex &index) const
+{
+    const Node *node = m_shown->NodeAt(index);
+    return node && m_shown->IsExpanded(node);
+}
+
+int CTreeComponent::IndentOf(const QModelIndex &index) const
+{
+    const CShownRowsModel::Row *row = m_shown->RowAt(index);
+    const int levels = (row ? row->depth : 0) + (m_bRootDecorated ? 1 : 0);
+    return levels * m_nIndentation;
+}
+
+bool CTreeComponent::HasRows(const QModelIndex &index) const
+{
+    const Node *node = m_shown->NodeAt(index);
+    return node && CNodeTreeModel::HasRows(*node);
+}
+
+void CTreeComponent::setRootIsDecorated(bool decorated)
+{
+    if (decorated == m_bRootDecorated)
+        return;
+    m_bRootDecorated = decorated;
+    viewport()->update();
+    horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+}
+
+const QIcon *CTreeComponent::ExpandBox(bool expanded) const
+{
+    const CNodeTreeModel::Picture *picture = m_model->PictureOf(m_expandPicture);
+    if (!picture)
+        return nullptr;
+    return expanded ? &picture->expandedIcon : &picture->icon;
+}
+
+QRect CTreeComponent::BoxRect(const QModelIndex &index) const
+{
+    if (!HasRows(index))
+        return {};
+    const QRect item = visualRect(index);
+    if (QTableView::visualRect(index).left() >= item.left())
+        return {}; // no room before the row
+    return QRect(item.left() - m_nIndentation, item.top(), m_nIndentation, item.height());
+}
+
+QRect CTreeComponent::visualRect(const QModelIndex &index) const
+{
+    QRect cell = QTableView::visualRect(index);
+    if (cell.isValid()) {
+        const int indent = std::min(IndentOf(index), cell.width());
+        if (isRightToLeft())
+            cell.setRight(cell.right() - indent);
+        else
+            cell.setLeft(cell.left() + indent);
+    }
+    return cell;
+}
+
+void CTreeComponent::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    // The view repaints a single changed row's item only; its expand box may have changed.
+    if (topLeft == bottomRight && topLeft.isValid())
+        viewport()->update(QTableView::visualRect(topLeft));
+}
+
+void CTreeComponent::KeepCurrentOffRemoved(const QModelIndex &parent, int first, int last)
+{
+    // As a tree's selection does: the row before the removed ones among their siblings
+    // becomes current, else the one after them, else none; a current row further down
+    // under a removed one leaves none current. The selection is left as it is.
+    QModelIndex current = m_shown->TreeIndexOf(currentIndex());
+    if (!current.isValid())
+        return;
+    bool direct = true;
+    while (current.isValid() && current.parent() != parent) {
+        current = current.parent();
+        direct = false;
+    }
+    if (!current.isValid() || current.row() < first || current.row() > last)
+        return;
+    QModelIndex target;
+    if (direct && first > 0)
+        target = m_model->index(first - 1, 0, parent);
+    else if (direct && last + 1 < m_model->rowCount(parent))
+        target = m_model->index(last + 1, 0, parent);
+    QModelIndex shown;
+    if (target.isValid()) {
+        if (const Node *lister = m_model->ListerOf(target))
+            shown = m_shown->index(m_shown->RowOf(lister) + 1 + target.row(), 0);
+        else
+            shown = m_shown->IndexOf(m_model->NodeAt(target));
+    }
+    selectionModel()->setCurrentIndex(shown, QItemSelectionModel::NoUpdate);
+}
+
 // Events -------------------------------------------------------------------------------
 
 void CTreeComponent::keyPressEvent(QKeyEvent *event)
 {
-    WithSelectionNoticeHeld([&] { QTreeView::keyPressEvent(event); });
+    WithSelectionNoticeHeld([&] {
+        if (Node *node = m_shown->NodeAt(currentIndex())) {
+            switch (event->key()) {
+            case Qt::Key_Asterisk: ExpandRecursively(node); break;
+            case Qt::Key_Plus: ExpandNode(node); break;
+            case Qt::Key_Minus: CollapseNode(node); break;
+            default: break;
+            }
+        }
+        QTableView::keyPressEvent(event);
+    });
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid())
         Notify(kNotifyItemActivated); // the keyboard's double-click
     // The view leaves Escape and Enter (and keys it has no use for) unaccepted, so that they
@@ -522,42 +764,106 @@ void CTreeComponent::keyPressEvent(QKeyEvent *event)
     }
 }
 
+QModelIndex CTreeComponent::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    const int count = m_shown->rowCount();
+    switch (cursorAction) {
+    case MoveHome: return m_shown->index(0, 0);
+    case MoveEnd: return m_shown->index(count - 1, 0);
+    case MoveLeft:
+    case MoveRight: {
+        if (!current.isValid())
+            return current;
+        const bool left = (cursorAction == MoveLeft) != isRightToLeft();
+        Node *node = m_shown->NodeAt(current);
+        QScrollBar *bar = horizontalScrollBar();
+        const bool descend = style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
+        if (left) {
+            if (node && m_shown->IsExpanded(node) && bar->value() == bar->minimum()) {
+                CollapseNode(node);
+                return current;
+            }
+            const CShownRowsModel::Row *row = m_shown->RowAt(current);
+            if (descend && row && row->depth > 0) {
+                const Node *above = row->listed < 0 ? row->node->parent : row->node;
+                return m_shown->IndexOf(above);
+            }
+            bar->setValue(bar->value() - bar->singleStep());
+            return current;
+        }
+        if (node && !m_shown->IsExpanded(node) && CNodeTreeModel::HasRows(*node)) {
+            ExpandNode(node);
+            return current;
+        }
+        if (descend && node && m_shown->IsExpanded(node)) {
+            const CShownRowsModel::Row *next = m_shown->RowAt(current.row() + 1);
+            if (next && next->depth > m_shown->RowAt(current)->depth)
+                return m_shown->index(current.row() + 1, 0);
+        }
+        bar->setValue(bar->value() + bar->singleStep());
+        return current;
+    }
+    default: return QTableView::moveCursor(cursorAction, modifiers);
+    }
+}
+
 void CTreeComponent::mousePressEvent(QMouseEvent *event)
 {
-    WithSelectionNoticeHeld([&] { QTreeView::mousePressEvent(event); });
+    WithSelectionNoticeHeld([&] {
+        // A press on a row's expand box neither makes the row current nor selects it; the
+        // box opens or closes as the style says, on the press or on the release.
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (!BoxRect(index).contains(event->position().toPoint())) {
+            QTableView::mousePressEvent(event);
+            return;
+        }
+        if (style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) == QEvent::MouseButtonPress)
+            isExpanded(index) ? collapse(index) : expand(index);
+    });
 }
 
 void CTreeComponent::mouseReleaseEvent(QMouseEvent *event)
 {
-    WithSelectionNoticeHeld([&] { QTreeView::mouseReleaseEvent(event); });
+    WithSelectionNoticeHeld([&] {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (!BoxRect(index).contains(event->position().toPoint())) {
+            QTableView::mouseReleaseEvent(event);
+            return;
+        }
+        if (state() == QAbstractItemView::DragSelectingState || state() == QAbstractItemView::DraggingState)
+            setState(QAbstractItemView::NoState);
+        if (style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) == QEvent::MouseButtonRelease)
+            isExpanded(index) ? collapse(index) : expand(index);
+    });
 }
 
 void CTreeComponent::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    WithSelectionNoticeHeld([&] { QTreeView::mouseDoubleClickEvent(event); });
-}
-
-void CTreeComponent::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
-{
-    const Node *row = m_model->NodeAt(index);
-    const CNodeTreeModel::Picture *picture = m_model->PictureOf(m_expandPicture);
-    if (!picture || !row || !CNodeTreeModel::HasRows(*row)) {
-        QTreeView::drawBranches(painter, rect, index);
-        return;
-    }
-    // Our own plus and minus boxes in the indentation cell just before the row.
-    const QIcon &box = isExpanded(index) ? picture->expandedIcon : picture->icon;
-    const int side = std::min({indentation(), rect.height(), 16});
-    const QRect cell(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
-    const QRect target(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
-    box.paint(painter, target);
+    WithSelectionNoticeHeld([&] {
+        const QPoint position = event->position().toPoint();
+        if (state() != NoState || !viewport()->rect().contains(position))
+            return;
+        const QModelIndex index = indexAt(position);
+        if (BoxRect(index).contains(position))
+            return; // the box's own clicks open and close it
+        m_bDoubleClicked = false;
+        const QPersistentModelIndex row = index;
+        QTableView::mouseDoubleClickEvent(event);
+        // A tree opens or closes a row with rows on a double-click that reached it.
+        if (m_bDoubleClicked && row.isValid() && HasRows(row))
+            isExpanded(row) ? collapse(row) : expand(row);
+        m_bDoubleClicked = false;
+    });
 }
 
 void CTreeComponent::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
         m_model->SetUnavailableBrush(palette().brush(QPalette::Disabled, QPalette::Text));
-    QTreeView::changeEvent(event);
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdateRowHeight();
 }
 
 int CTreeComponent::VirtualKeyCode(int qtKey)

@@ -43,6 +43,7 @@ public:
         bool fetchable = false; // has rows made by the fetcher when first expanded
         std::shared_ptr<const CListedRows> listed; // rows shown from a list (no children then)
         mutable int rowGuess = 0; // where the node was last seen among its siblings
+        mutable int shownGuess = 0; // where a view of the shown rows last found it
         int parentsAmongChildren = 0; // children that have children of their own
     };
 

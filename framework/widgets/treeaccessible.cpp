@@ -52,6 +52,11 @@ int CTreeAccessible::childCount() const
     return ChildOfRow(Tree()->model()->rowCount());
 }
 
+int CTreeAccessible::rowCount() const
+{
+    return Tree()->model()->rowCount();
+}
+
 void CTreeAccessible::Rekey() const
 {
     // The rows' interfaces follow their rows; those whose rows went go with them.

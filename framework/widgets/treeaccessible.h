@@ -42,7 +42,7 @@ public:
     QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override;
     int columnCount() const override { return 1; }
-    int rowCount() const override { return childCount(); }
+    int rowCount() const override;
     int selectedCellCount() const override;
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return selectedCellCount(); }

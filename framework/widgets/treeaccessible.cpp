@@ -16,8 +16,8 @@ QAccessibleInterface *MakeTreeAccessible(const QString &className, QObject *obje
     if (!object || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     auto *view = qobject_cast<QAbstractItemView *>(object);
-    auto *tree = dynamic_cast<ITreeRows *>(object);
-    return view && tree ? new CTreeAccessible(view, *tree) : nullptr; // owned by Qt's accessibility cache
+    auto *tree = view ? dynamic_cast<ITreeRows *>(view) : nullptr;
+    return tree ? new CTreeAccessible(view, *tree) : nullptr; // owned by Qt's accessibility cache
 }
 
 } // namespace

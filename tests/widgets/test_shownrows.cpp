@@ -3,6 +3,7 @@
 // mouse, current row and accessibility on top of it.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -243,6 +244,14 @@ private slots:
             QTest::keyClick(&tree, c.key);
             QCOMPARE(tree.isExpanded(tree.IndexOf(root)), c.expanded);
             QCOMPARE(tree.GetCurrentItem(), c.current ? c.current : last);
+        }
+
+        // Typing a row's first letter makes it current, as in a tree. Each search starts
+        // anew once the typing interval has passed (the + above was typed too).
+        for (const auto &[letter, expected] : {std::pair{QStringLiteral("l"), last}, std::pair{QStringLiteral("b"), rows[1]}}) {
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(&tree, letter);
+            QCOMPARE(tree.GetCurrentItem(), expected);
         }
 
         // A click on the box opens and closes the row without making it current.

@@ -1,14 +1,15 @@
 // What the project view's tree itself costs per library operation, and what part of it is
-// the tree view's: the tree component (a tree view on the node model) in a shown window on
+// the view's: the tree component (a flat view of the shown rows of its node model, which
+// places its rows by arithmetic) in a shown window on
 // the offscreen platform, with a root row and 100 or 100,000 rows under it, as the project
 // view has them. Each iteration appends one row, lets the window update and paint, takes
 // the row out again and lets it update once more; the counter cpu_us_per_change is this
 // process's CPU time per change (the append or the removal, each with its painting).
 //
-// The baseline, in the same run and with the same model, rows and painting: a table view
-// of the same number of rows, which places its rows by arithmetic where a tree view lays
-// out every open row again after each change. The ratio of the 100,000 figure to the 100
-// figure of each shows how much of the growth is the tree view's layout.
+// The baseline, in the same run and with the same model, rows and painting: a plain table
+// view of the same number of rows, which places its rows by arithmetic (a tree view lays
+// out every open row again after each change). The ratio of the 100,000 figure to the 100
+// figure of each shows how much the tree component grows beyond what a table view does.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -79,7 +80,8 @@ void BM_TreeComponentChange(benchmark::State &state)
 
 void BM_TreeComponentChange_BaselineTableView(benchmark::State &state)
 {
-    // The same model's top level, shown by a table view of one column without headers.
+    // The same rows at the top level (the component's shown rows), shown by a table view of
+    // one column without headers.
     CTreeComponent rows;
     Insert(rows, 0, static_cast<int>(state.range(0)) + 1);
     QTableView table;

@@ -29,7 +29,6 @@ CFPGADlg::CFPGADlg(IUserPrompt &prompt, std::string path, QWidget *parent)
     m_list.Create(vendors, kTreeControlId);
     CTreeComponent *tree = m_list.Component();
     tree->setAccessibleName(tr("FPGA Libraries"));
-    tree->setHeaderHidden(true);
     // Wide enough for a vendor row with its variable and a root or two.
     tree->setMinimumSize(fontMetrics().averageCharWidth() * 64, fontMetrics().height() * 16);
     auto *inner = new QVBoxLayout(vendors);

@@ -73,7 +73,6 @@ void CSearchOrderDlg::BuildControls()
     CTreeComponent *rows = m_list.Component();
     rows->setObjectName(QStringLiteral("searchOrderList"));
     rows->setAccessibleName(tr("Library Search Order"));
-    rows->setHeaderHidden(true);
     rows->setRootIsDecorated(false);
     // Wide enough for a typical library path with its alias at the default size.
     rows->setMinimumWidth(fontMetrics().averageCharWidth() * 56);

@@ -1,9 +1,10 @@
 #include "framework/widgets/ctreecomponent.h"
 
+#include "framework/widgets/treeaccessible.h"
+#include "framework/widgets/treerowdelegate.h"
+
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -14,51 +15,63 @@ bool ValidEntry(const NodeItemList *list, int entry)
     return list && entry >= 0 && entry < static_cast<int>(list->entries.size());
 }
 
-// Every row as high as a row with a picture, also those without one: the rows can then be
-// taken as equally high, which spares measuring each of a long list.
-class CRowDelegate : public QStyledItemDelegate {
-public:
-    explicit CRowDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), m_view->iconSize().height() + 2));
-        return size;
-    }
-
-private:
-    QAbstractItemView *m_view;
-};
-
 } // namespace
 
-CTreeComponent::CTreeComponent(QWidget *parent) : QTreeView(parent), m_model(new CNodeTreeModel(this))
+CTreeComponent::CTreeComponent(QWidget *parent) : QTableView(parent), m_model(new CNodeTreeModel(this))
 {
+    InstallTreeAccessibility();
     m_model->SetUnavailableBrush(palette().brush(QPalette::Disabled, QPalette::Text));
-    setModel(m_model);
-    setItemDelegate(new CRowDelegate(this));
-    setUniformRowHeights(true);
-    setHeaderHidden(true);
-    setRootIsDecorated(true);
+    // Before the shown rows hear of a removal: the current row is placed as in a tree.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CTreeComponent::KeepCurrentOffRemoved);
+    m_shown = new CShownRowsModel(*m_model, this);
+    m_nIndentation = style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this);
+    setModel(m_shown);
+    setItemDelegate(new CTreeRowDelegate(*this, *this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // The column is as wide as the rows in view need: measuring every row of a long list
     // at each change would dominate the cost of showing it.
-    header()->setResizeContentsPrecision(0);
+    horizontalHeader()->setResizeContentsPrecision(0);
+    UpdateRowHeight();
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CTreeComponent::OnCurrentChanged);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_nHeld > 0)
             m_bHeldSelectionChanged = true;
     });
-    connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            Notify(kNotifyItemActivated);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!index.isValid())
+            return;
+        m_bDoubleClicked = true;
+        Notify(kNotifyItemActivated);
     });
-    connect(this, &QTreeView::expanded, this, [this] { Notify(kNotifyItemExpanded); });
-    connect(this, &QTreeView::collapsed, this, [this] { Notify(kNotifyItemCollapsed); });
+    connect(m_shown, &QAbstractItemModel::rowsInserted, this, [this] { UpdateRowHeight(); });
+}
+
+void CTreeComponent::UpdateRowHeight()
+{
+    // The rows are of one height: that of the first row, as a tree of uniform rows takes it.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex first = m_shown->index(0, 0);
+    int height = itemDelegate()->sizeHint(option, first).height();
+    if (!first.isValid())
+        height = std::max(fontMetrics().height() + 2, iconSize().height() + 2);
+    if (height > 0 && verticalHeader()->defaultSectionSize() != height) {
+        verticalHeader()->setMinimumSectionSize(1);
+        verticalHeader()->setDefaultSectionSize(height);
+    }
 }
 
 void CTreeComponent::OnCurrentChanged()
@@ -68,18 +81,6 @@ void CTreeComponent::OnCurrentChanged()
     if (m_nHeld > 0)
         m_bHeldCurrentChanged = true;
     else
-        Notify(kNotifyItemSelected);
-}
-
-template <typename Handling> void CTreeComponent::WithSelectionNoticeHeld(Handling handling)
-{
-    ++m_nHeld;
-    handling();
-    if (--m_nHeld > 0)
-        return;
-    const bool changed = m_bHeldCurrentChanged || (m_bHeldSelectionChanged && currentIndex().isValid());
-    m_bHeldCurrentChanged = m_bHeldSelectionChanged = false;
-    if (changed && m_nDeleting == 0)
         Notify(kNotifyItemSelected);
 }
 
@@ -162,7 +163,7 @@ void CTreeComponent::InsertRows(Node *parent, int position, int count, NodeItemL
     for (int i = 0; i < count; ++i)
         list->entries[i].item = entries[i].item;
     if (parent && count > 0 && expandParent)
-        expand(m_model->IndexOf(parent)); // nothing when it is open already
+        ExpandNode(parent); // nothing when it is open already
 }
 
 void CTreeComponent::InsertItems(NodeItem parent, int count, NodeItemList *list)
@@ -227,21 +228,23 @@ void CTreeComponent::SetPictureSize(int slot, int width, int height)
 {
     // A row has one picture slot here; slot 1 (a second picture before the text) is
     // not used by any display of the program.
-    if (slot == 0 && width > 0 && height > 0)
+    if (slot == 0 && width > 0 && height > 0) {
         setIconSize(QSize(width, height));
+        UpdateRowHeight();
+    }
 }
 
 // Items --------------------------------------------------------------------------------
 
 NodeItem CTreeComponent::ItemOf(const QModelIndex &row) const
 {
-    const Node *node = m_model->NodeAt(row);
+    const Node *node = m_shown->NodeAt(row);
     return node ? node->item : 0;
 }
 
 QModelIndex CTreeComponent::IndexOf(NodeItem item) const
 {
-    return m_model->IndexOf(m_model->NodeOf(item));
+    return m_shown->IndexOf(m_model->NodeOf(item));
 }
 
 CTreeComponent::Node *CTreeComponent::TopAt(int index) const
@@ -315,7 +318,7 @@ void CTreeComponent::SetItemPictureAt(int index, NodePicture picture)
 void CTreeComponent::SelectItemAt(int index)
 {
     if (const Node *row = TopAt(index))
-        setCurrentIndex(m_model->IndexOf(row));
+        setCurrentIndex(m_shown->IndexOf(row));
 }
 
 void CTreeComponent::ClearCurrentItem()
@@ -329,7 +332,7 @@ void CTreeComponent::ClearCurrentItem()
 void CTreeComponent::EnsureVisibleAt(int index)
 {
     if (const Node *row = TopAt(index))
-        scrollTo(m_model->IndexOf(row));
+        scrollTo(m_shown->IndexOf(row));
 }
 
 void CTreeComponent::SetItemSelected(NodeItem item, bool selected)
@@ -446,6 +449,15 @@ void CTreeComponent::SetItemToolTip(NodeItem item, const std::string &toolTip)
 
 void CTreeComponent::SelectItem(NodeItem item)
 {
+    // As a tree scrolls to a row: the rows above it are expanded first.
+    Node *node = m_model->NodeOf(item);
+    if (!node)
+        return;
+    std::vector<Node *> above;
+    for (Node *parent = node->parent; parent; parent = parent->parent)
+        above.push_back(parent);
+    for (auto parent = above.rbegin(); parent != above.rend(); ++parent)
+        ExpandNode(*parent);
     const QModelIndex row = IndexOf(item);
     if (!row.isValid())
         return;
@@ -468,8 +480,6 @@ void CTreeComponent::SetItemFetchable(NodeItem item, bool fetchable)
     if (!row || row->fetchable == fetchable)
         return;
     m_model->SetFetchable(row, fetchable);
-    // The view keeps whether a row has children from its last layout.
-    scheduleDelayedItemsLayout();
 }
 
 bool CTreeComponent::IsItemFetchable(NodeItem item) const
@@ -483,10 +493,7 @@ void CTreeComponent::SetItemListedRows(NodeItem item, std::shared_ptr<const CLis
     Node *row = m_model->NodeOf(item);
     if (!row)
         return;
-    const bool had = CNodeTreeModel::HasRows(*row);
     m_model->SetListedRows(row, std::move(rows));
-    if (had != CNodeTreeModel::HasRows(*row))
-        scheduleDelayedItemsLayout();
 }
 
 void CTreeComponent::InsertFetchedItems(NodeItem parent, int count, NodeItemList *list)
@@ -505,60 +512,46 @@ int CTreeComponent::QueryCount() const
     return static_cast<int>(selectionModel()->selectedIndexes().size());
 }
 
-// Events -------------------------------------------------------------------------------
-
-void CTreeComponent::keyPressEvent(QKeyEvent *event)
+void CTreeComponent::TellExpandedState(const Node *node)
 {
-    WithSelectionNoticeHeld([&] { QTreeView::keyPressEvent(event); });
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid())
-        Notify(kNotifyItemActivated); // the keyboard's double-click
-    // The view leaves Escape and Enter (and keys it has no use for) unaccepted, so that they
-    // reach the dialog; only a slot that acted on the key keeps it here.
-    if (const int key = VirtualKeyCode(event->key()); key != 0) {
-        bool actedOn = false;
-        emit KeyPressed(key, &actedOn);
-        if (actedOn)
-            event->accept();
-    }
-}
-
-void CTreeComponent::mousePressEvent(QMouseEvent *event)
-{
-    WithSelectionNoticeHeld([&] { QTreeView::mousePressEvent(event); });
-}
-
-void CTreeComponent::mouseReleaseEvent(QMouseEvent *event)
-{
-    WithSelectionNoticeHeld([&] { QTreeView::mouseReleaseEvent(event); });
-}
-
-void CTreeComponent::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    WithSelectionNoticeHeld([&] { QTreeView::mouseDoubleClickEvent(event); });
-}
-
-void CTreeComponent::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
-{
-    const Node *row = m_model->NodeAt(index);
-    const CNodeTreeModel::Picture *picture = m_model->PictureOf(m_expandPicture);
-    if (!picture || !row || !CNodeTreeModel::HasRows(*row)) {
-        QTreeView::drawBranches(painter, rect, index);
+    const int row = m_shown->RowOf(node);
+    if (!QAccessible::isActive() || row < 0)
         return;
-    }
-    // Our own plus and minus boxes in the indentation cell just before the row.
-    const QIcon &box = isExpanded(index) ? picture->expandedIcon : picture->icon;
-    const int side = std::min({indentation(), rect.height(), 16});
-    const QRect cell(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
-    const QRect target(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
-    box.paint(painter, target);
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    event.setChild(CTreeAccessible::ChildOfRow(row));
+    QAccessible::updateAccessibility(&event);
 }
 
-void CTreeComponent::changeEvent(QEvent *event)
+void CTreeComponent::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    if (event->type() == QEvent::PaletteChange)
-        m_model->SetUnavailableBrush(palette().brush(QPalette::Disabled, QPalette::Text));
-    QTreeView::changeEvent(event);
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(CTreeAccessible::ChildOfRow(current.row()));
+        QAccessible::updateAccessibility(&event);
+    }
+    // Not the table's own: it would name the row as a table's cell among header cells.
+    QAbstractItemView::currentChanged(current, previous);
 }
+
+void CTreeComponent::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (QAccessible::isActive()) {
+        for (const auto &[indexes, type] : {std::pair{selected.indexes(), QAccessible::SelectionAdd},
+                                            std::pair{deselected.indexes(), QAccessible::SelectionRemove}}) {
+            for (const QModelIndex &index : indexes) {
+                QAccessibleEvent event(this, type);
+                event.setChild(CTreeAccessible::ChildOfRow(index.row()));
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+// Events -------------------------------------------------------------------------------
 
 int CTreeComponent::VirtualKeyCode(int qtKey)
 {

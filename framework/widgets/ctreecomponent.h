@@ -3,11 +3,14 @@
 // value of the caller's, built in item lists and addressed by stable item handles, with
 // four notifications and the key presses reported as signals. Its window object
 // (CNodeCtrl) connects to them; the displays call the row and picture operations here
-// directly. The rows live in an item model (CNodeTreeModel) that the view shows; each
-// operation here is one change of that model.
+// directly. The rows live in an item model (CNodeTreeModel); each operation here is one
+// change of that model. The view shows the rows that are shown as a flat list
+// (CShownRowsModel) of rows of one height, so that it places them by arithmetic and one
+// change costs the same however long the list is; it draws the indentation and the
+// expand boxes itself and expands, collapses and fetches as a tree does.
 
 #include <QIcon>
-#include <QTreeView>
+#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -15,8 +18,10 @@
 
 #include "framework/core/nodeitems.h"
 #include "framework/widgets/nodetreemodel.h"
+#include "framework/widgets/shownrowsmodel.h"
+#include "framework/widgets/treerows.h"
 
-class CTreeComponent : public QTreeView {
+class CTreeComponent : public QTableView, public ITreeRows {
     Q_OBJECT
 
 public:
@@ -110,10 +115,29 @@ public:
     // The cell size of one of the two picture slots (0 or 1) of a row, in pixels.
     void SetPictureSize(int slot, int width, int height);
 
-    // The handle of a row and the row of a handle (tests and accessibility helpers).
+    // The handle of a shown row and the shown row of a handle (invalid while a closed row
+    // above it hides it).
     NodeItem ItemOf(const QModelIndex &row) const;
     QModelIndex IndexOf(NodeItem item) const;
     const CNodeTreeModel &Model() const { return *m_model; }
+    const CShownRowsModel &Shown() const { return *m_shown; }
+
+    // A tree's expanding and collapsing, by shown row; the rows of a node stay expanded
+    // while a row above them is closed.
+    void expand(const QModelIndex &index) override;
+    void collapse(const QModelIndex &index) override;
+    bool isExpanded(const QModelIndex &index) const override;
+    // Every row with rows expanded, fetching none and telling nobody.
+    void expandAll();
+    // Whether the top-level rows have room for an expand box before them.
+    void setRootIsDecorated(bool decorated);
+    bool rootIsDecorated() const { return m_bRootDecorated; }
+    int indentation() const override { return m_nIndentation; }
+    bool HasRows(const QModelIndex &index) const override;
+    int IndentOf(const QModelIndex &index) const override;
+    const QIcon *ExpandBox(bool expanded) const override;
+    // The part of a shown row where its expand box is (empty for a row without one).
+    QRect BoxRect(const QModelIndex &index) const;
 
     // The Windows virtual key code of a Qt key (Delete is 46), or 0 for a key without one.
     static int VirtualKeyCode(int qtKey);
@@ -131,11 +155,34 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+    // A tree's accessibility events, with the shown row as the child.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+public:
+    // As a tree's: a row's item without its indentation and expand box.
+    QRect visualRect(const QModelIndex &index) const override;
+
+protected:
     void changeEvent(QEvent *event) override;
 
 private:
     using Node = CNodeTreeModel::Node;
+
+    // A tree's expanding and collapsing of a node, with its notification; false when
+    // nothing changed.
+    bool ExpandNode(Node *node);
+    bool CollapseNode(Node *node);
+    void ExpandRecursively(Node *node);
+    void ExpandQuietly(Node *node);
+    // Makes the row that a tree would make current when rows of the tree go (the one
+    // before them, else the one after them, else none).
+    void KeepCurrentOffRemoved(const QModelIndex &parent, int first, int last);
+    void UpdateRowHeight();
+    void TellExpandedState(const Node *node);
 
     Node *TopAt(int index) const;
     void DeleteRow(Node *row);
@@ -149,9 +196,13 @@ private:
     void OnCurrentChanged();
 
     PictureSource m_pictureSource;
-    CNodeTreeModel *m_model; // owned by this widget
+    CNodeTreeModel *m_model;   // owned by this widget
+    CShownRowsModel *m_shown;  // owned by this widget
     std::vector<std::unique_ptr<NodeItemList>> m_lists; // lists not yet freed
     NodePicture m_expandPicture = 0;
+    bool m_bRootDecorated = true;
+    int m_nIndentation = 20;
+    bool m_bDoubleClicked = false; // the view's double-click reached a row
     int m_nDeleting = 0; // rows going away raise no notifications
     int m_nHeld = 0;     // inside WithSelectionNoticeHeld
     bool m_bHeldCurrentChanged = false;

@@ -5,12 +5,12 @@
 // so that a view updates what changed; the text, the picture and the tool tip are turned
 // into what the view shows only when the view asks for them (data()).
 //
-// An index carries the node's parent (none at the top level) and its row: a view that
-// walks every row of a long list (a tree view lays them all out after each change) then
-// reads only the parent, not each row's node.
+// An index carries the node's parent (none at the top level) and its row: whoever walks
+// every row of a long list then reads only the parent, not each row's node. The tree
+// component shows these rows through the flat list of the shown ones (CShownRowsModel).
 //
-// A row can also have rows made only when it is first expanded (SetFetchable: the view's
-// fetchMore calls the model's fetcher), and rows shown from a list instead of nodes
+// A row can also have rows made only when it is first expanded (SetFetchable: fetchMore,
+// which the tree component calls as it expands the row, calls the model's fetcher), and rows shown from a list instead of nodes
 // (SetListedRows): such a listed row has no node and no item handle, and its index carries
 // the row that lists it.
 
@@ -43,6 +43,7 @@ public:
         bool fetchable = false; // has rows made by the fetcher when first expanded
         std::shared_ptr<const CListedRows> listed; // rows shown from a list (no children then)
         mutable int rowGuess = 0; // where the node was last seen among its siblings
+        mutable int shownGuess = 0; // where a view of the shown rows last found it
         int parentsAmongChildren = 0; // children that have children of their own
     };
 

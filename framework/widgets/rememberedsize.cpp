@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "framework/core/settingsstore.h"
+#include "framework/widgets/ctreecomponent.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ int PathRoomOf(const QWidget &widget)
             room -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
         if (const auto *tree = qobject_cast<const QTreeView *>(view); tree && tree->rootIsDecorated())
             room -= tree->indentation();
+        else if (const auto *rows = qobject_cast<const CTreeComponent *>(view); rows && rows->rootIsDecorated())
+            room -= rows->indentation();
         return room;
     }
     if (const auto *edit = qobject_cast<const QLineEdit *>(&widget)) {

@@ -40,6 +40,8 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     CTreeComponent &Tree() { return *m_view->Tree().Component(); }
+    // A shown row's index in the tree's own model, where rows have their rows as children.
+    QModelIndex TreeIndex(const QModelIndex &shown) { return Tree().Shown().TreeIndexOf(shown); }
     NodeItem Row(int entry) { return Tree().GetChildAt(Tree().GetItemAt(0), entry); }
     bool Settled() { return m_view->Resolution().Index() && !m_view->Resolution().IsBuilding(); }
     // The view shown in a window, its index read.
@@ -58,7 +60,7 @@ private:
     void Expand(const QModelIndex &row)
     {
         Tree().expand(row);
-        QVERIFY(QTest::qWaitFor([&] { return Tree().model()->rowCount(row) > 0; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return Tree().Model().rowCount(TreeIndex(row)) > 0; }, 60000));
     }
 
 private slots:
@@ -104,8 +106,8 @@ private slots:
         QCOMPARE(Tree().GetItemText(Tree().GetChildAt(Row(1), 1)), std::string("Schematics (1)"));
         const QModelIndex symbols = Tree().IndexOf(Tree().GetChildAt(Row(1), 0));
         Expand(symbols);
-        const QAbstractItemModel &model = *Tree().model();
-        QCOMPARE(model.rowCount(symbols), 2);
+        const QAbstractItemModel &model = Tree().Model();
+        QCOMPARE(model.rowCount(TreeIndex(symbols)), 2);
         const QBrush dimmed = Tree().palette().brush(QPalette::Disabled, QPalette::Text);
         struct Case {
             int row;
@@ -118,7 +120,7 @@ private slots:
             {1, QStringLiteral("RES.sym"), true, QStringLiteral("hidden by %1 (std)").arg(QString::fromStdString(Path("a")))},
         };
         for (const Case &c : cases) {
-            const QModelIndex name = model.index(c.row, 0, symbols);
+            const QModelIndex name = model.index(c.row, 0, TreeIndex(symbols));
             QCOMPARE(name.data(Qt::DisplayRole).toString(), c.text);
             QCOMPARE(name.data(Qt::ForegroundRole).isValid(), c.dimmed);
             if (c.dimmed)
@@ -147,14 +149,14 @@ private slots:
         for (int entry : {0, 1}) {
             QCOMPARE(Tree().GetChildCount(Row(entry)), 0);
             QVERIFY(Tree().IsItemFetchable(Row(entry)));
-            QVERIFY(Tree().model()->hasChildren(Tree().IndexOf(Row(entry)))); // it shows its expand box
+            QVERIFY(Tree().HasRows(Tree().IndexOf(Row(entry)))); // it shows its expand box
         }
         Expand(Tree().IndexOf(Row(0)));
         QCOMPARE(Tree().GetChildCount(Row(0)), 2);
         // The groups list their names without a node for any: the collapsed group has none,
         // and the other library's row is still empty.
         QCOMPARE(Tree().GetChildCount(Tree().GetChildAt(Row(0), 0)), 0);
-        QCOMPARE(Tree().model()->rowCount(Tree().IndexOf(Tree().GetChildAt(Row(0), 0))), 2);
+        QCOMPARE(Tree().Model().rowCount(TreeIndex(Tree().IndexOf(Tree().GetChildAt(Row(0), 0)))), 2);
         QCOMPARE(Tree().GetChildCount(Row(1)), 0);
         // The model's rows stay right when a library is added before the expanded one.
         QVERIFY(m_document->AddLib(Path("c").c_str(), "", LibReadonly, 0));
@@ -162,9 +164,9 @@ private slots:
         QCOMPARE(Tree().GetItemText(Row(1)), Path("a") + " (std)");
         // The missing library has no names to offer, so no expand box; once a name appears
         // in it, it has one.
-        QVERIFY(!Tree().model()->hasChildren(Tree().IndexOf(Row(0))));
+        QVERIFY(!Tree().HasRows(Tree().IndexOf(Row(0))));
         Touch("c/sym/new.sym");
-        QVERIFY(QTest::qWaitFor([this] { return Tree().model()->hasChildren(Tree().IndexOf(Row(0))); }, 60000));
+        QVERIFY(QTest::qWaitFor([this] { return Tree().HasRows(Tree().IndexOf(Row(0))); }, 60000));
     }
 
     void findNameGivesEveryCopyInOrderAndRevealsTheLibraryUsed()
@@ -201,7 +203,7 @@ private slots:
         Expand(b2);
         const QModelIndex symbols = Tree().IndexOf(Tree().GetChildAt(Row(2), 0));
         Expand(symbols);
-        const QModelIndex cap = Tree().model()->index(0, 0, symbols);
+        const QModelIndex cap = Tree().Model().index(0, 0, TreeIndex(symbols));
         QCOMPARE(cap.data(Qt::DisplayRole).toString(), QStringLiteral("cap.sym"));
         QCOMPARE(cap.data(Qt::ToolTipRole).toString(),
                  QStringLiteral("may be hidden by the Megafile %1").arg(QString::fromStdString(Path("mega"))));
@@ -251,10 +253,10 @@ private slots:
         const QModelIndex symbols = Tree().IndexOf(Tree().GetChildAt(row, 0));
         Expand(symbols);
         Touch("later/sym/res.sym"); // hidden by a's
-        QVERIFY(QTest::qWaitFor([&] { return Tree().model()->rowCount(symbols) == 2; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return Tree().Model().rowCount(TreeIndex(symbols)) == 2; }, 60000));
         QVERIFY(Tree().isExpanded(symbols));
         QCOMPARE(Tree().GetItemText(Tree().GetChildAt(row, 0)), std::string("Symbols (2)"));
-        QCOMPARE(Tree().model()->index(1, 0, symbols).data(Qt::ToolTipRole).toString(),
+        QCOMPARE(Tree().Model().index(1, 0, TreeIndex(symbols)).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("hidden by %1 (std)").arg(QString::fromStdString(Path("a"))));
         // And goes again.
         QVERIFY(QDir(QString::fromStdString(Path("later"))).removeRecursively());

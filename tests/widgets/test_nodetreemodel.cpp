@@ -28,6 +28,12 @@ std::vector<NodeItem> AddRows(CTreeComponent &tree, NodeItem parent, int positio
     return items;
 }
 
+// A row's index in the tree's own model, of which the view shows the rows that are shown.
+QModelIndex TreeIndex(const CTreeComponent &tree, NodeItem item)
+{
+    return tree.Model().IndexOf(tree.Model().NodeOf(item));
+}
+
 std::vector<std::string> ChildTexts(const CTreeComponent &tree, NodeItem parent)
 {
     std::vector<std::string> texts;
@@ -85,10 +91,10 @@ private slots:
     void rowsComeGoAndMoveAsSingleChangesUnderTheirParent()
     {
         CTreeComponent tree;
-        const QAbstractItemModel *model = tree.model();
+        const QAbstractItemModel *model = &tree.Model();
         const NodeItem root = AddRows(tree, 0, 0, {"root"})[0];
         const std::vector<NodeItem> rows = AddRows(tree, root, 0, {"a", "b", "c"});
-        const QModelIndex parent = tree.IndexOf(root);
+        const QModelIndex parent = TreeIndex(tree, root);
         ModelSignals signals_(model);
 
         const NodeItem x = AddRows(tree, root, 1, {"x"})[0];
@@ -139,7 +145,7 @@ private slots:
         for (const Case &c : cases) {
             CTreeComponent tree;
             const std::vector<NodeItem> rows = AddRows(tree, 0, 0, {"a", "b", "c"});
-            ModelSignals signals_(tree.model());
+            ModelSignals signals_(&tree.Model());
             const std::string what = std::to_string(c.from) + " to " + std::to_string(c.to);
             QVERIFY2(tree.MoveItem(rows[c.from], c.to) == c.moved, what.c_str());
             QVERIFY2(TopTexts(tree) == c.expected, what.c_str());
@@ -171,8 +177,8 @@ private slots:
         const NodeItem second = tree.GetListItem(list, 1);
         tree.FreeItemList(list);
 
-        const QModelIndex one = tree.IndexOf(first);
-        const QModelIndex two = tree.IndexOf(second);
+        const QModelIndex one = TreeIndex(tree, first);
+        const QModelIndex two = TreeIndex(tree, second);
         QCOMPARE(one.data(Qt::DisplayRole).toString(), QStringLiteral("/libs/ttl (ttl)"));
         QCOMPARE(two.data(Qt::DisplayRole).toString(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"));
         QCOMPARE(Rendered(one.data(Qt::DecorationRole).value<QIcon>()), Rendered(tree.PictureIcon(red)));
@@ -182,7 +188,7 @@ private slots:
         QVERIFY(!one.data(Qt::ForegroundRole).isValid());
 
         // A change of one row is a change of that row alone, and the view is answered anew.
-        ModelSignals signals_(tree.model());
+        ModelSignals signals_(&tree.Model());
         tree.SetItemPictureAt(0, blue);
         tree.SetItemUnavailable(second, true);
         QCOMPARE(signals_.changed.size(), 2);
@@ -207,13 +213,13 @@ private slots:
         for (int i = 0; i < 10; ++i)
             tree.DeleteItem(rows[i]);
         // r10 is now the fourth child, r49 the last.
-        QCOMPARE(tree.IndexOf(rows[10]).row(), 3);
+        QCOMPARE(TreeIndex(tree, rows[10]).row(), 3);
         QCOMPARE(tree.GetNextSibling(rows[10]), rows[11]);
-        QCOMPARE(tree.IndexOf(rows[49]).row(), 42);
+        QCOMPARE(TreeIndex(tree, rows[49]).row(), 42);
         QCOMPARE(tree.GetNextSibling(rows[49]), NodeItem(0));
-        QCOMPARE(tree.IndexOf(rows[49]).parent(), tree.IndexOf(root));
-        QCOMPARE(tree.ItemOf(tree.model()->index(42, 0, tree.IndexOf(root))), rows[49]);
-        QVERIFY(!tree.IndexOf(rows[0]).isValid());
+        QCOMPARE(TreeIndex(tree, rows[49]).parent(), TreeIndex(tree, root));
+        QCOMPARE(tree.Model().NodeAt(tree.Model().index(42, 0, TreeIndex(tree, root)))->item, rows[49]);
+        QVERIFY(!TreeIndex(tree, rows[0]).isValid());
     }
 
 private:
@@ -230,8 +236,8 @@ private slots:
     {
         CTreeComponent tree;
         const std::vector<NodeItem> top = AddRows(tree, 0, 0, {"lazy", "plain"});
-        const QAbstractItemModel &model = *tree.model();
-        const QModelIndex lazy = tree.IndexOf(top[0]);
+        const QAbstractItemModel &model = tree.Model();
+        const QModelIndex lazy = TreeIndex(tree, top[0]);
         QVERIFY(model.flags(lazy) & Qt::ItemNeverHasChildren);
         int fetched = 0;
         tree.SetFetcher([&](NodeItem row) {
@@ -243,10 +249,10 @@ private slots:
         QVERIFY(model.hasChildren(lazy));
         QCOMPARE(model.rowCount(lazy), 0);
         QVERIFY(model.canFetchMore(lazy));
-        QVERIFY(!model.canFetchMore(tree.IndexOf(top[1])));
+        QVERIFY(!model.canFetchMore(TreeIndex(tree, top[1])));
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
-        tree.expand(lazy);
+        tree.expand(tree.IndexOf(top[0]));
         QVERIFY(QTest::qWaitFor([&] { return model.rowCount(lazy) == 1; }));
         QCOMPARE(fetched, 1);
         QVERIFY(!tree.IsItemFetchable(top[0]));
@@ -256,21 +262,21 @@ private slots:
         // A fetcher that makes nothing leaves a row without children, as it was.
         tree.SetFetcher([](NodeItem) {});
         tree.SetItemFetchable(top[1], true);
-        tree.model()->fetchMore(tree.IndexOf(top[1]));
-        QVERIFY(model.flags(tree.IndexOf(top[1])) & Qt::ItemNeverHasChildren);
-        QVERIFY(!model.hasChildren(tree.IndexOf(top[1])));
+        tree.expand(tree.IndexOf(top[1])); // a fetch that makes nothing
+        QVERIFY(model.flags(TreeIndex(tree, top[1])) & Qt::ItemNeverHasChildren);
+        QVERIFY(!model.hasChildren(TreeIndex(tree, top[1])));
     }
 
     void listedRowsAreAnsweredFromTheirListWithoutNodes()
     {
         CTreeComponent tree;
         const std::vector<NodeItem> top = AddRows(tree, 0, 0, {"group"});
-        const QAbstractItemModel &model = *tree.model();
+        const QAbstractItemModel &model = tree.Model();
         ModelSignals spies(&model);
         auto rows = std::make_shared<CountingRows>(100000);
         tree.SetItemListedRows(top[0], rows);
         QCOMPARE(spies.inserted.count(), 1); // one change for all of them
-        const QModelIndex group = tree.IndexOf(top[0]);
+        const QModelIndex group = TreeIndex(tree, top[0]);
         QCOMPARE(model.rowCount(group), 100000);
         QCOMPARE(rows->asked, 0); // nothing asked before a view shows a row
         const QModelIndex odd = model.index(99999, 0, group);
@@ -280,7 +286,7 @@ private slots:
         QVERIFY(!model.index(0, 0, group).data(Qt::ForegroundRole).isValid());
         QVERIFY(!model.index(0, 0, group).data(Qt::ToolTipRole).isValid());
         QCOMPARE(model.parent(odd), group);
-        QCOMPARE(tree.ItemOf(odd), NodeItem(0)); // no node, no handle
+        QCOMPARE(tree.Model().NodeAt(odd), nullptr); // no node, no handle
         QCOMPARE(tree.GetChildCount(top[0]), 0);
         QCOMPARE(model.flags(odd), Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
         QVERIFY(!model.index(100000, 0, group).isValid());

@@ -2056,6 +2056,25 @@ in %s: %s.</translation>
     </message>
 </context>
 <context>
+    <name>TreeAccessible</name>
+    <message>
+        <source>Expand</source>
+        <translation>Aufklappen</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Zuklappen</translation>
+    </message>
+    <message>
+        <source>Shows the rows under this row</source>
+        <translation>Zeigt die Zeilen unter dieser Zeile</translation>
+    </message>
+    <message>
+        <source>Hides the rows under this row</source>
+        <translation>Blendet die Zeilen unter dieser Zeile aus</translation>
+    </message>
+</context>
+<context>
     <name>Tutorial</name>
     <message>
         <source>Unable to open the tutorial directory %s: %s.</source>

@@ -1,6 +1,7 @@
 #include "framework/widgets/treeaccessible.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QWidget>
 
@@ -314,6 +315,24 @@ QStringList CTreeRowAccessible::actionNames() const
     if (isValid() && m_rowsOfTree.HasRows(m_index))
         names.append(m_rowsOfTree.isExpanded(m_index) ? CollapseAction() : ExpandAction());
     return names;
+}
+
+QString CTreeRowAccessible::localizedActionName(const QString &actionName) const
+{
+    if (actionName == ExpandAction())
+        return QCoreApplication::translate("TreeAccessible", "Expand");
+    if (actionName == CollapseAction())
+        return QCoreApplication::translate("TreeAccessible", "Collapse");
+    return QAccessibleActionInterface::localizedActionName(actionName);
+}
+
+QString CTreeRowAccessible::localizedActionDescription(const QString &actionName) const
+{
+    if (actionName == ExpandAction())
+        return QCoreApplication::translate("TreeAccessible", "Shows the rows under this row");
+    if (actionName == CollapseAction())
+        return QCoreApplication::translate("TreeAccessible", "Hides the rows under this row");
+    return QAccessibleActionInterface::localizedActionDescription(actionName);
 }
 
 void CTreeRowAccessible::doAction(const QString &actionName)

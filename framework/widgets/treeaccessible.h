@@ -130,6 +130,9 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    // What a screen reader says for the two tree actions, in the user's language.
+    QString localizedActionName(const QString &actionName) const override;
+    QString localizedActionDescription(const QString &actionName) const override;
 
     static QString ExpandAction();
     static QString CollapseAction();

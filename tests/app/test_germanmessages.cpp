@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QAccessible>
 #include <QTranslator>
 
 #include "app/appmessages.h"
@@ -589,6 +590,32 @@ private slots:
         frame.setCentralWidget(view);
         CTreeComponent &tree = *view->Tree().Component();
         QCOMPARE(QString::fromStdString(tree.GetItemText(tree.GetItemAt(0))), QStringLiteral("Plotvane-Bibliotheken"));
+    }
+
+    // A screen reader names a tree row's expand and collapse actions in German.
+    void aTreeRowsActionsAreNamedInGerman()
+    {
+        CTreeComponent tree;
+        NodeItemList *list = tree.CreateItemList(1);
+        tree.SetListItemText(list, 0, "root");
+        tree.InsertTopItems(1, list);
+        const NodeItem root = tree.GetListItem(list, 0);
+        tree.FreeItemList(list);
+        list = tree.CreateItemList(1);
+        tree.SetListItemText(list, 0, "child");
+        tree.InsertItems(root, 1, list);
+        tree.FreeItemList(list);
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&tree);
+        QVERIFY(view != nullptr && view->childCount() == 3);
+        QAccessibleActionInterface *actions = view->child(1)->actionInterface();
+        QVERIFY(actions != nullptr);
+        const QString collapse = actions->actionNames().last();
+        QCOMPARE(actions->localizedActionName(collapse), QStringLiteral("Zuklappen"));
+        QCOMPARE(actions->localizedActionDescription(collapse), QStringLiteral("Blendet die Zeilen unter dieser Zeile aus"));
+        actions->doAction(collapse);
+        const QString expand = actions->actionNames().last();
+        QCOMPARE(actions->localizedActionName(expand), QStringLiteral("Aufklappen"));
+        QCOMPARE(actions->localizedActionDescription(expand), QStringLiteral("Zeigt die Zeilen unter dieser Zeile"));
     }
 
     // The program's name in the main window and the about box is the one its boxes show.

@@ -1,9 +1,10 @@
 // Start-up of quondel, the program itself, with a project of 1,000, 10,000 and 100,000
 // libraries named on its command line, on X (an Xvfb server of the benchmark's own), from
 // the moment it is started to its first painted window; against furnished-window-probe, a
-// Qt Widgets program with the same furniture built from Qt alone (the same menus, tool bar
-// pictures, directory bar, status bar and as many library rows with their pictures), in
-// alternating rounds. A plain start of 1,000 libraries (the project is the active one and
+// Qt Widgets program with the same furniture built from Qt alone (the window icon, the same
+// menus, tool bar pictures taken from the icon theme where the program takes them from it,
+// directory bar, status bar, first size and as many library rows with their pictures: see
+// the probe's own comment), in alternating rounds. A plain start of 1,000 libraries (the project is the active one and
 // the program opens it) is timed the same way.
 //
 // "First painted" is the program's own report: with QUONDEL_FIRST_PAINT_FD in its

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include "framework/widgets/deferredpicture.h"
+
 #include <functional>
 #include <iterator>
 
@@ -39,8 +41,9 @@ constexpr PictureFile kPictures[] = {
 constexpr int kStrip[kStripCount] = {kBitmapFpgaLibrary, kBitmapFpgaActel, kBitmapFpgaXilinx,
                                      kBitmapFpgaAltera,  kBitmapFpgaLucent, kBitmapFpgaChip};
 
-// Reading an SVG file is the costly part of a picture; each one is read once and then
-// shared (a QIcon is a shared handle, and it renders each size it is asked for once).
+// Reading an SVG file is the costly part of a picture; each one is read when it is first
+// drawn (most are never drawn at start, or at all) and then shared (a QIcon is a shared
+// handle, and it renders each size it is asked for once).
 // The pictures go when the application object goes, before the picture machinery does.
 QHash<QString, QIcon> &Icons()
 {
@@ -83,20 +86,20 @@ QString ProgramPicturePath(int bitmap)
 QIcon ProgramPicture(int bitmap)
 {
     const QString path = ProgramPicturePath(bitmap);
-    return path.isEmpty() ? QIcon() : CachedIcon(path, [&path] { return QIcon(path); });
+    return path.isEmpty() ? QIcon() : CachedIcon(path, [&path] { return DeferredPicture(path); });
 }
 
 QIcon ThemedPicture(const char *themeName, const char *file)
 {
     const QString name = QLatin1String(themeName);
     const QString path = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file));
-    return CachedIcon(name + QLatin1Char('|') + path, [&] { return QIcon::fromTheme(name, QIcon(path)); });
+    return CachedIcon(name + QLatin1Char('|') + path, [&] { return QIcon::fromTheme(name, DeferredPicture(path)); });
 }
 
 QIcon OwnPicture(const char *file)
 {
     const QString path = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file));
-    return CachedIcon(path, [&path] { return QIcon(path); });
+    return CachedIcon(path, [&path] { return DeferredPicture(path); });
 }
 
 QIcon TutorialStripPicture(int index)
@@ -105,7 +108,7 @@ QIcon TutorialStripPicture(int index)
     if (index < 0 || index >= kTutorialStripCount)
         return {};
     const QString path = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[index]));
-    return CachedIcon(path, [&path] { return QIcon(path); });
+    return CachedIcon(path, [&path] { return DeferredPicture(path); });
 }
 
 QIcon FpgaStripPicture(int index)

@@ -119,7 +119,7 @@ void CQuondelView::FollowProject()
 
 void CQuondelView::OnIndexChanged()
 {
-    m_names.SetIndex(m_watcher.Index());
+    m_names.SetIndex(m_watcher.Index(), m_watcher.RowChanges());
     m_pFind->Refresh();
     if (m_bProgressShown && !m_watcher.IsBuilding()) {
         m_bProgressShown = false;

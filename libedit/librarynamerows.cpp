@@ -98,8 +98,16 @@ QString CLibraryNameRows::ToolTip(int row) const
 
 bool CLibraryNameRows::ShowsAsUnder(const ResolutionIndex &index, int source) const
 {
-    if (index.Source(source).names != m_index->Source(m_source).names)
-        return false;
+    // The same names in the same order (a directory read again may give them anew).
+    const NameSet &names = m_index->Source(m_source).names->names[static_cast<int>(m_kind)];
+    const NameSet &other = index.Source(source).names->names[static_cast<int>(m_kind)];
+    if (&names != &other) {
+        if (names.Count() != other.Count())
+            return false;
+        for (int name = 0; name < names.Count(); ++name)
+            if (names.At(name) != other.At(name))
+                return false;
+    }
     // What a name no earlier place holds says: the Megafile before the library, if any.
     const auto megafileLabel = [this](const ResolutionIndex &in, int at) {
         const int megafile = in.FirstOpaque(m_kind);

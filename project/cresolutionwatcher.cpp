@@ -2,6 +2,9 @@
 
 #include "project/resolutionwatchkeeper.h"
 
+#include <algorithm>
+#include <utility>
+
 // What a build hands back to the owner's thread.
 struct CResolutionWatcher::Result {
     std::optional<ResolutionIndex> index;
@@ -41,7 +44,14 @@ CResolutionWatcher::~CResolutionWatcher()
 
 void CResolutionWatcher::SetProject(KpjProject project)
 {
-    m_project = std::make_shared<const KpjProject>(std::move(project));
+    SetProject(std::make_shared<const KpjProject>(std::move(project)));
+}
+
+void CResolutionWatcher::SetProject(std::shared_ptr<const KpjProject> project)
+{
+    std::shared_ptr<const KpjProject> old = std::exchange(m_project, std::move(project));
+    // A long list is freed on the watcher's thread when nobody else holds it.
+    QMetaObject::invokeMethod(m_keeper.get(), [old = std::move(old)]() mutable { old.reset(); }, Qt::QueuedConnection);
     Build();
 }
 
@@ -69,9 +79,16 @@ void CResolutionWatcher::Build()
         return;
     }
     ResolutionBuildControl control;
+    m_nDone = -1;
     control.proceed = [this](int done, int total) {
-        if (m_nDone.exchange(done) != done)
+        // A hundredth of the total at a time: the owner's thread hears of the progress a
+        // hundred times at most, not once a source.
+        const int step = std::max(1, total / 100);
+        const int shown = m_nDone.load();
+        if (shown < 0 || done == total || done / step != shown / step) {
+            m_nDone = done;
             QMetaObject::invokeMethod(this, [this, done, total] { emit Progress(done, total); }, Qt::QueuedConnection);
+        }
         return !m_bCancel.load();
     };
     std::set<std::string> dirty;
@@ -110,6 +127,7 @@ void CResolutionWatcher::Built(std::shared_ptr<Result> result)
 {
     m_bBuilding = false;
     if (result->index) {
+        std::shared_ptr<const ResolutionIndex> old = std::move(m_index);
         m_index = std::make_shared<const ResolutionIndex>(std::move(*result->index));
         m_rowChanges = std::make_shared<const ResolutionRowChanges>(std::move(result->rowChanges));
         ++m_builds;
@@ -120,6 +138,9 @@ void CResolutionWatcher::Built(std::shared_ptr<Result> result)
         else if (!result->watches.refused && m_poll.isActive())
             m_poll.stop();
         emit IndexChanged();
+        // The last index is freed on the watcher's thread (a large one takes a while), once
+        // those who showed it have taken the new one.
+        QMetaObject::invokeMethod(m_keeper.get(), [old = std::move(old)]() mutable { old.reset(); }, Qt::QueuedConnection);
     } else {
         m_bAllDirty = true;
     }

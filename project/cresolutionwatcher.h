@@ -43,6 +43,8 @@ public:
     // Follows this project from now on (the window calls it when the list or the primary
     // directory changed). Directories read for the last index are not read again.
     void SetProject(KpjProject project);
+    // The same for a project the caller keeps as well (shared, not copied).
+    void SetProject(std::shared_ptr<const KpjProject> project);
     // The last index built; none before the first build has ended.
     std::shared_ptr<const ResolutionIndex> Index() const { return m_index; }
     // What the last index changed for the library rows against the one before it.

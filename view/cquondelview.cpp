@@ -113,8 +113,8 @@ void CQuondelView::FollowProject()
                                  });
     if (same)
         return;
-    m_followed = project;
-    m_watcher.SetProject(std::move(project));
+    m_followed = std::make_shared<const KpjProject>(std::move(project));
+    m_watcher.SetProject(m_followed);
 }
 
 void CQuondelView::OnIndexChanged()

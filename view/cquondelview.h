@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -113,7 +114,7 @@ private:
     CPrimaryDirBar *m_pBar;
     CFindNameBar *m_pFind;
     CResolutionWatcher m_watcher;
-    std::optional<KpjProject> m_followed; // the project m_watcher was given last
+    std::shared_ptr<const KpjProject> m_followed; // the project m_watcher was given last
     bool m_bProgressShown = false;
     CLibrarySteps *m_pSteps = nullptr; // not owned
     bool m_bEditable = true;

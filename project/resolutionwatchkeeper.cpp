@@ -29,6 +29,19 @@ QString PathText(const std::string &path)
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> CResolutionWatchKeeper::WantsOf(const LibraryNames &names)
+{
+    const std::string &dir = names.directory;
+    if (!IsDirectory(dir))
+        return {{ExistingAncestor(dir), dir}};
+    std::vector<std::pair<std::string, std::string>> wants{{dir, dir}};
+    if (names.type != LibMegafile)
+        for (const char *sub : {"/sym", "/sch"})
+            if (IsDirectory(dir + sub))
+                wants.emplace_back(dir + sub, dir);
+    return wants;
+}
+
 CResolutionWatchKeeper::Outcome CResolutionWatchKeeper::Follow(const ResolutionIndex &index, bool retryAll, int limit)
 {
     if (!m_watcher) {
@@ -36,58 +49,81 @@ CResolutionWatchKeeper::Outcome CResolutionWatchKeeper::Follow(const ResolutionI
         connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, &CResolutionWatchKeeper::PathChanged);
         connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &CResolutionWatchKeeper::PathChanged);
     }
-    std::map<std::string, std::set<std::string>> wanted;
-    // Many entries may name one directory: each is looked at once.
-    std::set<const LibraryNames *> seen;
-    for (const ResolutionSource &source : index.Sources()) {
-        const LibraryNames &names = *source.names;
-        const std::string &dir = names.directory;
-        if (names.state == LibraryReadState::NotSearched || !seen.insert(&names).second)
-            continue;
-        if (!IsDirectory(dir)) {
-            wanted[ExistingAncestor(dir)].insert(dir);
+    // The readings to follow now; many entries may share one.
+    std::unordered_map<const LibraryNames *, std::shared_ptr<const LibraryNames>> now;
+    for (const ResolutionSource &source : index.Sources())
+        if (source.names->state != LibraryReadState::NotSearched)
+            now.emplace(source.names.get(), source.names);
+    std::set<std::string> gone, added;
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        if (now.count(held->first) != 0) {
+            ++held;
             continue;
         }
-        wanted[dir].insert(dir);
-        if (names.type != LibMegafile)
-            for (const char *sub : {"/sym", "/sch"})
-                if (IsDirectory(dir + sub))
-                    wanted[dir + sub].insert(dir);
+        for (const auto &[path, dir] : held->second.wants) {
+            auto &dirs = m_watched[path];
+            if (--dirs[dir] == 0)
+                dirs.erase(dir);
+            if (dirs.empty()) {
+                m_watched.erase(path);
+                gone.insert(path);
+            }
+        }
+        held = m_held.erase(held);
     }
+    for (const auto &[key, names] : now) {
+        if (m_held.count(key) != 0)
+            continue;
+        Held held{names, WantsOf(*names)};
+        for (const auto &[path, dir] : held.wants) {
+            auto [at, isNew] = m_watched.try_emplace(path);
+            ++at->second[dir];
+            if (isNew) {
+                added.insert(path);
+                gone.erase(path);
+            }
+        }
+        m_held.emplace(key, std::move(held));
+    }
+    // After a refusal every watch is tried anew, so that watching resumes once the system
+    // gives them again.
     if (retryAll) {
         const QStringList all = m_watcher->directories() + m_watcher->files();
         if (!all.isEmpty())
             m_watcher->removePaths(all);
-        m_watched.clear();
-        m_held = 0;
+        m_count = 0;
+        gone.clear();
+        added.clear();
+        for (const auto &[path, dirs] : m_watched)
+            added.insert(path);
     }
-    QStringList gone;
-    for (const auto &[path, dirs] : m_watched)
-        if (wanted.count(path) == 0)
-            gone << PathText(path);
-    if (!gone.isEmpty())
-        m_held -= static_cast<int>(gone.size() - m_watcher->removePaths(gone).size());
-    QStringList added;
-    for (const auto &[path, dirs] : wanted)
-        if (m_watched.count(path) == 0)
-            added << PathText(path);
+    QStringList goneList, addedList;
+    for (const std::string &path : gone)
+        goneList << PathText(path);
+    for (const std::string &path : added)
+        addedList << PathText(path);
+    if (!goneList.isEmpty())
+        m_count -= static_cast<int>(goneList.size() - m_watcher->removePaths(goneList).size());
     Outcome outcome;
-    outcome.refused = limit >= 0 && static_cast<int>(wanted.size()) > limit;
-    if (!outcome.refused && !added.isEmpty()) {
-        const QStringList refused = m_watcher->addPaths(added);
+    outcome.refused = limit >= 0 && static_cast<int>(m_watched.size()) > limit;
+    if (!outcome.refused && !addedList.isEmpty()) {
+        const QStringList refused = m_watcher->addPaths(addedList);
         outcome.refused = !refused.isEmpty();
-        m_held += static_cast<int>(added.size() - refused.size());
+        m_count += static_cast<int>(addedList.size() - refused.size());
     }
-    m_watched = std::move(wanted);
-    outcome.count = m_held;
+    outcome.count = m_count;
     return outcome;
 }
 
 void CResolutionWatchKeeper::PathChanged(const QString &path)
 {
     const auto found = m_watched.find(QFile::encodeName(path).toStdString());
-    if (found == m_watched.end())
+    if (found == m_watched.end()) {
         m_changed({}, true);
-    else
-        m_changed(found->second, false);
+        return;
+    }
+    std::set<std::string> directories;
+    for (const auto &[dir, count] : found->second)
+        directories.insert(dir);
+    m_changed(directories, false);
 }

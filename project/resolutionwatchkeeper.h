@@ -2,7 +2,9 @@
 // The watches of a resolution watcher: which paths a file-system watcher follows for an
 // index, and which library directories an event on each concerns. It lives on the
 // watcher's own thread and is used there only, since adding and removing a watch costs a
-// system call a directory (and a stat or three to choose it).
+// system call a directory (and a stat or three to choose it). Only the readings that are
+// new since the last index are looked at, so a follow-up of one library operation costs
+// the libraries it changed.
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -12,6 +14,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "project/resolutionindex.h"
 
@@ -34,15 +39,27 @@ public:
     {
         m_watcher.reset();
         m_watched.clear();
-        m_held = 0;
+        m_held.clear();
+        m_count = 0;
     }
 
 private:
+    // What one reading asks to be watched: (watched path, library directory) pairs.
+    struct Held {
+        std::shared_ptr<const LibraryNames> names;
+        std::vector<std::pair<std::string, std::string>> wants;
+    };
     void PathChanged(const QString &path);
+    // The paths a reading asks for, as the directories stand now (a stat or three).
+    static std::vector<std::pair<std::string, std::string>> WantsOf(const LibraryNames &names);
 
     Changed m_changed;
     std::unique_ptr<QFileSystemWatcher> m_watcher; // made on the keeper's thread
-    // Watched path -> the library directories an event on it concerns.
-    std::map<std::string, std::set<std::string>> m_watched;
-    int m_held = 0; // watches the system gave
+    // Each reading of the last index followed, with what it asked for: a reading that the
+    // next index holds again (the directory was not read again) is not looked at again.
+    std::unordered_map<const LibraryNames *, Held> m_held;
+    // Watched path -> the library directories an event on it concerns, each with the
+    // number of readings that ask for it.
+    std::map<std::string, std::map<std::string, int>> m_watched;
+    int m_count = 0; // watches the system gave
 };

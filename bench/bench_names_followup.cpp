@@ -217,7 +217,7 @@ int main(int argc, char **argv)
         for (const int kind : {0, 1, 2})
             benchmark::RegisterBenchmark(kind == 0 ? "BM_NamesFollowUp_DeleteLib" : kind == 1 ? "BM_NamesFollowUp_AddLib" : "BM_NamesFollowUp_MoveLib",
                                          BM_NamesFollowUp)
-                ->Args({n, kind})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+                ->Args({n, kind})->ArgNames({"libraries", "operation"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,7 +11,29 @@ struct CResolutionWatcher::Result {
     ResolutionRowChanges rowChanges;
     long read = 0;
     CResolutionWatchKeeper::Outcome watches;
+    std::shared_ptr<const KpjProject> project; // the list built, edits applied
+    long generation = 0;
 };
+
+namespace {
+
+// The list with the edits applied in order; an edit outside the list is left out.
+std::shared_ptr<const KpjProject> Edited(const KpjProject &project, const std::vector<LibraryEdit> &edits)
+{
+    auto edited = std::make_shared<KpjProject>(project);
+    std::vector<KpjEntry> &entries = edited->entries;
+    for (const LibraryEdit &edit : edits) {
+        const auto size = static_cast<int>(entries.size());
+        if (edit.kind == LibraryEdit::Add)
+            entries.insert(entries.begin() + (edit.index < 0 || edit.index > size ? size : edit.index),
+                           KpjEntry{edit.path, edit.alias, edit.type});
+        else if (edit.kind == LibraryEdit::Delete && edit.index >= 0 && edit.index < size)
+            entries.erase(entries.begin() + edit.index);
+    }
+    return edited;
+}
+
+} // namespace
 
 CResolutionWatcher::CResolutionWatcher(QObject *parent)
     : QObject(parent), m_project(std::make_shared<const KpjProject>())
@@ -47,8 +69,26 @@ void CResolutionWatcher::SetProject(KpjProject project)
     SetProject(std::make_shared<const KpjProject>(std::move(project)));
 }
 
+void CResolutionWatcher::EditProject(std::vector<LibraryEdit> edits)
+{
+    m_edits.insert(m_edits.end(), std::make_move_iterator(edits.begin()), std::make_move_iterator(edits.end()));
+    Build();
+}
+
+bool CResolutionWatcher::Follows(const KpjProject &project) const
+{
+    const KpjProject &followed = *m_project;
+    return m_edits.empty() && !m_bEditing && followed.primaryDirectory == project.primaryDirectory &&
+           std::equal(followed.entries.begin(), followed.entries.end(), project.entries.begin(), project.entries.end(),
+                      [](const KpjEntry &a, const KpjEntry &b) {
+                          return a.path == b.path && a.alias == b.alias && a.type == b.type;
+                      });
+}
+
 void CResolutionWatcher::SetProject(std::shared_ptr<const KpjProject> project)
 {
+    ++m_projectGeneration;
+    m_edits.clear(); // the list as it is now: no edit of the last one is left to apply
     std::shared_ptr<const KpjProject> old = std::exchange(m_project, std::move(project));
     // A long list is freed on the watcher's thread when nobody else holds it.
     QMetaObject::invokeMethod(m_keeper.get(), [old = std::move(old)]() mutable { old.reset(); }, Qt::QueuedConnection);
@@ -100,16 +140,22 @@ void CResolutionWatcher::Build()
     // After a refusal every watch is tried anew.
     const bool retryAll = m_poll.isActive();
     CResolutionWatchKeeper *keeper = m_keeper.get();
+    m_bEditing = !m_edits.empty();
     QMetaObject::invokeMethod(
         keeper,
-        [this, keeper, project = m_project, control = std::move(control), before = m_index, dirty = std::move(dirty),
-         allDirty, retryAll, limit = m_watchLimit]() mutable {
+        [this, keeper, project = m_project, edits = std::move(m_edits), generation = m_projectGeneration,
+         control = std::move(control), before = m_index, dirty = std::move(dirty), allDirty, retryAll,
+         limit = m_watchLimit]() mutable {
+            if (!edits.empty())
+                project = Edited(*project, edits);
             // The directories the last index read and nothing since has touched are taken over.
             if (before && !allDirty)
                 for (const auto &read : before->DirectoryReads())
                     if (dirty.count(read->directory) == 0)
                         control.known.push_back(read);
             auto result = std::make_shared<Result>();
+            result->project = project;
+            result->generation = generation;
             result->index = BuildResolutionIndex(*project, control);
             if (result->index) {
                 const std::size_t reads = result->index->DirectoryReads().size();
@@ -121,11 +167,19 @@ void CResolutionWatcher::Build()
             QMetaObject::invokeMethod(this, [this, result] { Built(result); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+    m_edits.clear();
 }
 
 void CResolutionWatcher::Built(std::shared_ptr<Result> result)
 {
     m_bBuilding = false;
+    m_bEditing = false;
+    // The edits given to this build are applied in its list (unless a whole list came since);
+    // the list before them is freed on the watcher's thread.
+    if (result->generation == m_projectGeneration && result->project != m_project) {
+        std::shared_ptr<const KpjProject> old = std::exchange(m_project, std::move(result->project));
+        QMetaObject::invokeMethod(m_keeper.get(), [old = std::move(old)]() mutable { old.reset(); }, Qt::QueuedConnection);
+    }
     if (result->index) {
         std::shared_ptr<const ResolutionIndex> old = std::move(m_index);
         m_index = std::make_shared<const ResolutionIndex>(std::move(*result->index));

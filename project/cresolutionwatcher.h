@@ -25,9 +25,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "project/kpjfile.h"
 #include "project/resolutionindex.h"
+#include "project/resolutionpreview.h"
 #include "project/resolutionrowchanges.h"
 
 class CResolutionWatchKeeper;
@@ -45,6 +47,13 @@ public:
     void SetProject(KpjProject project);
     // The same for a project the caller keeps as well (shared, not copied).
     void SetProject(std::shared_ptr<const KpjProject> project);
+    // Follows these edits of the list followed, in order (Add and Delete; their positions
+    // as LibraryEdit gives them): the list is edited on the watcher's thread, so that an
+    // operation on a long list costs the owner's thread no copy of it.
+    void EditProject(std::vector<LibraryEdit> edits);
+    // Whether the project followed is this one (its primary directory and list), with no
+    // edit waiting to be applied.
+    bool Follows(const KpjProject &project) const;
     // The last index built; none before the first build has ended.
     std::shared_ptr<const ResolutionIndex> Index() const { return m_index; }
     // What the last index changed for the library rows against the one before it.
@@ -82,6 +91,8 @@ private:
     void PollAll();
 
     std::shared_ptr<const KpjProject> m_project; // shared with the build, not copied
+    std::vector<LibraryEdit> m_edits;            // of m_project, for the next build
+    long m_projectGeneration = 0;                // SetProject calls so far
     std::shared_ptr<const ResolutionIndex> m_index;
     std::shared_ptr<const ResolutionRowChanges> m_rowChanges;
     QTimer m_settle;
@@ -90,6 +101,7 @@ private:
     bool m_bAllDirty = true;
     bool m_bBuilding = false;
     bool m_bPending = false;
+    bool m_bEditing = false; // the build running applies edits
     int m_watchLimit = -1;
     int m_watchCount = 0;
     long m_builds = 0;

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "framework/core/icommandstates.h"
@@ -114,7 +114,9 @@ private:
     CPrimaryDirBar *m_pBar;
     CFindNameBar *m_pFind;
     CResolutionWatcher m_watcher;
-    std::shared_ptr<const KpjProject> m_followed; // the project m_watcher was given last
+    bool m_bFollowing = false; // m_watcher has been given the project
+    // The library operations shown row by row since m_watcher last heard of the list.
+    std::vector<LibraryEdit> m_edits;
     bool m_bProgressShown = false;
     CLibrarySteps *m_pSteps = nullptr; // not owned
     bool m_bEditable = true;

@@ -84,6 +84,9 @@ void CLibraryNamesDisplay::Sync()
     m_waiting.clear();
     m_groupRows.clear();
     m_slices.stop();
+    // Before the first index there is nothing to show, and that index shows every row.
+    if (!m_index)
+        return;
     for (int entry = 0; entry < m_pGroup->GetCount(); ++entry) {
         const NodeItem row = RowOfEntry(entry);
         if (!row)
@@ -100,8 +103,8 @@ void CLibraryNamesDisplay::SyncEntry(int entry)
     if (!m_tree.Component() || !m_pGroup || entry < 0 || entry >= m_pGroup->GetCount())
         return;
     const NodeItem row = RowOfEntry(entry);
-    if (!row)
-        return;
+    if (!row || !m_index)
+        return; // the first index shows every row
     if (SourceOfEntry(entry) < 0)
         m_waiting.insert(row);
     else

@@ -66,15 +66,15 @@ ALTERNATING = {
     "BM_QuondelctlCheck_AgainstShow": ("`quondelctl check FILE`, nothing found", "`quondelctl show FILE` of the same file"),
     "BM_ResolutionIndex_AgainstFind": ("`BuildResolutionIndex` of 100 libraries of 10,000 symbol names (one million files)", "`find DIRS -type f` over the same libraries"),
     "BM_PreviewMove_AgainstLookups": ("the preview of one move in that project (library 50 to index 10; 5,000 names change)", "one hash look-up per name of the two libraries involved"),
-    "BM_NamesFollowUp_DeleteLib": ("the window's thread over `DeleteLib` of the last library and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
-    "BM_NamesFollowUp_AddLib": ("the window's thread over `AddLib` at the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
-    "BM_NamesFollowUp_MoveLib": ("the window's thread over `MoveLib` of the first library to the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
     "BM_ArchiveExe_AgainstBsdtar": ("`archive.exe --output x.tar.gz` of a project tree of 10,000 files, 200 MiB", "`bsdtar czf` of the same tree at the same gzip level"),
     "BM_QuondelctlAdd_AgainstBareAdd": ("`quondelctl add FILE PATH`", "a bare add: lock, decode, append, write, `fsync`, rename"),
     "BM_QuondelctlShow_AgainstBareShow": ("`quondelctl show FILE`", "a bare show: decode, one `stat` per library, print"),
     "BM_QuondelctlShow_AgainstDecodePrint": ("`quondelctl show FILE`", "decode and print, no disk test"),
     "BM_QuondelStartup_AgainstFurnishedWindow": ("`quondel FILE` on X (Xvfb), from its start to its first painted window", "a Qt window with the same menus, tool bar, directory bar, status bar and as many rows with pictures"),
     "BM_QuondelPlainStartup_AgainstFurnishedWindow": ("`quondel` on X, plain start opening the active project, to its first painted window", "a Qt window with the same furniture and as many rows"),
+    "BM_NamesFollowUp_DeleteLib": ("the window's thread over `DeleteLib` of the last library and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
+    "BM_NamesFollowUp_AddLib": ("the window's thread over `AddLib` at the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
+    "BM_NamesFollowUp_MoveLib": ("the window's thread over `MoveLib` of the first library to the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
 }
 
 # Alternating benchmarks that also measure memory: the counters routine_rss_mib,

@@ -9,7 +9,10 @@
 //
 // The figure is the window's thread's own CPU time (CLOCK_THREAD_CPUTIME_ID), which the
 // watcher's thread and a loaded machine disturb little; wall_ms is the wall time until the
-// display settled, which includes the view's 100 ms wait for operations to settle.
+// display settled, which includes the view's 100 ms wait for operations to settle;
+// first_index_longest_turn_ms the longest the window's thread stayed away from its event
+// loop while the first index of the project was read and shown (after the window's first
+// paint, as the program does it).
 //
 // The baseline, in alternating rounds of the same run (alternating.h): the same operation
 // on the same view, with everything the window's thread does for it in the 50 ms after it
@@ -23,6 +26,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -158,9 +162,22 @@ void BM_NamesFollowUp(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     const Operation operation = OperationOf(static_cast<int>(state.range(1)));
     ShownView shown(n);
-    if (!shown.WaitSettled(0) || !shown.Current()) {
-        state.SkipWithError("the first index was not shown");
-        return;
+    // The longest the window's thread was away from its event loop while the first index
+    // was read and shown (a timer's turns, 5 ms apart when nothing holds the loop).
+    double longestTurn = 0;
+    {
+        QTimer beat;
+        auto last = std::chrono::steady_clock::now();
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestTurn = std::max(longestTurn, std::chrono::duration<double>(now - last).count());
+            last = now;
+        });
+        beat.start(5);
+        if (!shown.WaitSettled(0) || !shown.Current()) {
+            state.SkipWithError("the first index was not shown");
+            return;
+        }
     }
     std::vector<double> walls;
     int looked = 0;
@@ -201,6 +218,7 @@ void BM_NamesFollowUp(benchmark::State &state)
     };
     alternating::Measure(state, [&] { return once(true); }, [&] { return once(false); }, "operation");
     state.counters["wall_ms"] = alternating::Median(walls) * 1e3;
+    state.counters["first_index_longest_turn_ms"] = longestTurn * 1e3;
     // The rows the follow-up of the last timed operation showed anew.
     state.counters["rows_looked_at"] = looked;
 }

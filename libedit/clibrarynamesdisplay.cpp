@@ -53,10 +53,14 @@ int CLibraryNamesDisplay::EntryOfRow(NodeItem row) const
     const CTreeComponent *tree = m_tree.Component();
     if (!tree || m_rows.GetRootItem() == 0)
         return -1;
-    const QModelIndex at = tree->IndexOf(row);
-    if (!at.isValid() || at.parent() != tree->IndexOf(m_rows.GetRootItem()))
+    // By the tree's own rows: where a row is shown (a closed row above may hide it) is no
+    // matter here.
+    const CNodeTreeModel &model = tree->Model();
+    const CNodeTreeModel::Node *node = model.NodeOf(row);
+    if (!node || !node->parent || node->parent->item != m_rows.GetRootItem())
         return -1;
-    return RowOfEntry(at.row()) == row ? at.row() : -1;
+    const int at = model.RowOf(node);
+    return RowOfEntry(at) == row ? at : -1;
 }
 
 int CLibraryNamesDisplay::SourceOfEntry(int entry) const

@@ -50,12 +50,14 @@ private:
     {
         return m_view->Resolution().Index() && !m_view->Resolution().IsBuilding() && !m_view->Names().IsShowing();
     }
+    // A row's index in the tree's own model (the rows as nodes, shown or not).
+    QModelIndex NodeIndex(NodeItem item) { return Tree().Model().IndexOf(Tree().Model().NodeOf(item)); }
     // The list indexes of the library rows the model says changed (their data, from now on).
     std::shared_ptr<std::set<int>> ChangedRows(QObject *context)
     {
         auto rows = std::make_shared<std::set<int>>();
-        const QModelIndex root = Tree().IndexOf(Tree().GetItemAt(0));
-        connect(Tree().model(), &QAbstractItemModel::dataChanged, context,
+        const QModelIndex root = NodeIndex(Tree().GetItemAt(0));
+        connect(&Tree().Model(), &QAbstractItemModel::dataChanged, context,
                 [rows, root](const QModelIndex &first, const QModelIndex &last) {
                     // Rows under a group count as their library's row.
                     QModelIndex top = first;
@@ -338,7 +340,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return Settled() && m_view->Resolution().Builds() > builds; }, 60000));
         QCOMPARE(m_view->Names().RowsLookedAt(), 1);
         QVERIFY(changed->empty());
-        QCOMPARE(Tree().model()->rowCount(Tree().IndexOf(Tree().GetChildAt(Row(1), 0))), 2);
+        QCOMPARE(Tree().Model().rowCount(NodeIndex(Tree().GetChildAt(Row(1), 0))), 2);
     }
 
     void operationsInQuickSuccessionLoseNothing()

@@ -11,8 +11,8 @@
 // watcher's thread and a loaded machine disturb little; wall_ms is the wall time until the
 // display settled, which includes the view's 100 ms wait for operations to settle;
 // first_index_longest_turn_ms the longest the window's thread stayed away from its event
-// loop while the first index of the project was read and shown (after the window's first
-// paint, as the program does it).
+// loop while the first index of the project was read and shown (from the watcher's start,
+// after the window's first paint, as the program does it).
 //
 // The baseline, in alternating rounds of the same run (alternating.h): the same operation
 // on the same view, with everything the window's thread does for it in the 50 ms after it
@@ -163,9 +163,14 @@ void BM_NamesFollowUp(benchmark::State &state)
     const Operation operation = OperationOf(static_cast<int>(state.range(1)));
     ShownView shown(n);
     // The longest the window's thread was away from its event loop while the first index
-    // was read and shown (a timer's turns, 5 ms apart when nothing holds the loop).
+    // was read and shown (a timer's turns, 5 ms apart when nothing holds the loop), from
+    // when the watcher starts, after the window's first paint.
     double longestTurn = 0;
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!shown.view->Resolution().IsBuilding() && !shown.view->Resolution().Index() &&
+               std::chrono::steady_clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QTimer beat;
         auto last = std::chrono::steady_clock::now();
         QObject::connect(&beat, &QTimer::timeout, [&] {

@@ -1,6 +1,7 @@
 #include "libedit/clibrarynamesdisplay.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/clibrarygroupdisplay.h"
@@ -159,7 +160,9 @@ void CLibraryNamesDisplay::SetIndex(std::shared_ptr<const ResolutionIndex> index
 
 void CLibraryNamesDisplay::ShowSlice()
 {
-    for (int shown = 0; shown < kSliceRows && !m_queue.empty(); ++shown) {
+    QElapsedTimer slice;
+    slice.start();
+    for (int shown = 0; shown < kSliceRows && !m_queue.empty() && slice.elapsed() < kSliceMs; ++shown) {
         const NodeItem row = m_queue.front();
         m_queue.pop_front();
         const auto queued = m_queued.find(row);

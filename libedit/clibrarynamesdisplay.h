@@ -9,9 +9,9 @@
 //
 // A new index costs the rows it changes: those whose library's reading or shadowed names
 // differ from the last index, rows that came since, and rows with open groups. They are
-// shown in slices of kSliceRows, one an event-loop turn, so that a first index of a large
-// project never holds the window up; and a row that would show what it shows already is
-// left alone (the view hears nothing of it).
+// shown in slices of kSliceRows or kSliceMs, one an event-loop turn, so that a first index
+// of a large project never holds the window up; and a row that would show what it shows
+// already is left alone (the view hears nothing of it).
 
 #include <QTimer>
 
@@ -65,7 +65,9 @@ public:
 
     // The groups of a library row, in this order.
     enum Group { SymbolsGroup = 0, SchematicsGroup = 1 };
+    // A slice ends after this many rows or milliseconds, whichever comes first.
     static constexpr int kSliceRows = 1000;
+    static constexpr int kSliceMs = 10;
 
 private:
     // Makes the row's groups (the tree's fetcher).

@@ -419,7 +419,7 @@ private slots:
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         QVERIFY(QTest::qWaitFor([this] { return Settled(); }, 60000));
-        QCOMPARE(firstSlice, int(CLibraryNamesDisplay::kSliceRows));
+        QVERIFY(firstSlice > 0 && firstSlice <= CLibraryNamesDisplay::kSliceRows);
         QVERIFY(showing);
         QCOMPARE(m_view->Names().RowsLookedAt(), count + 2);
         // The last rows were shown too: a present library after a's copy of n.sym.

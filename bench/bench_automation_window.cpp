@@ -10,7 +10,7 @@
 // - DeleteLib of the last library, at both sizes; after each timed call the library is put
 //   back (AddLib, not timed).
 // - MoveLib of the first library to the end (timed), at both sizes; the list keeps its size.
-//   Its program_cpu_us includes the Peer.Ping after it, as the others' do.
+//   Its program_cpu_us includes the Peer.Ping after it, and the follow-up, as the others' do.
 // - Baselines in the same run and to the same program: org.freedesktop.DBus.Peer.Ping (the
 //   bus's smallest round trip) and GetNumLibraries (a member that changes nothing).
 //
@@ -20,6 +20,13 @@
 // the program's CPU is read around it and subtracted, so program_cpu_us is one AddLib or
 // one DeleteLib with the drawing it causes (and one Peer.Ping after it, which lets the
 // drawing finish before the next call; BM_Window_BaselinePeerPing shows what that costs).
+//
+// A library operation is followed by the libraries' names once operations settle (the view
+// waits 100 ms, then its watcher reads the new list on a thread of its own and the window
+// shows what changed). After each library operation, timed or not, the benchmark waits
+// for that follow-up to end (WaitIdle: the program's CPU time stands still), so that
+// program_cpu_us holds the operation's follow-up, every time, and the undoing one's never;
+// the wall-clock time stays that of the call's round trip.
 //
 // QUONDEL_BENCH_PLATFORM=offscreen runs the program on Qt's offscreen platform instead, with
 // no X server (what the window sends to the window system is then not timed).
@@ -37,6 +44,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -178,6 +187,28 @@ bool Settle()
     return QDBusConnection::sessionBus().call(ping).type() == QDBusMessage::ReplyMessage;
 }
 
+// Waits until the program is idle after a library operation: past the view's wait for
+// operations to settle, its CPU time has stood still (less than 0.2 ms) for 20 ms. False
+// when it is still busy after a minute.
+bool WaitIdle()
+{
+    constexpr auto kFollowSettle = std::chrono::milliseconds(100);
+    constexpr auto kStill = std::chrono::milliseconds(20);
+    constexpr double kStillNs = 200e3;
+    const qint64 pid = g_program.child->Process().processId();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::this_thread::sleep_for(kFollowSettle);
+    double last = CpuNanoseconds(pid);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kStill);
+        const double now = CpuNanoseconds(pid);
+        if (now - last < kStillNs)
+            return Settle();
+        last = now;
+    }
+    return false;
+}
+
 // quondel running with a project of n libraries; false (and the benchmark skipped) when it
 // cannot be started.
 bool ProgramWith(int n, benchmark::State &state)
@@ -234,10 +265,10 @@ void TimeWithUndo(benchmark::State &state, const QDBusMessage &operation, const 
     for (auto _ : state) {
         const QDBusMessage reply = bus.call(operation);
         state.PauseTiming();
-        bool ok = Succeeded(reply, state) && reply.arguments().value(0).toBool() && Settle();
+        bool ok = Succeeded(reply, state) && reply.arguments().value(0).toBool() && Settle() && WaitIdle();
         ok = ok && cpu.Excluding([&] {
             const QDBusMessage undone = bus.call(undo);
-            return Succeeded(undone, state) && undone.arguments().value(0).toBool() && Settle();
+            return Succeeded(undone, state) && undone.arguments().value(0).toBool() && Settle() && WaitIdle();
         });
         state.ResumeTiming();
         if (!ok) {
@@ -286,7 +317,7 @@ void BM_Window_MoveLib(benchmark::State &state)
     for (auto _ : state) {
         const QDBusMessage reply = bus.call(move);
         state.PauseTiming();
-        const bool ok = Succeeded(reply, state) && reply.arguments().value(0).toBool() && Settle();
+        const bool ok = Succeeded(reply, state) && reply.arguments().value(0).toBool() && Settle() && WaitIdle();
         state.ResumeTiming();
         if (!ok) {
             state.SkipWithError("MoveLib failed");
@@ -316,14 +347,17 @@ int main(int argc, char **argv)
     PrepareHome();
     {
         QCoreApplication app(argc, argv);
+        // Each round of a library operation waits for its follow-up (and its undoing's):
+        // a fixed number of rounds keeps the run short.
+        constexpr int kOperationRounds = 20;
         // By size, so that each program is started once.
         for (const int n : {100, 100000}) {
             benchmark::RegisterBenchmark("BM_Window_BaselinePeerPing", BM_Window_BaselinePeerPing)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
             benchmark::RegisterBenchmark("BM_Window_BaselineGetNumLibraries", BM_Window_BaselineGetNumLibraries)
                 ->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
-            benchmark::RegisterBenchmark("BM_Window_AddLib", BM_Window_AddLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
-            benchmark::RegisterBenchmark("BM_Window_DeleteLib", BM_Window_DeleteLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
-            benchmark::RegisterBenchmark("BM_Window_MoveLib", BM_Window_MoveLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime();
+            benchmark::RegisterBenchmark("BM_Window_AddLib", BM_Window_AddLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kOperationRounds);
+            benchmark::RegisterBenchmark("BM_Window_DeleteLib", BM_Window_DeleteLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kOperationRounds);
+            benchmark::RegisterBenchmark("BM_Window_MoveLib", BM_Window_MoveLib)->Arg(n)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kOperationRounds);
         }
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

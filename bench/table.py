@@ -75,6 +75,9 @@ ALTERNATING = {
     "BM_QuondelctlShow_AgainstDecodePrint": ("`quondelctl show FILE`", "decode and print, no disk test"),
     "BM_QuondelStartup_AgainstFurnishedWindow": ("`quondel FILE` on X (Xvfb), from its start to its first painted window", "a Qt window with the same window icon, menus, tool bar pictures (themed ones from the theme), directory bar, status bar, first size and as many rows with pictures"),
     "BM_QuondelPlainStartup_AgainstFurnishedWindow": ("`quondel` on X, plain start opening the active project, to its first painted window", "a Qt window with the same furniture and as many rows"),
+    "BM_NamesFollowUp_DeleteLib": ("the window's thread over `DeleteLib` of the last library and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
+    "BM_NamesFollowUp_AddLib": ("the window's thread over `AddLib` at the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
+    "BM_NamesFollowUp_MoveLib": ("the window's thread over `MoveLib` of the first library to the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
 }
 
 # Alternating benchmarks that also measure memory: the counters routine_rss_mib,

@@ -1,6 +1,7 @@
 #include "libedit/clibrarynamesdisplay.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "framework/widgets/ctreecomponent.h"
 #include "libedit/clibrarygroupdisplay.h"
@@ -28,6 +29,8 @@ QString GroupText(int group, int count)
 CLibraryNamesDisplay::CLibraryNamesDisplay(CNodeCtrl &tree, CLibraryGroup *group, const CLibraryGroupDisplay &rows)
     : m_tree(tree), m_pGroup(group), m_rows(rows)
 {
+    m_slices.setInterval(0);
+    QObject::connect(&m_slices, &QTimer::timeout, [this] { ShowSlice(); });
 }
 
 void CLibraryNamesDisplay::Init()
@@ -44,6 +47,21 @@ NodeItem CLibraryNamesDisplay::RowOfEntry(int entry) const
     const NodeItem row = tree->GetChildAt(m_rows.GetRootItem(), entry);
     CPlotvaneLibrary *library = m_pGroup->GetAt(entry);
     return row && library && tree->GetItemData(row) == static_cast<CTreeNode *>(library) ? row : 0;
+}
+
+int CLibraryNamesDisplay::EntryOfRow(NodeItem row) const
+{
+    const CTreeComponent *tree = m_tree.Component();
+    if (!tree || m_rows.GetRootItem() == 0)
+        return -1;
+    // By the tree's own rows: where a row is shown (a closed row above may hide it) is no
+    // matter here.
+    const CNodeTreeModel &model = tree->Model();
+    const CNodeTreeModel::Node *node = model.NodeOf(row);
+    if (!node || !node->parent || node->parent->item != m_rows.GetRootItem())
+        return -1;
+    const int at = model.RowOf(node);
+    return RowOfEntry(at) == row ? at : -1;
 }
 
 int CLibraryNamesDisplay::SourceOfEntry(int entry) const
@@ -65,11 +83,23 @@ void CLibraryNamesDisplay::Sync()
     CTreeComponent *tree = m_tree.Component();
     if (!tree || !m_pGroup)
         return;
+    // Every row was drawn anew: none is left of those waiting or grouped.
+    m_queue.clear();
+    m_queued.clear();
+    m_waiting.clear();
+    m_groupRows.clear();
+    m_slices.stop();
+    // Before the first index there is nothing to show, and that index shows every row.
+    if (!m_index)
+        return;
     for (int entry = 0; entry < m_pGroup->GetCount(); ++entry) {
         const NodeItem row = RowOfEntry(entry);
         if (!row)
             continue;
-        ShowOn(entry, row, false);
+        if (SourceOfEntry(entry) < 0)
+            m_waiting.insert(row);
+        else
+            ShowOn(entry, row, false);
     }
 }
 
@@ -77,45 +107,84 @@ void CLibraryNamesDisplay::SyncEntry(int entry)
 {
     if (!m_tree.Component() || !m_pGroup || entry < 0 || entry >= m_pGroup->GetCount())
         return;
-    if (const NodeItem row = RowOfEntry(entry))
+    const NodeItem row = RowOfEntry(entry);
+    if (!row || !m_index)
+        return; // the first index shows every row
+    if (SourceOfEntry(entry) < 0)
+        m_waiting.insert(row);
+    else
         ShowOn(entry, row, false);
 }
 
-void CLibraryNamesDisplay::SetIndex(std::shared_ptr<const ResolutionIndex> index)
+void CLibraryNamesDisplay::Queue(NodeItem row, bool reread)
 {
+    const auto [at, added] = m_queued.emplace(row, reread);
+    if (added)
+        m_queue.push_back(row);
+    else
+        at->second = at->second || reread;
+}
+
+void CLibraryNamesDisplay::SetIndex(std::shared_ptr<const ResolutionIndex> index,
+                                    std::shared_ptr<const ResolutionRowChanges> changes)
+{
+    if (index && !changes)
+        changes = std::make_shared<const ResolutionRowChanges>(RowChangesBetween(m_index.get(), *index));
     m_index = std::move(index);
-    m_shadowed.assign(m_index ? static_cast<std::size_t>(m_index->SourceCount()) : 0, -1);
-    if (m_index) {
-        // One pass over the distinct names instead of a look-up for every copy: a source's
-        // shadowed names are its names less those it wins (a directory with case twins is
-        // counted by the index itself when its row asks).
-        std::vector<int> wins(m_shadowed.size(), 0);
-        for (const NameKind kind : {NameKind::Symbol, NameKind::Schematic})
-            m_index->ForEachWinner(kind, [&wins](std::string_view, int winner) { ++wins[static_cast<std::size_t>(winner)]; });
-        for (int source = 0; source < m_index->SourceCount(); ++source) {
-            const auto &sets = m_index->Source(source).names->names;
-            if (!sets[0].HasCaseTwins() && !sets[1].HasCaseTwins())
-                m_shadowed[static_cast<std::size_t>(source)] =
-                    sets[0].Count() + sets[1].Count() - wins[static_cast<std::size_t>(source)];
-        }
-    }
-    std::map<std::string, std::shared_ptr<const LibraryNames>> reads;
-    if (m_index)
-        for (const ResolutionSource &source : m_index->Sources())
-            reads.emplace(source.names->directory, source.names);
-    if (m_pGroup)
-        for (int entry = 0; entry < m_pGroup->GetCount(); ++entry) {
-            const int source = SourceOfEntry(entry);
-            bool changed = false;
-            if (source >= 0) {
-                const auto &names = m_index->Source(source).names;
-                const auto last = m_lastReads.find(names->directory);
-                changed = last != m_lastReads.end() && last->second != names;
-            }
+    m_changes = m_index ? std::move(changes) : nullptr;
+    m_rowsLookedAt = 0;
+    if (!m_index || !m_pGroup || !m_tree.Component())
+        return;
+    if (m_bOutOfStep) {
+        m_bOutOfStep = false;
+        for (int entry = 0; entry < m_pGroup->GetCount(); ++entry)
             if (const NodeItem row = RowOfEntry(entry))
-                ShowOn(entry, row, changed);
+                Queue(row, false);
+    }
+    for (const int source : m_changes->changed) {
+        const int entry = source - 1;
+        const NodeItem row = SourceOfEntry(entry) == source ? RowOfEntry(entry) : 0;
+        if (row)
+            Queue(row, m_changes->reread[static_cast<std::size_t>(source)] != 0);
+        else
+            m_bOutOfStep = true;
+    }
+    for (const NodeItem row : m_waiting)
+        Queue(row, false);
+    m_waiting.clear();
+    // Open groups list names whose shadowing any change may alter.
+    for (const auto &[row, groups] : m_groupRows)
+        Queue(row, false);
+    ShowSlice();
+}
+
+void CLibraryNamesDisplay::ShowSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    for (int shown = 0; shown < kSliceRows && !m_queue.empty() && slice.elapsed() < kSliceMs; ++shown) {
+        const NodeItem row = m_queue.front();
+        m_queue.pop_front();
+        const auto queued = m_queued.find(row);
+        const bool reread = queued != m_queued.end() && queued->second;
+        m_queued.erase(row);
+        const int entry = EntryOfRow(row);
+        if (entry < 0) {
+            m_groupRows.erase(row); // the row is gone
+            continue;
         }
-    m_lastReads = std::move(reads);
+        const int source = SourceOfEntry(entry);
+        if (source < 0) {
+            m_waiting.insert(row);
+            continue;
+        }
+        ++m_rowsLookedAt;
+        ShowOn(entry, row, reread || m_changes->reread[static_cast<std::size_t>(source)] != 0);
+    }
+    if (m_queue.empty())
+        m_slices.stop();
+    else if (!m_slices.isActive())
+        m_slices.start();
 }
 
 void CLibraryNamesDisplay::ShowOn(int entry, NodeItem row, bool namesChanged)
@@ -131,30 +200,33 @@ void CLibraryNamesDisplay::ShowOn(int entry, NodeItem row, bool namesChanged)
     const bool listedMissing = names.state == LibraryReadState::Missing;
     if (namesChanged || listedMissing != library.IsMissing())
         library.UpdateImage();
-    tree->SetItemPicture(row, m_rows.GetEntryPicture(library.GetImage()));
+    // Each state is set only where it differs from what the row shows.
+    const NodePicture picture = m_rows.GetEntryPicture(library.GetImage());
+    if (tree->GetItemPicture(row) != picture)
+        tree->SetItemPicture(row, picture);
     std::string tip;
     if (const std::optional<UserMessage> why = AbsenceMessage(library.Absence(), library.GetPath())) {
         tip = why->Translated().toStdString();
     } else if (names.state == LibraryReadState::Unreadable && !names.faults.empty()) {
         tip = ReadFaultMessage(names.faults.front()).Translated().toStdString();
     } else if (IsDirectoryLibrary(library.GetType())) {
-        int &shadowed = m_shadowed[static_cast<std::size_t>(source)];
-        if (shadowed < 0)
-            shadowed = m_index->ShadowedCount(source);
+        const int shadowed = m_changes->shadowed[static_cast<std::size_t>(source)];
         const int total = names.names[0].Count() + names.names[1].Count();
         tip = Utf8(shadowed == 0 ? QCoreApplication::translate("CLibraryNamesDisplay", "Names: %1, none shadowed").arg(total)
                                  : QCoreApplication::translate("CLibraryNamesDisplay", "Names: %1, shadowed by earlier places: %2")
                                        .arg(total)
                                        .arg(shadowed));
     }
-    tree->SetItemToolTip(row, tip);
+    if (tree->GetItemToolTip(row) != tip)
+        tree->SetItemToolTip(row, tip);
     if (tree->GetChildCount(row) == 2) {
         FillGroups(entry, row);
     } else {
         // An expand box only where there are names to show: a missing, unreadable or empty
         // library has none to offer.
-        const bool hasNames = names.names[0].Count() + names.names[1].Count() > 0;
-        tree->SetItemFetchable(row, IsDirectoryLibrary(library.GetType()) && hasNames);
+        const bool fetchable = IsDirectoryLibrary(library.GetType()) && names.names[0].Count() + names.names[1].Count() > 0;
+        if (tree->IsItemFetchable(row) != fetchable)
+            tree->SetItemFetchable(row, fetchable);
     }
 }
 
@@ -163,12 +235,10 @@ void CLibraryNamesDisplay::Fetch(NodeItem row)
     CTreeComponent *tree = m_tree.Component();
     if (!tree || !m_pGroup)
         return;
-    int entry = -1;
-    for (int i = 0; i < m_pGroup->GetCount() && entry < 0; ++i)
-        if (RowOfEntry(i) == row)
-            entry = i;
+    const int entry = EntryOfRow(row);
     if (entry < 0)
         return;
+    m_groupRows[row];
     NodeItemList *list = tree->CreateItemList(2);
     for (int group : {SymbolsGroup, SchematicsGroup}) {
         tree->SetListItemText(list, group, Utf8(GroupText(group, 0)));
@@ -185,10 +255,19 @@ void CLibraryNamesDisplay::FillGroups(int entry, NodeItem row)
     const int source = SourceOfEntry(entry);
     for (int group : {SymbolsGroup, SchematicsGroup}) {
         const NodeItem groupRow = tree->GetChildAt(row, group);
-        std::shared_ptr<const CListedRows> names;
-        if (source >= 0)
-            names = std::make_shared<CLibraryNameRows>(m_index, source, static_cast<NameKind>(group));
-        tree->SetItemText(groupRow, Utf8(GroupText(group, names ? names->Count() : 0)));
-        tree->SetItemListedRows(groupRow, std::move(names));
+        const NameKind kind = static_cast<NameKind>(group);
+        std::shared_ptr<CLibraryNameRows> &listed = m_groupRows[row][static_cast<std::size_t>(group)];
+        const int count = source >= 0 ? m_index->Source(source).names->names[group].Count() : 0;
+        const std::string text = Utf8(GroupText(group, count));
+        if (tree->GetItemText(groupRow) != text)
+            tree->SetItemText(groupRow, text);
+        if (source >= 0 && listed && listed->ShowsAsUnder(*m_index, source)) {
+            listed->Rebind(m_index, source); // the same rows: the view need not hear of it
+            continue;
+        }
+        if (!listed && source < 0)
+            continue; // empty, as it was
+        listed = source >= 0 ? std::make_shared<CLibraryNameRows>(m_index, source, kind) : nullptr;
+        tree->SetItemListedRows(groupRow, listed);
     }
 }

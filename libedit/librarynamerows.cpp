@@ -95,3 +95,39 @@ QString CLibraryNameRows::ToolTip(int row) const
         return MayBeHiddenText(*m_index, megafile);
     return {};
 }
+
+bool CLibraryNameRows::ShowsAsUnder(const ResolutionIndex &index, int source) const
+{
+    // The same names in the same order (a directory read again may give them anew).
+    const NameSet &names = m_index->Source(m_source).names->names[static_cast<int>(m_kind)];
+    const NameSet &other = index.Source(source).names->names[static_cast<int>(m_kind)];
+    if (&names != &other) {
+        if (names.Count() != other.Count())
+            return false;
+        for (int name = 0; name < names.Count(); ++name)
+            if (names.At(name) != other.At(name))
+                return false;
+    }
+    // What a name no earlier place holds says: the Megafile before the library, if any.
+    const auto megafileLabel = [this](const ResolutionIndex &in, int at) {
+        const int megafile = in.FirstOpaque(m_kind);
+        return megafile >= 0 && megafile < at ? SourceLabel(in, megafile) : QString();
+    };
+    const bool sameMegafile = megafileLabel(*m_index, m_source) == megafileLabel(index, source);
+    // The same names: only their shadowing and what it says can differ.
+    for (int name = 0; name < Count(); ++name) {
+        int winner = -1, otherWinner = -1;
+        const bool shadowed = m_index->IsShadowed(m_source, m_kind, name, &winner);
+        if (shadowed != index.IsShadowed(source, m_kind, name, &otherWinner))
+            return false;
+        if (shadowed ? SourceLabel(*m_index, winner) != SourceLabel(index, otherWinner) : !sameMegafile)
+            return false;
+    }
+    return true;
+}
+
+void CLibraryNameRows::Rebind(std::shared_ptr<const ResolutionIndex> index, int source)
+{
+    m_index = std::move(index);
+    m_source = source;
+}

@@ -22,7 +22,10 @@ public:
 
     // The index of the name shown at row in the source's names.
     int NameIndexAt(int row) const;
-
+    // Whether the rows read from this index and source would show what these show; then
+    // they may read from it instead (Rebind), and the view need not hear of it.
+    bool ShowsAsUnder(const ResolutionIndex &index, int source) const;
+    void Rebind(std::shared_ptr<const ResolutionIndex> index, int source);
 
 private:
     std::shared_ptr<const ResolutionIndex> m_index;

@@ -8,6 +8,7 @@
 #include <set>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -250,13 +251,10 @@ std::vector<int> ResolutionIndex::FaultySources() const
 std::vector<std::shared_ptr<const LibraryNames>> ResolutionIndex::DirectoryReads() const
 {
     std::vector<std::shared_ptr<const LibraryNames>> reads;
-    for (const ResolutionSource &source : m_sources) {
-        bool seen = false;
-        for (const auto &read : reads)
-            seen = seen || read == source.names;
-        if (!seen)
+    std::unordered_set<const LibraryNames *> seen;
+    for (const ResolutionSource &source : m_sources)
+        if (seen.insert(source.names.get()).second)
             reads.push_back(source.names);
-    }
     return reads;
 }
 

@@ -105,21 +105,24 @@ void CQuondelView::FollowProject()
 {
     if (!m_pDocument || !m_bTreePainted)
         return;
-    KpjProject project = m_pDocument->ToRecord();
-    const bool same = m_followed && m_followed->primaryDirectory == project.primaryDirectory &&
-                      std::equal(m_followed->entries.begin(), m_followed->entries.end(), project.entries.begin(),
-                                 project.entries.end(), [](const KpjEntry &a, const KpjEntry &b) {
-                                     return a.path == b.path && a.alias == b.alias && a.type == b.type;
-                                 });
-    if (same)
+    // Library operations the tree showed row by row since the watcher was given a list: it
+    // follows them as edits, without a copy of the list.
+    if (m_bFollowing && !m_edits.empty()) {
+        m_watcher.EditProject(std::move(m_edits));
+        m_edits.clear();
         return;
-    m_followed = project;
+    }
+    m_edits.clear();
+    KpjProject project = m_pDocument->ToRecord();
+    if (m_bFollowing && m_watcher.Follows(project))
+        return;
+    m_bFollowing = true;
     m_watcher.SetProject(std::move(project));
 }
 
 void CQuondelView::OnIndexChanged()
 {
-    m_names.SetIndex(m_watcher.Index());
+    m_names.SetIndex(m_watcher.Index(), m_watcher.RowChanges());
     m_pFind->Refresh();
     if (m_bProgressShown && !m_watcher.IsBuilding()) {
         m_bProgressShown = false;
@@ -218,8 +221,14 @@ void CQuondelView::OnHintedUpdate(CDocument &document, const CUpdateHint &hint)
     }
     // Only the new row can have anything to show from the index; the others keep theirs
     // until the index of the new list arrives.
-    if (change->GetKind() == CLibraryChange::Inserted)
+    if (change->GetKind() == CLibraryChange::Inserted) {
         m_names.SyncEntry(change->GetIndex());
+        const CPlotvaneLibrary &library = *m_pDocument->GetLibraries().GetAt(change->GetIndex());
+        m_edits.push_back(
+            LibraryEdit::Adding(library.GetPath(), library.GetAlias(), library.GetType(), change->GetIndex()));
+    } else {
+        m_edits.push_back(LibraryEdit::Deleting(change->GetIndex()));
+    }
     if (!m_followSettle.isActive())
         m_followSettle.start();
     emit Updated();

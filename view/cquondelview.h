@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "framework/core/icommandstates.h"
@@ -113,7 +114,9 @@ private:
     CPrimaryDirBar *m_pBar;
     CFindNameBar *m_pFind;
     CResolutionWatcher m_watcher;
-    std::optional<KpjProject> m_followed; // the project m_watcher was given last
+    bool m_bFollowing = false; // m_watcher has been given the project
+    // The library operations shown row by row since m_watcher last heard of the list.
+    std::vector<LibraryEdit> m_edits;
     bool m_bProgressShown = false;
     CLibrarySteps *m_pSteps = nullptr; // not owned
     bool m_bEditable = true;

@@ -124,3 +124,27 @@ TEST_F(ResolutionWatcher, ANewProjectReadsOnlyTheDirectoriesItAdds)
     ASSERT_TRUE(WaitUntil([&] { return Settled() && Winner("x.sym") == 1; }));
     EXPECT_EQ(m_watcher.DirectoriesRead(), read + 1);
 }
+
+TEST_F(ResolutionWatcher, EditsOfTheListAreFollowedInOrderAndAWholeListSupersedesThem)
+{
+    m_watcher.SetProject(m_project);
+    ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
+    EXPECT_TRUE(m_watcher.Follows(m_project));
+    // Edits given while a build runs, and one outside the list, which is left out.
+    m_watcher.EditProject({LibraryEdit::Deleting(0)});
+    m_watcher.EditProject({LibraryEdit::Adding(m_box / "a", "again", LibReadonly, -1), LibraryEdit::Deleting(7)});
+    KpjProject edited = m_project;
+    edited.entries.erase(edited.entries.begin());
+    edited.entries.push_back({m_box / "a", "again", LibReadonly});
+    EXPECT_FALSE(m_watcher.Follows(edited));
+    ASSERT_TRUE(WaitUntil([&] { return Settled() && m_watcher.Follows(edited); }));
+    EXPECT_EQ(Winner("x.sym"), 3); // a is last now
+    EXPECT_EQ(Winner("y.sym"), 2);
+
+    // A whole list given before the edits were applied is the one followed.
+    m_watcher.EditProject({LibraryEdit::Deleting(0)});
+    m_watcher.SetProject(m_project);
+    ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
+    EXPECT_TRUE(m_watcher.Follows(m_project));
+    EXPECT_EQ(Winner("x.sym"), 1);
+}

@@ -5,6 +5,7 @@
 // a condition.
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <set>
+#include <tuple>
+
 #include "framework/widgets/ctreecomponent.h"
 #include "project/cplotvanelibrary.h"
 #include "project/cquondeldoc.h"
+#include "project/currentresolution.h"
 #include "tests/support/cqtscriptedprompt.h"
 #include "tests/support/ctesthost.h"
 #include "view/cfindnamebar.h"
@@ -43,7 +48,38 @@ private:
     // A shown row's index in the tree's own model, where rows have their rows as children.
     QModelIndex TreeIndex(const QModelIndex &shown) { return Tree().Shown().TreeIndexOf(shown); }
     NodeItem Row(int entry) { return Tree().GetChildAt(Tree().GetItemAt(0), entry); }
-    bool Settled() { return m_view->Resolution().Index() && !m_view->Resolution().IsBuilding(); }
+    bool Settled()
+    {
+        return m_view->Resolution().Index() && !m_view->Resolution().IsBuilding() && !m_view->Names().IsShowing();
+    }
+    // A row's index in the tree's own model (the rows as nodes, shown or not).
+    QModelIndex NodeIndex(NodeItem item) { return Tree().Model().IndexOf(Tree().Model().NodeOf(item)); }
+    // The list indexes of the library rows the model says changed (their data, from now on).
+    std::shared_ptr<std::set<int>> ChangedRows(QObject *context)
+    {
+        auto rows = std::make_shared<std::set<int>>();
+        const QModelIndex root = NodeIndex(Tree().GetItemAt(0));
+        connect(&Tree().Model(), &QAbstractItemModel::dataChanged, context,
+                [rows, root](const QModelIndex &first, const QModelIndex &last) {
+                    // Rows under a group count as their library's row.
+                    QModelIndex top = first;
+                    while (top.parent().isValid() && top.parent() != root)
+                        top = top.parent();
+                    if (top.parent() == root)
+                        for (int row = top.row(); row <= (first == top ? last.row() : top.row()); ++row)
+                            rows->insert(row);
+                });
+        return rows;
+    }
+    // Each library row's picture tag, tool tip and expand box.
+    std::vector<std::tuple<int, std::string, bool>> Shown()
+    {
+        std::vector<std::tuple<int, std::string, bool>> shown;
+        for (int entry = 0; entry < Tree().GetChildCount(Tree().GetItemAt(0)); ++entry)
+            shown.emplace_back(Tree().PictureTag(Tree().GetItemPicture(Row(entry))), Tree().GetItemToolTip(Row(entry)),
+                               Tree().IsItemFetchable(Row(entry)));
+        return shown;
+    }
     // The view shown in a window, its index read.
     void Show()
     {
@@ -56,6 +92,7 @@ private:
         QVERIFY(QTest::qWaitFor([this] { return Settled(); }, 60000));
         Tree().expand(Tree().IndexOf(Tree().GetItemAt(0)));
     }
+    bool IndexIsOfDocument() { return IndexIsOf(*m_view->Resolution().Index(), m_document->ToRecord()); }
     // Expands a row and waits for the view to have laid its children out.
     void Expand(const QModelIndex &row)
     {
@@ -261,6 +298,135 @@ private slots:
         // And goes again.
         QVERIFY(QDir(QString::fromStdString(Path("later"))).removeRecursively());
         QVERIFY(QTest::qWaitFor([&] { return tag() == int(LibReadonly + kMissingImageOffset); }, 60000));
+    }
+
+    void aFollowUpShowsOnlyTheRowsWhoseNamesPlaceChanged()
+    {
+        for (int i = 0; i < 20; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            Touch((name + "/sym/" + name + ".sym").c_str());
+            m_document->GetLibraries().Add(LibReadonly, Path(name.c_str()).c_str(), "");
+        }
+        Show();
+        QObject context;
+        const auto changed = ChangedRows(&context);
+        // A library in front that holds cap.sym hides b's copy: only b's row and the new one
+        // have anything new to show.
+        Touch("front/sym/cap.sym");
+        QVERIFY(m_document->AddLib(Path("front").c_str(), "", LibReadonly, 0));
+        QVERIFY(QTest::qWaitFor([this] { return Settled() && m_view->Names().SourceOfEntry(0) == 1; }, 60000));
+        QCOMPARE(m_view->Names().RowsLookedAt(), 2);
+        QCOMPARE(Tree().GetItemToolTip(Row(2)), std::string("Names: 3, shadowed by earlier places: 2"));
+        QCOMPARE(Tree().GetItemToolTip(Row(0)), std::string("Names: 1, none shadowed"));
+        QCOMPARE(*changed, (std::set<int>{0, 2}));
+
+        // The last library deleted: nothing left has anything new to show.
+        changed->clear();
+        const int builds = m_view->Resolution().Builds();
+        QVERIFY(m_document->DeleteLib(m_document->GetNumLibraries() - 1));
+        QVERIFY(QTest::qWaitFor([&] { return Settled() && m_view->Resolution().Builds() > builds; }, 60000));
+        QCOMPARE(m_view->Names().RowsLookedAt(), 0);
+        QVERIFY(changed->empty());
+    }
+
+    void anIndexThatChangesNothingShownReachesNoRow()
+    {
+        Show();
+        Expand(Tree().IndexOf(Row(1)));
+        Expand(Tree().IndexOf(Tree().GetChildAt(Row(1), 0)));
+        QObject context;
+        const auto changed = ChangedRows(&context);
+        // A subdirectory of sym is no name: b is read again and shows just what it showed.
+        const int builds = m_view->Resolution().Builds();
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("b/sym/sub"))));
+        QVERIFY(QTest::qWaitFor([&] { return Settled() && m_view->Resolution().Builds() > builds; }, 60000));
+        QCOMPARE(m_view->Names().RowsLookedAt(), 1);
+        QVERIFY(changed->empty());
+        QCOMPARE(Tree().Model().rowCount(NodeIndex(Tree().GetChildAt(Row(1), 0))), 2);
+    }
+
+    void operationsInQuickSuccessionLoseNothing()
+    {
+        for (int i = 0; i < 12; ++i) {
+            const std::string name = "q" + std::to_string(i);
+            Touch((name + "/sym/" + (i % 3 == 0 ? "res.sym" : name + ".sym")).c_str());
+            m_document->GetLibraries().Add(LibReadonly, Path(name.c_str()).c_str(), "");
+        }
+        Show();
+        Expand(Tree().IndexOf(Row(1)));
+        // Operations with no wait, and with waits that let a reading start, end or be
+        // shown between them: whatever the order, the rows end as a new window shows them.
+        QRandomGenerator random(23);
+        for (int step = 0; step < 40; ++step) {
+            const int count = m_document->GetNumLibraries();
+            switch (step % 3) {
+            case 0:
+                QVERIFY(m_document->MoveLib(random.bounded(count), random.bounded(count)));
+                break;
+            case 1:
+                QVERIFY(m_document->DeleteLib(random.bounded(count)));
+                break;
+            default: {
+                const std::string name = "n" + std::to_string(step);
+                Touch((name + "/sym/" + (step % 2 ? "cap.sym" : name + ".sym")).c_str());
+                QVERIFY(m_document->AddLib(Path(name.c_str()).c_str(), "", LibReadonly, random.bounded(count + 1)));
+            }
+            }
+            if (step % 4 == 1)
+                Touch(("q" + std::to_string(step % 12) + "/sym/late" + std::to_string(step) + ".sym").c_str());
+            QTest::qWait(static_cast<int>(random.bounded(180)));
+        }
+        QVERIFY(QTest::qWaitFor([this] { return Settled() && IndexIsOfDocument(); }, 60000));
+        const auto shown = Shown();
+
+        QMainWindow other;
+        auto *fresh = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, &other);
+        other.setCentralWidget(fresh);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        std::swap(m_view, fresh);
+        QVERIFY(QTest::qWaitFor([this] { return Settled() && IndexIsOfDocument(); }, 60000));
+        const auto expected = Shown();
+        std::swap(m_view, fresh);
+        QCOMPARE(shown.size(), expected.size());
+        for (std::size_t row = 0; row < shown.size(); ++row)
+            QVERIFY2(shown[row] == expected[row],
+                     qPrintable(QStringLiteral("row %1: %2 instead of %3")
+                                    .arg(row)
+                                    .arg(QString::fromStdString(std::get<1>(shown[row])),
+                                         QString::fromStdString(std::get<1>(expected[row])))));
+    }
+
+    void aLargeFirstIndexIsShownInSlices()
+    {
+        const int count = CLibraryNamesDisplay::kSliceRows + CLibraryNamesDisplay::kSliceRows / 2;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "s/" + std::to_string(i);
+            if (i % 2 == 0)
+                Touch((name + "/sym/n.sym").c_str());
+            m_document->GetLibraries().Add(LibReadonly, Path(name.c_str()).c_str(), "");
+        }
+        m_frame = std::make_unique<QMainWindow>();
+        m_view = new CQuondelView(m_document.get(), m_prompt, m_prompt, {}, m_frame.get());
+        int firstSlice = -1;
+        bool showing = false;
+        QObject context;
+        connect(&m_view->Resolution(), &CResolutionWatcher::IndexChanged, &context, [&] {
+            if (firstSlice < 0) {
+                firstSlice = m_view->Names().RowsLookedAt();
+                showing = m_view->Names().IsShowing();
+            }
+        });
+        m_frame->setCentralWidget(m_view);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QVERIFY(QTest::qWaitFor([this] { return Settled(); }, 60000));
+        QVERIFY(firstSlice > 0 && firstSlice <= CLibraryNamesDisplay::kSliceRows);
+        QVERIFY(showing);
+        QCOMPARE(m_view->Names().RowsLookedAt(), count + 2);
+        // The last rows were shown too: a present library after a's copy of n.sym.
+        QCOMPARE(Tree().GetItemToolTip(Row(count)), std::string("Names: 1, shadowed by earlier places: 1"));
+        QVERIFY(Tree().IsItemFetchable(Row(count)));
     }
 };
 

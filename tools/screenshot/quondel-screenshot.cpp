@@ -173,7 +173,7 @@ void MoveSecondRowUp(CQuondelApp &quondel)
 void ShowNames(CQuondelApp &quondel)
 {
     CQuondelView *view = quondel.View();
-    if (!view->Resolution().Index() || view->Resolution().IsBuilding()) {
+    if (!view->Resolution().Index() || view->Resolution().IsBuilding() || view->Names().IsShowing()) {
         QTimer::singleShot(20, view, [&quondel] { ShowNames(quondel); });
         return;
     }

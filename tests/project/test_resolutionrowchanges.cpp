@@ -1,0 +1,104 @@
+// Which library rows a new index changes: a table of list edits between two indexes of one
+// sandbox (each with the rows it must name), and a directory read again.
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "project/resolutionindex.h"
+#include "project/resolutionrowchanges.h"
+#include "projecttest.h"
+
+namespace {
+
+class ResolutionRowChangesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // a and c share x.sym; b is missing; d holds only its own name; e holds y.sym.
+        WriteFile(m_box / "a/sym/x.sym", "");
+        WriteFile(m_box / "c/sym/x.sym", "");
+        WriteFile(m_box / "d/sym/d.sym", "");
+        WriteFile(m_box / "e/sym/y.sym", "");
+        fs::create_directories(m_box / "primary");
+        m_project = {{Entry("a"), Entry("b"), Entry("c"), Entry("d")}, m_box / "primary"};
+    }
+    KpjEntry Entry(const char *name) const { return {m_box / name, "", LibReadonly}; }
+    ResolutionIndex Build(const KpjProject &project, const ResolutionIndex *reuse = nullptr) const
+    {
+        ResolutionBuildControl control;
+        if (reuse)
+            control.known = reuse->DirectoryReads();
+        std::optional<ResolutionIndex> index = BuildResolutionIndex(project, control);
+        EXPECT_TRUE(index.has_value());
+        return std::move(*index);
+    }
+    // The list indexes of the changed sources.
+    static std::vector<int> ChangedEntries(const ResolutionRowChanges &changes)
+    {
+        std::vector<int> entries;
+        for (const int source : changes.changed)
+            entries.push_back(source - 1);
+        return entries;
+    }
+
+    Sandbox m_box;
+    KpjProject m_project;
+};
+
+} // namespace
+
+TEST_F(ResolutionRowChangesTest, TheFirstIndexChangesEveryRowAndCountsItsShadowedNames)
+{
+    const ResolutionIndex index = Build(m_project);
+    const ResolutionRowChanges changes = RowChangesBetween(nullptr, index);
+    EXPECT_EQ(ChangedEntries(changes), (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_EQ(changes.shadowed.size(), 5u);
+    for (int source = 0; source < index.SourceCount(); ++source)
+        EXPECT_EQ(changes.shadowed[static_cast<std::size_t>(source)], index.ShadowedCount(source)) << source;
+    EXPECT_EQ(changes.shadowed[3], 1); // c's x.sym, hidden by a's
+}
+
+TEST_F(ResolutionRowChangesTest, AListEditChangesOnlyTheRowsWhoseNamesPlaceChanged)
+{
+    struct Case {
+        const char *edit;
+        std::function<void(std::vector<KpjEntry> &)> apply;
+        std::vector<int> changed; // list indexes after the edit
+    };
+    const Case cases[] = {
+        {"the last deleted", [](auto &list) { list.pop_back(); }, {}},
+        {"one added at the end", [this](auto &list) { list.push_back(Entry("e")); }, {4}},
+        {"one moved past the others without changing a winner",
+         [](auto &list) { std::rotate(list.begin() + 1, list.begin() + 2, list.begin() + 3); }, {}},
+        {"the winner of x.sym moved after its copy",
+         [](auto &list) { std::rotate(list.begin(), list.begin() + 1, list.begin() + 3); }, {1, 2}},
+        // Equal entries are matched in order: the first c now wins, and the second is the
+        // one that is new.
+        {"a copy of x.sym added in front", [this](auto &list) { list.insert(list.begin(), Entry("c")); }, {0, 1, 3}},
+        {"the winner of x.sym deleted", [](auto &list) { list.erase(list.begin()); }, {1}},
+    };
+    const ResolutionIndex before = Build(m_project);
+    for (const Case &c : cases) {
+        KpjProject after = m_project;
+        c.apply(after.entries);
+        const ResolutionIndex index = Build(after, &before);
+        EXPECT_EQ(ChangedEntries(RowChangesBetween(&before, index)), c.changed) << c.edit;
+    }
+}
+
+TEST_F(ResolutionRowChangesTest, ADirectoryReadAgainChangesItsRowsAndSaysSo)
+{
+    const ResolutionIndex before = Build(m_project);
+    WriteFile(m_box / "d/sym/new.sym", "");
+    // Everything but d taken over from the last index.
+    ResolutionBuildControl control;
+    for (const auto &read : before.DirectoryReads())
+        if (read->directory != m_box / "d")
+            control.known.push_back(read);
+    const std::optional<ResolutionIndex> after = BuildResolutionIndex(m_project, control);
+    ASSERT_TRUE(after);
+    const ResolutionRowChanges changes = RowChangesBetween(&before, *after);
+    EXPECT_EQ(ChangedEntries(changes), (std::vector<int>{3}));
+    EXPECT_EQ(changes.reread, (std::vector<char>{0, 0, 0, 0, 1}));
+}

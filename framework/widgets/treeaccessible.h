@@ -70,20 +70,25 @@ private:
     ITreeRows &m_rowsOfTree;
 };
 
-// The header cell of the one column (hidden, as a tree view's is).
-class CTreeHeaderAccessible : public QAccessibleInterface {
+// A part of the tree with no object and no parts of its own: the header cell and the rows.
+class CTreePartAccessible : public QAccessibleInterface {
 public:
-    explicit CTreeHeaderAccessible(QAbstractItemView *view) : m_tree(view) {}
-
-    bool isValid() const override { return m_tree != nullptr; }
     QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override;
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString &) override {}
+};
+
+// The header cell of the one column (hidden, as a tree view's is).
+class CTreeHeaderAccessible : public CTreePartAccessible {
+public:
+    explicit CTreeHeaderAccessible(QAbstractItemView *view) : m_tree(view) {}
+
+    bool isValid() const override { return m_tree != nullptr; }
+    QAccessibleInterface *parent() const override;
+    QString text(QAccessible::Text t) const override;
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override;
@@ -92,7 +97,7 @@ private:
     QPointer<QAbstractItemView> m_tree;
 };
 
-class CTreeRowAccessible : public QAccessibleInterface,
+class CTreeRowAccessible : public CTreePartAccessible,
                            public QAccessibleTableCellInterface,
                            public QAccessibleActionInterface {
 public:
@@ -102,15 +107,9 @@ public:
 
     // QAccessibleInterface
     bool isValid() const override { return m_tree && m_index.isValid(); }
-    QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QAccessible::State state() const override;

@@ -13,20 +13,9 @@
 
 #include "framework/widgets/ctreecomponent.h"
 
-namespace {
+#include "treerowsfixture.h"
 
-std::vector<NodeItem> AddRows(CTreeComponent &tree, NodeItem parent, int position, const std::vector<std::string> &texts)
-{
-    NodeItemList *list = tree.CreateItemList(static_cast<int>(texts.size()));
-    for (size_t i = 0; i < texts.size(); ++i)
-        tree.SetListItemText(list, static_cast<int>(i), texts[i]);
-    tree.InsertChildItemsAt(parent, position, static_cast<int>(texts.size()), list);
-    std::vector<NodeItem> items;
-    for (size_t i = 0; i < texts.size(); ++i)
-        items.push_back(tree.GetListItem(list, static_cast<int>(i)));
-    tree.FreeItemList(list);
-    return items;
-}
+namespace {
 
 // A row's index in the tree's own model, of which the view shows the rows that are shown.
 QModelIndex TreeIndex(const CTreeComponent &tree, NodeItem item)

@@ -59,6 +59,26 @@ CTreeComponent::CTreeComponent(QWidget *parent) : QTableView(parent), m_model(ne
     connect(m_shown, &QAbstractItemModel::rowsInserted, this, [this] { UpdateRowHeight(); });
 }
 
+int CTreeComponent::sizeHintForColumn(int column) const
+{
+    if (!model() || column != 0)
+        return QTableView::sizeHintForColumn(column);
+    ensurePolished();
+    const int rows = m_shown->rowCount();
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    const int first = std::clamp(verticalHeader()->logicalIndexAt(0), 0, std::max(0, rows - 1));
+    const int inView = viewport()->height() / rowHeight + 2;
+    const int last = std::min(rows - 1, first + inView);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int hint = 0;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_shown->index(row, 0);
+        hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return showGrid() ? hint + 1 : hint;
+}
+
 void CTreeComponent::UpdateRowHeight()
 {
     // The rows are of one height: that of the first row, as a tree of uniform rows takes it.

@@ -165,6 +165,9 @@ protected:
 public:
     // As a tree's: a row's item without its indentation and expand box.
     QRect visualRect(const QModelIndex &index) const override;
+    // The width the rows in view need, also before the view is first shown (a table view
+    // would then measure every row, which at 100,000 rows is most of the window's start).
+    int sizeHintForColumn(int column) const override;
 
 protected:
     void changeEvent(QEvent *event) override;

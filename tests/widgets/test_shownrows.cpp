@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <random>
@@ -58,6 +59,18 @@ private:
 };
 
 } // namespace
+
+// Counts the rows whose size is asked for.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
 
 class TestShownRows : public QObject {
     Q_OBJECT
@@ -259,6 +272,26 @@ private slots:
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, onRow);
         QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, onRow);
         QVERIFY(!tree.isExpanded(tree.IndexOf(root)));
+    }
+
+    // The column is as wide as the rows in view need, before the view is first shown too:
+    // filling a long list measures a view's worth of rows, not every row.
+    void theColumnIsMeasuredOnTheRowsInViewOnly()
+    {
+        CTreeComponent tree;
+        tree.resize(300, 200);
+        CountingDelegate counting;
+        tree.setItemDelegate(&counting);
+        const NodeItem root = AddRows(tree, 0, 0, {"root"})[0];
+        std::vector<std::string> texts(10000, "/home/user/libraries/lib (alias)");
+        texts[5] = "/home/user/libraries/a-much-longer-library-name-in-view (alias)";
+        texts[9000] = "/home/user/libraries/an-even-longer-library-name-far-out-of-view (alias)";
+        AddRows(tree, root, 0, texts);
+        counting.measured = 0;
+        const int width = tree.sizeHintForColumn(0);
+        QVERIFY2(counting.measured > 0 && counting.measured < 100, qPrintable(QString::number(counting.measured)));
+        QCOMPARE(width, tree.sizeHintForIndex(tree.IndexOf(tree.GetChildAt(root, 5))).width());
+        tree.setItemDelegate(nullptr);
     }
 
     void screenReadersSeeATreeOfRowsAsTreeItems()

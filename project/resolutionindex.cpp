@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -249,10 +248,23 @@ std::vector<int> ResolutionIndex::FaultySources() const
 std::vector<std::shared_ptr<const LibraryNames>> ResolutionIndex::DirectoryReads() const
 {
     std::vector<std::shared_ptr<const LibraryNames>> reads;
-    std::unordered_set<const LibraryNames *> seen;
-    for (const ResolutionSource &source : m_sources)
-        if (seen.insert(source.names.get()).second)
+    // The readings seen, open-addressed by address: no allocation a source.
+    std::vector<const LibraryNames *> seen(SlotCount(m_sources.size()) * 2, nullptr);
+    const std::size_t mask = seen.size() - 1;
+    const LibraryNames *last = nullptr;
+    for (const ResolutionSource &source : m_sources) {
+        const LibraryNames *names = source.names.get();
+        if (names == last)
+            continue;
+        last = names;
+        std::size_t slot = std::hash<const LibraryNames *>()(names) >> 4 & mask;
+        while (seen[slot] != nullptr && seen[slot] != names)
+            slot = (slot + 1) & mask;
+        if (seen[slot] == nullptr) {
+            seen[slot] = names;
             reads.push_back(source.names);
+        }
+    }
     return reads;
 }
 

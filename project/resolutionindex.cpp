@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -381,12 +382,20 @@ bool ReadInParallel(const std::vector<int> &todo, ReadTable &reads, const std::f
 std::optional<ResolutionIndex> BuildResolutionIndex(const KpjProject &project, const ResolutionBuildControl &control)
 {
     const std::string primary = AbsolutePrimaryDirectory(project.primaryDirectory);
-    // Every source's directory, worked out once; the table below points into it.
-    std::vector<std::string> directories;
+    // Every source's directory, worked out once: an absolute path is its own directory and
+    // is not copied; the others are held here. The table below points at them.
+    std::deque<std::string> worked{primary};
+    std::vector<const std::string *> directories;
     directories.reserve(project.entries.size() + 1);
-    directories.push_back(primary);
-    for (const KpjEntry &entry : project.entries)
-        directories.push_back(LibraryDirectory(primary, entry.path));
+    directories.push_back(&worked.front());
+    for (const KpjEntry &entry : project.entries) {
+        if (!entry.path.empty() && entry.path[0] == '/') {
+            directories.push_back(&entry.path);
+        } else {
+            worked.push_back(LibraryDirectory(primary, entry.path));
+            directories.push_back(&worked.back());
+        }
+    }
     ReadTable reads(control.known.size() + directories.size());
     for (const auto &known : control.known) {
         bool added = false;
@@ -411,7 +420,7 @@ std::optional<ResolutionIndex> BuildResolutionIndex(const KpjProject &project, c
     std::vector<int> todo;
     for (std::size_t i = 0; i < directories.size(); ++i) {
         bool added = false;
-        readOf[i] = reads.Find(directories[i], i == 0 ? LibPrimary : project.entries[i - 1].type, &added);
+        readOf[i] = reads.Find(*directories[i], i == 0 ? LibPrimary : project.entries[i - 1].type, &added);
         if (added)
             todo.push_back(readOf[i]);
     }

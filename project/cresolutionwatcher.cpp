@@ -144,7 +144,7 @@ void CResolutionWatcher::Build()
     QMetaObject::invokeMethod(
         keeper,
         [this, keeper, project = m_project, edits = std::move(m_edits), generation = m_projectGeneration,
-         control = std::move(control), before = m_index, dirty = std::move(dirty), allDirty, retryAll,
+         control = std::move(control), before = m_index, beforeRows = m_rowChanges, dirty = std::move(dirty), allDirty, retryAll,
          limit = m_watchLimit]() mutable {
             if (!edits.empty())
                 project = Edited(*project, edits);
@@ -160,7 +160,8 @@ void CResolutionWatcher::Build()
             if (result->index) {
                 const std::size_t reads = result->index->DirectoryReads().size();
                 result->read = static_cast<long>(reads - std::min(control.known.size(), reads));
-                result->rowChanges = RowChangesBetween(before.get(), *result->index);
+                result->rowChanges = RowChangesBetween(before.get(), *result->index,
+                                                       beforeRows ? &beforeRows->shadowed : nullptr);
                 result->watches = keeper->Follow(*result->index, retryAll, limit);
             }
             // Posted to this object: dropped unheard if it is deleted first (after the thread).

@@ -4,11 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <map>
-#include <set>
+#include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -251,10 +249,23 @@ std::vector<int> ResolutionIndex::FaultySources() const
 std::vector<std::shared_ptr<const LibraryNames>> ResolutionIndex::DirectoryReads() const
 {
     std::vector<std::shared_ptr<const LibraryNames>> reads;
-    std::unordered_set<const LibraryNames *> seen;
-    for (const ResolutionSource &source : m_sources)
-        if (seen.insert(source.names.get()).second)
+    // The readings seen, open-addressed by address: no allocation a source.
+    std::vector<const LibraryNames *> seen(SlotCount(m_sources.size()) * 2, nullptr);
+    const std::size_t mask = seen.size() - 1;
+    const LibraryNames *last = nullptr;
+    for (const ResolutionSource &source : m_sources) {
+        const LibraryNames *names = source.names.get();
+        if (names == last)
+            continue;
+        last = names;
+        std::size_t slot = std::hash<const LibraryNames *>()(names) >> 4 & mask;
+        while (seen[slot] != nullptr && seen[slot] != names)
+            slot = (slot + 1) & mask;
+        if (seen[slot] == nullptr) {
+            seen[slot] = names;
             reads.push_back(source.names);
+        }
+    }
     return reads;
 }
 
@@ -272,13 +283,49 @@ int ReadClass(LibraryType type)
 constexpr std::size_t kParallelFrom = 32;
 constexpr unsigned kReaders = 4;
 
-using ReadKey = std::pair<std::string, int>;
-using ReadMap = std::map<ReadKey, std::shared_ptr<const LibraryNames>>;
+// The readings of a build by directory and read class: those taken over and those to read.
+// The directories are not copied: each is held by its reading or by the build's own list of
+// directories. Open addressing over plain numbers, no allocation a directory.
+class ReadTable {
+public:
+    struct Read {
+        const std::string *directory;
+        int readClass;
+        LibraryType type;
+        std::shared_ptr<const LibraryNames> names; // none yet: to be read
+    };
 
-// Reads the directories into reads with kReaders threads while this thread follows them
-// with proceed(done, total); false when proceed stopped the reading.
-bool ReadInParallel(const std::vector<std::pair<ReadKey, LibraryType>> &todo, ReadMap &reads,
-                    const std::function<bool(int, int)> &proceed, int total)
+    explicit ReadTable(std::size_t most) : m_cells(SlotCount(most) * 2, -1) { m_reads.reserve(most); }
+
+    // The reading of the directory in its class; added (unread) when there is none yet.
+    int Find(const std::string &directory, LibraryType type, bool *added)
+    {
+        const int readClass = ReadClass(type);
+        const std::size_t mask = m_cells.size() - 1;
+        std::size_t slot = (std::hash<std::string_view>()(directory) + static_cast<std::size_t>(readClass)) & mask;
+        for (; m_cells[slot] >= 0; slot = (slot + 1) & mask) {
+            const Read &read = m_reads[static_cast<std::size_t>(m_cells[slot])];
+            if (read.readClass == readClass && *read.directory == directory) {
+                *added = false;
+                return m_cells[slot];
+            }
+        }
+        m_cells[slot] = static_cast<int>(m_reads.size());
+        m_reads.push_back({&directory, readClass, type, nullptr});
+        *added = true;
+        return m_cells[slot];
+    }
+    Read &At(int read) { return m_reads[static_cast<std::size_t>(read)]; }
+
+private:
+    std::vector<int> m_cells;
+    std::vector<Read> m_reads;
+};
+
+// Reads the directories of todo into the table with kReaders threads while this thread
+// follows them with proceed(done, total); false when proceed stopped the reading.
+bool ReadInParallel(const std::vector<int> &todo, ReadTable &reads, const std::function<bool(int, int)> &proceed,
+                    int total)
 {
     std::vector<std::optional<LibraryNames>> results(todo.size());
     std::atomic<std::size_t> next{0};
@@ -293,7 +340,8 @@ bool ReadInParallel(const std::vector<std::pair<ReadKey, LibraryType>> &todo, Re
     for (unsigned t = 0; t < count; ++t)
         readers.emplace_back([&] {
             for (std::size_t i = next++; i < todo.size() && !stop; i = next++) {
-                results[i] = ReadLibraryNames(todo[i].first.first, todo[i].second, inside);
+                const ReadTable::Read &read = reads.At(todo[i]);
+                results[i] = ReadLibraryNames(*read.directory, read.type, inside);
                 ++done;
             }
             // Only the end of a reader wakes the follower; progress is looked at now and then.
@@ -324,7 +372,7 @@ bool ReadInParallel(const std::vector<std::pair<ReadKey, LibraryType>> &todo, Re
     for (std::size_t i = 0; i < todo.size(); ++i) {
         if (!results[i])
             return false;
-        reads.emplace(todo[i].first, std::make_shared<const LibraryNames>(std::move(*results[i])));
+        reads.At(todo[i]).names = std::make_shared<const LibraryNames>(std::move(*results[i]));
     }
     return true;
 }
@@ -334,10 +382,29 @@ bool ReadInParallel(const std::vector<std::pair<ReadKey, LibraryType>> &todo, Re
 std::optional<ResolutionIndex> BuildResolutionIndex(const KpjProject &project, const ResolutionBuildControl &control)
 {
     const std::string primary = AbsolutePrimaryDirectory(project.primaryDirectory);
-    ReadMap reads;
-    for (const auto &known : control.known)
-        if (known)
-            reads.emplace(std::make_pair(known->directory, ReadClass(known->type)), known);
+    // Every source's directory, worked out once: an absolute path is its own directory and
+    // is not copied; the others are held here. The table below points at them.
+    std::deque<std::string> worked{primary};
+    std::vector<const std::string *> directories;
+    directories.reserve(project.entries.size() + 1);
+    directories.push_back(&worked.front());
+    for (const KpjEntry &entry : project.entries) {
+        if (!entry.path.empty() && entry.path[0] == '/') {
+            directories.push_back(&entry.path);
+        } else {
+            worked.push_back(LibraryDirectory(primary, entry.path));
+            directories.push_back(&worked.back());
+        }
+    }
+    ReadTable reads(control.known.size() + directories.size());
+    for (const auto &known : control.known) {
+        bool added = false;
+        if (known) {
+            const int read = reads.Find(known->directory, known->type, &added);
+            if (added)
+                reads.At(read).names = known;
+        }
+    }
 
     const int total = static_cast<int>(project.entries.size()) + 1;
     // The progress never goes back, though the parallel reading runs ahead of the sources.
@@ -348,17 +415,14 @@ std::optional<ResolutionIndex> BuildResolutionIndex(const KpjProject &project, c
             shown = std::max(shown, done);
             return control.proceed(shown, all);
         };
-    std::vector<std::pair<ReadKey, LibraryType>> todo;
-    {
-        std::set<ReadKey> seen;
-        const auto want = [&](const std::string &directory, LibraryType type) {
-            ReadKey key(directory, ReadClass(type));
-            if (reads.count(key) == 0 && seen.insert(key).second)
-                todo.emplace_back(std::move(key), type);
-        };
-        want(primary, LibPrimary);
-        for (const KpjEntry &entry : project.entries)
-            want(LibraryDirectory(primary, entry.path), entry.type);
+    // The reading of each source, and those still to read, each once.
+    std::vector<int> readOf(directories.size());
+    std::vector<int> todo;
+    for (std::size_t i = 0; i < directories.size(); ++i) {
+        bool added = false;
+        readOf[i] = reads.Find(*directories[i], i == 0 ? LibPrimary : project.entries[i - 1].type, &added);
+        if (added)
+            todo.push_back(readOf[i]);
     }
     if (todo.size() >= kParallelFrom && !ReadInParallel(todo, reads, proceed, total))
         return std::nullopt;
@@ -367,30 +431,24 @@ std::optional<ResolutionIndex> BuildResolutionIndex(const KpjProject &project, c
     sources.reserve(static_cast<std::size_t>(total));
     const ReadProceed inside =
         proceed ? ReadProceed([&] { return proceed(static_cast<int>(sources.size()), total); }) : ReadProceed();
-    auto add = [&](int entry, const std::string &path, const std::string &alias, LibraryType type,
-                   const std::string &directory) -> bool {
+    auto add = [&](int entry, const std::string &path, const std::string &alias, LibraryType type) -> bool {
         if (proceed && !proceed(static_cast<int>(sources.size()), total))
             return false;
-        auto key = std::make_pair(directory, ReadClass(type));
-        auto found = reads.find(key);
-        std::shared_ptr<const LibraryNames> names;
-        if (found != reads.end()) {
-            names = found->second;
-        } else {
-            std::optional<LibraryNames> read = ReadLibraryNames(directory, type, inside);
-            if (!read)
+        ReadTable::Read &read = reads.At(readOf[static_cast<std::size_t>(entry + 1)]);
+        if (!read.names) {
+            std::optional<LibraryNames> names = ReadLibraryNames(*read.directory, read.type, inside);
+            if (!names)
                 return false;
-            names = std::make_shared<const LibraryNames>(std::move(*read));
-            reads.emplace(std::move(key), names);
+            read.names = std::make_shared<const LibraryNames>(std::move(*names));
         }
-        sources.push_back({entry, path, alias, type, std::move(names)});
+        sources.push_back({entry, path, alias, type, read.names});
         return true;
     };
-    if (!add(-1, project.primaryDirectory, "", LibPrimary, primary))
+    if (!add(-1, project.primaryDirectory, "", LibPrimary))
         return std::nullopt;
     for (std::size_t i = 0; i < project.entries.size(); ++i) {
         const KpjEntry &entry = project.entries[i];
-        if (!add(static_cast<int>(i), entry.path, entry.alias, entry.type, LibraryDirectory(primary, entry.path)))
+        if (!add(static_cast<int>(i), entry.path, entry.alias, entry.type))
             return std::nullopt;
     }
     if (proceed && !proceed(total, total))

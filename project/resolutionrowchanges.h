@@ -22,5 +22,7 @@ struct ResolutionRowChanges {
     std::vector<char> reread;
 };
 
-// before may be null (the first index).
-ResolutionRowChanges RowChangesBetween(const ResolutionIndex *before, const ResolutionIndex &after);
+// before may be null (the first index). shadowedBefore, when given, is what the changes
+// that came with before counted (RowChanges::shadowed), so that they are not counted again.
+ResolutionRowChanges RowChangesBetween(const ResolutionIndex *before, const ResolutionIndex &after,
+                                       const std::vector<int> *shadowedBefore = nullptr);

@@ -49,14 +49,24 @@ CResolutionWatchKeeper::Outcome CResolutionWatchKeeper::Follow(const ResolutionI
         connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, &CResolutionWatchKeeper::PathChanged);
         connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &CResolutionWatchKeeper::PathChanged);
     }
-    // The readings to follow now; many entries may share one.
-    std::unordered_map<const LibraryNames *, std::shared_ptr<const LibraryNames>> now;
-    for (const ResolutionSource &source : index.Sources())
-        if (source.names->state != LibraryReadState::NotSearched)
-            now.emplace(source.names.get(), source.names);
+    // The readings to follow now; many entries may share one. Those already held are marked
+    // in place, so that a long list costs no table of its own.
+    const long follow = ++m_follows;
+    std::vector<const std::shared_ptr<const LibraryNames> *> fresh;
+    const LibraryNames *last = nullptr;
+    for (const ResolutionSource &source : index.Sources()) {
+        if (source.names.get() == last || source.names->state == LibraryReadState::NotSearched)
+            continue;
+        last = source.names.get();
+        const auto held = m_held.find(last);
+        if (held != m_held.end())
+            held->second.followed = follow;
+        else
+            fresh.push_back(&source.names);
+    }
     std::set<std::string> gone, added;
     for (auto held = m_held.begin(); held != m_held.end();) {
-        if (now.count(held->first) != 0) {
+        if (held->second.followed == follow) {
             ++held;
             continue;
         }
@@ -71,10 +81,10 @@ CResolutionWatchKeeper::Outcome CResolutionWatchKeeper::Follow(const ResolutionI
         }
         held = m_held.erase(held);
     }
-    for (const auto &[key, names] : now) {
-        if (m_held.count(key) != 0)
+    for (const std::shared_ptr<const LibraryNames> *names : fresh) {
+        if (m_held.count(names->get()) != 0)
             continue;
-        Held held{names, WantsOf(*names)};
+        Held held{*names, WantsOf(**names), follow};
         for (const auto &[path, dir] : held.wants) {
             auto [at, isNew] = m_watched.try_emplace(path);
             ++at->second[dir];
@@ -83,7 +93,7 @@ CResolutionWatchKeeper::Outcome CResolutionWatchKeeper::Follow(const ResolutionI
                 gone.erase(path);
             }
         }
-        m_held.emplace(key, std::move(held));
+        m_held.emplace(names->get(), std::move(held));
     }
     // After a refusal every watch is tried anew, so that watching resumes once the system
     // gives them again.

@@ -48,6 +48,7 @@ private:
     struct Held {
         std::shared_ptr<const LibraryNames> names;
         std::vector<std::pair<std::string, std::string>> wants;
+        long followed = 0; // the last Follow whose index holds it
     };
     void PathChanged(const QString &path);
     // The paths a reading asks for, as the directories stand now (a stat or three).
@@ -62,4 +63,5 @@ private:
     // number of readings that ask for it.
     std::map<std::string, std::map<std::string, int>> m_watched;
     int m_count = 0; // watches the system gave
+    long m_follows = 0;
 };

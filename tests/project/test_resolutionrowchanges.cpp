@@ -2,6 +2,8 @@
 // sandbox (each with the rows it must name), and a directory read again.
 
 #include <algorithm>
+#include <memory>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -101,4 +103,70 @@ TEST_F(ResolutionRowChangesTest, ADirectoryReadAgainChangesItsRowsAndSaysSo)
     const ResolutionRowChanges changes = RowChangesBetween(&before, *after);
     EXPECT_EQ(ChangedEntries(changes), (std::vector<int>{3}));
     EXPECT_EQ(changes.reread, (std::vector<char>{0, 0, 0, 0, 1}));
+}
+
+namespace {
+
+// The rows' matching stated plainly: the k-th library of an identity (path, alias, type) in
+// the new index meets the k-th in the old one; a row changes unless it met one with the same
+// reading and as many shadowed names.
+std::vector<int> ChangedByPlainMatching(const ResolutionIndex &before, const ResolutionIndex &after)
+{
+    const auto same = [](const ResolutionSource &a, const ResolutionSource &b) {
+        return a.path == b.path && a.alias == b.alias && a.type == b.type;
+    };
+    std::vector<bool> taken(static_cast<std::size_t>(before.SourceCount()), false);
+    std::vector<int> changed;
+    for (int source = 1; source < after.SourceCount(); ++source) {
+        int old = -1;
+        for (int s = 1; s < before.SourceCount() && old < 0; ++s)
+            if (!taken[static_cast<std::size_t>(s)] && same(before.Source(s), after.Source(source)))
+                old = s;
+        if (old >= 0)
+            taken[static_cast<std::size_t>(old)] = true;
+        if (old < 0 || before.Source(old).names != after.Source(source).names ||
+            before.ShadowedCount(old) != after.ShadowedCount(source))
+            changed.push_back(source);
+    }
+    return changed;
+}
+
+} // namespace
+
+TEST_F(ResolutionRowChangesTest, RandomEditsOfAListWithEqualEntriesNameTheRowsThatPlainMatchingNames)
+{
+    // Equal entries, an alias and a second type make identities that differ in one part only.
+    const std::vector<KpjEntry> pool = {Entry("a"), Entry("b"), Entry("c"), Entry("d"), Entry("e"),
+                                        {m_box / "a", "al", LibReadonly}, {m_box / "c", "", LibWriteable}};
+    std::mt19937 random(23);
+    KpjProject project = m_project;
+    std::shared_ptr<const ResolutionIndex> before = std::make_shared<const ResolutionIndex>(Build(project));
+    ResolutionRowChanges rows = RowChangesBetween(nullptr, *before);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<KpjEntry> &list = project.entries;
+        const auto size = static_cast<int>(list.size());
+        const int kind = size == 0 ? 0 : static_cast<int>(random() % 3);
+        if (kind == 0 || size < 2)
+            list.insert(list.begin() + static_cast<int>(random() % static_cast<unsigned>(size + 1)),
+                        pool[random() % pool.size()]);
+        else if (kind == 1 || size > 12)
+            list.erase(list.begin() + static_cast<int>(random() % static_cast<unsigned>(size)));
+        else {
+            const int from = static_cast<int>(random() % static_cast<unsigned>(size));
+            KpjEntry moved = list[static_cast<std::size_t>(from)];
+            list.erase(list.begin() + from);
+            list.insert(list.begin() + static_cast<int>(random() % static_cast<unsigned>(size)), moved);
+        }
+        auto after = std::make_shared<const ResolutionIndex>(Build(project, before.get()));
+        const std::vector<int> expected = ChangedByPlainMatching(*before, *after);
+        // With the old counts carried over, as the watcher does, and counted afresh.
+        const ResolutionRowChanges carried = RowChangesBetween(before.get(), *after, &rows.shadowed);
+        const ResolutionRowChanges counted = RowChangesBetween(before.get(), *after);
+        ASSERT_EQ(carried.changed, expected) << "round " << round;
+        ASSERT_EQ(counted.changed, expected) << "round " << round;
+        for (int source = 0; source < after->SourceCount(); ++source)
+            ASSERT_EQ(carried.shadowed[static_cast<std::size_t>(source)], after->ShadowedCount(source)) << round;
+        rows = carried;
+        before = after;
+    }
 }

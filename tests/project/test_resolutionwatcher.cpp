@@ -3,6 +3,7 @@
 // the fallback to reading everything again when no watch can be had. Every wait is on a
 // condition (the event loop runs meanwhile); the deadline only ends a test that failed.
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -140,6 +141,14 @@ TEST_F(ResolutionWatcher, EditsOfTheListAreFollowedInOrderAndAWholeListSupersede
     ASSERT_TRUE(WaitUntil([&] { return Settled() && m_watcher.Follows(edited); }));
     EXPECT_EQ(Winner("x.sym"), 3); // a is last now
     EXPECT_EQ(Winner("y.sym"), 2);
+
+    // A move: the first library to the end, then back to the front.
+    m_watcher.EditProject({LibraryEdit::Moving(0, -1)});
+    KpjProject moved = edited;
+    std::rotate(moved.entries.begin(), moved.entries.begin() + 1, moved.entries.end());
+    ASSERT_TRUE(WaitUntil([&] { return Settled() && m_watcher.Follows(moved); }));
+    m_watcher.EditProject({LibraryEdit::Moving(static_cast<int>(moved.entries.size()) - 1, 0)});
+    ASSERT_TRUE(WaitUntil([&] { return Settled() && m_watcher.Follows(edited); }));
 
     // A whole list given before the edits were applied is the one followed.
     m_watcher.EditProject({LibraryEdit::Deleting(0)});

@@ -54,7 +54,8 @@ PAIRS = [
     ("bench_automation_window", "BM_Window_MoveLib", "BM_Window_BaselinePeerPing", "`MoveLib` into the running `quondel` with its window on X", "`Peer.Ping` to the same program"),
 ]
 
-# Alternating benchmarks: routine -> (the routine's text, the baseline's text).
+# Alternating benchmarks: routine -> (the routine's text, the baseline's text[, the
+# baseline's counter, where the benchmark reports more than one besides routine_ms]).
 ALTERNATING = {
     "BM_CopyTreeJob_AgainstCpR": ("the tutorial's copy as its dialog runs it (measuring pass, copy, progress), 10,000 files, 200 MiB", "`cp -r` of the same tree"),
     "BM_CopyTree_AgainstCpR": ("`CopyDirectoryTree` alone, 10,000 files, 200 MiB", "`cp -r` of the same tree"),
@@ -75,9 +76,9 @@ ALTERNATING = {
     "BM_QuondelctlShow_AgainstDecodePrint": ("`quondelctl show FILE`", "decode and print, no disk test"),
     "BM_QuondelStartup_AgainstFurnishedWindow": ("`quondel FILE` on X (Xvfb), from its start to its first painted window", "a Qt window with the same window icon, menus, tool bar pictures (themed ones from the theme), directory bar, status bar, first size and as many rows with pictures"),
     "BM_QuondelPlainStartup_AgainstFurnishedWindow": ("`quondel` on X, plain start opening the active project, to its first painted window", "a Qt window with the same furniture and as many rows"),
-    "BM_NamesFollowUp_DeleteLib": ("the window's thread over `DeleteLib` of the last library and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
-    "BM_NamesFollowUp_AddLib": ("the window's thread over `AddLib` at the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
-    "BM_NamesFollowUp_MoveLib": ("the window's thread over `MoveLib` of the first library to the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting"),
+    "BM_NamesFollowUp_DeleteLib": ("the window's thread over `DeleteLib` of the last library and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting", "operation_ms"),
+    "BM_NamesFollowUp_AddLib": ("the window's thread over `AddLib` at the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting", "operation_ms"),
+    "BM_NamesFollowUp_MoveLib": ("the window's thread over `MoveLib` of the first library to the end and the names' follow-up until shown (offscreen)", "the same operation alone: its row, layout and painting", "operation_ms"),
 }
 
 # Alternating benchmarks that also measure memory: the counters routine_rss_mib,
@@ -168,9 +169,10 @@ def rows(results):
             if "ratio" not in counters or "routine_ms" not in counters:
                 continue
             texts = ALTERNATING.get(family, (family, "baseline"))
-            base = next((n for n in counters if n.endswith("_ms") and n != "routine_ms" and not n.endswith("_rss_mib")), None)
-            if base is None:
-                continue
+            candidates = [n for n in counters if n.endswith("_ms") and n != "routine_ms"]
+            base = texts[2] if len(texts) > 2 else (candidates[0] if len(candidates) == 1 else None)
+            if base not in counters:
+                sys.exit(f"{family}: its baseline is none of the counters {candidates}; name it in ALTERNATING")
             mine = statistics.median(counters["routine_ms"]) / 1e3
             theirs = statistics.median(counters[base]) / 1e3
             out.append((program, family + size(args), f"{texts[0]}: {duration(mine)}",

@@ -47,6 +47,20 @@ class PairsTest(unittest.TestCase):
                          [("BM_QuondelStartup_AgainstFurnishedWindow (1,000)", 1.25),
                           ("BM_QuondelStartup_AgainstFurnishedWindow (1,000), memory", 1.1)])
 
+    def test_an_alternating_benchmark_with_more_timings_is_measured_against_the_one_named(self):
+        rows = self.rows("bench_names_followup", [
+            run("BM_NamesFollowUp_AddLib/libraries:100/operation:1/manual_time", 3.0, routine_ms=3.0,
+                first_index_longest_turn_ms=13.0, operation_ms=2.0, wall_ms=100.0, ratio=1.5),
+        ])
+        self.assertEqual(len(rows), 1)
+        self.assertIn(": 2 ms", rows[0][3])
+        TABLE.ALTERNATING["BM_Unnamed"] = ("routine", "baseline")
+        try:
+            with self.assertRaises(SystemExit):
+                self.rows("bench_x", [run("BM_Unnamed", 3.0, routine_ms=3.0, one_ms=1.0, other_ms=2.0, ratio=1.5)])
+        finally:
+            del TABLE.ALTERNATING["BM_Unnamed"]
+
     def test_repetitions_give_their_median_not_their_mean(self):
         rows = self.rows("bench_kvstr", [
             run("BM_KvStrAllocFree", 10.0), run("BM_KvStrAllocFree", 11.0), run("BM_KvStrAllocFree", 500.0),

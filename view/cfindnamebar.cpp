@@ -46,7 +46,7 @@ CFindNameBar::CFindNameBar(IndexSource index, QWidget *parent)
     m_pAnswer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_pAnswer->setWordWrap(true);
     layout->addWidget(m_pAnswer);
-    connect(m_pField, &QLineEdit::textChanged, this, [this] { Answer(false); });
+    connect(m_pField, &QLineEdit::textChanged, this, [this] { Answer(true); });
     connect(m_pField, &QLineEdit::returnPressed, this, [this] { Answer(true); });
     connect(m_pClose, &QToolButton::clicked, this, &CFindNameBar::Close);
     hide();
@@ -57,7 +57,7 @@ void CFindNameBar::Open()
     show();
     m_pField->setFocus(Qt::ShortcutFocusReason);
     m_pField->selectAll();
-    Answer(false);
+    Answer(true);
 }
 
 void CFindNameBar::Close()
@@ -88,7 +88,7 @@ void CFindNameBar::Answer(bool reveal)
     }
     const FindNameAnswer answer = AnswerFindName(*index, std::string_view(name.constData(), name.size()));
     ShowAnswer(answer.text);
-    if (answer.entry >= 0 && (reveal || answer.found))
+    if (reveal && answer.entry >= 0)
         emit Found(answer.entry);
 }
 

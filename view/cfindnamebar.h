@@ -26,7 +26,8 @@ public:
     void Open();
     // Hides it; Closed follows.
     void Close();
-    // The index changed: the answer is given again.
+    // The index changed: the answer is given again, without taking the tree's selection
+    // (the user may have moved it since).
     void Refresh();
 
     QLineEdit *Field() const { return m_pField; }
@@ -41,6 +42,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // reveal: the library used is selected in the tree (as the name is typed, entered, or
+    // the bar opened), not when only the index changed.
     void Answer(bool reveal);
     void ShowAnswer(const QString &text);
 

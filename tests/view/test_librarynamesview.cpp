@@ -222,6 +222,14 @@ private slots:
         bar.Field()->setText(QStringLiteral("top.sch"));
         QCOMPARE(bar.Answer()->text(), QStringLiteral("Schematic:\n1. %1: used").arg(b));
         QCOMPARE(Tree().GetCurrentItem(), Row(1));
+        // A new reading answers again but leaves the row the user chose since.
+        Tree().SelectItem(Row(0));
+        Touch("b/sch/later.sch");
+        QVERIFY(QTest::qWaitFor(
+            [this] { return Settled() && m_view->Resolution().Index()->HolderCount("later.sch", NameKind::Schematic) == 1; },
+            60000));
+        QCOMPARE(bar.Answer()->text(), QStringLiteral("Schematic:\n1. %1: used").arg(b));
+        QCOMPARE(Tree().GetCurrentItem(), Row(0));
         bar.Field()->setText(QStringLiteral("nowhere.sym"));
         QCOMPARE(bar.Answer()->text(), QStringLiteral("No place holds this name."));
 

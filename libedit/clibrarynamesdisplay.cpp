@@ -128,12 +128,10 @@ void CLibraryNamesDisplay::Queue(NodeItem row, bool reread)
 void CLibraryNamesDisplay::SetIndex(std::shared_ptr<const ResolutionIndex> index,
                                     std::shared_ptr<const ResolutionRowChanges> changes)
 {
-    if (index && !changes)
-        changes = std::make_shared<const ResolutionRowChanges>(RowChangesBetween(m_index.get(), *index));
     m_index = std::move(index);
     m_changes = m_index ? std::move(changes) : nullptr;
     m_rowsLookedAt = 0;
-    if (!m_index || !m_pGroup || !m_tree.Component())
+    if (!m_index || !m_changes || !m_pGroup || !m_tree.Component())
         return;
     if (m_bOutOfStep) {
         m_bOutOfStep = false;

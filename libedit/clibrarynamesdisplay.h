@@ -47,10 +47,9 @@ public:
     void Sync();
     // As Sync, for the one row of this entry (a library just inserted).
     void SyncEntry(int entry);
-    // A new index, with what it changes for the rows against the last one given (worked
-    // out here when not given).
-    void SetIndex(std::shared_ptr<const ResolutionIndex> index,
-                  std::shared_ptr<const ResolutionRowChanges> changes = nullptr);
+    // A new index, with what it changes for the rows against the last one given (the
+    // watcher works that out on its own thread; none only with no index).
+    void SetIndex(std::shared_ptr<const ResolutionIndex> index, std::shared_ptr<const ResolutionRowChanges> changes);
     // Rows of the last index not shown yet (the next slices).
     bool IsShowing() const { return !m_queue.empty(); }
     // How many rows the index's changes have shown so far (each new index counts anew).

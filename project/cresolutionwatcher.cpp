@@ -23,17 +23,8 @@ std::shared_ptr<const KpjProject> Edited(const KpjProject &project, const std::v
     auto edited = std::make_shared<KpjProject>(project);
     std::vector<KpjEntry> &entries = edited->entries;
     for (const LibraryEdit &edit : edits) {
-        const auto size = static_cast<int>(entries.size());
-        if (edit.kind == LibraryEdit::Add)
-            entries.insert(entries.begin() + (edit.index < 0 || edit.index > size ? size : edit.index),
-                           KpjEntry{edit.path, edit.alias, edit.type});
-        else if (edit.index >= 0 && edit.index < size) {
-            KpjEntry taken = std::move(entries[static_cast<std::size_t>(edit.index)]);
-            entries.erase(entries.begin() + edit.index);
-            if (edit.kind == LibraryEdit::Move) // to counts without the moved entry
-                entries.insert(entries.begin() + (edit.to < 0 || edit.to >= size ? size - 1 : edit.to),
-                               std::move(taken));
-        }
+        KpjEntry added = edit.kind == LibraryEdit::Add ? KpjEntry{edit.path, edit.alias, edit.type} : KpjEntry{};
+        ApplyLibraryEdit(entries, edit, std::move(added));
     }
     return edited;
 }

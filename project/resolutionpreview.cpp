@@ -48,18 +48,14 @@ public:
     // An edit that Allows passed; names: what an added directory holds.
     void Apply(const LibraryEdit &edit, std::shared_ptr<const LibraryNames> names)
     {
+        int added = -1;
         if (edit.kind == LibraryEdit::Add) {
             m_added.push_back({{-1, edit.path, edit.alias, edit.type}, std::move(names)});
-            const int id = m_oldCount + static_cast<int>(m_added.size()) - 1;
-            m_list.insert(edit.index < 0 ? m_list.end() : m_list.begin() + edit.index, id);
-            return;
-        }
-        const int id = m_list[static_cast<std::size_t>(edit.index)];
-        if (id < m_oldCount)
+            added = m_oldCount + static_cast<int>(m_added.size()) - 1;
+        } else if (const int id = m_list[static_cast<std::size_t>(edit.index)]; id < m_oldCount) {
             m_touched[static_cast<std::size_t>(id)] = 1;
-        m_list.erase(m_list.begin() + edit.index);
-        if (edit.kind != LibraryEdit::Delete) // Move
-            m_list.insert(edit.to < 0 ? m_list.end() : m_list.begin() + edit.to, id);
+        }
+        ApplyLibraryEdit(m_list, edit, added);
     }
 
     // Once the edits have run: every source's position in the edited places (0 the primary

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/resolutionindex.h"
@@ -30,6 +31,37 @@ struct LibraryEdit {
     static LibraryEdit Deleting(int index) { return {Delete, index, -1, {}, {}, LibReadonly}; }
     static LibraryEdit Moving(int from, int to) { return {Move, from, to, {}, {}, LibReadonly}; }
 };
+
+// Runs one edit on a list that stands for the document's libraries, in the document's way;
+// added is what an Add inserts. False, with the list unchanged, for a position or an index
+// outside the list.
+template <typename T>
+bool ApplyLibraryEdit(std::vector<T> &list, const LibraryEdit &edit, T added)
+{
+    const auto count = static_cast<int>(list.size());
+    const auto at = [&list](int position) { return position < 0 ? list.end() : list.begin() + position; };
+    switch (edit.kind) {
+    case LibraryEdit::Add:
+        if (edit.index < -1 || edit.index > count)
+            return false;
+        list.insert(at(edit.index), std::move(added));
+        return true;
+    case LibraryEdit::Delete:
+        if (edit.index < 0 || edit.index >= count)
+            return false;
+        list.erase(list.begin() + edit.index);
+        return true;
+    case LibraryEdit::Move: {
+        if (edit.index < 0 || edit.index >= count || edit.to < -1 || edit.to > count - 1)
+            return false;
+        T moved = std::move(list[static_cast<std::size_t>(edit.index)]);
+        list.erase(list.begin() + edit.index);
+        list.insert(at(edit.to), std::move(moved));
+        return true;
+    }
+    }
+    return false;
+}
 
 // A place in a list: the primary directory (entry -1) or a library.
 struct PreviewPlace {

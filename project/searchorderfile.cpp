@@ -158,22 +158,6 @@ void RemoveOldTemporaries(const std::string &primary)
     ::closedir(dir);
 }
 
-// True when path is already the file that writing bytes with permissions (none: the file's
-// own) would leave, and could be replaced: a regular file with those bytes, mode, owner and
-// group. Writing it again would change nothing but its inode, at the cost of a flush.
-bool AlreadyHolds(const std::string &path, const std::string &bytes, const std::optional<FilePermissions> &permissions)
-{
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<size_t>(status.st_size) != bytes.size() || ::access(path.c_str(), W_OK) != 0)
-        return false;
-    if (permissions && ((status.st_mode & 07777) != (permissions->mode & 07777) || status.st_uid != permissions->uid ||
-                        status.st_gid != permissions->gid))
-        return false;
-    WholeFile file;
-    return ReadFile(path, true, file) && file.bytes == bytes;
-}
-
 } // namespace
 
 bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplacing, UnchangedFile unchanged)
@@ -247,7 +231,7 @@ bool CQuondelDoc::WriteSearchOrderFile(const std::function<bool()> &beforeReplac
         backup.followSymlink = false;
         backup.permissions = FilePermissions{source.status.st_mode, source.status.st_uid, source.status.st_gid};
         std::optional<FileWriteReason> backupFailure;
-        if (!(keep && AlreadyHolds(backupPath, source.bytes, backup.permissions)) &&
+        if (!(keep && FileAlreadyHolds(backupPath, source.bytes, backup.permissions)) &&
             !WriteFileAtomically(backupPath, source.bytes, backup, backupFailure))
             return fail(UserMessage(kSearchOrderBackupFailedMessage, {}, ReasonMessage(*backupFailure)));
     }

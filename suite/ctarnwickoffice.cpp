@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <kvlib/kvstr.h>
@@ -173,9 +172,7 @@ bool CTarnwickOffice::DefineActiveProject(const char *projectFile, const char *p
         return false;
     const std::string record = Rewrite(bytes, file, directory);
     // A record that already says this is left as it is where asked, if it could be replaced.
-    struct stat status;
-    if (unchanged == UnchangedFile::Keep && read == ReadResult::Read && record == bytes && ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
-        && ::access(path.c_str(), W_OK) == 0)
+    if (unchanged == UnchangedFile::Keep && read == ReadResult::Read && record == bytes && FileAlreadyHolds(path, record))
         return true;
     std::string error;
     return WriteFileAtomically(path, record, error);

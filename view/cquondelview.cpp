@@ -221,13 +221,17 @@ void CQuondelView::OnHintedUpdate(CDocument &document, const CUpdateHint &hint)
     }
     // Only the new row can have anything to show from the index; the others keep theirs
     // until the index of the new list arrives.
-    if (change->GetKind() == CLibraryChange::Inserted) {
+    if (change->GetKind() == CLibraryChange::Inserted)
         m_names.SyncEntry(change->GetIndex());
-        const CPlotvaneLibrary &library = *m_pDocument->GetLibraries().GetAt(change->GetIndex());
-        m_edits.push_back(
-            LibraryEdit::Adding(library.GetPath(), library.GetAlias(), library.GetType(), change->GetIndex()));
-    } else {
-        m_edits.push_back(LibraryEdit::Deleting(change->GetIndex()));
+    // Before the watcher follows a list, its first list is the whole one: no edits wait.
+    if (m_bFollowing) {
+        if (change->GetKind() == CLibraryChange::Inserted) {
+            const CPlotvaneLibrary &library = *m_pDocument->GetLibraries().GetAt(change->GetIndex());
+            m_edits.push_back(
+                LibraryEdit::Adding(library.GetPath(), library.GetAlias(), library.GetType(), change->GetIndex()));
+        } else {
+            m_edits.push_back(LibraryEdit::Deleting(change->GetIndex()));
+        }
     }
     if (!m_followSettle.isActive())
         m_followSettle.start();

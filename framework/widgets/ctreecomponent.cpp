@@ -56,7 +56,11 @@ CTreeComponent::CTreeComponent(QWidget *parent) : QTableView(parent), m_model(ne
         m_bDoubleClicked = true;
         Notify(kNotifyItemActivated);
     });
-    connect(m_shown, &QAbstractItemModel::rowsInserted, this, [this] { UpdateRowHeight(); });
+    // The height is the first row's: measured again only when a first row came.
+    connect(m_shown, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int) {
+        if (first == 0)
+            UpdateRowHeight();
+    });
 }
 
 int CTreeComponent::sizeHintForColumn(int column) const

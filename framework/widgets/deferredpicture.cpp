@@ -39,10 +39,10 @@ public:
         return m_picture->Made().pixmap(size, 1.0, mode, state);
     }
 
-    // An SVG file's engine answers the size of the picture it renders for that size.
+    // The picture made from the file answers it, without rendering a pixmap for it.
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return pixmap(size, mode, state).size();
+        return m_picture->Made().actualSize(size, mode, state);
     }
 
     // QIcon::paint has already fitted the rectangle to actualSize; the file's picture fits

@@ -195,14 +195,11 @@ void CNodeTreeModel::SetListedRows(Node *node, std::shared_ptr<const CListedRows
         node->listed.reset();
         endRemoveRows();
     }
-    node->listed.reset();
-    if (after > 0) {
+    if (after > 0)
         beginInsertRows(index, 0, after - 1);
-        node->listed = std::move(rows);
+    node->listed = std::move(rows);
+    if (after > 0)
         endInsertRows();
-    } else {
-        node->listed = std::move(rows);
-    }
     CountParent(node, hadRows);
 }
 

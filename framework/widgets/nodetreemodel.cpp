@@ -59,12 +59,6 @@ QModelIndex CNodeTreeModel::IndexOf(const Node *node) const
     return row < 0 ? QModelIndex() : createIndex(row, 0, node->parent);
 }
 
-void CNodeTreeModel::CountParent(Node *node, bool hadRows)
-{
-    if (node && hadRows != HasRows(*node))
-        ParentsAmong(node->parent) += hadRows ? -1 : 1;
-}
-
 void CNodeTreeModel::Insert(Node *parent, int position, std::vector<NodeItemList::Entry> &entries)
 {
     if (entries.empty())
@@ -88,12 +82,10 @@ void CNodeTreeModel::Insert(Node *parent, int position, std::vector<NodeItemList
         rows.push_back(std::move(node));
     }
     beginInsertRows(IndexOf(parent), position, position + count - 1);
-    const bool hadRows = parent && HasRows(*parent);
     for (const auto &row : rows)
         m_nodes.emplace(row->item, row.get());
     siblings.insert(siblings.begin() + position, std::make_move_iterator(rows.begin()),
                     std::make_move_iterator(rows.end()));
-    CountParent(parent, hadRows);
     endInsertRows();
 }
 
@@ -112,16 +104,11 @@ void CNodeTreeModel::Remove(Node *parent, int first, int count)
         return;
     count = std::min(count, size - first);
     beginRemoveRows(IndexOf(parent), first, first + count - 1);
-    const bool hadRows = parent && HasRows(*parent);
     const auto begin = siblings.begin() + first;
     const auto end = begin + count;
-    for (auto row = begin; row != end; ++row) {
+    for (auto row = begin; row != end; ++row)
         Forget(**row);
-        if (HasRows(**row))
-            --ParentsAmong(parent);
-    }
     siblings.erase(begin, end); // the nodes go only after the view has let go of them
-    CountParent(parent, hadRows);
     endRemoveRows();
 }
 
@@ -153,7 +140,6 @@ void CNodeTreeModel::RemoveAll()
     beginResetModel();
     m_top.clear();
     m_nodes.clear();
-    m_topParents = 0;
     endResetModel();
 }
 
@@ -168,9 +154,7 @@ void CNodeTreeModel::SetFetchable(Node *node, bool fetchable)
 {
     if (!node || node->fetchable == fetchable)
         return;
-    const bool hadRows = HasRows(*node);
     node->fetchable = fetchable;
-    CountParent(node, hadRows);
     // The view draws the expand box from hasChildren: it asks again.
     Changed(node);
 }
@@ -179,7 +163,6 @@ void CNodeTreeModel::SetListedRows(Node *node, std::shared_ptr<const CListedRows
 {
     if (!node)
         return;
-    const bool hadRows = HasRows(*node);
     const QModelIndex index = IndexOf(node);
     const int before = node->listed ? node->listed->Count() : 0;
     const int after = rows ? rows->Count() : 0;
@@ -200,7 +183,6 @@ void CNodeTreeModel::SetListedRows(Node *node, std::shared_ptr<const CListedRows
     node->listed = std::move(rows);
     if (after > 0)
         endInsertRows();
-    CountParent(node, hadRows);
 }
 
 const CNodeTreeModel::Node *CNodeTreeModel::ListerOf(const QModelIndex &index) const
@@ -278,10 +260,8 @@ void CNodeTreeModel::fetchMore(const QModelIndex &parent)
     if (!node || !node->fetchable || !m_fetcher)
         return;
     // Fetched once: the fetcher's rows stay until the row's owner takes them away.
-    const bool hadRows = HasRows(*node);
     node->fetchable = false;
     m_fetcher(node);
-    CountParent(node, hadRows);
 }
 
 QVariant CNodeTreeModel::data(const QModelIndex &index, int role) const
@@ -322,13 +302,10 @@ Qt::ItemFlags CNodeTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this)
         return Qt::ItemIsDropEnabled;
-    // A row without children says so, until it gets some: laying out a long list then asks
-    // nothing more of each row. Where none of the siblings has children, the parent alone
-    // tells.
+    // A row without children says so, until it gets some.
     const auto *parent = static_cast<const Node *>(index.internalPointer());
     if (parent && parent->listed)
         return kListedRowFlags;
-    const int parents = parent ? parent->parentsAmongChildren : m_topParents;
-    const Node *node = parents > 0 ? NodeAt(index) : nullptr;
+    const Node *node = NodeAt(index);
     return node && HasRows(*node) ? kRowFlags : kRowFlags | Qt::ItemNeverHasChildren;
 }

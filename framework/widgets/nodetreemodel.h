@@ -44,7 +44,6 @@ public:
         std::shared_ptr<const CListedRows> listed; // rows shown from a list (no children then)
         mutable int rowGuess = 0; // where the node was last seen among its siblings
         mutable int shownGuess = 0; // where a view of the shown rows last found it
-        int parentsAmongChildren = 0; // children that have children of their own
     };
 
     // A registered picture: the item picture, or the collapsed and expanded boxes.
@@ -126,12 +125,8 @@ private:
     std::vector<std::unique_ptr<Node>> &MutableChildrenOf(Node *node);
     // Forgets the handles of a node and its descendants.
     void Forget(const Node &node);
-    // The node's rows became none or some: its parent counts it among its parents.
-    void CountParent(Node *node, bool hadRows);
-    int &ParentsAmong(Node *parent) { return parent ? parent->parentsAmongChildren : m_topParents; }
 
     std::vector<std::unique_ptr<Node>> m_top;
-    int m_topParents = 0; // top-level rows with children
     std::unordered_map<NodeItem, Node *> m_nodes;
     std::vector<Picture> m_pictures; // handle = index + 1
     NodeItem m_nextItem = 1;
